@@ -7,10 +7,17 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -40,6 +47,22 @@ struct PSuperEllipsoid::PGrid {
 
 namespace {
 
+// The point of the surface of half exponents n (north-south) and e (east-west) at a latitude
+// and a longitude, and its normal, of no particular length.
+void SurfacePoint(double n, double e, double Latitude, double Longitude, Vector3D &Point,
+                  Vector3D &Normal) {
+  const double c2 = std::cos(Latitude) * std::cos(Latitude);
+  const double s2 = std::sin(Latitude) * std::sin(Latitude);
+  const double A = std::pow(c2, n);
+  const double B = Sign(std::sin(Latitude)) * std::pow(s2, n);
+  const double Cos = std::cos(Longitude), Sin = std::sin(Longitude);
+  Point = Vector3D(Sign(Cos) * A * std::pow(Cos * Cos, e), Sign(Sin) * A * std::pow(Sin * Sin, e),
+                   B);
+  Normal = Vector3D(c2 * Cos * Cos, c2 * Sin * Sin, s2);
+  for (int k = 0; k < 3; ++k)
+    Normal[k] = std::fabs(Point[k]) > 0.00001 ? Normal[k] / Point[k] : 0.0;
+}
+
 PSuperEllipsoid::PGrid SuperEllipsoidGrid(float NorthSouth, float EastWest) {
   PSuperEllipsoid::PGrid Grid;
   Grid.Points.resize(SuperEllipsoidRings * SuperEllipsoidSlices);
@@ -51,20 +74,9 @@ PSuperEllipsoid::PGrid SuperEllipsoidGrid(float NorthSouth, float EastWest) {
   double Latitude = -M_PI / 2.0;
   for (int i = 0; i < SuperEllipsoidRings; ++i) {
     Latitude += LatitudeStep;
-    const double c2 = std::cos(Latitude) * std::cos(Latitude);
-    const double s2 = std::sin(Latitude) * std::sin(Latitude);
-    const double A = std::pow(c2, n);
-    const double B = Sign(std::sin(Latitude)) * std::pow(s2, n);
     double Longitude = 0.0;
     for (int j = 0; j < SuperEllipsoidSlices; ++j) {
-      const double Cos = std::cos(Longitude), Sin = std::sin(Longitude);
-      const Vector3D Point(Sign(Cos) * A * std::pow(Cos * Cos, e),
-                           Sign(Sin) * A * std::pow(Sin * Sin, e), B);
-      Vector3D Normal(c2 * Cos * Cos, c2 * Sin * Sin, s2);
-      for (int k = 0; k < 3; ++k)
-        Normal[k] = std::fabs(Point[k]) > 0.00001 ? Normal[k] / Point[k] : 0.0;
-      Grid.Points[Index(i, j)] = Point;
-      Grid.Normals[Index(i, j)] = Normal;
+      SurfacePoint(n, e, Latitude, Longitude, Grid.Points[Index(i, j)], Grid.Normals[Index(i, j)]);
       Longitude += LongitudeStep;
     }
   }
@@ -116,6 +128,159 @@ PSharedTessellation SuperEllipsoidDrawing(const PSuperEllipsoid::PGrid &Grid, bo
   Made.Vertex(Points[Index(SuperEllipsoidRings - 1, 0)]);
   Made.End();
   Made.Finish();
+  return Made;
+}
+
+// The coarse levels, fewest points first: Slices points a ring, Rings rings between the poles,
+// on the axes and the equator or (Between) half a step off them, where a squared-off
+// superellipsoid has its corners. An octahedron, a cube, then grids of 45, 30 and 22.5 degrees.
+struct PLevelShape {
+  int Slices;
+  int Rings;
+  bool Between;
+};
+constexpr PLevelShape LevelShapes[] = {{4, 1, false}, {4, 2, true}, {8, 3, false}, {12, 5, false},
+                                       {16, 7, false}};
+constexpr std::size_t LevelCount = std::size(LevelShapes);
+
+// A triangle of a mesh whose strays are measured.
+struct PMeshTriangle {
+  Vector3D Corners[3];
+};
+
+double Dot(const Vector3D &a, const Vector3D &b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Vector3D Cross(const Vector3D &a, const Vector3D &b) {
+  return Vector3D(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
+}
+
+// The distance from p to the nearest point of the triangle abc.
+double DistanceToTriangle(const Vector3D &p, const Vector3D &a, const Vector3D &b,
+                          const Vector3D &c) {
+  const Vector3D ab = b - a, ac = c - a, ap = p - a;
+  const auto Length = [](const Vector3D &v) { return std::sqrt(Dot(v, v)); };
+  const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+  if (d1 <= 0.0 && d2 <= 0.0)
+    return Length(ap);
+  const Vector3D bp = p - b;
+  const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+  if (d3 >= 0.0 && d4 <= d3)
+    return Length(bp);
+  const double vc = d1 * d4 - d3 * d2;
+  if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0)
+    return Length(ap - ab * (d1 / (d1 - d3)));
+  const Vector3D cp = p - c;
+  const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+  if (d6 >= 0.0 && d5 <= d6)
+    return Length(cp);
+  const double vb = d5 * d2 - d1 * d6;
+  if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0)
+    return Length(ap - ac * (d2 / (d2 - d6)));
+  const double va = d3 * d6 - d5 * d4;
+  if (va <= 0.0 && d4 - d3 >= 0.0 && d5 - d6 >= 0.0)
+    return Length(bp - (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))));
+  const Vector3D n = Cross(ab, ac);
+  const double Area2 = Dot(n, n);
+  if (Area2 <= 0.0)
+    return std::min({Length(ap), Length(bp), Length(cp)});
+  return std::abs(Dot(ap, n)) / std::sqrt(Area2);
+}
+
+// How far the points of one mesh lie from the other mesh at most.
+double FurthestFromMesh(const std::vector<Vector3D> &Points, const std::vector<PMeshTriangle> &Mesh) {
+  double Furthest = 0.0;
+  for (const Vector3D &p : Points) {
+    double Nearest = std::numeric_limits<double>::infinity();
+    for (const PMeshTriangle &t : Mesh) {
+      Nearest = std::min(Nearest, DistanceToTriangle(p, t.Corners[0], t.Corners[1], t.Corners[2]));
+      if (Nearest == 0.0)
+        break;
+    }
+    Furthest = std::max(Furthest, Nearest);
+  }
+  return Furthest;
+}
+
+} // namespace
+
+// What a view draws of a superellipsoid that covers a few pixels, for one pair of exponents:
+// each coarse level and how far its surface strays from the full drawing's, both ways measured
+// at the vertices, in the unit; and how far the full drawing reaches from the origin.
+struct PSuperEllipsoid::PCoarseLevels {
+  std::array<PSharedTessellation, LevelCount> Drawings;
+  std::array<double, LevelCount> Strays;
+  double Reach = 0.0;
+};
+
+namespace {
+
+PSuperEllipsoid::PCoarseLevels CoarseLevels(const PSuperEllipsoid::PGrid &Grid, float NorthSouth,
+                                            float EastWest) {
+  const double n = NorthSouth / 2.0, e = EastWest / 2.0;
+  const Vector3D South(0.0, 0.0, -1.0), North(0.0, 0.0, 1.0);
+  // The full drawing's surface: the fans and the strips, each quadrangle two triangles.
+  std::vector<Vector3D> FullPoints(Grid.Points);
+  FullPoints.push_back(South);
+  FullPoints.push_back(North);
+  std::vector<PMeshTriangle> FullMesh;
+  const auto &P = Grid.Points;
+  for (int j = 0; j < SuperEllipsoidSlices; ++j) {
+    FullMesh.push_back({{South, P[Index(0, j)], P[Index(0, j + 1)]}});
+    for (int i = 0; i + 1 < SuperEllipsoidRings; ++i) {
+      FullMesh.push_back({{P[Index(i, j)], P[Index(i + 1, j)], P[Index(i + 1, j + 1)]}});
+      FullMesh.push_back({{P[Index(i, j)], P[Index(i + 1, j + 1)], P[Index(i, j + 1)]}});
+    }
+    FullMesh.push_back({{North, P[Index(SuperEllipsoidRings - 1, j)],
+                         P[Index(SuperEllipsoidRings - 1, j + 1)]}});
+  }
+  PSuperEllipsoid::PCoarseLevels Made;
+  for (const Vector3D &p : FullPoints)
+    Made.Reach = std::max(Made.Reach, std::sqrt(Dot(p, p)));
+  for (std::size_t Level = 0; Level < LevelCount; ++Level) {
+    const PLevelShape &Shape = LevelShapes[Level];
+    const double Shift = Shape.Between ? 0.5 : 0.0;
+    // The points ring by ring from the south, between the poles.
+    std::vector<Vector3D> Points{South}, Normals{South};
+    for (int i = 0; i < Shape.Rings; ++i) {
+      const double Latitude =
+          -M_PI / 2.0 + M_PI * (i + 1.0 - Shift) / (Shape.Rings + 1.0 - 2.0 * Shift);
+      for (int j = 0; j < Shape.Slices; ++j) {
+        Vector3D Point, Normal;
+        SurfacePoint(n, e, Latitude, 2.0 * M_PI * (j + Shift) / Shape.Slices, Point, Normal);
+        Points.push_back(Point);
+        Normals.push_back(Normal);
+      }
+    }
+    Points.push_back(North);
+    Normals.push_back(North);
+    const int Top = static_cast<int>(Points.size()) - 1;
+    const auto Ring = [&Shape](int i, int j) { return 1 + i * Shape.Slices + j % Shape.Slices; };
+    std::vector<PMeshTriangle> Mesh;
+    PSharedTessellation &Drawing = Made.Drawings[Level];
+    Drawing.Begin(GL_TRIANGLES);
+    // Each triangle turns its front outwards, as the full drawing's do.
+    const auto Triangle = [&](int a, int b, int c) {
+      const Vector3D &A = Points[a], &B = Points[b], &C = Points[c];
+      if (Dot(Cross(B - A, C - A), A + B + C) < 0.0)
+        std::swap(b, c);
+      for (const int v : {a, b, c}) {
+        Drawing.Normal(Normals[v]);
+        Drawing.Vertex(Points[v]);
+      }
+      Mesh.push_back({{A, B, C}});
+    };
+    for (int j = 0; j < Shape.Slices; ++j) {
+      Triangle(0, Ring(0, j), Ring(0, j + 1));
+      for (int i = 0; i + 1 < Shape.Rings; ++i) {
+        Triangle(Ring(i, j), Ring(i + 1, j), Ring(i + 1, j + 1));
+        Triangle(Ring(i, j), Ring(i + 1, j + 1), Ring(i, j + 1));
+      }
+      Triangle(Top, Ring(Shape.Rings - 1, j + 1), Ring(Shape.Rings - 1, j));
+    }
+    Drawing.End();
+    Drawing.Finish();
+    Made.Strays[Level] = std::max(FurthestFromMesh(FullPoints, Mesh), FurthestFromMesh(Points, FullMesh));
+  }
   return Made;
 }
 
@@ -191,6 +356,7 @@ void PSuperEllipsoid::CreateSuperEllipsoid(int Frame) const {
   FCachedEastWest = static_cast<float>(E);
   const float NorthSouth = FCachedNorthSouth, EastWest = FCachedEastWest;
   FDrawings.Clear();
+  FCoarse.reset();
   // By the north-south and the east-west exponent in use.
   FGrid = KindGeometryCache<idSuperEllipsoid, PGrid, 2>().Find(
       {NorthSouth, EastWest},
@@ -208,16 +374,53 @@ void PSuperEllipsoid::DoExportPov(PPovStream &S) const {
 }
 
 void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
   CreateSuperEllipsoid(Info.Frame);
   const float NorthSouth = FCachedNorthSouth, EastWest = FCachedEastWest;
   const std::shared_ptr<const PGrid> &Grid = FGrid;
-  FDrawings.Draw(Info.Lighting, Info.Smooth, [NorthSouth, EastWest, &Grid](bool Smooth) {
+  const PShadedDrawings::PFind Find = [NorthSouth, EastWest, &Grid](bool Smooth) {
     // By the exponents in use and the shading (1 smooth, 0 flat).
     return KindGeometryCache<idSuperEllipsoid, PSharedTessellation, 3>().Find(
         {NorthSouth, EastWest, Smooth ? 1.0f : 0.0f},
         [&Grid, Smooth] { return SuperEllipsoidDrawing(*Grid, Smooth); });
-  });
+  };
+  // Where the superellipsoid is small, it is a point or the coarsest level whose surface keeps
+  // within the tolerance of the full drawing's, placed under the matrix of Relative. The levels
+  // are measured against the full drawing of the exponents, whose corners and pinches no fixed
+  // level follows, when a view first shows the exponents small; they are smooth, as at a few
+  // pixels flat shading shows no facets worth keeping. The shape lies inside the cube from -1
+  // to 1 and reaches its poles at 1, so a view that shows a unit further than InsideRadius
+  // keeps the full drawing without measuring anything.
+  const double Corner = std::sqrt(3.0);
+  const PCoarseLevels *Coarse = nullptr;
+  if (UnitShapes::DrawSmall(
+          Info, *this, Relative, Corner, Matrix4D(),
+          [&](double PixelsPerUnit) {
+            if (PixelsPerUnit > UnitShapes::InsideRadius)
+              return UnitShapes::FullLevel;
+            if (FCoarse == nullptr)
+              FCoarse = KindGeometryCache<idSuperEllipsoid, PCoarseLevels, 2>().Find(
+                  {NorthSouth, EastWest}, [&Grid, NorthSouth, EastWest] {
+                    return CoarseLevels(*Grid, NorthSouth, EastWest);
+                  });
+            Coarse = FCoarse.get();
+            const double Pixels = Coarse->Reach * PixelsPerUnit;
+            if (Pixels < UnitShapes::DetailTolerance)
+              return UnitShapes::PointLevel;
+            if (Pixels > UnitShapes::InsideRadius)
+              return UnitShapes::FullLevel;
+            for (std::size_t Level = 0; Level < LevelCount; ++Level)
+              if (Coarse->Strays[Level] * PixelsPerUnit <= UnitShapes::DetailTolerance)
+                return static_cast<int>(Level) + 1;
+            return UnitShapes::FullLevel;
+          },
+          [&](int Level, const Matrix4D &Placed) {
+            Coarse->Drawings[Level - 1].DrawPlaced(Placed, Info.Lighting);
+          })) {
+    FDrawings.LeaveCurrentState(Info.Lighting, Info.Smooth, Find);
+  } else {
+    PModel::Draw(Info, Relative, Name);
+    FDrawings.Draw(Info.Lighting, Info.Smooth, Find);
+  }
   // Without lighting the strips go without normals, but the caps send theirs whatever the flags:
   // the north cap's last one stays current.
   if (!Info.Lighting)
