@@ -284,9 +284,7 @@ void BM_ShapesFramedDraw(benchmark::State &State) {
     };
   } else if (Id == RVL::idDisc) {
     What = "us a disc";
-    Size = [](RVL::PModel &Model) {
-      static_cast<RVL::PDisc &>(Model).Radius().SetValue(0.4, -1);
-    };
+    Size = [](RVL::PModel &Model) { static_cast<RVL::PDisc &>(Model).Radius().SetValue(0.4, -1); };
   } else {
     What = "us a superellipsoid";
     Size = [](RVL::PModel &Model) {

@@ -137,8 +137,8 @@ void PDisc::PInterface::GetParameters(std::vector<PParameter *> &Parameters) con
 PDisc::PDisc(const PObjectInterfaceInfo &Info)
     : FCachedRadius(0.0f), FCachedHoleRadius(0.0f),
       FRadius("radius", DiscSmallestSize, 1.0, Kind::pkShape),
-      FHoleRadius(*this, "hole_radius", 0.0f, Kind::pkShape), FBuilt(false),
-      FCoarseSegments(0), FInterface(*this, Info) {
+      FHoleRadius(*this, "hole_radius", 0.0f, Kind::pkShape), FBuilt(false), FCoarseSegments(0),
+      FInterface(*this, Info) {
   CreateDisc(-1);
 }
 
@@ -210,17 +210,16 @@ void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
   const PSharedTessellation &Drawing = *FDrawing;
   const float Outer = FCachedRadius, Hole = FCachedHoleRadius;
   const double Radius = std::max(std::abs(Outer), std::abs(Hole));
-  if (UnitShapes::DrawSmall(
-          Info, *this, Relative, Radius, Radius, DiscSegments, Matrix4D(),
-          [this, Outer, Hole](int Segments, const Matrix4D &Placed) {
-            if (FCoarse == nullptr || FCoarseSegments != Segments) {
-              FCoarse = KindGeometryCache<idDisc, PSharedTessellation, 3>().Find(
-                  {Outer, Hole, static_cast<float>(Segments)},
-                  [=] { return CoarseDiscDrawing(Outer, Hole, Segments); });
-              FCoarseSegments = Segments;
-            }
-            FCoarse->DrawPlaced(Placed);
-          })) {
+  if (UnitShapes::DrawSmall(Info, *this, Relative, Radius, Radius, DiscSegments, Matrix4D(),
+                            [this, Outer, Hole](int Segments, const Matrix4D &Placed) {
+                              if (FCoarse == nullptr || FCoarseSegments != Segments) {
+                                FCoarse = KindGeometryCache<idDisc, PSharedTessellation, 3>().Find(
+                                    {Outer, Hole, static_cast<float>(Segments)},
+                                    [=] { return CoarseDiscDrawing(Outer, Hole, Segments); });
+                                FCoarseSegments = Segments;
+                              }
+                              FCoarse->DrawPlaced(Placed);
+                            })) {
     Drawing.LeaveCurrentState();
     return;
   }

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -56,8 +56,8 @@ void SurfacePoint(double n, double e, double Latitude, double Longitude, Vector3
   const double A = std::pow(c2, n);
   const double B = Sign(std::sin(Latitude)) * std::pow(s2, n);
   const double Cos = std::cos(Longitude), Sin = std::sin(Longitude);
-  Point = Vector3D(Sign(Cos) * A * std::pow(Cos * Cos, e), Sign(Sin) * A * std::pow(Sin * Sin, e),
-                   B);
+  Point =
+      Vector3D(Sign(Cos) * A * std::pow(Cos * Cos, e), Sign(Sin) * A * std::pow(Sin * Sin, e), B);
   Normal = Vector3D(c2 * Cos * Cos, c2 * Sin * Sin, s2);
   for (int k = 0; k < 3; ++k)
     Normal[k] = std::fabs(Point[k]) > 0.00001 ? Normal[k] / Point[k] : 0.0;
@@ -139,14 +139,9 @@ struct PLevelShape {
   int Rings;
   bool Between;
 };
-constexpr PLevelShape LevelShapes[] = {{4, 1, false}, {4, 2, true}, {8, 3, false}, {12, 5, false},
-                                       {16, 7, false}};
+constexpr PLevelShape LevelShapes[] = {
+    {4, 1, false}, {4, 2, true}, {8, 3, false}, {12, 5, false}, {16, 7, false}};
 constexpr std::size_t LevelCount = std::size(LevelShapes);
-
-// A triangle of a mesh whose strays are measured.
-struct PMeshTriangle {
-  Vector3D Corners[3];
-};
 
 double Dot(const Vector3D &a, const Vector3D &b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -154,50 +149,78 @@ Vector3D Cross(const Vector3D &a, const Vector3D &b) {
   return Vector3D(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
 }
 
-// The distance from p to the nearest point of the triangle abc.
-double DistanceToTriangle(const Vector3D &p, const Vector3D &a, const Vector3D &b,
-                          const Vector3D &c) {
-  const Vector3D ab = b - a, ac = c - a, ap = p - a;
-  const auto Length = [](const Vector3D &v) { return std::sqrt(Dot(v, v)); };
-  const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
-  if (d1 <= 0.0 && d2 <= 0.0)
-    return Length(ap);
-  const Vector3D bp = p - b;
-  const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
-  if (d3 >= 0.0 && d4 <= d3)
-    return Length(bp);
-  const double vc = d1 * d4 - d3 * d2;
-  if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0)
-    return Length(ap - ab * (d1 / (d1 - d3)));
-  const Vector3D cp = p - c;
-  const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
-  if (d6 >= 0.0 && d5 <= d6)
-    return Length(cp);
-  const double vb = d5 * d2 - d1 * d6;
-  if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0)
-    return Length(ap - ac * (d2 / (d2 - d6)));
-  const double va = d3 * d6 - d5 * d4;
-  if (va <= 0.0 && d4 - d3 >= 0.0 && d5 - d6 >= 0.0)
-    return Length(bp - (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))));
-  const Vector3D n = Cross(ab, ac);
-  const double Area2 = Dot(n, n);
-  if (Area2 <= 0.0)
-    return std::min({Length(ap), Length(bp), Length(cp)});
-  return std::abs(Dot(ap, n)) / std::sqrt(Area2);
+double Length(const Vector3D &v) { return std::sqrt(Dot(v, v)); }
+
+// The distance from p to the nearest point of the segment ab.
+double DistanceToSegment(const Vector3D &p, const Vector3D &a, const Vector3D &b) {
+  const Vector3D ab = b - a;
+  const double Length2 = Dot(ab, ab);
+  const double t = Length2 > 0.0 ? std::clamp(Dot(p - a, ab) / Length2, 0.0, 1.0) : 0.0;
+  return Length(p - (a + ab * t));
 }
 
-// How far the points of one mesh lie from the other mesh at most.
-double FurthestFromMesh(const std::vector<Vector3D> &Points, const std::vector<PMeshTriangle> &Mesh) {
-  double Furthest = 0.0;
-  for (const Vector3D &p : Points) {
-    double Nearest = std::numeric_limits<double>::infinity();
-    for (const PMeshTriangle &t : Mesh) {
-      Nearest = std::min(Nearest, DistanceToTriangle(p, t.Corners[0], t.Corners[1], t.Corners[2]));
-      if (Nearest == 0.0)
-        break;
-    }
-    Furthest = std::max(Furthest, Nearest);
-  }
+// The distance from p to the nearest point of the triangle abc, which may have collapsed (at
+// a pole of the full grid).
+double DistanceToTriangle(const Vector3D &p, const Vector3D &a, const Vector3D &b,
+                          const Vector3D &c) {
+  const Vector3D Normal = Cross(b - a, c - a);
+  const double Area2 = Dot(Normal, Normal);
+  const double Edges = std::min(
+      {DistanceToSegment(p, a, b), DistanceToSegment(p, b, c), DistanceToSegment(p, c, a)});
+  if (!(Area2 > 1e-24))
+    return Edges;
+  // Inside the triangle's prism the plane is nearest, outside an edge is.
+  const Vector3D q = p - Normal * (Dot(p - a, Normal) / Area2);
+  if (Dot(Cross(b - a, q - a), Normal) >= 0.0 && Dot(Cross(c - b, q - b), Normal) >= 0.0 &&
+      Dot(Cross(a - c, q - c), Normal) >= 0.0)
+    return Length(p - q);
+  return Edges;
+}
+
+// A mesh of rings between the poles, as the full drawing and the coarse levels are made: ring k
+// at Latitudes[k] (rising), Slices points a ring from the longitude Shift steps past 0, a fan to
+// each pole. The surface's points map to the cells of their latitude and longitude alike in each
+// mesh.
+struct PRingMesh {
+  std::vector<double> Latitudes;
+  int Slices = 0;
+  double Shift = 0.0;
+  std::vector<Vector3D> Points; // ring by ring, from the south
+  Vector3D Point(int k, int m) const { return Points[Slices * k + (m % Slices + Slices) % Slices]; }
+  double Longitude(int m) const { return 2.0 * M_PI * (m + Shift) / Slices; }
+};
+
+// The distance from p, the surface's point at Latitude and Longitude, to the cell of Mesh that
+// holds those: a fan's triangle at a pole, a quadrangle's two triangles between rings. The
+// mesh's nearest point is no further, so this bounds the distance from above, which is the
+// safe side for choosing a level; it is exact but at the cells' borders.
+double DistanceToCell(const PRingMesh &Mesh, const Vector3D &p, double Latitude,
+                      double Longitude) {
+  const Vector3D South(0.0, 0.0, -1.0), North(0.0, 0.0, 1.0);
+  const int m = static_cast<int>(std::floor(Longitude * Mesh.Slices / (2.0 * M_PI) - Mesh.Shift));
+  const int k = static_cast<int>(std::upper_bound(Mesh.Latitudes.begin(), Mesh.Latitudes.end(),
+                                                  Latitude) -
+                                 Mesh.Latitudes.begin()) -
+                1;
+  const int Rings = static_cast<int>(Mesh.Latitudes.size());
+  if (k < 0)
+    return DistanceToTriangle(p, South, Mesh.Point(0, m), Mesh.Point(0, m + 1));
+  if (k >= Rings - 1)
+    return DistanceToTriangle(p, North, Mesh.Point(Rings - 1, m), Mesh.Point(Rings - 1, m + 1));
+  return std::min(
+      DistanceToTriangle(p, Mesh.Point(k, m), Mesh.Point(k + 1, m), Mesh.Point(k + 1, m + 1)),
+      DistanceToTriangle(p, Mesh.Point(k, m), Mesh.Point(k + 1, m + 1), Mesh.Point(k, m + 1)));
+}
+
+// How far the vertices of From, poles and all, lie from the surface of To at most.
+double FurthestFrom(const PRingMesh &From, const PRingMesh &To) {
+  double Furthest =
+      std::max(DistanceToCell(To, Vector3D(0.0, 0.0, -1.0), -M_PI / 2.0, 0.0),
+               DistanceToCell(To, Vector3D(0.0, 0.0, 1.0), M_PI / 2.0, 0.0));
+  for (std::size_t k = 0; k < From.Latitudes.size(); ++k)
+    for (int m = 0; m < From.Slices; ++m)
+      Furthest = std::max(Furthest, DistanceToCell(To, From.Point(static_cast<int>(k), m),
+                                                   From.Latitudes[k], From.Longitude(m)));
   return Furthest;
 }
 
@@ -205,7 +228,9 @@ double FurthestFromMesh(const std::vector<Vector3D> &Points, const std::vector<P
 
 // What a view draws of a superellipsoid that covers a few pixels, for one pair of exponents:
 // each coarse level and how far its surface strays from the full drawing's, both ways measured
-// at the vertices, in the unit; and how far the full drawing reaches from the origin.
+// at the vertices, in the unit; and how far the full drawing reaches from the origin. Measuring
+// each vertex against the cell of its latitude and longitude alone keeps this to about a
+// thousand distances a level, for scenes of many exponents.
 struct PSuperEllipsoid::PCoarseLevels {
   std::array<PSharedTessellation, LevelCount> Drawings;
   std::array<double, LevelCount> Strays;
@@ -218,68 +243,69 @@ PSuperEllipsoid::PCoarseLevels CoarseLevels(const PSuperEllipsoid::PGrid &Grid, 
                                             float EastWest) {
   const double n = NorthSouth / 2.0, e = EastWest / 2.0;
   const Vector3D South(0.0, 0.0, -1.0), North(0.0, 0.0, 1.0);
-  // The full drawing's surface: the fans and the strips, each quadrangle two triangles.
-  std::vector<Vector3D> FullPoints(Grid.Points);
-  FullPoints.push_back(South);
-  FullPoints.push_back(North);
-  std::vector<PMeshTriangle> FullMesh;
-  const auto &P = Grid.Points;
-  for (int j = 0; j < SuperEllipsoidSlices; ++j) {
-    FullMesh.push_back({{South, P[Index(0, j)], P[Index(0, j + 1)]}});
-    for (int i = 0; i + 1 < SuperEllipsoidRings; ++i) {
-      FullMesh.push_back({{P[Index(i, j)], P[Index(i + 1, j)], P[Index(i + 1, j + 1)]}});
-      FullMesh.push_back({{P[Index(i, j)], P[Index(i + 1, j + 1)], P[Index(i, j + 1)]}});
-    }
-    FullMesh.push_back({{North, P[Index(SuperEllipsoidRings - 1, j)],
-                         P[Index(SuperEllipsoidRings - 1, j + 1)]}});
+  // The full drawing's rings, at the latitudes SuperEllipsoidGrid gives them.
+  PRingMesh Full;
+  Full.Slices = SuperEllipsoidSlices;
+  Full.Points = Grid.Points;
+  double Latitude = -M_PI / 2.0;
+  for (int i = 0; i < SuperEllipsoidRings; ++i) {
+    Latitude += M_PI / SuperEllipsoidRings;
+    Full.Latitudes.push_back(Latitude);
   }
   PSuperEllipsoid::PCoarseLevels Made;
-  for (const Vector3D &p : FullPoints)
-    Made.Reach = std::max(Made.Reach, std::sqrt(Dot(p, p)));
+  Made.Reach = 1.0;
+  for (const Vector3D &p : Grid.Points)
+    Made.Reach = std::max(Made.Reach, Length(p));
   for (std::size_t Level = 0; Level < LevelCount; ++Level) {
     const PLevelShape &Shape = LevelShapes[Level];
-    const double Shift = Shape.Between ? 0.5 : 0.0;
-    // The points ring by ring from the south, between the poles.
-    std::vector<Vector3D> Points{South}, Normals{South};
+    PRingMesh Coarse;
+    Coarse.Slices = Shape.Slices;
+    Coarse.Shift = Shape.Between ? 0.5 : 0.0;
+    std::vector<Vector3D> Normals;
     for (int i = 0; i < Shape.Rings; ++i) {
-      const double Latitude =
-          -M_PI / 2.0 + M_PI * (i + 1.0 - Shift) / (Shape.Rings + 1.0 - 2.0 * Shift);
+      const double Latitude = -M_PI / 2.0 + M_PI * (i + 1.0 - Coarse.Shift) /
+                                                (Shape.Rings + 1.0 - 2.0 * Coarse.Shift);
+      Coarse.Latitudes.push_back(Latitude);
       for (int j = 0; j < Shape.Slices; ++j) {
         Vector3D Point, Normal;
-        SurfacePoint(n, e, Latitude, 2.0 * M_PI * (j + Shift) / Shape.Slices, Point, Normal);
-        Points.push_back(Point);
+        SurfacePoint(n, e, Latitude, Coarse.Longitude(j), Point, Normal);
+        Coarse.Points.push_back(Point);
         Normals.push_back(Normal);
       }
     }
-    Points.push_back(North);
-    Normals.push_back(North);
-    const int Top = static_cast<int>(Points.size()) - 1;
-    const auto Ring = [&Shape](int i, int j) { return 1 + i * Shape.Slices + j % Shape.Slices; };
-    std::vector<PMeshTriangle> Mesh;
     PSharedTessellation &Drawing = Made.Drawings[Level];
     Drawing.Begin(GL_TRIANGLES);
-    // Each triangle turns its front outwards, as the full drawing's do.
-    const auto Triangle = [&](int a, int b, int c) {
-      const Vector3D &A = Points[a], &B = Points[b], &C = Points[c];
-      if (Dot(Cross(B - A, C - A), A + B + C) < 0.0)
-        std::swap(b, c);
-      for (const int v : {a, b, c}) {
-        Drawing.Normal(Normals[v]);
-        Drawing.Vertex(Points[v]);
+    // Each triangle turns its front outwards, as the full drawing's do; a pole is its own
+    // normal.
+    const auto Triangle = [&](std::initializer_list<std::pair<int, int>> Corners) {
+      std::vector<std::pair<Vector3D, Vector3D>> V;
+      for (const auto &c : Corners)
+        if (c.first < 0)
+          V.emplace_back(South, South);
+        else if (c.first >= Shape.Rings)
+          V.emplace_back(North, North);
+        else
+          V.emplace_back(Coarse.Point(c.first, c.second),
+                         Normals[Shape.Slices * c.first + c.second % Shape.Slices]);
+      if (Dot(Cross(V[1].first - V[0].first, V[2].first - V[0].first),
+              V[0].first + V[1].first + V[2].first) < 0.0)
+        std::swap(V[1], V[2]);
+      for (const auto &v : V) {
+        Drawing.Normal(v.second);
+        Drawing.Vertex(v.first);
       }
-      Mesh.push_back({{A, B, C}});
     };
     for (int j = 0; j < Shape.Slices; ++j) {
-      Triangle(0, Ring(0, j), Ring(0, j + 1));
+      Triangle({{-1, 0}, {0, j}, {0, j + 1}});
       for (int i = 0; i + 1 < Shape.Rings; ++i) {
-        Triangle(Ring(i, j), Ring(i + 1, j), Ring(i + 1, j + 1));
-        Triangle(Ring(i, j), Ring(i + 1, j + 1), Ring(i, j + 1));
+        Triangle({{i, j}, {i + 1, j}, {i + 1, j + 1}});
+        Triangle({{i, j}, {i + 1, j + 1}, {i, j + 1}});
       }
-      Triangle(Top, Ring(Shape.Rings - 1, j + 1), Ring(Shape.Rings - 1, j));
+      Triangle({{Shape.Rings, 0}, {Shape.Rings - 1, j + 1}, {Shape.Rings - 1, j}});
     }
     Drawing.End();
     Drawing.Finish();
-    Made.Strays[Level] = std::max(FurthestFromMesh(FullPoints, Mesh), FurthestFromMesh(Points, FullMesh));
+    Made.Strays[Level] = std::max(FurthestFrom(Full, Coarse), FurthestFrom(Coarse, Full));
   }
   return Made;
 }

@@ -87,11 +87,11 @@ PSharedTessellation CoarseTorusDrawing(double a, double b, int Around, int Acros
     const double Tube = 2.0 * M_PI * i / Across;
     for (int j = 0; j < Around; ++j) {
       const double Axis = 2.0 * M_PI * j / Around;
-      Normals[Around * i + j] =
-          Vector3D(std::cos(Tube) * std::sin(Axis), std::sin(Tube), std::cos(Tube) * std::cos(Axis));
-      Points[Around * i + j] = Vector3D((a + b * std::cos(Tube)) * std::sin(Axis),
-                                        b * std::sin(Tube),
-                                        (a + b * std::cos(Tube)) * std::cos(Axis));
+      Normals[Around * i + j] = Vector3D(std::cos(Tube) * std::sin(Axis), std::sin(Tube),
+                                         std::cos(Tube) * std::cos(Axis));
+      Points[Around * i + j] =
+          Vector3D((a + b * std::cos(Tube)) * std::sin(Axis), b * std::sin(Tube),
+                   (a + b * std::cos(Tube)) * std::cos(Axis));
     }
   }
   const auto At = [Around, Across](int i, int j) { return Around * (i % Across) + j % Around; };
@@ -216,8 +216,7 @@ void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
             Across = UnitShapes::DetailSegments(Tube * PixelsPerUnit, TorusRings);
             if (Across == 0)
               Across = ThinTubeSegments;
-            return Around == TorusSegments && Across == TorusRings ? UnitShapes::FullLevel
-                                                                   : Around;
+            return Around == TorusSegments && Across == TorusRings ? UnitShapes::FullLevel : Around;
           },
           [&](int, const Matrix4D &Placed) {
             if (FCoarse == nullptr || FCoarseAround != Around || FCoarseAcross != Across) {

@@ -71,9 +71,10 @@ std::unique_ptr<PSphere> SphereAcross(double Pixels) {
 
 // The picture of one shape, at the detail chosen or (Full) its full tessellation.
 std::vector<unsigned char> Picture(const Testing::POffscreenContext &Context, const PShape &Sphere,
-                                   bool Full) {
+                                   bool Full, bool Smooth = true) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PRenderInfo Info;
+  Info.Smooth = Smooth;
   if (Full)
     Info.FullyDrawnModel = &Sphere;
   glPushMatrix();
@@ -336,9 +337,10 @@ TEST(UnitShapesDetail, CylindersAndConesKeepTheFullPictureWithinAPixel) {
 }
 
 // Tori, superellipsoids and discs of a table of sizes and proportions keep to the full picture
-// as the spheres do, and where they cover a few pixels they send a fraction of the full
-// tessellation's vertices: a torus's segments follow its outer equator and its tube apart, a
-// superellipsoid's level its exponents' corners and pinches, a disc's its rim.
+// as the spheres do, shaded smoothly or flat (their coarse levels are smooth in both), and where
+// they cover a few pixels they send a fraction of the full tessellation's vertices: a torus's
+// segments follow its outer equator and its tube apart, a superellipsoid's level its exponents'
+// corners and pinches, a disc's its rim.
 TEST(UnitShapesDetail, ToriSuperellipsoidsAndDiscsKeepTheFullPictureWithinAPixel) {
   Testing::POffscreenContext Context(Side, Side);
   SetUpPixelView();
@@ -371,22 +373,38 @@ TEST(UnitShapesDetail, ToriSuperellipsoidsAndDiscsKeepTheFullPictureWithinAPixel
   const PCase Cases[] = {
       {"torus",
        Torus(1.0 / 3.0),
-       {{0.6, S::Tenth}, {1.5, S::Tenth}, {3.0, S::Tenth}, {4.5, S::Fewer}, {8.0, S::Fewer},
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Fewer},
         {40.0, S::Full}}},
       {"thin torus",
        Torus(0.1),
-       {{0.6, S::Tenth}, {1.5, S::Tenth}, {3.0, S::Tenth}, {4.5, S::Fewer}, {8.0, S::Fewer},
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Fewer},
         {40.0, S::Fewer}}},
       {"fat torus",
        Torus(0.9),
-       {{0.6, S::Tenth}, {1.5, S::Tenth}, {3.0, S::Tenth}, {4.5, S::Fewer}, {8.0, S::Fewer},
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Fewer},
         {40.0, S::Full}}},
       {"superellipsoid of the default exponents",
        SuperEllipsoid(0.75, 0.25),
        {{0.6, S::Tenth}, {1.5, S::Tenth}, {2.5, S::Tenth}, {8.0, S::Full}, {40.0, S::Full}}},
       {"round superellipsoid",
        SuperEllipsoid(1.0, 1.0),
-       {{0.6, S::Tenth}, {1.5, S::Tenth}, {3.0, S::Tenth}, {4.5, S::Fewer}, {8.0, S::Full},
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Full},
         {40.0, S::Full}}},
       {"square superellipsoid",
        SuperEllipsoid(0.1, 0.1),
@@ -396,32 +414,43 @@ TEST(UnitShapesDetail, ToriSuperellipsoidsAndDiscsKeepTheFullPictureWithinAPixel
        {{0.6, S::Tenth}, {1.5, S::Tenth}, {3.0, S::Tenth}, {8.0, S::Full}, {40.0, S::Full}}},
       {"disc",
        Disc(0.0),
-       {{0.6, S::Tenth}, {1.5, S::Tenth}, {3.0, S::Tenth}, {4.5, S::Fewer}, {8.0, S::Full},
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Full},
         {40.0, S::Full}}},
       {"disc with a hole",
        Disc(0.5),
-       {{0.6, S::Tenth}, {1.5, S::Tenth}, {3.0, S::Tenth}, {4.5, S::Fewer}, {8.0, S::Full},
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Full},
         {40.0, S::Full}}},
   };
   for (const PCase &Case : Cases)
     for (const PSize &Size : Case.Sizes) {
       SCOPED_TRACE(Case.What + ", " + std::to_string(Size.Pixels) + " pixels across");
       const auto Shape = Case.Make(Size.Pixels);
-      const std::vector<unsigned char> Full = Picture(Context, *Shape, true);
-      const std::vector<unsigned char> Drawn = Picture(Context, *Shape, false);
-      const PComparison Result = Compare(Drawn, Full, 12);
-      if (Result.Covered == 0) {
-        // The full tessellation covers no pixel's centre: drawn as a point, the shape shows
-        // as one pixel at most.
-        int Shown = 0;
-        for (int i = 0; i < Side * Side; ++i)
-          Shown += Drawn[4 * i] != 0 || Drawn[4 * i + 1] != 0 || Drawn[4 * i + 2] != 0;
-        EXPECT_LE(Shown, 1);
-      } else {
-        EXPECT_EQ(Result.AwayFromOutline, 0)
-            << Result.Differing << " pixels differ of " << Result.Covered
-            << " covered; the largest difference away from the outline is "
-            << Result.LargestDifference;
+      for (const bool Smooth : {true, false}) {
+        SCOPED_TRACE(Smooth ? "smooth" : "flat");
+        const std::vector<unsigned char> Full = Picture(Context, *Shape, true, Smooth);
+        const std::vector<unsigned char> Drawn = Picture(Context, *Shape, false, Smooth);
+        const PComparison Result = Compare(Drawn, Full, 12);
+        if (Result.Covered == 0) {
+          // The full tessellation covers no pixel's centre: drawn as a point, the shape shows
+          // as one pixel at most.
+          int Shown = 0;
+          for (int i = 0; i < Side * Side; ++i)
+            Shown += Drawn[4 * i] != 0 || Drawn[4 * i + 1] != 0 || Drawn[4 * i + 2] != 0;
+          EXPECT_LE(Shown, 1);
+        } else {
+          EXPECT_EQ(Result.AwayFromOutline, 0)
+              << Result.Differing << " pixels differ of " << Result.Covered
+              << " covered; the largest difference away from the outline is "
+              << Result.LargestDifference;
+        }
       }
       const std::size_t FullSent = VerticesSent(*Shape, true);
       const std::size_t Sent = VerticesSent(*Shape, false);
