@@ -14,15 +14,6 @@ void PShadedDrawings::Draw(bool Lighting, bool Smooth, const PFind &Find) {
   Held->Draw(Lighting);
 }
 
-void PShadedDrawings::LeaveCurrentState(bool Lighting, bool Smooth, const PFind &Find) {
-  if (!Lighting)
-    return;
-  std::shared_ptr<const PSharedTessellation> &Held = Smooth ? FSmooth : FFlat;
-  if (Held == nullptr)
-    Held = Find(Smooth);
-  Held->LeaveCurrentState();
-}
-
 void PShadedDrawings::Clear() {
   FSmooth.reset();
   FFlat.reset();

@@ -90,9 +90,6 @@ public:
   // Draws as the view's flags ask: with lighting, the smooth or the flat drawing with normals;
   // without, one drawing without them.
   void Draw(bool Lighting, bool Smooth, const PFind &Find);
-  // Leaves OpenGL's current normal as Draw would leave it, for a drawing that stands in for it:
-  // the last normal of the drawing Draw would draw with lighting, as it was without.
-  void LeaveCurrentState(bool Lighting, bool Smooth, const PFind &Find);
   // Lets go of both drawings, when the shape's values have changed.
   void Clear();
 

@@ -403,12 +403,6 @@ void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int
   CreateSuperEllipsoid(Info.Frame);
   const float NorthSouth = FCachedNorthSouth, EastWest = FCachedEastWest;
   const std::shared_ptr<const PGrid> &Grid = FGrid;
-  const PShadedDrawings::PFind Find = [NorthSouth, EastWest, &Grid](bool Smooth) {
-    // By the exponents in use and the shading (1 smooth, 0 flat).
-    return KindGeometryCache<idSuperEllipsoid, PSharedTessellation, 3>().Find(
-        {NorthSouth, EastWest, Smooth ? 1.0f : 0.0f},
-        [&Grid, Smooth] { return SuperEllipsoidDrawing(*Grid, Smooth); });
-  };
   // Where the superellipsoid is small, it is a point or the coarsest level whose surface keeps
   // within the tolerance of the full drawing's, placed under the matrix of Relative. The levels
   // are measured against the full drawing of the exponents, whose corners and pinches no fixed
@@ -442,11 +436,18 @@ void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int
           [&](int Level, const Matrix4D &Placed) {
             Coarse->Drawings[Level - 1].DrawPlaced(Placed, Info.Lighting);
           })) {
-    FDrawings.LeaveCurrentState(Info.Lighting, Info.Smooth, Find);
-  } else {
-    PModel::Draw(Info, Relative, Name);
-    FDrawings.Draw(Info.Lighting, Info.Smooth, Find);
+    // The normal the full drawing leaves, lit or not, without building it for a superellipsoid
+    // that is only ever seen small.
+    glNormal3dv(FNormals[Index(SuperEllipsoidRings - 1, 0)]);
+    return;
   }
+  PModel::Draw(Info, Relative, Name);
+  FDrawings.Draw(Info.Lighting, Info.Smooth, [NorthSouth, EastWest, &Grid](bool Smooth) {
+    // By the exponents in use and the shading (1 smooth, 0 flat).
+    return KindGeometryCache<idSuperEllipsoid, PSharedTessellation, 3>().Find(
+        {NorthSouth, EastWest, Smooth ? 1.0f : 0.0f},
+        [&Grid, Smooth] { return SuperEllipsoidDrawing(*Grid, Smooth); });
+  });
   // Without lighting the strips go without normals, but the caps send theirs whatever the flags:
   // the north cap's last one stays current.
   if (!Info.Lighting)

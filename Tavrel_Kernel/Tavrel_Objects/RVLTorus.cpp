@@ -78,6 +78,15 @@ PSharedTessellation TorusDrawing(double a, double b, bool Smooth) {
   return Made;
 }
 
+// The normal a full drawing leaves current, which no radius changes: the last strip's last
+// vertex's, point 0 of the last ring when smooth, the normal of its pair, point 0 of ring 0, when
+// flat.
+const Vector3D &LastNormal(bool Smooth) {
+  static const PTorusGrid Grid = TorusGrid(1.0, 0.5);
+  return Grid.Normals[Smooth ? TorusIndex(TorusRings - 1, TorusSegments)
+                             : TorusIndex(TorusRings, TorusSegments)];
+}
+
 // A torus of Around segments around the axis and Across around the tube, smooth, one list of
 // triangles turned as the full drawing's quadrangles: what a view draws of a torus that covers
 // a few pixels, each vertex lit once.
@@ -194,11 +203,6 @@ void PTorus::DoExportPov(PPovStream &S) const {
 void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   CreateTorus(Info.Frame);
   const float a = FCachedMajorRadius, b = FCachedMinorRadius;
-  const PShadedDrawings::PFind Find = [a, b](bool Smooth) {
-    // By the radii in use and the shading (1 smooth, 0 flat).
-    return KindGeometryCache<idTorus, PSharedTessellation, 3>().Find(
-        {a, b, Smooth ? 1.0f : 0.0f}, [a, b, Smooth] { return TorusDrawing(a, b, Smooth); });
-  };
   // Where the torus is small, it is a point or a coarser torus placed under the matrix of
   // Relative. The segments around the axis keep its outer equator, the largest circle they stand
   // for, within the tolerance; those around the tube keep the tube's circle, and are three where
@@ -228,11 +232,20 @@ void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
             }
             FCoarse->DrawPlaced(Placed, Info.Lighting);
           })) {
-    FDrawings.LeaveCurrentState(Info.Lighting, Info.Smooth, Find);
+    // The normal the full drawing leaves, without building it for a torus that is only ever
+    // seen small.
+    if (Info.Lighting) {
+      const Vector3D &Normal = LastNormal(Info.Smooth);
+      glNormal3d(Normal[0], Normal[1], Normal[2]);
+    }
     return;
   }
   PModel::Draw(Info, Relative, Name);
-  FDrawings.Draw(Info.Lighting, Info.Smooth, Find);
+  FDrawings.Draw(Info.Lighting, Info.Smooth, [a, b](bool Smooth) {
+    // By the radii in use and the shading (1 smooth, 0 flat).
+    return KindGeometryCache<idTorus, PSharedTessellation, 3>().Find(
+        {a, b, Smooth ? 1.0f : 0.0f}, [a, b, Smooth] { return TorusDrawing(a, b, Smooth); });
+  });
 }
 
 void PTorus::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

@@ -469,6 +469,54 @@ TEST(UnitShapesDetail, ToriSuperellipsoidsAndDiscsKeepTheFullPictureWithinAPixel
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A shape drawn as a point or coarse leaves OpenGL's current normal as its full drawing leaves
+// it, lit or not: the next drawing of a view that sends no normal of its own is lit by it.
+TEST(UnitShapesDetail, SmallShapesLeaveTheNormalTheirFullDrawingLeaves) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  const auto Sphere = [](double Pixels) -> std::unique_ptr<PShape> { return SphereAcross(Pixels); };
+  const auto Cylinder = [](double Pixels) -> std::unique_ptr<PShape> {
+    auto Made = std::make_unique<PCylinder>(TestDoubles::ModelInfo());
+    Made->Radius().SetValue(Pixels / 2.0, -1);
+    Made->Height().SetValue(Pixels, -1);
+    PlaceAskew(*Made);
+    return Made;
+  };
+  const std::pair<std::string, std::function<std::unique_ptr<PShape>(double)>> Kinds[] = {
+      {"sphere", Sphere},
+      {"cylinder", Cylinder},
+      {"torus", [](double Pixels) { return TorusAcross(Pixels, 0.25); }},
+      {"superellipsoid", [](double Pixels) { return SuperEllipsoidAcross(Pixels, 0.75, 0.25); }},
+      {"disc", [](double Pixels) { return DiscAcross(Pixels, 0.5); }},
+  };
+  // The normal current after drawing, from one set beforehand that no drawing leaves.
+  const auto NormalAfter = [](const PShape &Shape, bool Full, bool Lighting, bool Smooth) {
+    PRenderInfo Info;
+    Info.Lighting = Lighting;
+    Info.Smooth = Smooth;
+    if (Full)
+      Info.FullyDrawnModel = &Shape;
+    glNormal3f(0.125f, 0.25f, 0.5f);
+    int Name = 0;
+    glPushMatrix();
+    Shape.Draw(Info, nullptr, Name);
+    glPopMatrix();
+    std::vector<GLfloat> Normal(3);
+    glGetFloatv(GL_CURRENT_NORMAL, Normal.data());
+    return Normal;
+  };
+  for (const auto &Kind : Kinds)
+    for (const double Pixels : {0.6, 3.0})
+      for (const bool Lighting : {true, false})
+        for (const bool Smooth : {true, false}) {
+          SCOPED_TRACE(Kind.first + ", " + std::to_string(Pixels) + " pixels across" +
+                       (Lighting ? ", lit" : ", unlit") + (Smooth ? ", smooth" : ", flat"));
+          const auto Shape = Kind.second(Pixels);
+          EXPECT_EQ(NormalAfter(*Shape, false, Lighting, Smooth),
+                    NormalAfter(*Shape, true, Lighting, Smooth));
+        }
+}
+
 // The selection pass hits a small torus, superellipsoid and disc, drawn as a point or coarse, as
 // it hits them drawn in full, under the same names.
 TEST(UnitShapesDetail, SmallToriSuperellipsoidsAndDiscsAreStillSelected) {
