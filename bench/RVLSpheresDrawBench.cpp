@@ -266,9 +266,10 @@ BENCHMARK(BM_SpheresFramedDraw)
 
 // The framed view of other kinds by their class id, each reaching about as far as the spheres
 // (0.4) and turned 60 degrees towards the camera, so that every one covers a few pixels, with
-// its target near the spheres'. A torus at a pixel keeps a ring of four segments and a tube of
-// three, three times the triangles of a sphere's coarsest level, and Mesa's software
-// rasteriser sets each one up: its target allows for that.
+// its target near the spheres'. Mesa's software rasteriser sets up each triangle, and at a
+// pixel a torus keeps a ring of four segments and a tube of three, three times the triangles of
+// a sphere's coarsest level, and a superellipsoid of the default, squared-off exponents a cube,
+// twice them: their targets allow for that.
 void BM_ShapesFramedDraw(benchmark::State &State) {
   const std::uint32_t Id = static_cast<std::uint32_t>(State.range(0));
   std::function<void(RVL::PModel &)> Size;
@@ -287,6 +288,7 @@ void BM_ShapesFramedDraw(benchmark::State &State) {
     Size = [](RVL::PModel &Model) { static_cast<RVL::PDisc &>(Model).Radius().SetValue(0.4, -1); };
   } else {
     What = "us a superellipsoid";
+    Target = 10.0;
     Size = [](RVL::PModel &Model) {
       auto &Place = static_cast<RVL::PShape &>(Model).Transform();
       for (auto *Axis : {Place.Scaling().X(), Place.Scaling().Y(), Place.Scaling().Z()})

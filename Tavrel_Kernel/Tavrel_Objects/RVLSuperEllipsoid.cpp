@@ -407,9 +407,10 @@ void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int
   // within the tolerance of the full drawing's, placed under the matrix of Relative. The levels
   // are measured against the full drawing of the exponents, whose corners and pinches no fixed
   // level follows, when a view first shows the exponents small; they are smooth, as at a few
-  // pixels flat shading shows no facets worth keeping. The shape lies inside the cube from -1
-  // to 1 and reaches its poles at 1, so a view that shows a unit further than InsideRadius
-  // keeps the full drawing without measuring anything.
+  // pixels flat shading shows no facets worth keeping. Its poles and the middles of its sides
+  // lie a unit from its middle, as a unit sphere's points do: where a view shows a unit further
+  // than InsideRadius it has an inside to light, and keeps the full drawing without measuring
+  // anything. It lies inside the cube from -1 to 1, which bounds its reach.
   const double Corner = std::sqrt(3.0);
   const PCoarseLevels *Coarse = nullptr;
   if (UnitShapes::DrawSmall(
@@ -426,8 +427,6 @@ void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int
             const double Pixels = Coarse->Reach * PixelsPerUnit;
             if (Pixels < UnitShapes::DetailTolerance)
               return UnitShapes::PointLevel;
-            if (Pixels > UnitShapes::InsideRadius)
-              return UnitShapes::FullLevel;
             for (std::size_t Level = 0; Level < LevelCount; ++Level)
               if (Coarse->Strays[Level] * PixelsPerUnit <= UnitShapes::DetailTolerance)
                 return static_cast<int>(Level) + 1;
