@@ -18,6 +18,8 @@
 // few pixels. Each sphere has a colour of its own, as its texture gives it. Opening such a
 // scene draws four views in about three times the kernel's load (0.3 s for 20,000 spheres) when
 // a view draws a sphere in 8 us.
+//
+// BM_ShapesFramedDraw is that framed view of as many tori, superellipsoids or discs.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
@@ -205,19 +207,18 @@ BENCHMARK(BM_SpheresZoomedDraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(RVLBench::SizeForRun(20, 1));
 
-// The spheres of a script's loop, 0.4 in radius one unit apart, 100 to a row; a camera of the
+// The shapes of a script's loop one unit apart, 100 to a row, each in a colour of its own and
+// turned by Turn degrees about X (so that a torus or a disc shows its face); a camera of the
 // scene frames them all and the view looks through it, as the perspective view does.
-void BM_SpheresFramedDraw(benchmark::State &State) {
-  const auto Size = [](RVL::PModel &Model) {
-    static_cast<RVL::PSphere &>(Model).Radius().SetValue(0.4, -1);
-  };
-  const PFraming Framing = [](RVL::PScene &Scene, RVL::PRenderInfo &Info) {
+PFraming FramedByCamera(double Turn) {
+  return [Turn](RVL::PScene &Scene, RVL::PRenderInfo &Info) {
     for (int i = 0; i < Scene.ChildCount(); ++i) {
-      auto &Sphere = static_cast<RVL::PSphere &>(*Scene.Children(i));
-      auto &Place = Sphere.Transform();
+      auto &Shape = static_cast<RVL::PShape &>(*Scene.Children(i));
+      auto &Place = Shape.Transform();
       Place.Translation().X()->SetValue(i % 100, -1);
       Place.Translation().Y()->SetValue(i / 100, -1);
-      Sphere.ModelColor() = RVL::PModelColor((i % 7) / 7.0f, 0.5f, 0.25f, 0);
+      Place.Rotation().X()->SetValue(Turn, -1);
+      Shape.ModelColor() = RVL::PModelColor((i % 7) / 7.0f, 0.5f, 0.25f, 0);
     }
     std::unique_ptr<RVL::PModel> Made(
         RVL::PFactories::Factories().ModelFactories().Create(RVL::idCamera));
@@ -248,11 +249,60 @@ void BM_SpheresFramedDraw(benchmark::State &State) {
     glLoadIdentity();
     gluLookAt(Middle[0], Middle[1], -Distance, Middle[0], Middle[1], Middle[2], 0.0, 1.0, 0.0);
   };
-  DrawScene(State, RVL::idSphere, Size, false, 1.0, Framing);
+}
+
+// The spheres of a script's loop, 0.4 in radius.
+void BM_SpheresFramedDraw(benchmark::State &State) {
+  const auto Size = [](RVL::PModel &Model) {
+    static_cast<RVL::PSphere &>(Model).Radius().SetValue(0.4, -1);
+  };
+  DrawScene(State, RVL::idSphere, Size, false, 1.0, FramedByCamera(0.0));
   if (State.counters.count("us_per_shape") != 0)
     RVLBench::ReportTarget(State, "us a sphere", State.counters["us_per_shape"], 8.0);
 }
 BENCHMARK(BM_SpheresFramedDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(20, 1));
+
+// The framed view of other kinds by their class id, each reaching about as far as the spheres
+// (0.4) and turned 60 degrees towards the camera, so that every one covers a few pixels, with
+// its target near the spheres'. Mesa's software rasteriser sets up each triangle, and at a
+// pixel a torus keeps a ring of four segments and a tube of three, three times the triangles of
+// a sphere's coarsest level, and a superellipsoid of the default, squared-off exponents a cube,
+// twice them: their targets allow for that.
+void BM_ShapesFramedDraw(benchmark::State &State) {
+  const std::uint32_t Id = static_cast<std::uint32_t>(State.range(0));
+  std::function<void(RVL::PModel &)> Size;
+  std::string What;
+  double Target = 8.0;
+  if (Id == RVL::idTorus) {
+    What = "us a torus";
+    Target = 12.0;
+    Size = [](RVL::PModel &Model) {
+      auto &Torus = static_cast<RVL::PTorus &>(Model);
+      Torus.MajorRadius().SetValue(0.3, -1);
+      Torus.MinorRadius().SetValue(0.1, -1);
+    };
+  } else if (Id == RVL::idDisc) {
+    What = "us a disc";
+    Size = [](RVL::PModel &Model) { static_cast<RVL::PDisc &>(Model).Radius().SetValue(0.4, -1); };
+  } else {
+    What = "us a superellipsoid";
+    Target = 10.0;
+    Size = [](RVL::PModel &Model) {
+      auto &Place = static_cast<RVL::PShape &>(Model).Transform();
+      for (auto *Axis : {Place.Scaling().X(), Place.Scaling().Y(), Place.Scaling().Z()})
+        Axis->SetValue(0.4, -1);
+    };
+  }
+  DrawScene(State, Id, Size, false, 1.0, FramedByCamera(60.0));
+  if (State.counters.count("us_per_shape") != 0)
+    RVLBench::ReportTarget(State, What, State.counters["us_per_shape"], Target);
+}
+BENCHMARK(BM_ShapesFramedDraw)
+    ->Arg(RVL::idTorus)
+    ->Arg(RVL::idSuperEllipsoid)
+    ->Arg(RVL::idDisc)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(RVLBench::SizeForRun(20, 1));
 

@@ -67,6 +67,30 @@ PSharedTessellation DiscDrawing(float Radius, float Hole) {
   return Made;
 }
 
+// The disc of Segments segments as a view draws it where it covers a few pixels: a fan to the
+// outer ring where the hole is below 0.001, the strip from the hole's ring to the outer one
+// otherwise, turned as the full drawing's. A flat disc has no inside to light: one band does.
+PSharedTessellation CoarseDiscDrawing(float Radius, float Hole, int Segments) {
+  const auto Ring = [Segments](double RingRadius, int j) {
+    const double Angle = 2.0 * M_PI * (j % Segments) / Segments;
+    return Vector3D(RingRadius * std::sin(Angle), 0.0, RingRadius * std::cos(Angle));
+  };
+  PSharedTessellation Made;
+  const bool Fan = Hole < 0.001f;
+  Made.Begin(Fan ? GL_TRIANGLE_FAN : GL_QUAD_STRIP);
+  Made.Normal(0.0, 1.0, 0.0);
+  if (Fan)
+    Made.Vertex(0.0, 0.0, 0.0);
+  for (int j = 0; j <= Segments; ++j) {
+    if (!Fan)
+      Made.Vertex(Ring(Hole, j));
+    Made.Vertex(Ring(Radius, j));
+  }
+  Made.End();
+  Made.Finish();
+  return Made;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -113,14 +137,15 @@ void PDisc::PInterface::GetParameters(std::vector<PParameter *> &Parameters) con
 PDisc::PDisc(const PObjectInterfaceInfo &Info)
     : FCachedRadius(0.0f), FCachedHoleRadius(0.0f),
       FRadius("radius", DiscSmallestSize, 1.0, Kind::pkShape),
-      FHoleRadius(*this, "hole_radius", 0.0f, Kind::pkShape), FBuilt(false),
+      FHoleRadius(*this, "hole_radius", 0.0f, Kind::pkShape), FBuilt(false), FCoarseSegments(0),
       FInterface(*this, Info) {
   CreateDisc(-1);
 }
 
 PDisc::PDisc(const PDisc &rhs)
     : PPatch(rhs), FCachedRadius(0.0f), FCachedHoleRadius(0.0f), FRadius(rhs.FRadius),
-      FHoleRadius(*this, rhs.FHoleRadius), FBuilt(false), FInterface(*this, rhs.FInterface) {
+      FHoleRadius(*this, rhs.FHoleRadius), FBuilt(false), FCoarseSegments(0),
+      FInterface(*this, rhs.FInterface) {
   CreateDisc(-1);
 }
 
@@ -157,6 +182,7 @@ void PDisc::CreateDisc(int Frame) const {
   FCachedHoleRadius = static_cast<float>(Hole);
   FBuilt = true;
   FDrawing.reset();
+  FCoarse.reset();
 }
 
 void PDisc::DoExportPov(PPovStream &S) const {
@@ -179,13 +205,21 @@ void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
     FDrawing = KindGeometryCache<idDisc, PSharedTessellation, 2>().Find(
         {Radius, Hole}, [Radius, Hole] { return DiscDrawing(Radius, Hole); });
   }
-  // Where the disc is small, it is a point or its own geometry placed under the matrix of
-  // Relative, as a cone is.
+  // Where the disc is small, it is a point or a disc of fewer segments placed under the matrix
+  // of Relative, as a cone is.
   const PSharedTessellation &Drawing = *FDrawing;
-  const double Radius = std::max(std::abs(FCachedRadius), std::abs(FCachedHoleRadius));
-  if (UnitShapes::DrawSmall(
-          Info, *this, Relative, Radius, Radius, DiscSegments, Matrix4D(),
-          [&Drawing](int, const Matrix4D &Placed) { Drawing.DrawPlaced(Placed); })) {
+  const float Outer = FCachedRadius, Hole = FCachedHoleRadius;
+  const double Radius = std::max(std::abs(Outer), std::abs(Hole));
+  if (UnitShapes::DrawSmall(Info, *this, Relative, Radius, Radius, DiscSegments, Matrix4D(),
+                            [this, Outer, Hole](int Segments, const Matrix4D &Placed) {
+                              if (FCoarse == nullptr || FCoarseSegments != Segments) {
+                                FCoarse = KindGeometryCache<idDisc, PSharedTessellation, 3>().Find(
+                                    {Outer, Hole, static_cast<float>(Segments)},
+                                    [=] { return CoarseDiscDrawing(Outer, Hole, Segments); });
+                                FCoarseSegments = Segments;
+                              }
+                              FCoarse->DrawPlaced(Placed);
+                            })) {
     Drawing.LeaveCurrentState();
     return;
   }

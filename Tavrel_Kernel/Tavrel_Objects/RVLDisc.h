@@ -80,6 +80,10 @@ private:
   PCustomParameter FHoleRadius;
   mutable bool FBuilt;
   mutable std::shared_ptr<const PSharedTessellation> FDrawing;
+  // The disc of fewer segments a view last drew where the disc covers a few pixels, and its
+  // segments.
+  mutable std::shared_ptr<const PSharedTessellation> FCoarse;
+  mutable int FCoarseSegments;
   PInterface FInterface;
 };
 

@@ -17,7 +17,8 @@ namespace RVL {
 // north-south exponent (the profile from pole to pole). Its preview grid of 19 rings of 20
 // points, which its exponents alone decide, is shared by the superellipsoids of the same
 // exponents; it is found from construction on and again when an exponent read at the frame in
-// use changes by 0.001 or more.
+// use changes by 0.001 or more. Where a view shows it a few pixels across, it is a point or a
+// coarser drawing that keeps within half a pixel of the full one.
 class TAVREL3D_KERNEL_API PSuperEllipsoid : public PFiniteParametricSolid {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PFiniteParametricSolid::PInterface {
@@ -66,6 +67,8 @@ public:
 
   // The points and normals of a grid, made in the unit.
   struct PGrid;
+  // The coarser drawings a view draws where the superellipsoid covers a few pixels.
+  struct PCoarseLevels;
 
 private:
   mutable float FCachedNorthSouth;
@@ -76,6 +79,8 @@ private:
   mutable const Vector3D *FPoints;
   mutable const Vector3D *FNormals;
   mutable PShadedDrawings FDrawings;
+  // Those of the exponents in use, found when a view first draws the superellipsoid.
+  mutable std::shared_ptr<const PCoarseLevels> FCoarse;
   PInterface FInterface;
 };
 

@@ -7,6 +7,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <GL/gl.h>
 
@@ -22,6 +24,8 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 constexpr int TorusRings = 10;
 constexpr int TorusSegments = 20;
 constexpr double TorusSmallestSize = 0.000001;
+// The segments around a tube thinner than a pixel where a view shows the torus small.
+constexpr int ThinTubeSegments = 3;
 
 int TorusIndex(int i, int j) { return TorusSegments * (i % TorusRings) + j % TorusSegments; }
 
@@ -74,6 +78,48 @@ PSharedTessellation TorusDrawing(double a, double b, bool Smooth) {
   return Made;
 }
 
+// The normal a full drawing leaves current, which no radius changes: the last strip's last
+// vertex's, point 0 of the last ring when smooth, the normal of its pair, point 0 of ring 0, when
+// flat.
+const Vector3D &LastNormal(bool Smooth) {
+  static const PTorusGrid Grid = TorusGrid(1.0, 0.5);
+  return Grid.Normals[Smooth ? TorusIndex(TorusRings - 1, TorusSegments)
+                             : TorusIndex(TorusRings, TorusSegments)];
+}
+
+// A torus of Around segments around the axis and Across around the tube, smooth, one list of
+// triangles turned as the full drawing's quadrangles: what a view draws of a torus that covers
+// a few pixels, each vertex lit once.
+PSharedTessellation CoarseTorusDrawing(double a, double b, int Around, int Across) {
+  std::vector<Vector3D> Points(Around * Across), Normals(Around * Across);
+  for (int i = 0; i < Across; ++i) {
+    const double Tube = 2.0 * M_PI * i / Across;
+    for (int j = 0; j < Around; ++j) {
+      const double Axis = 2.0 * M_PI * j / Around;
+      Normals[Around * i + j] = Vector3D(std::cos(Tube) * std::sin(Axis), std::sin(Tube),
+                                         std::cos(Tube) * std::cos(Axis));
+      Points[Around * i + j] =
+          Vector3D((a + b * std::cos(Tube)) * std::sin(Axis), b * std::sin(Tube),
+                   (a + b * std::cos(Tube)) * std::cos(Axis));
+    }
+  }
+  const auto At = [Around, Across](int i, int j) { return Around * (i % Across) + j % Around; };
+  PSharedTessellation Made;
+  Made.Begin(GL_TRIANGLES);
+  for (int i = 0; i < Across; ++i)
+    for (int j = 0; j < Around; ++j) {
+      // The full drawing's quadrangle (i + 1, j), (i, j), (i, j + 1), (i + 1, j + 1), halved.
+      const int Quad[4] = {At(i + 1, j), At(i, j), At(i, j + 1), At(i + 1, j + 1)};
+      for (const int k : {Quad[0], Quad[1], Quad[2], Quad[0], Quad[2], Quad[3]}) {
+        Made.Normal(Normals[k]);
+        Made.Vertex(Points[k]);
+      }
+    }
+  Made.End();
+  Made.Finish();
+  return Made;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -102,14 +148,14 @@ PTorus::PTorus(const PObjectInterfaceInfo &Info)
     : FCachedMinorRadius(0.0f), FCachedMajorRadius(0.0f),
       FMinorRadius("minor_radius", TorusSmallestSize, 0.25, Kind::pkShape),
       FMajorRadius("major_radius", TorusSmallestSize, 0.75, Kind::pkShape), FSturm(false),
-      FBuilt(false), FInterface(*this, Info) {
+      FBuilt(false), FCoarseAround(0), FCoarseAcross(0), FInterface(*this, Info) {
   CreateTorus(-1);
 }
 
 PTorus::PTorus(const PTorus &rhs)
     : PFiniteParametricSolid(rhs), FCachedMinorRadius(0.0f), FCachedMajorRadius(0.0f),
       FMinorRadius(rhs.FMinorRadius), FMajorRadius(rhs.FMajorRadius), FSturm(rhs.FSturm),
-      FBuilt(false), FInterface(*this, rhs.FInterface) {
+      FBuilt(false), FCoarseAround(0), FCoarseAcross(0), FInterface(*this, rhs.FInterface) {
   CreateTorus(-1);
 }
 
@@ -139,6 +185,7 @@ void PTorus::CreateTorus(int Frame) const {
   FCachedMajorRadius = static_cast<float>(Major);
   FBuilt = true;
   FDrawings.Clear();
+  FCoarse.reset();
 }
 
 void PTorus::DoExportPov(PPovStream &S) const {
@@ -154,9 +201,46 @@ void PTorus::DoExportPov(PPovStream &S) const {
 }
 
 void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
   CreateTorus(Info.Frame);
   const float a = FCachedMajorRadius, b = FCachedMinorRadius;
+  // Where the torus is small, it is a point or a coarser torus placed under the matrix of
+  // Relative. The segments around the axis keep its outer equator, the largest circle they stand
+  // for, within the tolerance; those around the tube keep the tube's circle, and are three where
+  // the tube is thinner than a pixel (a triangle strays half a circle's radius from it, under a
+  // quarter of a pixel), so that the ring keeps its hole with the fewest triangles. The coarse
+  // levels are smooth: at a few pixels flat shading shows no facets worth keeping.
+  const double Outer = std::abs(a) + std::abs(b), Tube = std::abs(b);
+  int Around = TorusSegments, Across = TorusRings;
+  if (UnitShapes::DrawSmall(
+          Info, *this, Relative, Outer, Matrix4D(),
+          [&](double PixelsPerUnit) {
+            Around = UnitShapes::DetailSegments(Outer * PixelsPerUnit, TorusSegments);
+            if (Around == 0)
+              return UnitShapes::PointLevel;
+            Across = UnitShapes::DetailSegments(Tube * PixelsPerUnit, TorusRings);
+            if (Across == 0)
+              Across = ThinTubeSegments;
+            return Around == TorusSegments && Across == TorusRings ? UnitShapes::FullLevel : Around;
+          },
+          [&](int, const Matrix4D &Placed) {
+            if (FCoarse == nullptr || FCoarseAround != Around || FCoarseAcross != Across) {
+              FCoarse = KindGeometryCache<idTorus, PSharedTessellation, 4>().Find(
+                  {a, b, static_cast<float>(Around), static_cast<float>(Across)},
+                  [a, b, Around, Across] { return CoarseTorusDrawing(a, b, Around, Across); });
+              FCoarseAround = Around;
+              FCoarseAcross = Across;
+            }
+            FCoarse->DrawPlaced(Placed, Info.Lighting);
+          })) {
+    // The normal the full drawing leaves, without building it for a torus that is only ever
+    // seen small.
+    if (Info.Lighting) {
+      const Vector3D &Normal = LastNormal(Info.Smooth);
+      glNormal3d(Normal[0], Normal[1], Normal[2]);
+    }
+    return;
+  }
+  PModel::Draw(Info, Relative, Name);
   FDrawings.Draw(Info.Lighting, Info.Smooth, [a, b](bool Smooth) {
     // By the radii in use and the shading (1 smooth, 0 flat).
     return KindGeometryCache<idTorus, PSharedTessellation, 3>().Find(

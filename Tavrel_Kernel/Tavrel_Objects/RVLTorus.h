@@ -7,6 +7,7 @@
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace RVL {
@@ -15,7 +16,7 @@ namespace RVL {
 // radius (axis to tube centre) and minor radius (tube), and the renderer's sturm flag. Its preview
 // is a grid of 10 by 20 points, which its radii alone decide: tori of the same radii draw one
 // shared drawing of it, found again when a radius read at the frame in use changes by 0.000001
-// or more.
+// or more. Where a view shows it a few pixels across, it is a point or a coarser torus.
 class TAVREL3D_KERNEL_API PTorus : public PFiniteParametricSolid {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PFiniteParametricSolid::PInterface {
@@ -67,6 +68,11 @@ private:
   bool FSturm;
   mutable bool FBuilt;
   mutable PShadedDrawings FDrawings;
+  // The coarse drawing a view last drew the torus with where it covers a few pixels, and its
+  // segments around the axis and around the tube.
+  mutable std::shared_ptr<const PSharedTessellation> FCoarse;
+  mutable int FCoarseAround;
+  mutable int FCoarseAcross;
   PInterface FInterface;
 };
 

@@ -181,42 +181,47 @@ int DetailSegments(double PixelRadius, int FullSegments) {
   return FullSegments;
 }
 
-PDetail DetailAt(const PRenderInfo &Info, const PModel &Model, const Matrix4D &Placed,
-                 double Radius, double Reach, int FullSegments) {
-  PDetail Detail{FullSegments, {0.0f, 0.0f, 1.0f}};
-  if (Info.FullyDrawnModel == &Model)
-    return Detail;
-  const PRenderInfo::PViewScale Scale = Info.ViewScale(Placed, Reach);
-  Detail.Segments = DetailSegments(Radius * Scale.PixelsPerUnit, FullSegments);
-  std::copy(Scale.TowardsViewer, Scale.TowardsViewer + 3, Detail.TowardsViewer);
-  return Detail;
-}
-
-bool DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative, double Radius,
-               double Reach, int FullSegments, const Matrix4D &Geometry,
-               const std::function<void(int Segments, const Matrix4D &Placed)> &DrawCoarse) {
+bool DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative, double Reach,
+               const Matrix4D &Geometry, const PChooseLevel &Choose,
+               const std::function<void(int Level, const Matrix4D &Placed)> &DrawCoarse) {
   if (Info.FullyDrawnModel == &Model)
     return false;
   Matrix4D Placed;
   Model.LoadModelViewMatrix(Relative, Placed, Info.Frame);
-  const PDetail Detail = DetailAt(Info, Model, Placed, Radius, Reach, FullSegments);
-  if (Detail.Segments >= FullSegments)
+  const PRenderInfo::PViewScale Scale = Info.ViewScale(Placed, Reach);
+  if (!(Scale.PixelsPerUnit < std::numeric_limits<double>::max()))
+    return false;
+  const int Level = Choose(Scale.PixelsPerUnit);
+  if (Level == FullLevel)
     return false;
   const double Determinant =
       Placed[0][0] * (Placed[1][1] * Placed[2][2] - Placed[1][2] * Placed[2][1]) -
       Placed[0][1] * (Placed[1][0] * Placed[2][2] - Placed[1][2] * Placed[2][0]) +
       Placed[0][2] * (Placed[1][0] * Placed[2][1] - Placed[1][1] * Placed[2][0]);
   Model.SetDrawState(Info, Determinant < 0.0);
-  if (Detail.Segments == 0) {
+  if (Level == PointLevel) {
     glBegin(GL_POINTS);
-    glNormal3fv(Detail.TowardsViewer);
+    if (Info.Lighting)
+      glNormal3fv(Scale.TowardsViewer);
     glVertex3d(Placed[0][3], Placed[1][3], Placed[2][3]);
     glEnd();
   } else {
     Placed *= Geometry;
-    DrawCoarse(Detail.Segments, Placed);
+    DrawCoarse(Level, Placed);
   }
   return true;
+}
+
+bool DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative, double Radius,
+               double Reach, int FullSegments, const Matrix4D &Geometry,
+               const std::function<void(int Segments, const Matrix4D &Placed)> &DrawCoarse) {
+  return DrawSmall(
+      Info, Model, Relative, Reach, Geometry,
+      [Radius, FullSegments](double PixelsPerUnit) {
+        const int Segments = DetailSegments(Radius * PixelsPerUnit, FullSegments);
+        return Segments >= FullSegments ? FullLevel : Segments;
+      },
+      DrawCoarse);
 }
 
 namespace {

@@ -72,26 +72,29 @@ constexpr int DetailLevels[] = {4, 6};
 // (a point) and FullSegments above InsideRadius or where no coarse level keeps to the tolerance.
 TAVREL3D_KERNEL_API int DetailSegments(double PixelRadius, int FullSegments);
 
-// A shape's detail where the view shows it: Placed takes the shape's geometry to the coordinates
-// of the current model-view matrix, Radius is the largest circle the geometry's polygons stand
-// for and Reach how far it reaches from its origin, both in the geometry's units. The model that
-// Info names to draw fully (FullyDrawnModel) has FullSegments.
-struct PDetail {
-  int Segments;
-  float TowardsViewer[3]; // as PRenderInfo::ViewScale gives it
-};
-TAVREL3D_KERNEL_API PDetail DetailAt(const PRenderInfo &Info, const PModel &Model,
-                                     const Matrix4D &Placed, double Radius, double Reach,
-                                     int FullSegments);
+// What a shape's chooser makes of the pixels one unit of its geometry covers where a view shows
+// it: a point, its full drawing, or (any other level, above 0) a coarse drawing of its own.
+constexpr int PointLevel = 0;
+constexpr int FullLevel = -1;
+using PChooseLevel = std::function<int(double PixelsPerUnit)>;
 
 // Draws Model's shape where the view shows it small, and answers whether it did; where it
-// answers no, the shape is due its full drawing. Radius and Reach are as for DetailAt, in Model's
-// coordinates around its origin; Geometry takes the shape's shared geometry to Model's
-// coordinates (the scale and translation its full drawing applies). A shape narrower than a pixel
-// is a point at Model's origin, lit as its side that faces the viewer, so that it still gives its
-// pixel, a selection hit and a feedback point; a larger one is DrawCoarse(Segments, Placed),
-// which draws its coarse geometry with DrawPlaced. Either way Model's colour is set and the
-// current matrix stays as it is; the caller leaves the current normal as its full drawing would.
+// answers no, the shape is due its full drawing. Reach is how far the shape reaches from Model's
+// origin, in Model's coordinates; Choose picks the level from the pixels a unit of them covers
+// (never asked for the model Info draws fully, nor where the view cannot tell its scale).
+// Geometry takes the shape's shared geometry to Model's coordinates (the scale and translation
+// its full drawing applies). A point stands at Model's origin, lit as the shape's side that faces
+// the viewer, so that it still gives its pixel, a selection hit and a feedback point; a coarse
+// level is DrawCoarse(Level, Placed), which draws its coarse geometry with DrawPlaced. Either way
+// Model's colour is set and the current matrix stays as it is; without lighting the point sends
+// no normal, and the caller leaves the current normal as its full drawing would.
+TAVREL3D_KERNEL_API bool
+DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative, double Reach,
+          const Matrix4D &Geometry, const PChooseLevel &Choose,
+          const std::function<void(int Level, const Matrix4D &Placed)> &DrawCoarse);
+// The same for a shape whose polygons stand for circles of at most Radius in Model's
+// coordinates, drawn with FullSegments in full: its level is DetailSegments of the circle's
+// pixels, which DrawCoarse gets as the segments to draw.
 TAVREL3D_KERNEL_API bool
 DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative, double Radius,
           double Reach, int FullSegments, const Matrix4D &Geometry,

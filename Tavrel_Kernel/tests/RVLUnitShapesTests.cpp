@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -69,9 +71,10 @@ std::unique_ptr<PSphere> SphereAcross(double Pixels) {
 
 // The picture of one shape, at the detail chosen or (Full) its full tessellation.
 std::vector<unsigned char> Picture(const Testing::POffscreenContext &Context, const PShape &Sphere,
-                                   bool Full) {
+                                   bool Full, bool Smooth = true) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PRenderInfo Info;
+  Info.Smooth = Smooth;
   if (Full)
     Info.FullyDrawnModel = &Sphere;
   glPushMatrix();
@@ -139,6 +142,65 @@ PComparison Compare(const std::vector<unsigned char> &Drawn, const std::vector<u
       }
     }
   return Result;
+}
+
+// The vertices the feedback pass reports of a shape drawn as a view draws it, or (Full) with
+// its full tessellation.
+std::size_t VerticesSent(const PShape &Shape, bool Full) {
+  const auto Feedback = Testing::POffscreenContext::Feedback([&] {
+    PRenderInfo Info;
+    if (Full)
+      Info.FullyDrawnModel = &Shape;
+    int Name = 0;
+    glPushMatrix();
+    Shape.Draw(Info, nullptr, Name);
+    glPopMatrix();
+  });
+  std::size_t Vertices = 0;
+  for (const auto &P : Feedback)
+    Vertices += P.Vertices.size();
+  return Vertices;
+}
+
+// Places a shape off the pixels' centres, turned so that no face or axis of it faces the viewer
+// squarely.
+void PlaceAskew(PShape &Shape) {
+  Shape.SetName("C");
+  Shape.Transform().Translation().X()->SetValue(0.3, -1);
+  Shape.Transform().Translation().Y()->SetValue(-0.2, -1);
+  Shape.Transform().Rotation().X()->SetValue(30.0, -1);
+  Shape.Transform().Rotation().Z()->SetValue(20.0, -1);
+}
+
+// A torus whose outer equator is Pixels across, its tube Tube of its major radius.
+std::unique_ptr<PShape> TorusAcross(double Pixels, double Tube) {
+  auto Made = std::make_unique<PTorus>(TestDoubles::ModelInfo());
+  const double Major = Pixels / 2.0 / (1.0 + Tube);
+  Made->MajorRadius().SetValue(Major, -1);
+  Made->MinorRadius().SetValue(Major * Tube, -1);
+  PlaceAskew(*Made);
+  return Made;
+}
+
+// A superellipsoid of the exponents whose cube is Pixels across.
+std::unique_ptr<PShape> SuperEllipsoidAcross(double Pixels, double EastWest, double NorthSouth) {
+  auto Made = std::make_unique<PSuperEllipsoid>(TestDoubles::ModelInfo());
+  Made->EastWestExponent().SetValue(EastWest, -1);
+  Made->NorthSouthExponent().SetValue(NorthSouth, -1);
+  PlaceAskew(*Made);
+  auto &Scaling = Made->Transform().Scaling();
+  for (auto *Axis : {Scaling.X(), Scaling.Y(), Scaling.Z()})
+    Axis->SetValue(Pixels / 2.0, -1);
+  return Made;
+}
+
+// A disc Pixels across, its hole Hole of its radius.
+std::unique_ptr<PShape> DiscAcross(double Pixels, double Hole) {
+  auto Made = std::make_unique<PDisc>(TestDoubles::ModelInfo());
+  Made->Radius().SetValue(Pixels / 2.0, -1);
+  Made->HoleRadius().SetValue(Pixels / 2.0 * Hole, -1);
+  PlaceAskew(*Made);
+  return Made;
 }
 
 } // namespace UnitShapesTest
@@ -271,6 +333,228 @@ TEST(UnitShapesDetail, CylindersAndConesKeepTheFullPictureWithinAPixel) {
           << Result.Differing << " pixels differ of " << Result.Covered
           << " covered; the largest difference away from the outline is "
           << Result.LargestDifference;
+    }
+}
+
+// Tori, superellipsoids and discs of a table of sizes and proportions keep to the full picture
+// as the spheres do, shaded smoothly or flat (their coarse levels are smooth in both), and where
+// they cover a few pixels they send a fraction of the full tessellation's vertices: a torus's
+// segments follow its outer equator and its tube apart, a superellipsoid's level its exponents'
+// corners and pinches, a disc's its rim.
+TEST(UnitShapesDetail, ToriSuperellipsoidsAndDiscsKeepTheFullPictureWithinAPixel) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  // What the shape sends at a size, against its full tessellation.
+  enum class TSent { Full, Fewer, Tenth };
+  struct PSize {
+    double Pixels; // across
+    TSent Sent;
+  };
+  struct PCase {
+    std::string What;
+    std::function<std::unique_ptr<PShape>(double Pixels)> Make;
+    std::vector<PSize> Sizes;
+  };
+  const auto Torus = [](double Tube) {
+    return [Tube](double Pixels) { return TorusAcross(Pixels, Tube); };
+  };
+  const auto SuperEllipsoid = [](double EastWest, double NorthSouth) {
+    return [EastWest, NorthSouth](double Pixels) {
+      return SuperEllipsoidAcross(Pixels, EastWest, NorthSouth);
+    };
+  };
+  const auto Disc = [](double Hole) {
+    return [Hole](double Pixels) { return DiscAcross(Pixels, Hole); };
+  };
+  using S = TSent;
+  // A point, then a tenth of the vertices at most while the shape is a few pixels across; from
+  // some pixels across a shape has an inside to light and keeps its full tessellation, but a
+  // torus's tube has none until it is five pixels thick.
+  const PCase Cases[] = {
+      {"torus",
+       Torus(1.0 / 3.0),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Fewer},
+        {40.0, S::Full}}},
+      {"thin torus",
+       Torus(0.1),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Fewer},
+        {40.0, S::Fewer}}},
+      {"fat torus",
+       Torus(0.9),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Fewer},
+        {40.0, S::Full}}},
+      {"superellipsoid of the default exponents",
+       SuperEllipsoid(0.75, 0.25),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {2.5, S::Tenth},
+        {3.5, S::Fewer},
+        {4.9, S::Fewer},
+        {8.0, S::Full},
+        {40.0, S::Full}}},
+      {"round superellipsoid",
+       SuperEllipsoid(1.0, 1.0),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.9, S::Fewer},
+        {8.0, S::Full},
+        {40.0, S::Full}}},
+      {"square superellipsoid",
+       SuperEllipsoid(0.1, 0.1),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {2.5, S::Tenth},
+        {3.5, S::Fewer},
+        {4.9, S::Fewer},
+        {8.0, S::Full},
+        {40.0, S::Full}}},
+      {"pinched superellipsoid",
+       SuperEllipsoid(2.5, 3.0),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.9, S::Fewer},
+        {8.0, S::Full},
+        {40.0, S::Full}}},
+      {"disc",
+       Disc(0.0),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Full},
+        {40.0, S::Full}}},
+      {"disc with a hole",
+       Disc(0.5),
+       {{0.6, S::Tenth},
+        {1.5, S::Tenth},
+        {3.0, S::Tenth},
+        {4.5, S::Fewer},
+        {8.0, S::Full},
+        {40.0, S::Full}}},
+  };
+  for (const PCase &Case : Cases)
+    for (const PSize &Size : Case.Sizes) {
+      SCOPED_TRACE(Case.What + ", " + std::to_string(Size.Pixels) + " pixels across");
+      const auto Shape = Case.Make(Size.Pixels);
+      for (const bool Smooth : {true, false}) {
+        SCOPED_TRACE(Smooth ? "smooth" : "flat");
+        const std::vector<unsigned char> Full = Picture(Context, *Shape, true, Smooth);
+        const std::vector<unsigned char> Drawn = Picture(Context, *Shape, false, Smooth);
+        const PComparison Result = Compare(Drawn, Full, 12);
+        if (Result.Covered == 0) {
+          // The full tessellation covers no pixel's centre: drawn as a point, the shape shows
+          // as one pixel at most.
+          int Shown = 0;
+          for (int i = 0; i < Side * Side; ++i)
+            Shown += Drawn[4 * i] != 0 || Drawn[4 * i + 1] != 0 || Drawn[4 * i + 2] != 0;
+          EXPECT_LE(Shown, 1);
+        } else {
+          EXPECT_EQ(Result.AwayFromOutline, 0)
+              << Result.Differing << " pixels differ of " << Result.Covered
+              << " covered; the largest difference away from the outline is "
+              << Result.LargestDifference;
+        }
+      }
+      const std::size_t FullSent = VerticesSent(*Shape, true);
+      const std::size_t Sent = VerticesSent(*Shape, false);
+      switch (Size.Sent) {
+      case S::Full:
+        EXPECT_EQ(Sent, FullSent);
+        break;
+      case S::Fewer:
+        EXPECT_LT(Sent, FullSent);
+        break;
+      case S::Tenth:
+        EXPECT_LE(10 * Sent, FullSent) << Sent << " vertices of " << FullSent;
+        break;
+      }
+    }
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A shape drawn as a point or coarse leaves OpenGL's current normal as its full drawing leaves
+// it, lit or not: the next drawing of a view that sends no normal of its own is lit by it.
+TEST(UnitShapesDetail, SmallShapesLeaveTheNormalTheirFullDrawingLeaves) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  const auto Sphere = [](double Pixels) -> std::unique_ptr<PShape> { return SphereAcross(Pixels); };
+  const auto Cylinder = [](double Pixels) -> std::unique_ptr<PShape> {
+    auto Made = std::make_unique<PCylinder>(TestDoubles::ModelInfo());
+    Made->Radius().SetValue(Pixels / 2.0, -1);
+    Made->Height().SetValue(Pixels, -1);
+    PlaceAskew(*Made);
+    return Made;
+  };
+  const std::pair<std::string, std::function<std::unique_ptr<PShape>(double)>> Kinds[] = {
+      {"sphere", Sphere},
+      {"cylinder", Cylinder},
+      {"torus", [](double Pixels) { return TorusAcross(Pixels, 0.25); }},
+      {"superellipsoid", [](double Pixels) { return SuperEllipsoidAcross(Pixels, 0.75, 0.25); }},
+      {"disc", [](double Pixels) { return DiscAcross(Pixels, 0.5); }},
+  };
+  // The normal current after drawing, from one set beforehand that no drawing leaves.
+  const auto NormalAfter = [](const PShape &Shape, bool Full, bool Lighting, bool Smooth) {
+    PRenderInfo Info;
+    Info.Lighting = Lighting;
+    Info.Smooth = Smooth;
+    if (Full)
+      Info.FullyDrawnModel = &Shape;
+    glNormal3f(0.125f, 0.25f, 0.5f);
+    int Name = 0;
+    glPushMatrix();
+    Shape.Draw(Info, nullptr, Name);
+    glPopMatrix();
+    std::vector<GLfloat> Normal(3);
+    glGetFloatv(GL_CURRENT_NORMAL, Normal.data());
+    return Normal;
+  };
+  for (const auto &Kind : Kinds)
+    for (const double Pixels : {0.6, 3.0})
+      for (const bool Lighting : {true, false})
+        for (const bool Smooth : {true, false}) {
+          SCOPED_TRACE(Kind.first + ", " + std::to_string(Pixels) + " pixels across" +
+                       (Lighting ? ", lit" : ", unlit") + (Smooth ? ", smooth" : ", flat"));
+          const auto Shape = Kind.second(Pixels);
+          EXPECT_EQ(NormalAfter(*Shape, false, Lighting, Smooth),
+                    NormalAfter(*Shape, true, Lighting, Smooth));
+        }
+}
+
+// The selection pass hits a small torus, superellipsoid and disc, drawn as a point or coarse, as
+// it hits them drawn in full, under the same names.
+TEST(UnitShapesDetail, SmallToriSuperellipsoidsAndDiscsAreStillSelected) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  for (const double Pixels : {0.6, 3.0})
+    for (const auto &Shape : {TorusAcross(Pixels, 0.25), SuperEllipsoidAcross(Pixels, 0.75, 0.25),
+                              DiscAcross(Pixels, 0.5)}) {
+      SCOPED_TRACE(std::to_string(Shape->Identifier()) + ", " + std::to_string(Pixels) +
+                   " pixels across");
+      const auto Hits = Testing::POffscreenContext::Select([&] {
+        PRenderInfo Info;
+        int Name = 7;
+        glPushName(7);
+        glPushMatrix();
+        Shape->Draw(Info, nullptr, Name);
+        glPopMatrix();
+        glPopName();
+      });
+      ASSERT_EQ(Hits.size(), 1u);
+      EXPECT_EQ(Hits.front().Names, std::vector<GLuint>{7});
     }
 }
 
