@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,16 @@ void OnSmallStack(const std::function<void()> &Body) {
 
 using Support::PChainKind;
 
+// What the walks that place the target can be asked of a chain of the construct. A chain of
+// references or of arrays is a list of links: its box and its scene information follow it. The
+// drawing and the faces of a chain of arrays show 5 to the power of its length copies, so they
+// are asked of plain references only; a chain through groups still takes frames per link in
+// the groups' own walks over their children, so these walks are not asked of it.
 struct PChainCase {
   const char *Name;
   PChainKind Kind;
+  bool BoxAndCount;
+  bool DrawingAndFaces;
 };
 
 // The reference of a link of the chain: the link itself, or the one its group holds first.
@@ -168,6 +176,54 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
       EXPECT_GE(Occurrences(Script, "#declare Link"), static_cast<std::size_t>(Links));
       EXPECT_LT(Script.find("#declare Link1 ="), Script.find("#declare Link2 ="));
 
+      if (GetParam().BoxAndCount) {
+        // Each link of plain references shows the first link where it stands; each array
+        // adds four steps of one unit along x.
+        const bool Arrays = Kind == PChainKind::ReferenceArray;
+        PBoundingBox FirstBox, LastBox;
+        First->GetUntransformedBoundingBox(FirstBox, 0);
+        Last.GetUntransformedBoundingBox(LastBox, 0);
+        ASSERT_TRUE(LastBox.Initialized());
+        EXPECT_EQ(LastBox.Min(), FirstBox.Min());
+        EXPECT_EQ(LastBox.Max()[0], FirstBox.Max()[0] + (Arrays ? 4.0 * Links : 0.0));
+        EXPECT_EQ(LastBox.Max()[1], FirstBox.Max()[1]);
+        EXPECT_EQ(LastBox.Max()[2], FirstBox.Max()[2]);
+        // The scene information counts the sphere once per copy, as unsigned counts wrap.
+        unsigned int Objects = 1;
+        for (int Link = 0; Arrays && Link < Links; ++Link)
+          Objects *= 5u;
+        PPovStream Info;
+        Scene.Interface().ExportSceneInfo(Info);
+        EXPECT_NE(Info.Text().find("// " + std::to_string(Objects) +
+                                   (Objects == 1 ? " object\n" : " objects\n")),
+                  std::string::npos)
+            << Info.Text();
+      }
+      if (GetParam().DrawingAndFaces) {
+        // The last link draws what the first draws, in its place, and its preview mesh is the
+        // first's, every face the last link's own.
+        Testing::POffscreenContext Context;
+        PRenderInfo Info;
+        Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+        int Name = -1;
+        const GLuint FirstSent = Testing::POffscreenContext::PrimitivesSent(
+            [&] { First->Draw(Info, First, Name); });
+        EXPECT_GT(FirstSent, 0u);
+        EXPECT_EQ(Testing::POffscreenContext::PrimitivesSent([&] { Last.Draw(Info, &Scene, Name); }),
+                  FirstSent);
+        PProgressReporter Reporter;
+        PFaces FirstFaces, LastFaces;
+        First->LoadFaces(FirstFaces, Reporter, 0);
+        Last.LoadFaces(LastFaces, Reporter, 0);
+        ASSERT_FALSE(FirstFaces.Faces.empty());
+        EXPECT_EQ(LastFaces.Faces.size(), FirstFaces.Faces.size());
+        std::size_t Own = 0;
+        for (const PFace *Face : LastFaces.Faces)
+          Own += Face->Model == &Last ? 1 : 0;
+        EXPECT_EQ(Own, LastFaces.Faces.size());
+        EXPECT_EQ(LastFaces.Faces.front()->Centre, FirstFaces.Faces.front()->Centre);
+      }
+
       Bytes = FileBytes(Session);
     }
     PSceneFileRefusal Refusal;
@@ -191,10 +247,11 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, LongChain,
-                         ::testing::Values(PChainCase{"Plain", PChainKind::Plain},
-                                           PChainCase{"Union", PChainKind::Union},
-                                           PChainCase{"LightGroup", PChainKind::LightGroup},
-                                           PChainCase{"ReferenceArray", PChainKind::ReferenceArray}),
+                         ::testing::Values(
+                             PChainCase{"Plain", PChainKind::Plain, true, true},
+                             PChainCase{"Union", PChainKind::Union, false, false},
+                             PChainCase{"LightGroup", PChainKind::LightGroup, false, false},
+                             PChainCase{"ReferenceArray", PChainKind::ReferenceArray, true, false}),
                          [](const ::testing::TestParamInfo<PChainCase> &Info) {
                            return std::string(Info.param.Name);
                          });
