@@ -12,6 +12,7 @@
 
 #include <pthread.h>
 
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -425,6 +426,88 @@ TEST(ReferenceChain, ALongChainOfReferencesIsWalkedWithoutAFramePerLink) {
   EXPECT_EQ(Union->ChildCount(), 1);
   // Each reference goes before its target.
   Union.reset();
+  while (!Chain.empty())
+    Chain.pop_back();
+}
+
+// A short chain whose links turn, move, mirror and invert what they show. Its box is boxed again
+// at each link, each turned box of the one before, not the first box turned once by the product
+// of the turns; its faces are the first link's moved by every link in turn, turned inside out by
+// the inverse link (the mirror's turn-over is undone by its own normals), the mesh complemented
+// once, every face the last link's.
+TEST(ReferenceChain, AShortChainPlacesItsTargetLinkByLink) {
+  SceneFileTest::InstallFactories();
+  std::unique_ptr<PSphere> Base(CreateModel<PSphere>(idSphere, "Base"));
+  auto Turned = [](double Tx, double Sx) {
+    Matrix4D M(1.0);
+    M.PreMultiplyTranslate(Tx, 0, 0);
+    M.PostMultiplyRotationZ(45);
+    M.PostMultiplyScale(Sx, 1, 1);
+    return M;
+  };
+  Base->Transform().SetMatrix(Turned(0, 1), -1);
+  std::vector<std::unique_ptr<PReference>> Chain;
+  PCustomShape *Previous = Base.get();
+  for (const Matrix4D &M : {Turned(1, 1), Turned(0, -1), Turned(0, 1)}) {
+    Chain.emplace_back(CreateModel<PReference>(idReference, "Refer" + std::to_string(Chain.size())));
+    Chain.back()->SetTarget(Previous);
+    Chain.back()->Transform().SetMatrix(M, -1);
+    Previous = Chain.back().get();
+  }
+  PReference &Last = *Chain.back();
+  Last.SetInverse(true);
+
+  // The unit sphere's box turned: half extents √2; then 2, moved one along x; then the mirror
+  // and the turn of a box centred at (-1, 0) with half extents 2.
+  PBoundingBox Box;
+  Last.GetUntransformedBoundingBox(Box, 0);
+  const double Half = 2 * std::sqrt(2.0), Centre = -std::sqrt(0.5);
+  const Vector3D Min(Centre - Half, Centre - Half, -1), Max(Centre + Half, Centre + Half, 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(Box.Min()[i], Min[i], 1e-9) << i;
+    EXPECT_NEAR(Box.Max()[i], Max[i], 1e-9) << i;
+  }
+
+  PProgressReporter Reporter;
+  PFaces BaseFaces, Faces;
+  Base->LoadFaces(BaseFaces, Reporter, 0);
+  Last.LoadFaces(Faces, Reporter, 0);
+  ASSERT_FALSE(BaseFaces.Faces.empty());
+  ASSERT_EQ(Faces.Faces.size(), BaseFaces.Faces.size());
+  EXPECT_TRUE(Faces.Complemented);
+  auto Placed = [&Chain](Vector3D Point) {
+    for (const auto &Link : Chain) {
+      Matrix4D M(1.0);
+      Link->Transform().LoadMatrix(M, 0);
+      Point = Matrix3D(M) * Point + Vector3D(M[0][3], M[1][3], M[2][3]);
+    }
+    return Point;
+  };
+  const Vector3D SphereCentre = Placed(Vector3D(0, 0, 0));
+  auto Expected = BaseFaces.Faces.begin();
+  std::size_t Checked = 0;
+  for (const PFace *Face : Faces.Faces) {
+    const PFace &From = **Expected++;
+    EXPECT_EQ(Face->Model, &Last);
+    EXPECT_LT((Face->Centre - Placed(From.Centre)).Length(), 1e-9);
+    // Each corner moved as the face's point, in the same order; inside out, the corner normals
+    // point to the centre, where the first link's point away from it.
+    auto Corners = [&](const auto *Moved, const auto *Original, int Count) {
+      if (Moved == nullptr || Original == nullptr)
+        return;
+      for (int i = 0; i < Count; ++i) {
+        EXPECT_LT((Moved->Vertices[i] - Placed(Original->Vertices[i])).Length(), 1e-9);
+        EXPECT_LT(Moved->VertexNormals[i] * (Moved->Vertices[i] - SphereCentre), 0.0);
+        EXPECT_GT(Original->VertexNormals[i] * Original->Vertices[i], 0.0);
+      }
+      ++Checked;
+    };
+    Corners(dynamic_cast<const PTriangularFace *>(Face),
+            dynamic_cast<const PTriangularFace *>(&From), 3);
+    Corners(dynamic_cast<const PQuadrangularFace *>(Face),
+            dynamic_cast<const PQuadrangularFace *>(&From), 4);
+  }
+  EXPECT_EQ(Checked, Faces.Faces.size());
   while (!Chain.empty())
     Chain.pop_back();
 }
