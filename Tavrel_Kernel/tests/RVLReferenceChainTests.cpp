@@ -512,6 +512,49 @@ TEST(ReferenceChain, AShortChainPlacesItsTargetLinkByLink) {
     Chain.pop_back();
 }
 
+// Named pigments, each the pigment pattern of the next one's blend, the last one's in the pigment
+// of a previewed texture: a chain of opticals longer than a stack of frames per link could hold
+// under the sanitizers without optimisation. A change of the first discards the texture's
+// preview through every link, on a small stack.
+TEST(ReferenceChain, ALongChainOfPigmentPatternsIsUnevaluatedWithoutAFramePerLink) {
+  SceneFileTest::InstallFactories();
+  using TestSupport::CreateOptical;
+  // Registering each blend's pattern walks the chain before it (the build is quadratic), so the
+  // chain is kept short enough to make; a frame per link still overflows the small stack.
+  const int Links = 2000;
+  OnSmallStack([&] {
+    PSession Session;
+    PScene &Scene = *Session.Scene();
+    auto BlendOf = [](PPigment *Pattern, const std::string &Name) {
+      auto *Pigment = CreateOptical<PPigment>(idPigment, Name);
+      auto *Body = CreateOptical<PBlendMapPigmentBody>(idBlendMapPigmentBody);
+      Pigment->SetPigmentBody(Body);
+      Body->SetPigment(Pattern);
+      return Pigment;
+    };
+    auto *First = CreateOptical<PPigment>(idPigment, "Link0");
+    First->SetPigmentBody(CreateOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody));
+    Scene.Attributes.Pigments.Add(First);
+    PPigment *Previous = First;
+    for (int Link = 1; Link <= Links; ++Link) {
+      PPigment *Next = BlendOf(Previous, "Link" + std::to_string(Link));
+      Scene.Attributes.Pigments.Add(Next);
+      Previous = Next;
+    }
+    auto *Shown = CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Shown");
+    auto *Plain = CreateOptical<PPlainTextureBody>(idPlainTextureBody);
+    Shown->SetTextureBody(Plain);
+    Plain->SetPigment(BlendOf(Previous, "Held"));
+    Scene.Attributes.Textures.Add(Shown);
+    const tagRGBTRIPLE Pixel{};
+    Shown->Thumbnail().SetBuffer(&Pixel, sizeof Pixel);
+    ASSERT_TRUE(Shown->Interface().Evaluated());
+
+    First->Interface().Unevaluate();
+    EXPECT_FALSE(Shown->Interface().Evaluated());
+  });
+}
+
 // The writer stores every model after what it refers to, and the reader resolves a name only
 // against the models read before: a file can close a cycle only by naming a model that comes
 // later, and such a file is refused, with nothing of it kept.
