@@ -29,6 +29,10 @@
 // chains of plain references and of arrays, the preview mesh's faces of the plain chain (an
 // array chain shows 5^N copies; a chain through groups still walks its groups' children with a
 // frame per link).
+//
+// BM_DropUnusedDeclarationsGrowth: the seconds per declaration of importing a script that declares
+// N spheres and uses the last one only, so that the import drops all the others (as it does by
+// default), at N = 100,000 against 5,000 (medians of several runs of each), at most 1.5.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLSceneOpenBench.h"
@@ -403,5 +407,34 @@ BENCHMARK(BM_ChainCostPerLinkGrowth)
     ->Args({0, 6})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Declares Count spheres, one after another under one name, and uses only the last.
+std::string UnusedDeclarationsScript(int Count) {
+  return "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(Count) +
+         ")\n"
+         "  #declare S = sphere { <I,0,0>, 0.3 };\n"
+         "  #declare I = I + 1;\n"
+         "#end\n"
+         "object { S }\n";
+}
+
+void BM_DropUnusedDeclarationsGrowth(benchmark::State &State) {
+  const int Small = RVLBench::SizeForRun(5000, 100);
+  const int Large = RVLBench::SizeForRun(100000, 2000);
+  const std::string SmallText = UnusedDeclarationsScript(Small);
+  const std::string LargeText = UnusedDeclarationsScript(Large);
+  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
+      State, RVLBench::SizeForRun(3, 1), Small, Large,
+      [&](int Case) { return SecondsToImport(State, Case == 0 ? SmallText : LargeText); });
+  State.counters["us_per_declaration_small"] = Rates.First * 1e6;
+  State.counters["us_per_declaration_large"] = Rates.Second * 1e6;
+  RVLBench::ReportTarget(State,
+                         "x seconds per dropped declaration of N=" + std::to_string(Small) +
+                             " at N=" + std::to_string(Large),
+                         Rates.Second / Rates.First, GrowthTarget);
+}
+BENCHMARK(BM_DropUnusedDeclarationsGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
