@@ -18,6 +18,7 @@
 #include <streambuf>
 #include <string>
 #include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -358,17 +359,34 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     if (!FOptions->DeclarationsOptions()->ImportObjectDeclarations()) {
       // Declared objects that nothing exported uses. Taking one away changes no answer of the
       // others: it was not exported, so it made none of them exported.
+      // All of them leave the child list in one pass: tens of thousands taken one by one from
+      // the middle would move the rest of the list each time.
       PExportAnswers Answers(-1);
-      int i = firstChild;
-      while (i < scene->ChildCount()) {
+      std::vector<PModel *> Dropped;
+      for (int i = firstChild; i < scene->ChildCount(); ++i) {
         PModel *Model = scene->Children(i);
-        if (Declared.count(Model) == 0 || Model->MustBeExported(Answers)) {
-          ++i;
-          continue;
+        if (Declared.count(Model) != 0 && !Model->MustBeExported(Answers))
+          Dropped.push_back(Model);
+      }
+      scene->RemoveChildren(Dropped);
+      // Detached, they are the importer's until deleted, in the order they stood.
+      std::size_t Next = 0;
+      try {
+        for (; Next < Dropped.size(); ++Next) {
+          PModel *Model = Dropped[Next];
+          DetachSceneRecursive(Model);
+          delete Model;
         }
-        Model->Interface().DetachFromParent();
-        DetachSceneRecursive(Model);
-        delete Model;
+      } catch (...) {
+        for (++Next; Next < Dropped.size(); ++Next) {
+          try {
+            DetachSceneRecursive(Dropped[Next]);
+            delete Dropped[Next];
+          } catch (...) {
+            // The first failure is the one reported; what cannot go is left.
+          }
+        }
+        throw;
       }
     }
     if (!FOptions->DeclarationsOptions()->ImportNonUsedTextures()) {

@@ -24,7 +24,15 @@
 // a reference array of the one before (made through the kernel: no script statement makes one).
 // BM_ChainCostPerLinkGrowth/<construct>/<operation>: the seconds per link of importing the script,
 // opening the saved file, saving it and exporting its script at N = 100,000 against those at
-// 5,000 (medians of several runs of each), at most 1.5.
+// 5,000 (medians of several runs of each), at most 1.5. The same of the walks that place the last
+// link's target: its box and the scene information (the counts the script export writes) of the
+// chains of plain references and of arrays, the preview mesh's faces of the plain chain (an
+// array chain shows 5^N copies; a chain through groups still walks its groups' children with a
+// frame per link).
+//
+// BM_DropUnusedDeclarationsGrowth: the seconds per declaration of importing a script that declares
+// N spheres and uses the last one only, so that the import drops all the others (as it does by
+// default), at N = 100,000 against 5,000 (medians of several runs of each), at most 1.5.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLSceneOpenBench.h"
@@ -285,10 +293,11 @@ std::unique_ptr<RVL::PSession> ChainSession(RVL::Support::PChainKind Kind, int L
   return Session;
 }
 
-enum class TChainOperation { Import, Open, Save, Export };
+enum class TChainOperation { Import, Open, Save, Export, Box, SceneInfo, Faces };
 
 const char *const ChainKindNames[] = {"plain", "union", "light_group", "reference_array"};
-const char *const ChainOperationNames[] = {"import", "open", "save", "export"};
+const char *const ChainOperationNames[] = {"import", "open",       "save", "export",
+                                           "box",    "scene_info", "faces"};
 
 // One chain of a construct at one length, ready for each operation: its script, its session and
 // its saved bytes.
@@ -331,6 +340,33 @@ double SecondsOf(benchmark::State &State, TChainOperation Operation, TChainFixtu
     benchmark::DoNotOptimize(S.Text().size());
     return Seconds;
   }
+  case TChainOperation::Box: {
+    RVL::PScene &Scene = *Fixture.Session->Scene();
+    RVL::PBoundingBox Box;
+    const Clock::time_point Start = Clock::now();
+    Scene.Children(Scene.ChildCount() - 1)->GetUntransformedBoundingBox(Box, 0);
+    const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+    benchmark::DoNotOptimize(Box.Max());
+    return Seconds;
+  }
+  case TChainOperation::SceneInfo: {
+    RVL::PPovStream S;
+    const Clock::time_point Start = Clock::now();
+    Fixture.Session->Scene()->Interface().ExportSceneInfo(S);
+    const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+    benchmark::DoNotOptimize(S.Text().size());
+    return Seconds;
+  }
+  case TChainOperation::Faces: {
+    RVL::PScene &Scene = *Fixture.Session->Scene();
+    RVL::PProgressReporter Reporter;
+    RVL::PFaces Faces;
+    const Clock::time_point Start = Clock::now();
+    Scene.Children(Scene.ChildCount() - 1)->LoadFaces(Faces, Reporter, 0);
+    const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+    benchmark::DoNotOptimize(Faces.Faces.size());
+    return Seconds;
+  }
   }
   RVL_UNREACHABLE();
 }
@@ -359,14 +395,46 @@ void BM_ChainCostPerLinkGrowth(benchmark::State &State) {
                              std::to_string(Small) + " at N=" + std::to_string(Large),
                          Rates.Second / Rates.First, GrowthTarget);
 }
-// Every construct and operation but the import of reference arrays, which no script makes.
+// Every construct and operation but the import of reference arrays, which no script makes; the
+// box and the scene information of plain and array chains; the faces of plain chains.
 BENCHMARK(BM_ChainCostPerLinkGrowth)
     ->ArgNames({"construct", "operation"})
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
     ->Args({3, 1})
     ->Args({3, 2})
     ->Args({3, 3})
+    ->ArgsProduct({{0, 3}, {4, 5}})
+    ->Args({0, 6})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Declares Count spheres, one after another under one name, and uses only the last.
+std::string UnusedDeclarationsScript(int Count) {
+  return "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(Count) +
+         ")\n"
+         "  #declare S = sphere { <I,0,0>, 0.3 };\n"
+         "  #declare I = I + 1;\n"
+         "#end\n"
+         "object { S }\n";
+}
+
+void BM_DropUnusedDeclarationsGrowth(benchmark::State &State) {
+  const int Small = RVLBench::SizeForRun(5000, 100);
+  const int Large = RVLBench::SizeForRun(100000, 2000);
+  const std::string SmallText = UnusedDeclarationsScript(Small);
+  const std::string LargeText = UnusedDeclarationsScript(Large);
+  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
+      State, RVLBench::SizeForRun(3, 1), Small, Large,
+      [&](int Case) { return SecondsToImport(State, Case == 0 ? SmallText : LargeText); });
+  State.counters["us_per_declaration_small"] = Rates.First * 1e6;
+  State.counters["us_per_declaration_large"] = Rates.Second * 1e6;
+  RVLBench::ReportTarget(State,
+                         "x seconds per dropped declaration of N=" + std::to_string(Small) +
+                             " at N=" + std::to_string(Large),
+                         Rates.Second / Rates.First, GrowthTarget);
+}
+BENCHMARK(BM_DropUnusedDeclarationsGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -86,6 +86,31 @@ public:
     }
   }
 
+  // Removes every position whose item Removed(item) answers true for, keeping the others in
+  // their order, in one pass however many go: taking thousands out of the middle of a long list
+  // one by one moves the rest of the list each time. No item is deleted; Removed must not throw.
+  // Answers the number of positions the pass visited.
+  template <class Predicate> std::size_t RemoveIf(Predicate Removed) {
+    if (FVector == nullptr)
+      return 0;
+    std::vector<T *> &Items = *FVector;
+    const std::size_t Visited = Items.size();
+    std::size_t To = 0;
+    for (T *Item : Items) {
+      if (!Removed(Item)) {
+        Items[To++] = Item;
+      } else if (FHeld != nullptr) {
+        FHeld->erase(Item);
+      }
+    }
+    Items.resize(To);
+    if (Items.empty()) {
+      FVector.reset();
+      FHeld.reset();
+    }
+    return Visited;
+  }
+
   // Moves the item at Source just before the item that has the index Target before the call, or
   // to the end when Target is Count() or more; a negative Target means the front. Throws
   // PException "index out of bounds" for a Source outside 0 .. Count() - 1.

@@ -14,7 +14,9 @@
 #include "Tavrel_Math/RVLMatrix3D.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace RVL {
 
@@ -119,6 +121,33 @@ bool PCustomReference::PInterface::IsActorOf(const PObject *Object) const {
   return false;
 }
 
+void PCustomReference::PInterface::CountSceneElements(unsigned int &Lights, unsigned int &Objects,
+                                                      int Frame) const {
+  // Along a chain of references each link hands the count on to its target: followed in a loop,
+  // with the copies of the links passed so far as the factor of what comes after them (counts
+  // wrap as unsigned sums do, whatever the order).
+  unsigned int Copies = 1;
+  for (PCustomReference *Link = &OwnerReference();;) {
+    unsigned int OwnLights = 0, OwnObjects = 0;
+    Link->Interface().PObject::PInterface::CountSceneElements(OwnLights, OwnObjects, Frame);
+    Lights += OwnLights * Copies;
+    Objects += OwnObjects * Copies;
+    PCustomShape *Target = Link->Target();
+    if (Target == nullptr)
+      return;
+    Copies *= Link->TargetCopiesCounted();
+    if (auto *Next = dynamic_cast<PCustomReference *>(Target)) {
+      Link = Next;
+      continue;
+    }
+    unsigned int TargetLights = 0, TargetObjects = 0;
+    Target->Interface().CountSceneElements(TargetLights, TargetObjects, Frame);
+    Lights += TargetLights * Copies;
+    Objects += TargetObjects * Copies;
+    return;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // PCustomReference
 
@@ -196,6 +225,12 @@ bool PCustomReference::IsTexturized() const {
 
 bool PCustomReference::TakesTargetTexture() const { return true; }
 
+bool PCustomReference::PlacesTargetOnce() const { return true; }
+
+void PCustomReference::AddTargetCopies(const PBoundingBox &, PBoundingBox &, int) const {}
+
+unsigned int PCustomReference::TargetCopiesCounted() const { return 1; }
+
 void PCustomReference::PushTargetForUntexturizedDeclaration(
     std::set<const PModel *> &Targets) const {
   if (FTarget != nullptr && PShape::IsTexturized() && FTarget->IsTexturized())
@@ -205,31 +240,85 @@ void PCustomReference::PushTargetForUntexturizedDeclaration(
 void PCustomReference::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
   if (FTarget == nullptr)
     return;
-  FTarget->GetUntransformedBoundingBox(Box, Frame);
-  Matrix4D M(1.0);
-  FTarget->LoadModelViewMatrix(FTarget->Parent(), M, Frame);
-  Box.Transform(M);
+  if (PlacesTargetOnce() && dynamic_cast<const PCustomReference *>(FTarget) == nullptr) {
+    FTarget->GetUntransformedBoundingBox(Box, Frame);
+    Matrix4D M(1.0);
+    FTarget->LoadModelViewMatrix(FTarget->Parent(), M, Frame);
+    Box.Transform(M);
+    return;
+  }
+  // A reference's box is its target's, placed by the target's transform; an array's, the
+  // copies of that placed box added to its own. Along a chain of references the targets are
+  // followed in a loop to the first that is not a reference, whose box is then placed back
+  // link by link. Each link fills the box that it was handed, but an array has its target's
+  // box made in a box of its own, so every link keeps the box its target fills.
+  struct PLink {
+    const PCustomReference *Reference;
+    PBoundingBox *Own;
+    PBoundingBox *TargetBox;
+  };
+  std::vector<PLink> Links;
+  std::deque<PBoundingBox> Made;
+  PBoundingBox *Handed = &Box;
+  for (const PCustomReference *Link = this; Link != nullptr && Link->FTarget != nullptr;) {
+    PBoundingBox *TargetBox = Handed;
+    if (!Link->PlacesTargetOnce()) {
+      Made.emplace_back();
+      TargetBox = &Made.back();
+    }
+    Links.push_back({Link, Handed, TargetBox});
+    Handed = TargetBox;
+    Link = dynamic_cast<const PCustomReference *>(Link->FTarget);
+  }
+  if (Links.empty())
+    return;
+  const PCustomShape *End = Links.back().Reference->FTarget;
+  if (dynamic_cast<const PCustomReference *>(End) == nullptr)
+    End->GetUntransformedBoundingBox(*Links.back().TargetBox, Frame);
+  for (auto It = Links.rbegin(); It != Links.rend(); ++It) {
+    const PCustomShape *Target = It->Reference->FTarget;
+    Matrix4D M(1.0);
+    Target->LoadModelViewMatrix(Target->Parent(), M, Frame);
+    It->TargetBox->Transform(M);
+    if (It->TargetBox != It->Own)
+      It->Reference->AddTargetCopies(*It->TargetBox, *It->Own, Frame);
+  }
 }
 
 void PCustomReference::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   if (FTarget == nullptr)
     return;
   PModel::Draw(Info, Relative, Name);
-  const bool InModelColor = Info.DrawInModelColor();
+  // Each link of a chain of references restores the colour flag after its target: the whole
+  // chain restores it once, however it ends.
+  struct PRestoreColor {
+    const PRenderInfo &Info;
+    bool InModelColor;
+    ~PRestoreColor() { Info.SetDrawInModelColor(InModelColor); }
+  } Restore{Info, Info.DrawInModelColor()};
   if (FOverrideChildrenColor)
     Info.SetDrawInModelColor(false);
-  // The target's drawing keeps a counter of its own: its parts are picked as the reference.
+  // A target that is a reference placing its target once sets its colour and transform and
+  // hands on to its own target: followed in a loop rather than a call per link. The drawing of
+  // the target keeps a counter of its own: its parts are picked as the reference.
   int TargetName = -1;
-  try {
-    FTarget->Draw(Info, FTarget, TargetName);
-  } catch (...) {
-    Info.SetDrawInModelColor(InModelColor);
-    throw;
+  for (const PCustomShape *Target = FTarget;;) {
+    const auto *Link = dynamic_cast<const PCustomReference *>(Target);
+    if (Link == nullptr || !Link->PlacesTargetOnce()) {
+      Target->Draw(Info, Target, TargetName);
+      return;
+    }
+    if (Link->FTarget == nullptr)
+      return;
+    Link->PModel::Draw(Info, Link, TargetName);
+    if (Link->FOverrideChildrenColor)
+      Info.SetDrawInModelColor(false);
+    Target = Link->FTarget;
   }
-  Info.SetDrawInModelColor(InModelColor);
 }
 
-void PCustomReference::PlaceTrayFaces(PCSGEvaluator &Tray, const Matrix4D &M, bool Inverted) const {
+void PCustomReference::PlaceTrayFaces(PCSGEvaluator &Tray, const Matrix4D &M, bool Inverted,
+                                      const PModel *Placed) const {
   PTrayGuard Guard(Tray);
   const Matrix3D L(M);
   const Vector3D T(M[0][3], M[1][3], M[2][3]);
@@ -251,7 +340,7 @@ void PCustomReference::PlaceTrayFaces(PCSGEvaluator &Tray, const Matrix4D &M, bo
     Face.Normal = N * Face.Normal;
     if (Flip)
       Face.InvertNormal();
-    if (Face.Model == FTarget)
+    if (Face.Model == Placed)
       Face.Model = Self;
   };
   for (PTriangularFace *Face : Tray.TriangularFaces) {
@@ -274,19 +363,40 @@ void PCustomReference::LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int
   if (FTarget == nullptr)
     return;
   RVL_CHECK_AT(Faces.Faces.empty(), "Faces.Faces.empty()", 172);
-  FTarget->LoadFaces(Faces, Reporter, Frame);
+  // Each reference moves its target's faces by its own transform and turns them over when it is
+  // inverse: along a chain of references placing their targets once, the faces of the first
+  // target that is not one are moved once by the product of the links' transforms, turned over
+  // by the parity of their inversions, instead of once per link.
+  // A link that flattens everything mirrors nothing, though the product then does not tell how
+  // many of the others mirror: their parity is kept apart.
+  Matrix4D M(1.0);
+  bool Inverted = false;
+  bool Mirrors = false;
+  PCustomShape *End = nullptr;
+  for (PCustomReference *Link = this;;) {
+    Matrix4D Own(1.0);
+    Link->Transform().LoadMatrix(Own, Frame);
+    Mirrors = Mirrors != (Matrix3D(Own).Det() < 0.0);
+    M *= Own;
+    Inverted = Inverted != Link->Inverse();
+    End = Link->FTarget;
+    auto *Next = dynamic_cast<PCustomReference *>(End);
+    if (Next == nullptr || !Next->PlacesTargetOnce() || Next->FTarget == nullptr)
+      break;
+    Link = Next;
+  }
+  End->LoadFaces(Faces, Reporter, Frame);
   if (Faces.Faces.empty())
     return;
-  Matrix4D M(1.0);
-  Transform().LoadMatrix(M, Frame);
   PCSGEvaluator Tray;
   {
     PTrayGuard Guard(Tray);
     for (PFace *Face : Faces.Faces)
       Face->AddTo(Tray);
-    PlaceTrayFaces(Tray, M, Inverse());
+    const bool ProductMirrors = Matrix3D(M).Det() < 0.0;
+    PlaceTrayFaces(Tray, M, (Inverted != Mirrors) != ProductMirrors, End);
   }
-  Faces.Complemented = Faces.Complemented != Inverse();
+  Faces.Complemented = Faces.Complemented != Inverted;
 }
 
 void PCustomReference::DoExportPov(PPovStream &S) const {

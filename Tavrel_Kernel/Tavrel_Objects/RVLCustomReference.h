@@ -42,6 +42,9 @@ public:
     PModel *Target() const override;
     // The target's answer; false without target. A null Object fails the check "rhs != NULL".
     bool IsActorOf(const PObject *Object) const override;
+    // What the target counts, once per copy the reference shows (TargetCopiesCounted), and what
+    // the reference's own children count; the reference itself counts nothing.
+    void CountSceneElements(unsigned int &Lights, unsigned int &Objects, int Frame) const override;
 
   protected:
     PCustomReference &OwnerReference() const;
@@ -62,7 +65,8 @@ public:
   PInterface &Interface() override = 0;
   // A target that goes away leaves the reference without target.
   void DoRemoveSubject(PItem *Subject) override;
-  // The target's box in its parent's coordinates; Box untouched without target.
+  // The target's box in its parent's coordinates (for a reference that shows several copies,
+  // AddTargetCopies adds each to Box); Box untouched without target.
   void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
   // The reference's colour and transform, then the target in place (in the reference's colour
   // while the override flag is set); nothing without target.
@@ -94,11 +98,23 @@ protected:
   // Whether the reference counts a textured target as its own texture (IsTexturized); a reference
   // array that says no answers with its own texture only.
   virtual bool TakesTargetTexture() const;
+  // Whether the reference shows its target once, where the target stands: its box is the
+  // target's, its drawing the target's under its own transform, its faces the target's moved by
+  // its own transform. Along a chain of such references the walks of the box, the drawing and
+  // the faces follow target after target in a loop, not a call per link; a reference that says
+  // no (an array) draws and loads faces itself and places its target's box by AddTargetCopies.
+  virtual bool PlacesTargetOnce() const;
+  // For a reference that does not place its target once: adds to Box each copy of Base, the
+  // target's box in the reference's coordinates, as the reference places it. Nothing here.
+  virtual void AddTargetCopies(const PBoundingBox &Base, PBoundingBox &Box, int Frame) const;
+  // How many times the scene information counts the target: 1 here.
+  virtual unsigned int TargetCopiesCounted() const;
   // Moves every face of the tray in place by M (points by its 3 x 3 part and translation,
   // normals by the inverse transpose, negated when it mirrors), turns it over when exactly one
-  // of mirroring and Inverted holds, and gives the faces of the target this reference as owner.
-  // The tray's lists are emptied; the faces stay with whoever held them.
-  void PlaceTrayFaces(PCSGEvaluator &Tray, const Matrix4D &M, bool Inverted) const;
+  // of mirroring and Inverted holds, and gives the faces that Placed owned this reference as
+  // owner. The tray's lists are emptied; the faces stay with whoever held them.
+  void PlaceTrayFaces(PCSGEvaluator &Tray, const Matrix4D &M, bool Inverted,
+                      const PModel *Placed) const;
 
 private:
   PCustomShape *FTarget;

@@ -14,13 +14,6 @@ PReference::PInterface::~PInterface() = default;
 
 PReference *PReference::PInterface::Owner() const { return &FOwner; }
 
-void PReference::PInterface::CountSceneElements(unsigned int &Lights, unsigned int &Objects,
-                                                int Frame) const {
-  if (PCustomShape *Target = FOwner.Target())
-    Target->Interface().CountSceneElements(Lights, Objects, Frame);
-  PObject::PInterface::CountSceneElements(Lights, Objects, Frame);
-}
-
 PReference::PReference(const PObjectInterfaceInfo &Info) : FInterface(*this, Info) {}
 
 PReference::PReference(const PReference &rhs)

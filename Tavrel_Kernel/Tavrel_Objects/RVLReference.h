@@ -18,8 +18,6 @@ public:
     ~PInterface() override;
 
     PReference *Owner() const override;
-    // What the target counts, once more; the reference itself counts nothing.
-    void CountSceneElements(unsigned int &Lights, unsigned int &Objects, int Frame) const override;
 
   private:
     PReference &FOwner;

@@ -65,18 +65,6 @@ void PReferenceArray::PInterface::GetParameters(std::vector<PParameter *> &Param
   PShape::PInterface::GetParameters(Parameters);
 }
 
-void PReferenceArray::PInterface::CountSceneElements(unsigned int &Lights, unsigned int &Objects,
-                                                     int Frame) const {
-  if (PCustomShape *Target = FOwner.Target()) {
-    unsigned int TargetLights = 0, TargetObjects = 0;
-    Target->Interface().CountSceneElements(TargetLights, TargetObjects, Frame);
-    const auto Copies = static_cast<unsigned int>(std::max(FOwner.Copies(), 0));
-    Lights += TargetLights * Copies;
-    Objects += TargetObjects * Copies;
-  }
-  PObject::PInterface::CountSceneElements(Lights, Objects, Frame);
-}
-
 // ---------------------------------------------------------------------------------------------
 // PReferenceArray
 
@@ -114,6 +102,12 @@ int PReferenceArray::PlacedCopies() const {
 bool PReferenceArray::IsTexturized() const { return PShape::IsTexturized(); }
 
 bool PReferenceArray::TakesTargetTexture() const { return false; }
+
+bool PReferenceArray::PlacesTargetOnce() const { return false; }
+
+unsigned int PReferenceArray::TargetCopiesCounted() const {
+  return static_cast<unsigned int>(std::max(FCopies, 0));
+}
 
 void PReferenceArray::PushTargetForUntexturizedDeclaration(std::set<const PModel *> &) const {}
 
@@ -234,10 +228,9 @@ void PReferenceArray::Draw(const PRenderInfo &Info, const PObject *Relative, int
   Info.SetDrawInModelColor(InModelColor);
 }
 
-void PReferenceArray::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
-  PBoundingBox Base;
-  PCustomReference::GetUntransformedBoundingBox(Base, Frame);
-  if (Target() == nullptr || !Base.Initialized())
+void PReferenceArray::AddTargetCopies(const PBoundingBox &Base, PBoundingBox &Box,
+                                      int Frame) const {
+  if (!Base.Initialized())
     return;
   PWave Wave = SetUpWave(Frame);
   float Orbit[3] = {0.0f, 0.0f, 0.0f};
@@ -291,7 +284,7 @@ void PReferenceArray::LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int 
     M.PostMultiplyRotationY(Orbit[1]);
     M.PostMultiplyRotationX(Orbit[0]);
     FWorkingTransform.LoadMatrix(M, Frame);
-    PlaceTrayFaces(Tray, M, Inverse());
+    PlaceTrayFaces(Tray, M, Inverse(), TargetShape);
   }
   if (Inverse())
     Faces.Complemented = !Faces.Complemented;

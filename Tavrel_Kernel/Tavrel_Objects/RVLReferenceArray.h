@@ -41,8 +41,6 @@ public:
     // Phase, frequency, the step's rotate-axis, scaling, rotation and translation, the orbit,
     // then the shape's parameters.
     void GetParameters(std::vector<PParameter *> &Parameters) const override;
-    // The target's counts times the copy count; the array itself counts nothing.
-    void CountSceneElements(unsigned int &Lights, unsigned int &Objects, int Frame) const override;
 
   private:
     PReferenceArray &FOwner;
@@ -61,8 +59,6 @@ public:
   void Save(PFiler &filer) const override;
   void Load(PFiler &filer) override;
   PInterface &Interface() override { return FInterface; }
-  // The union of the target's box placed for each copy; Box untouched without target.
-  void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
   // Each copy of the target, placed; nothing without target.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
   PModel *Clone() const override;
@@ -126,6 +122,13 @@ public:
 protected:
   // An array's texture is its own only.
   bool TakesTargetTexture() const override;
+  // An array shows its target once per copy.
+  bool PlacesTargetOnce() const override;
+  // The union of Base placed for each copy: the array's box (GetUntransformedBoundingBox);
+  // Box untouched when Base is empty.
+  void AddTargetCopies(const PBoundingBox &Base, PBoundingBox &Box, int Frame) const override;
+  // The scene information counts the target once per copy (the count as stored, not below 0).
+  unsigned int TargetCopiesCounted() const override;
 
 private:
   // The wave constants and the multipliers of the first copy.

@@ -9,6 +9,8 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <vector>
+
 namespace RVL {
 
 PCustomOpticalAttribute::PInterface::PInterface(const POpticalInterfaceInfo &AInfo)
@@ -52,7 +54,34 @@ void PCustomOpticalAttribute::PInterface::LoadFileDependencyReport(PFileDependen
     Children(i)->Interface().LoadFileDependencyReport(Report);
 }
 
+namespace {
+
+// The opticals whose parent and observers are still to be told while an unevaluation runs on this
+// thread. Each one told tells its own in turn: along a chain of opticals, told one by one, that
+// would take stack frames per link.
+thread_local std::vector<PCustomOpticalAttribute::PInterface *> *PendingOpticalUnevaluations =
+    nullptr;
+
+} // namespace
+
 void PCustomOpticalAttribute::PInterface::UnevaluateParentAndObservers() {
+  if (PendingOpticalUnevaluations != nullptr) {
+    PendingOpticalUnevaluations->push_back(this);
+    return;
+  }
+  std::vector<PInterface *> Pending{this};
+  PendingOpticalUnevaluations = &Pending;
+  struct PEndPending {
+    ~PEndPending() { PendingOpticalUnevaluations = nullptr; }
+  } EndPending;
+  while (!Pending.empty()) {
+    PInterface *Next = Pending.back();
+    Pending.pop_back();
+    Next->UnevaluateNeighbours();
+  }
+}
+
+void PCustomOpticalAttribute::PInterface::UnevaluateNeighbours() {
   POptical *MyParent = OwnerAttribute().Parent();
   if (MyParent != nullptr && MyParent != &OwnerAttribute())
     MyParent->Interface().Unevaluate();

@@ -32,10 +32,16 @@ public:
     bool IsEvaluationParticipant(POptical *rhs) const override;
     // Asks each child in display order.
     void LoadFileDependencyReport(PFileDependencyReport &Report) override;
-    // Passes the call up to the parent.
+    // Passes the call up to the parent (UnevaluateNeighbours). What that unevaluates passes it on
+    // in turn: along a chain of opticals, each referring to the one before or holding it, the
+    // calls are queued on this thread and taken one after another, not nested a frame per link.
     void UnevaluateParentAndObservers() override;
 
     PCustomOpticalAttribute &OwnerAttribute() const;
+
+  protected:
+    // The one step of UnevaluateParentAndObservers: unevaluates the parent.
+    virtual void UnevaluateNeighbours();
   };
 
   PCustomOpticalAttribute();

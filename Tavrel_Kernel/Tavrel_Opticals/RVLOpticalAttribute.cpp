@@ -40,13 +40,15 @@ void POpticalAttribute::PInterface::LoadObserversRecord(std::set<PItem *> &Obser
   OwnerOpticalAttribute().LoadObserversRecord(Observers);
 }
 
-void POpticalAttribute::PInterface::UnevaluateParentAndObservers() {
-  std::set<PItem *> Observers;
-  OwnerOpticalAttribute().LoadObserversRecord(Observers);
-  for (PItem *Observer : Observers)
-    if (Observer->Interface().Optical() != nullptr)
-      static_cast<POptical::PInterface &>(Observer->Interface()).Unevaluate();
-  PCustomOpticalAttribute::PInterface::UnevaluateParentAndObservers();
+void POpticalAttribute::PInterface::UnevaluateNeighbours() {
+  if (!OwnerOpticalAttribute().IsObserversRecordEmpty()) {
+    std::set<PItem *> Observers;
+    OwnerOpticalAttribute().LoadObserversRecord(Observers);
+    for (PItem *Observer : Observers)
+      if (Observer->Interface().Optical() != nullptr)
+        static_cast<POptical::PInterface &>(Observer->Interface()).Unevaluate();
+  }
+  PCustomOpticalAttribute::PInterface::UnevaluateNeighbours();
 }
 
 POpticalAttribute &POpticalAttribute::PInterface::OwnerOpticalAttribute() const {

@@ -35,10 +35,11 @@ public:
     bool HasObserversRecord() const override;
     bool IsObserversRecordEmpty() const override;
     void LoadObserversRecord(std::set<PItem *> &Observers) const override;
-    // Every optical that refers to the owner forgets its preview too.
-    void UnevaluateParentAndObservers() override;
-
     POpticalAttribute &OwnerOpticalAttribute() const;
+
+  protected:
+    // Every optical that refers to the owner forgets its preview too, then the parent.
+    void UnevaluateNeighbours() override;
   };
 
   POpticalAttribute();

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -250,7 +251,26 @@ PExportAnswer PScene::OwnExportAnswer(int, std::vector<const PItem *> &) const {
 
 void PScene::DoRemoveChild(PModel *rhs) {
   UnregisterChild(rhs);
-  FModels.Remove(rhs);
+  // The list is searched from both ends, then the pointers after the place move down.
+  const int Count = FModels.Count();
+  const int Index = FModels.IndexOf(rhs);
+  if (Index < 0) {
+    FModels.Remove(rhs); // fails the list's own check
+    return;
+  }
+  FChildListSteps += static_cast<std::size_t>(std::min(Index + 1, Count - Index)) +
+                     static_cast<std::size_t>(Count - Index - 1);
+  FModels.Remove(Index);
+}
+
+void PScene::RemoveChildren(const std::vector<PModel *> &Models) {
+  for (const PModel *Model : Models)
+    RVL_CHECK_TEXT(Model != nullptr && Model->Parent() == this, "Model->Parent() == this");
+  const std::unordered_set<const PModel *> Removed(Models.begin(), Models.end());
+  for (PModel *Model : Models)
+    UnregisterChild(Model);
+  FChildListSteps +=
+      FModels.RemoveIf([&Removed](const PModel *Model) { return Removed.count(Model) != 0; });
 }
 
 void PScene::DoRemoveProperty(PObjectProperty *rhs) {

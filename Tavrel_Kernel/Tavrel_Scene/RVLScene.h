@@ -325,6 +325,14 @@ public:
   // scene owns it from then on.
   void AddChild(PModel *rhs);
   void InsertChild(int Index, PModel *rhs);
+  // Takes every model of Models, each a top-level model of this scene (check "Model->Parent() ==
+  // this", nothing changed when one is not), out of the child list in one pass, as RemoveChild
+  // takes one: none is deleted and each keeps its scene. For the importer's drop of tens of
+  // thousands of unused declarations, which one by one would move the rest of the list each time.
+  void RemoveChildren(const std::vector<PModel *> &Models);
+  // The places of the top-level child list searched or moved by removals so far: it grows with
+  // the models removed and the list's length, so tests hold it against them.
+  std::size_t ChildListSteps() const { return FChildListSteps; }
 
   // Deletes every model of the scene and then every named optical attribute, in time linear in
   // their number (half a million objects of a runaway import go in seconds, not minutes): the
@@ -409,6 +417,7 @@ private:
   PGlobalSettings *FGlobalSettings;
   std::string FName;
   PModelVector<PModel> FModels;
+  std::size_t FChildListSteps = 0;
   PVector<PMedia> FMediaLayers;
   PIdentifiersList FIdentifiersList;
   PLightColorParameter FBackground;

@@ -6,11 +6,13 @@
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -87,9 +89,16 @@ void OnSmallStack(const std::function<void()> &Body) {
 
 using Support::PChainKind;
 
+// What the walks that place the target can be asked of a chain of the construct. A chain of
+// references or of arrays is a list of links: its box and its scene information follow it. The
+// drawing and the faces of a chain of arrays show 5 to the power of its length copies, so they
+// are asked of plain references only; a chain through groups still takes frames per link in
+// the groups' own walks over their children, so these walks are not asked of it.
 struct PChainCase {
   const char *Name;
   PChainKind Kind;
+  bool BoxAndCount;
+  bool DrawingAndFaces;
 };
 
 // The reference of a link of the chain: the link itself, or the one its group holds first.
@@ -168,6 +177,54 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
       EXPECT_GE(Occurrences(Script, "#declare Link"), static_cast<std::size_t>(Links));
       EXPECT_LT(Script.find("#declare Link1 ="), Script.find("#declare Link2 ="));
 
+      if (GetParam().BoxAndCount) {
+        // Each link of plain references shows the first link where it stands; each array
+        // adds four steps of one unit along x.
+        const bool Arrays = Kind == PChainKind::ReferenceArray;
+        PBoundingBox FirstBox, LastBox;
+        First->GetUntransformedBoundingBox(FirstBox, 0);
+        Last.GetUntransformedBoundingBox(LastBox, 0);
+        ASSERT_TRUE(LastBox.Initialized());
+        EXPECT_EQ(LastBox.Min(), FirstBox.Min());
+        EXPECT_EQ(LastBox.Max()[0], FirstBox.Max()[0] + (Arrays ? 4.0 * Links : 0.0));
+        EXPECT_EQ(LastBox.Max()[1], FirstBox.Max()[1]);
+        EXPECT_EQ(LastBox.Max()[2], FirstBox.Max()[2]);
+        // The scene information counts the sphere once per copy, as unsigned counts wrap.
+        unsigned int Objects = 1;
+        for (int Link = 0; Arrays && Link < Links; ++Link)
+          Objects *= 5u;
+        PPovStream Info;
+        Scene.Interface().ExportSceneInfo(Info);
+        EXPECT_NE(Info.Text().find("// " + std::to_string(Objects) +
+                                   (Objects == 1 ? " object\n" : " objects\n")),
+                  std::string::npos)
+            << Info.Text();
+      }
+      if (GetParam().DrawingAndFaces) {
+        // The last link draws what the first draws, in its place, and its preview mesh is the
+        // first's, every face the last link's own.
+        Testing::POffscreenContext Context;
+        PRenderInfo Info;
+        Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+        int Name = -1;
+        const GLuint FirstSent = Testing::POffscreenContext::PrimitivesSent(
+            [&] { First->Draw(Info, First, Name); });
+        EXPECT_GT(FirstSent, 0u);
+        EXPECT_EQ(Testing::POffscreenContext::PrimitivesSent([&] { Last.Draw(Info, &Scene, Name); }),
+                  FirstSent);
+        PProgressReporter Reporter;
+        PFaces FirstFaces, LastFaces;
+        First->LoadFaces(FirstFaces, Reporter, 0);
+        Last.LoadFaces(LastFaces, Reporter, 0);
+        ASSERT_FALSE(FirstFaces.Faces.empty());
+        EXPECT_EQ(LastFaces.Faces.size(), FirstFaces.Faces.size());
+        std::size_t Own = 0;
+        for (const PFace *Face : LastFaces.Faces)
+          Own += Face->Model == &Last ? 1 : 0;
+        EXPECT_EQ(Own, LastFaces.Faces.size());
+        EXPECT_EQ(LastFaces.Faces.front()->Centre, FirstFaces.Faces.front()->Centre);
+      }
+
       Bytes = FileBytes(Session);
     }
     PSceneFileRefusal Refusal;
@@ -191,10 +248,11 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, LongChain,
-                         ::testing::Values(PChainCase{"Plain", PChainKind::Plain},
-                                           PChainCase{"Union", PChainKind::Union},
-                                           PChainCase{"LightGroup", PChainKind::LightGroup},
-                                           PChainCase{"ReferenceArray", PChainKind::ReferenceArray}),
+                         ::testing::Values(
+                             PChainCase{"Plain", PChainKind::Plain, true, true},
+                             PChainCase{"Union", PChainKind::Union, false, false},
+                             PChainCase{"LightGroup", PChainKind::LightGroup, false, false},
+                             PChainCase{"ReferenceArray", PChainKind::ReferenceArray, true, false}),
                          [](const ::testing::TestParamInfo<PChainCase> &Info) {
                            return std::string(Info.param.Name);
                          });
@@ -370,6 +428,131 @@ TEST(ReferenceChain, ALongChainOfReferencesIsWalkedWithoutAFramePerLink) {
   Union.reset();
   while (!Chain.empty())
     Chain.pop_back();
+}
+
+// A short chain whose links turn, move, mirror and invert what they show. Its box is boxed again
+// at each link, each turned box of the one before, not the first box turned once by the product
+// of the turns; its faces are the first link's moved by every link in turn, turned inside out by
+// the inverse link (the mirror's turn-over is undone by its own normals), the mesh complemented
+// once, every face the last link's.
+TEST(ReferenceChain, AShortChainPlacesItsTargetLinkByLink) {
+  SceneFileTest::InstallFactories();
+  std::unique_ptr<PSphere> Base(CreateModel<PSphere>(idSphere, "Base"));
+  auto Turned = [](double Tx, double Sx) {
+    Matrix4D M(1.0);
+    M.PreMultiplyTranslate(Tx, 0, 0);
+    M.PostMultiplyRotationZ(45);
+    M.PostMultiplyScale(Sx, 1, 1);
+    return M;
+  };
+  Base->Transform().SetMatrix(Turned(0, 1), -1);
+  std::vector<std::unique_ptr<PReference>> Chain;
+  PCustomShape *Previous = Base.get();
+  for (const Matrix4D &M : {Turned(1, 1), Turned(0, -1), Turned(0, 1)}) {
+    Chain.emplace_back(CreateModel<PReference>(idReference, "Refer" + std::to_string(Chain.size())));
+    Chain.back()->SetTarget(Previous);
+    Chain.back()->Transform().SetMatrix(M, -1);
+    Previous = Chain.back().get();
+  }
+  PReference &Last = *Chain.back();
+  Last.SetInverse(true);
+
+  // The unit sphere's box turned: half extents √2; then 2, moved one along x; then the mirror
+  // and the turn of a box centred at (-1, 0) with half extents 2.
+  PBoundingBox Box;
+  Last.GetUntransformedBoundingBox(Box, 0);
+  const double Half = 2 * std::sqrt(2.0), Centre = -std::sqrt(0.5);
+  const Vector3D Min(Centre - Half, Centre - Half, -1), Max(Centre + Half, Centre + Half, 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(Box.Min()[i], Min[i], 1e-9) << i;
+    EXPECT_NEAR(Box.Max()[i], Max[i], 1e-9) << i;
+  }
+
+  PProgressReporter Reporter;
+  PFaces BaseFaces, Faces;
+  Base->LoadFaces(BaseFaces, Reporter, 0);
+  Last.LoadFaces(Faces, Reporter, 0);
+  ASSERT_FALSE(BaseFaces.Faces.empty());
+  ASSERT_EQ(Faces.Faces.size(), BaseFaces.Faces.size());
+  EXPECT_TRUE(Faces.Complemented);
+  auto Placed = [&Chain](Vector3D Point) {
+    for (const auto &Link : Chain) {
+      Matrix4D M(1.0);
+      Link->Transform().LoadMatrix(M, 0);
+      Point = Matrix3D(M) * Point + Vector3D(M[0][3], M[1][3], M[2][3]);
+    }
+    return Point;
+  };
+  const Vector3D SphereCentre = Placed(Vector3D(0, 0, 0));
+  auto Expected = BaseFaces.Faces.begin();
+  std::size_t Checked = 0;
+  for (const PFace *Face : Faces.Faces) {
+    const PFace &From = **Expected++;
+    EXPECT_EQ(Face->Model, &Last);
+    EXPECT_LT((Face->Centre - Placed(From.Centre)).Length(), 1e-9);
+    // Each corner moved as the face's point, in the same order; inside out, the corner normals
+    // point to the centre, where the first link's point away from it.
+    auto Corners = [&](const auto *Moved, const auto *Original, int Count) {
+      if (Moved == nullptr || Original == nullptr)
+        return;
+      for (int i = 0; i < Count; ++i) {
+        EXPECT_LT((Moved->Vertices[i] - Placed(Original->Vertices[i])).Length(), 1e-9);
+        EXPECT_LT(Moved->VertexNormals[i] * (Moved->Vertices[i] - SphereCentre), 0.0);
+        EXPECT_GT(Original->VertexNormals[i] * Original->Vertices[i], 0.0);
+      }
+      ++Checked;
+    };
+    Corners(dynamic_cast<const PTriangularFace *>(Face),
+            dynamic_cast<const PTriangularFace *>(&From), 3);
+    Corners(dynamic_cast<const PQuadrangularFace *>(Face),
+            dynamic_cast<const PQuadrangularFace *>(&From), 4);
+  }
+  EXPECT_EQ(Checked, Faces.Faces.size());
+  while (!Chain.empty())
+    Chain.pop_back();
+}
+
+// Named pigments, each the pigment pattern of the next one's blend, the last one's in the pigment
+// of a previewed texture: a chain of opticals longer than a stack of frames per link could hold
+// under the sanitizers without optimisation. A change of the first discards the texture's
+// preview through every link, on a small stack.
+TEST(ReferenceChain, ALongChainOfPigmentPatternsIsUnevaluatedWithoutAFramePerLink) {
+  SceneFileTest::InstallFactories();
+  using TestSupport::CreateOptical;
+  // Registering each blend's pattern walks the chain before it (the build is quadratic), so the
+  // chain is kept short enough to make; a frame per link still overflows the small stack.
+  const int Links = 2000;
+  OnSmallStack([&] {
+    PSession Session;
+    PScene &Scene = *Session.Scene();
+    auto BlendOf = [](PPigment *Pattern, const std::string &Name) {
+      auto *Pigment = CreateOptical<PPigment>(idPigment, Name);
+      auto *Body = CreateOptical<PBlendMapPigmentBody>(idBlendMapPigmentBody);
+      Pigment->SetPigmentBody(Body);
+      Body->SetPigment(Pattern);
+      return Pigment;
+    };
+    auto *First = CreateOptical<PPigment>(idPigment, "Link0");
+    First->SetPigmentBody(CreateOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody));
+    Scene.Attributes.Pigments.Add(First);
+    PPigment *Previous = First;
+    for (int Link = 1; Link <= Links; ++Link) {
+      PPigment *Next = BlendOf(Previous, "Link" + std::to_string(Link));
+      Scene.Attributes.Pigments.Add(Next);
+      Previous = Next;
+    }
+    auto *Shown = CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Shown");
+    auto *Plain = CreateOptical<PPlainTextureBody>(idPlainTextureBody);
+    Shown->SetTextureBody(Plain);
+    Plain->SetPigment(BlendOf(Previous, "Held"));
+    Scene.Attributes.Textures.Add(Shown);
+    const tagRGBTRIPLE Pixel{};
+    Shown->Thumbnail().SetBuffer(&Pixel, sizeof Pixel);
+    ASSERT_TRUE(Shown->Interface().Evaluated());
+
+    First->Interface().Unevaluate();
+    EXPECT_FALSE(Shown->Interface().Evaluated());
+  });
 }
 
 // The writer stores every model after what it refers to, and the reader resolves a name only

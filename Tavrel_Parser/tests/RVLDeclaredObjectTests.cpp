@@ -128,6 +128,28 @@ TEST_F(DeclaredObjects, AFailedDeclarationLeavesNothing) {
 }
 
 // The evaluation of one expression has no scene to put a declared object into.
+// Declared objects that nothing uses leave the scene's top-level list together, in one pass:
+// taken one by one from its front, tens of thousands of them moved the rest of the list each time,
+// some 200 million pointer moves for these.
+TEST_F(DeclaredObjects, ManyUnusedOnesAreDroppedInOnePassOverTheScene) {
+  Options.DeclarationsOptions()->SetImportObjectDeclarations(false);
+  MakeParser();
+  const int Declarations = 20000;
+  ASSERT_EQ(ImportError("#declare I = 0;\n"
+                        "#while (I < " + std::to_string(Declarations) + ")\n"
+                        "  #declare S = sphere { <I, 0, 0>, 1 }\n"
+                        "  #declare I = I + 1;\n"
+                        "#end\n"
+                        "object { S }\n"),
+            "<none>");
+  // The last declaration, which the reference uses, and the reference stay.
+  ASSERT_EQ(Scene->ChildCount(), 2);
+  auto *Used = Child<PReference>(1);
+  ASSERT_NE(Used, nullptr);
+  EXPECT_EQ(Used->Target(), Child<PSphere>(0));
+  EXPECT_LE(Scene->ChildListSteps(), static_cast<std::size_t>(4 * Declarations));
+}
+
 TEST_F(DeclaredObjects, OutsideAnImportDeclaredObjectsAreRefused) {
   for (const char *Text : {"#declare S = sphere { 0, 1 } #declare R = object { S } 1",
                            "#declare A = array[1] { box { 0, 1 } } 1",
