@@ -526,28 +526,37 @@ bool PScene::ClearSome(PProgressReporter *Reporter,
     return Deadline != nullptr && std::chrono::steady_clock::now() >= *Deadline;
   };
   SetRenderCamera(nullptr);
-  while (!FLeftOut.empty()) {
-    PModel *Root = FLeftOut.back();
-    PModel *Model = Root;
-    // In pieces, the last leaf goes first: its parent lets go of it in constant time. At once,
-    // the tree goes whole, its root letting go of all its children together.
-    if (Deadline != nullptr)
-      while (Model->Interface().ChildCount() > 0)
-        Model = Model->Interface().Children(Model->Interface().ChildCount() - 1);
-    const bool Whole = Model == Root;
-    if (Whole)
-      FLeftOut.pop_back();
-    else
-      Model->Interface().DetachFromParent();
-    delete Model;
-    if (Whole && Reporter != nullptr)
-      Reporter->IncrementDoneAndNotifyProgress();
-    if (TimeIsUp())
-      return FLeftOut.empty() && FModels.Count() == 0 && Attributes.Count() == 0;
-  }
-  while (FModels.Count() > 0) {
+  for (;;) {
+    while (!FLeftOut.empty()) {
+      PModel *Root = FLeftOut.back();
+      PModel *Model = Root;
+      // In pieces, the last leaf goes first: its parent lets go of it in constant time. At once,
+      // the tree goes whole, its root letting go of all its children together.
+      if (Deadline != nullptr)
+        while (Model->Interface().ChildCount() > 0)
+          Model = Model->Interface().Children(Model->Interface().ChildCount() - 1);
+      const bool Whole = Model == Root;
+      if (Whole)
+        FLeftOut.pop_back();
+      else
+        Model->Interface().DetachFromParent();
+      delete Model;
+      if (Whole && Reporter != nullptr)
+        Reporter->IncrementDoneAndNotifyProgress();
+      if (TimeIsUp())
+        return FLeftOut.empty() && FModels.Count() == 0 && Attributes.Count() == 0;
+    }
+    if (FModels.Count() == 0)
+      break;
     PModel *Model = FModels[FModels.Count() - 1];
     RemoveChild(Model);
+    // In pieces, a top-level model with a large tree goes as a tree left to the scene, a leaf at a
+    // time: a union of a million boxes would otherwise hold the window for a second.
+    constexpr int LargeTree = 1024;
+    if (Deadline != nullptr && Model->Interface().ChildCount() >= LargeTree) {
+      FLeftOut.push_back(Model);
+      continue;
+    }
     delete Model;
     if (Reporter != nullptr)
       Reporter->IncrementDoneAndNotifyProgress();

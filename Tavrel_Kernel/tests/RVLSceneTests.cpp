@@ -608,6 +608,18 @@ TEST(SceneTest, ClearUntilTakesAtLeastOnePerCallAndEndsEmpty) {
   EXPECT_EQ(Another.ChildCount() + Another.Attributes.Count(), 0);
 }
 
+// A union of boxes built as the importer builds one: each box named, joined to the scene and
+// inserted; the union itself is the caller's.
+PCSG *PileOfBoxes(PScene &Scene, int Boxes) {
+  auto *Pile = SceneFileTest::CreateModel<PCSG>(idCSG, "Pile");
+  for (int i = 0; i < Boxes; ++i) {
+    auto *Box = SceneFileTest::CreateModel<PBox>(idBox, "Box" + std::to_string(i));
+    Box->Interface().SetScene(&Scene);
+    Box->Interface().InsertTo(i, Pile->Interface());
+  }
+  return Pile;
+}
+
 // A tree whose models were joined to the scene but which stands outside its tree (the union an
 // import was building when it was cancelled) is the scene's to delete once handed to it: in
 // pieces, a model at a time, the leaves first, each leaving the names and indexes and the scene
@@ -622,14 +634,7 @@ TEST(SceneTest, ATreeLeftToTheSceneGoesAModelAtATimeOrWithIt) {
     SCOPED_TRACE(static_cast<int>(Way));
     TestDoubles::TestScene Scene;
     SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PBox>(idBox, "Crate"));
-    // Built as the importer builds a union: each box named, joined and inserted.
-    auto *Pile = SceneFileTest::CreateModel<PCSG>(idCSG, "Pile");
-    for (int i = 0; i < Boxes; ++i) {
-      auto *Box = SceneFileTest::CreateModel<PBox>(idBox, "Box" + std::to_string(i));
-      Box->Interface().SetScene(&Scene);
-      Box->Interface().InsertTo(i, Pile->Interface());
-    }
-    Scene.DeleteWithScene(Pile);
+    Scene.DeleteWithScene(PileOfBoxes(Scene, Boxes));
     ASSERT_EQ(Scene.Solids().Count(), Boxes + 1);
     ASSERT_EQ(Scene.IdentifiersList().Identifiers().size(), static_cast<std::size_t>(Boxes + 1));
     if (Way == TWay::InPieces) {
@@ -658,6 +663,30 @@ TEST(SceneTest, ATreeLeftToTheSceneGoesAModelAtATimeOrWithIt) {
       EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
     }
   }
+}
+
+// A scene in the scene's own tree torn down in pieces: a union of thousands of boxes at the top
+// level goes a box at a time, as a tree left to the scene does, and smaller models whole.
+TEST(SceneTest, ALargeTopLevelTreeGoesAModelAtATime) {
+  SceneFileTest::InstallFactories();
+  TestDoubles::InstallTestFactories();
+  constexpr int Boxes = 2000;
+  TestDoubles::TestScene Scene;
+  SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PBox>(idBox, "Crate"));
+  SceneFileTest::AddTopLevel(Scene, PileOfBoxes(Scene, Boxes));
+  // The boxes and the crate.
+  ASSERT_EQ(Scene.Solids().Count(), Boxes + 1);
+  const auto Passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  for (int Call = 1; Call <= 3; ++Call) {
+    EXPECT_FALSE(Scene.ClearUntil(Passed));
+    EXPECT_EQ(Scene.Solids().Count(), Boxes + 1 - Call);
+  }
+  int Calls = 3;
+  while (!Scene.ClearUntil(Passed) && Calls < 3 * Boxes)
+    ++Calls;
+  EXPECT_EQ(Calls, Boxes + 1);
+  EXPECT_EQ(Scene.Solids().Count(), 0);
+  EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
 }
 
 } // namespace TAVREL_FILE_NAMESPACE
