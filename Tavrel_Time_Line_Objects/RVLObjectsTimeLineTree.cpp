@@ -284,7 +284,11 @@ void TRVLObjectsTimeLineTree::setExpanded(const QModelIndex &Node, bool Expanded
 }
 
 void TRVLObjectsTimeLineTree::expand(const QModelIndex &Node) {
-  if (!Node.isValid() || isExpanded(Node))
+  if (!Node.isValid())
+    return;
+  // Read from the node's state, not from a layout: a closed window lays nothing out.
+  const auto Known = FStates.constFind(Key(Node.siblingAtColumn(0)));
+  if (Known != FStates.constEnd() && Known->Initialized && Known->Expanded)
     return;
   // A node not laid out yet is expanded from the start: the host is not asked any more.
   TNodeState &Node_State = State(Node.siblingAtColumn(0));
