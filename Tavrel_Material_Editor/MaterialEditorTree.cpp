@@ -112,10 +112,7 @@ void TForm_MaterialEditor::ResetForScene() {
                               std::chrono::steady_clock::now() + TreeBuildSlice);
   FFocusEventsDetached = false;
   ApplyEditorKernelExpansion(VirtualDrawTree_Main, MaterialTreeModel, QModelIndex());
-  if (MaterialTreeModel->Initializing())
-    BuildSomeOfTree();
-  else if (FTreeBuildTimer != nullptr)
-    FTreeBuildTimer->stop();
+  BuildSomeOfTree();
   UpdateEditActions();
   ShowDialogsOfNode(nullptr, nullptr);
   PreviewTarget = nullptr;
@@ -128,8 +125,11 @@ void TForm_MaterialEditor::BuildSomeOfTree() {
     if (Data != nullptr && Data->Interface->Expanded())
       VirtualDrawTree_Main->expand(Node);
   };
-  if (MaterialTreeModel->InitializeSomeUntil(std::chrono::steady_clock::now() + TreeBuildSlice,
-                                            ExpandAsTheKernelSays)) {
+  // The nodes of the scene that went first, then the new scene's still to make.
+  const auto Deadline = std::chrono::steady_clock::now() + TreeBuildSlice;
+  if (MaterialTreeModel->DiscardSomeUntil(Deadline) &&
+      (!MaterialTreeModel->Initializing() ||
+       MaterialTreeModel->InitializeSomeUntil(Deadline, ExpandAsTheKernelSays))) {
     if (FTreeBuildTimer != nullptr)
       FTreeBuildTimer->stop();
     return;
@@ -148,8 +148,6 @@ bool TForm_MaterialEditor::BuildingTree() const {
 }
 
 void TForm_MaterialEditor::ReleaseScene() {
-  if (FTreeBuildTimer != nullptr)
-    FTreeBuildTimer->stop();
   // The optical being rendered goes with the scene: its render must not end in it.
   if (RenderingTarget != nullptr)
     CancelRenderingOf(RenderingTarget);
@@ -157,6 +155,8 @@ void TForm_MaterialEditor::ReleaseScene() {
   FFocusEventsDetached = true;
   MaterialTreeModel->Clear();
   FFocusEventsDetached = false;
+  // A large scene's nodes go between the window's events.
+  BuildSomeOfTree();
   RVLNavigator_MaterialEditor.Clear();
   SelectionInfo.SetOptical(nullptr);
   PendingSelection = nullptr;

@@ -50,7 +50,7 @@ int TRVLMaterialTreeModel::SetRoots(POptical *Attributes, bool Whole,
   FWalk.clear();
   FHalfMade = nullptr;
   beginResetModel();
-  FRoot->Children.clear();
+  Discard(FRoot->Children);
   FAttributes = Attributes;
   int Made = 0;
   if (Attributes != nullptr) {
@@ -84,9 +84,29 @@ void TRVLMaterialTreeModel::Clear() {
   FWalk.clear();
   FHalfMade = nullptr;
   beginResetModel();
-  FRoot->Children.clear();
+  Discard(FRoot->Children);
   FAttributes = nullptr;
   endResetModel();
+}
+
+void TRVLMaterialTreeModel::Discard(std::vector<std::unique_ptr<TNode>> &Nodes) {
+  for (std::unique_ptr<TNode> &Node : Nodes)
+    FDiscarded.push_back(std::move(Node));
+  Nodes.clear();
+}
+
+bool TRVLMaterialTreeModel::DiscardSomeUntil(std::chrono::steady_clock::time_point Deadline) {
+  int Steps = 0;
+  while (!FDiscarded.empty()) {
+    if ((++Steps & 1023) == 0 && std::chrono::steady_clock::now() >= Deadline)
+      return false;
+    // A node goes once its children wait in its place: no walk down a deep tree.
+    std::unique_ptr<TNode> Node = std::move(FDiscarded.back());
+    FDiscarded.pop_back();
+    Discard(Node->Children);
+  }
+  FDiscarded.shrink_to_fit();
+  return true;
 }
 
 TRVLMaterialTreeModel::TNode *TRVLMaterialTreeModel::NodeOf(const QModelIndex &Index) const {

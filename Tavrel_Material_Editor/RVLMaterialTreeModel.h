@@ -69,6 +69,10 @@ public:
                            const std::function<void(const QModelIndex &Node)> &Made);
   // Whether a walk of InitializeSomeUntil has nodes left to make.
   bool Initializing() const { return !FWalk.empty(); }
+  // Deletes, a part at a time until Deadline, the nodes that a reset or Clear let go of (the
+  // tree of a scene of hundreds of thousands of opticals); true when none is left. What is left
+  // goes with the model.
+  bool DiscardSomeUntil(std::chrono::steady_clock::time_point Deadline);
 
   // A new node at Index among the node's children (appended when Index is at or past the end),
   // reading child Index of the node's optical; its children are made at once. The node's own
@@ -125,6 +129,9 @@ private:
   // Where InitializeSomeUntil goes on: each node on the way down with its next child's row.
   std::vector<std::pair<TNode *, std::size_t>> FWalk;
   unsigned FWalkGeneration = 0;
+  // Nodes let go of and not yet deleted.
+  std::vector<std::unique_ptr<TNode>> FDiscarded;
+  void Discard(std::vector<std::unique_ptr<TNode>> &Nodes);
   // The node whose children the walk left half made, if any.
   TNode *FHalfMade = nullptr;
   // After a structural change: the walk starts over, and half made children, which may no longer
