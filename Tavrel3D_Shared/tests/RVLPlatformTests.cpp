@@ -1,4 +1,5 @@
 #include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel_Kernel/testsupport/RVLHeapInUse.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@
 #include <fstream>
 #include <thread>
 #include <vector>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RVL_HEAP_OF_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RVL_HEAP_OF_SANITIZER 1
-#endif
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLQueuedOnThread.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
@@ -86,20 +87,7 @@ void UnevaluateGroupAndObserversOf(PModel &Model) {
 } // namespace
 
 void PModel::PInterface::UnevaluateParentAndObservers() {
-  if (PendingUnevaluations != nullptr) {
-    PendingUnevaluations->push_back(&OwnerModel());
-    return;
-  }
-  std::vector<PModel *> Pending{&OwnerModel()};
-  PendingUnevaluations = &Pending;
-  struct PEndPending {
-    ~PEndPending() { PendingUnevaluations = nullptr; }
-  } EndPending;
-  while (!Pending.empty()) {
-    PModel *Model = Pending.back();
-    Pending.pop_back();
-    UnevaluateGroupAndObserversOf(*Model);
-  }
+  RunQueuedOnThread(PendingUnevaluations, &OwnerModel(), UnevaluateGroupAndObserversOf);
 }
 
 void PModel::PInterface::Unevaluate() { UnevaluateParentAndObservers(); }
@@ -168,14 +156,14 @@ void PModel::PInterface::SetModelColorFromAttribute(bool Recursive) {
 PModel::PModel()
     : FVisibleInEditor(true), FVisibleInRender(true), FUseLayerColor(false),
       FForceDeclaration(false), FForceExport(false), FBeforeDefaultTexture(false),
-      FMadeUnderDefault(nullptr), FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName("autonamed"), FLayer(nullptr),
-      FModelColor(0.75f) {}
+      FMadeUnderDefault(nullptr), FUpdateCounter(0), FScene(nullptr), FParent(nullptr),
+      FName("autonamed"), FLayer(nullptr), FModelColor(0.75f) {}
 
 PModel::PModel(const PModel &rhs)
     : PObject(rhs), FVisibleInEditor(rhs.FVisibleInEditor), FVisibleInRender(rhs.FVisibleInRender),
       FUseLayerColor(rhs.FUseLayerColor), FForceDeclaration(rhs.FForceDeclaration),
-      FForceExport(rhs.FForceExport), FBeforeDefaultTexture(false),
-      FMadeUnderDefault(nullptr), FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName(rhs.FName), FLayer(nullptr),
+      FForceExport(rhs.FForceExport), FBeforeDefaultTexture(false), FMadeUnderDefault(nullptr),
+      FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName(rhs.FName), FLayer(nullptr),
       FModelColor(rhs.FModelColor) {}
 
 PModel::~PModel() noexcept(false) {

@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomOpticalAttribute.h"
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLQueuedOnThread.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalProperty.h"
@@ -65,20 +66,8 @@ thread_local std::vector<PCustomOpticalAttribute::PInterface *> *PendingOpticalU
 } // namespace
 
 void PCustomOpticalAttribute::PInterface::UnevaluateParentAndObservers() {
-  if (PendingOpticalUnevaluations != nullptr) {
-    PendingOpticalUnevaluations->push_back(this);
-    return;
-  }
-  std::vector<PInterface *> Pending{this};
-  PendingOpticalUnevaluations = &Pending;
-  struct PEndPending {
-    ~PEndPending() { PendingOpticalUnevaluations = nullptr; }
-  } EndPending;
-  while (!Pending.empty()) {
-    PInterface *Next = Pending.back();
-    Pending.pop_back();
-    Next->UnevaluateNeighbours();
-  }
+  RunQueuedOnThread(PendingOpticalUnevaluations, this,
+                    [](PInterface &Next) { Next.UnevaluateNeighbours(); });
 }
 
 void PCustomOpticalAttribute::PInterface::UnevaluateNeighbours() {
