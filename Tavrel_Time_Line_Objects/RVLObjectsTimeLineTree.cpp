@@ -190,7 +190,8 @@ bool TRVLObjectsTimeLineTree::MeasureRows(int First, int Last) const {
     Row.Measured = true;
     TNodeState &Node_State = State(Row.Node);
     if (Node_State.Height < 0)
-      Node_State.Height = std::max(1, OnInitNodeHeight ? OnInitNodeHeight(Row.Node) : DefaultNodeHeight);
+      Node_State.Height =
+          std::max(1, OnInitNodeHeight ? OnInitNodeHeight(Row.Node) : DefaultNodeHeight);
     if (Node_State.Height != Row.Height) {
       Row.Height = Node_State.Height;
       if (Moved < 0)
@@ -625,8 +626,7 @@ void TRVLObjectsTimeLineTree::paintEvent(QPaintEvent *Event) {
   }
   if (Moved)
     QMetaObject::invokeMethod(
-        const_cast<TRVLObjectsTimeLineTree *>(this), [this] { UpdateScrollBars(); },
-        Qt::QueuedConnection);
+        this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
   int First = RowAtY(std::max(0, Clip.top() + Offset));
   if (First < 0 && Clip.top() + Offset < 0)
     First = 0;
