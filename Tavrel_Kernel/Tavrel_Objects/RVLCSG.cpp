@@ -134,6 +134,15 @@ bool PCSG::PInterface::IsActorOf(const PObject *Object) const {
   return const_cast<PObject *>(Object)->Interface().CSGAsActor();
 }
 
+void PCSG::PInterface::CountSceneElements(unsigned int &Lights, unsigned int &Objects,
+                                        int Frame) const {
+  FOwner.FChildren.CountSceneElements(Lights, Objects, Frame,
+                                      [this, Frame](unsigned int &OwnLights, unsigned int &OwnObjects) {
+                                        PShape::PInterface::CountSceneElements(OwnLights, OwnObjects,
+                                                                             Frame);
+                                      });
+}
+
 // ---------------------------------------------------------------------------------------------
 // PCSG
 
@@ -243,21 +252,23 @@ void PCSG::LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int Frame) {
 
 void PCSG::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
   const bool Evaluated = FChildren.Evaluated();
-  PBoundingBox S;
-  if (Evaluated)
-    FChildren.Evaluator().GetBoundingBox(S, Frame);
-  for (int i = 0; i < FChildren.Count(); ++i) {
-    Matrix4D M(1.0);
-    PModel *Child = FChildren.Children(i);
-    Child->GetUntransformedBoundingBox(S, Frame);
-    Child->LoadModelViewMatrix(this, M, Frame);
-    S.Transform(M);
-    if (Evaluated || i > 0)
-      Box += S;
-    else
-      Box = S;
-    S.SetInitialized(false);
-  }
+  FChildren.GetBoundingBox(Box, Frame, Evaluated, [this, Evaluated, Frame](PBoundingBox &Box) {
+    PBoundingBox S;
+    if (Evaluated)
+      FChildren.Evaluator().GetBoundingBox(S, Frame);
+    for (int i = 0; i < FChildren.Count(); ++i) {
+      Matrix4D M(1.0);
+      PModel *Child = FChildren.Children(i);
+      Child->GetUntransformedBoundingBox(S, Frame);
+      Child->LoadModelViewMatrix(this, M, Frame);
+      S.Transform(M);
+      if (Evaluated || i > 0)
+        Box += S;
+      else
+        Box = S;
+      S.SetInitialized(false);
+    }
+  });
 }
 
 void PCSG::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {

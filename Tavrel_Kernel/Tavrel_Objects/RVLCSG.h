@@ -99,6 +99,9 @@ public:
     void Evaluate(PProgressReporter &Reporter, int Frame, bool SkipUnions) override;
     // Whether Object evaluates CSG objects; a null Object fails the check "rhs != NULL".
     bool IsActorOf(const PObject *Object) const override;
+    // The owner's children's counts and the owner itself, a chain of groups below it counted
+    // without a stack frame per link.
+    void CountSceneElements(unsigned int &Lights, unsigned int &Objects, int Frame) const override;
 
   private:
     PCSG &FOwner;
@@ -161,6 +164,7 @@ public:
   bool OverrideChildrenColor() const { return FChildren.OverrideChildrenColor(); }
   void SetOverrideChildrenColor(bool rhs) { FChildren.SetOverrideChildrenColor(rhs); }
   bool Evaluated() const { return FChildren.Evaluated(); }
+  const PEvaluatedChildren &EvaluatedChildren() const { return FChildren; }
   const PCSGEvaluator &Evaluator() const { return FChildren.Evaluator(); }
 
   // Registration failures throw PException before the child enters the list.

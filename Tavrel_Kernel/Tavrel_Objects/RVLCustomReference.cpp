@@ -288,7 +288,6 @@ void PCustomReference::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame)
 void PCustomReference::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   if (FTarget == nullptr)
     return;
-  PModel::Draw(Info, Relative, Name);
   // Each link of a chain of references restores the colour flag after its target: the whole
   // chain restores it once, however it ends.
   struct PRestoreColor {
@@ -296,21 +295,29 @@ void PCustomReference::Draw(const PRenderInfo &Info, const PObject *Relative, in
     bool InModelColor;
     ~PRestoreColor() { Info.SetDrawInModelColor(InModelColor); }
   } Restore{Info, Info.DrawInModelColor()};
+  // The drawing of the target keeps a counter of its own: its parts are picked as the reference.
+  int TargetName = -1;
+  if (const PCustomShape *Target = BeginDraw(Info, Relative, Name))
+    Target->Draw(Info, Target, TargetName);
+}
+
+const PCustomShape *PCustomReference::BeginDraw(const PRenderInfo &Info, const PObject *Relative,
+                                                int &Name) const {
+  if (FTarget == nullptr)
+    return nullptr;
+  PModel::Draw(Info, Relative, Name);
   if (FOverrideChildrenColor)
     Info.SetDrawInModelColor(false);
   // A target that is a reference placing its target once sets its colour and transform and
-  // hands on to its own target: followed in a loop rather than a call per link. The drawing of
-  // the target keeps a counter of its own: its parts are picked as the reference.
-  int TargetName = -1;
+  // hands on to its own target: followed in a loop rather than a call per link.
+  int LinkName = -1;
   for (const PCustomShape *Target = FTarget;;) {
     const auto *Link = dynamic_cast<const PCustomReference *>(Target);
-    if (Link == nullptr || !Link->PlacesTargetOnce()) {
-      Target->Draw(Info, Target, TargetName);
-      return;
-    }
+    if (Link == nullptr || !Link->PlacesTargetOnce())
+      return Target;
     if (Link->FTarget == nullptr)
-      return;
-    Link->PModel::Draw(Info, Link, TargetName);
+      return nullptr;
+    Link->PModel::Draw(Info, Link, LinkName);
     if (Link->FOverrideChildrenColor)
       Info.SetDrawInModelColor(false);
     Target = Link->FTarget;

@@ -71,6 +71,13 @@ public:
   // The reference's colour and transform, then the target in place (in the reference's colour
   // while the override flag is set); nothing without target.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
+  // What Draw does before the drawing of what it shows: the reference's colour and transform and
+  // those of the references placing their targets once that follow it. Answers the model to
+  // draw then, as Draw draws it (relative to itself, with a name counter of its own at -1), or
+  // null when a link has no target; the caller restores the colour flag afterwards. A group
+  // drawing a chain of references to groups draws the targets in a walk of its own with this.
+  const PCustomShape *BeginDraw(const PRenderInfo &Info, const PObject *Relative,
+                                int &Name) const;
   // Moves the reference between scenes and their custom-reference indexes.
   void SetScene(PScene *Scene) override;
   // Its own texture or material, or a textured target.

@@ -1,9 +1,14 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLEvaluatedChildren.h"
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLQuadrangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLTriangularFace.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLViewVolume.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -14,6 +19,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -24,6 +32,101 @@ namespace RVL {
     if (!(condition))                                                                              \
       ::RVL::FailCheck(text, FUnit, __LINE__);                                                     \
   } while (0)
+
+namespace {
+
+// The children of a model that keeps them here and walks them as this unit does: a CSG object
+// (drawn with its mesh) or a light group (drawn child by child). Null for any other kind, whose
+// walks are its own.
+const PEvaluatedChildren *GroupChildren(const PModel &Model, PEvaluatedChildren::Draw_Mode &Mode) {
+  switch (Model.Identifier()) {
+  case idCSG:
+    if (const auto *Group = dynamic_cast<const PCSG *>(&Model)) {
+      Mode = PEvaluatedChildren::dmMesh;
+      return &Group->EvaluatedChildren();
+    }
+    return nullptr;
+  case idLightGroup:
+    if (const auto *Group = dynamic_cast<const PLightGroup *>(&Model)) {
+      Mode = PEvaluatedChildren::dmChildren;
+      return &Group->EvaluatedChildren();
+    }
+    return nullptr;
+  default:
+    return nullptr;
+  }
+}
+
+bool IsGroup(const PModel &Model) {
+  PEvaluatedChildren::Draw_Mode Mode;
+  return GroupChildren(Model, Mode) != nullptr;
+}
+
+// The models that Root reaches through the children of those that Descend lets in and through
+// the targets of references, each once and after everything it reaches, Root last: the order in
+// which their answers can be made, each from answers already made. A walk on a stack of its own.
+std::vector<const PModel *> ReachedDeepestFirst(const PModel &Root,
+                                                const std::function<bool(const PModel &)> &Descend) {
+  struct PVisit {
+    const PModel *Model;
+    int Next;
+    bool Descends;
+  };
+  std::vector<const PModel *> Order;
+  std::unordered_set<const PModel *> Seen{&Root};
+  std::vector<PVisit> Stack{{&Root, 0, Descend(Root)}};
+  while (!Stack.empty()) {
+    PVisit &Top = Stack.back();
+    const PModel *Next = nullptr;
+    const int Children = Top.Descends ? Top.Model->ChildCount() : -1;
+    while (Next == nullptr && Top.Next <= Children) {
+      const int At = Top.Next++;
+      const PModel *Candidate = nullptr;
+      if (At < Children) {
+        Candidate = Top.Model->Children(At);
+      } else if (const auto *Reference = dynamic_cast<const PCustomReference *>(Top.Model)) {
+        Candidate = Reference->Target();
+      }
+      if (Candidate != nullptr && Seen.insert(Candidate).second)
+        Next = Candidate;
+    }
+    if (Next != nullptr) {
+      Stack.push_back({Next, 0, Descend(*Next)});
+    } else {
+      Order.push_back(Top.Model);
+      Stack.pop_back();
+    }
+  }
+  return Order;
+}
+
+// The answers of the groups that one outermost walk has made so far, for its frame, on the
+// thread that walks. The groups below an outermost call answer from here.
+template <class Answer> struct PWalkMemo {
+  int Frame;
+  std::unordered_map<const PModel *, Answer> Answers;
+};
+
+// Installs Memo as the thread's memo of its kind for the lifetime of the scope.
+template <class Answer> class PMemoScope {
+public:
+  PMemoScope(PWalkMemo<Answer> *&Slot, PWalkMemo<Answer> &Memo) : FSlot(Slot) { FSlot = &Memo; }
+  PMemoScope(const PMemoScope &) = delete;
+  PMemoScope &operator=(const PMemoScope &) = delete;
+  ~PMemoScope() { FSlot = nullptr; }
+
+private:
+  PWalkMemo<Answer> *&FSlot;
+};
+
+thread_local PWalkMemo<PBoundingBox> *BoxMemo = nullptr;
+thread_local PWalkMemo<std::pair<unsigned int, unsigned int>> *CountMemo = nullptr;
+// Set while the groups below an evaluation are evaluated: theirs then reach no further down.
+thread_local bool EvaluatingBelow = false;
+
+bool AllModels(const PModel &) { return true; }
+
+} // namespace
 
 PEvaluatedChildren::PEvaluatedChildren(PModel &AOwner, const char *AUnit)
     : FOwner(AOwner), FUnit(AUnit), FEvaluated(false), FOverrideChildrenColor(false) {}
@@ -106,9 +209,95 @@ void PEvaluatedChildren::Evaluate(PCSGOperations::Boolean_Operation Operation,
   }
   if (Participants == 0)
     return;
+  if (!EvaluatingBelow) {
+    EvaluatingBelow = true;
+    try {
+      EvaluateBelow(Reporter, Frame);
+    } catch (...) {
+      EvaluatingBelow = false;
+      throw;
+    }
+    EvaluatingBelow = false;
+  }
   FEvaluator.ForgetDrawings();
   FEvaluated = PCSGOperations::EvaluateModels(Operation, Models, Participants, FOwner.Name(),
                                               Reporter, Frame, FEvaluator);
+}
+
+void PEvaluatedChildren::EvaluateBelow(PProgressReporter &Reporter, int Frame) const {
+  // The evaluation loads the faces of every child: a group among them, or shown by a reference,
+  // evaluates in turn unless it is evaluated already.
+  const std::vector<const PModel *> Order =
+      ReachedDeepestFirst(FOwner, [](const PModel &Model) {
+        return !IsGroup(Model) || !const_cast<PModel &>(Model).Interface().Evaluated();
+      });
+  for (const PModel *Model : Order) {
+    if (Reporter.Cancel())
+      return;
+    if (Model != &FOwner && IsGroup(*Model) &&
+        !const_cast<PModel *>(Model)->Interface().Evaluated())
+      const_cast<PModel *>(Model)->Evaluate(Reporter, Frame);
+  }
+}
+
+void PEvaluatedChildren::GetBoundingBox(PBoundingBox &Box, int Frame, bool Adds,
+                                        const std::function<void(PBoundingBox &)> &Own) const {
+  // An empty group leaves the box as it was handed: nothing to keep.
+  if (FModels.Count() == 0 || BoxMemo != nullptr) {
+    if (BoxMemo != nullptr && BoxMemo->Frame == Frame) {
+      const auto It = BoxMemo->Answers.find(&FOwner);
+      if (It != BoxMemo->Answers.end()) {
+        if (Adds)
+          Box += It->second;
+        else
+          Box = It->second;
+        return;
+      }
+    }
+    Own(Box);
+    return;
+  }
+  // Each group's box made into an empty one: what it replaces a box with, or adds to it.
+  const std::vector<const PModel *> Order = ReachedDeepestFirst(FOwner, AllModels);
+  PWalkMemo<PBoundingBox> Memo{Frame, {}};
+  const PMemoScope<PBoundingBox> Scope(BoxMemo, Memo);
+  for (const PModel *Model : Order) {
+    if (Model == &FOwner || !IsGroup(*Model))
+      continue;
+    PBoundingBox Made;
+    Model->GetUntransformedBoundingBox(Made, Frame);
+    Memo.Answers.emplace(Model, Made);
+  }
+  Own(Box);
+}
+
+void PEvaluatedChildren::CountSceneElements(
+    unsigned int &Lights, unsigned int &Objects, int Frame,
+    const std::function<void(unsigned int &, unsigned int &)> &Own) const {
+  if (CountMemo != nullptr) {
+    if (CountMemo->Frame == Frame) {
+      const auto It = CountMemo->Answers.find(&FOwner);
+      if (It != CountMemo->Answers.end()) {
+        Lights += It->second.first;
+        Objects += It->second.second;
+        return;
+      }
+    }
+    Own(Lights, Objects);
+    return;
+  }
+  // Counts are sums, wrapping as unsigned sums do: each group's own, added where it is counted.
+  const std::vector<const PModel *> Order = ReachedDeepestFirst(FOwner, AllModels);
+  PWalkMemo<std::pair<unsigned int, unsigned int>> Memo{Frame, {}};
+  const PMemoScope<std::pair<unsigned int, unsigned int>> Scope(CountMemo, Memo);
+  for (const PModel *Model : Order) {
+    if (Model == &FOwner || !IsGroup(*Model))
+      continue;
+    unsigned int GroupLights = 0, GroupObjects = 0;
+    const_cast<PModel *>(Model)->Interface().CountSceneElements(GroupLights, GroupObjects, Frame);
+    Memo.Answers.emplace(Model, std::make_pair(GroupLights, GroupObjects));
+  }
+  Own(Lights, Objects);
 }
 
 void PEvaluatedChildren::LoadPlacedFaces(PFaces &Faces, const Matrix4D &M, bool Inverse) const {
@@ -170,49 +359,33 @@ const PModelColor &PEvaluatedChildren::GetMeshColor(const PModel *Requester) con
   return FOwner.PObject::GetMeshColor(Requester);
 }
 
-void PEvaluatedChildren::DrawChildren(const PRenderInfo &Info, int &Name,
-                                      bool OnlyNonParticipants) const {
-  const PPolygonWinding Winding = Info.Winding();
+// One group whose children a drawing walks, or, without a group, the place of a reference's
+// target, after which the reference's colour flag is restored.
+struct PEvaluatedChildren::PDrawStep {
+  const PEvaluatedChildren *Group;
+  // The counter the group's walk goes on with: the caller's, its parent's, or a reference's own.
+  int *Name;
+  // The counter of what a reference shows, which its parts do not name.
+  int TargetName;
+  int Entry;
+  int Next;
+  // A child is drawn: its name and matrix are still to be popped.
+  bool ChildOpen;
+  bool InModelColor;
+  bool OnlyNonParticipants;
+  PPolygonWinding Winding;
   // The owner's place is loaded: its children are tested against the view in its frame, as the
   // scene tests its own models; a union of thousands of shapes is drawn as they would be alone.
-  const PViewVolume View = PViewVolume::Current();
-  for (int i = 0; i < FModels.Count(); ++i) {
-    PModel *Child = FModels[i];
-    bool Draw = Child->IsVisibleInEditor();
-    bool Nested = false;
-    if (Draw && OnlyNonParticipants && IsEvaluationParticipant(Child)) {
-      Nested = Child->HasNonEvaluationParticipants();
-      Draw = Nested;
-    }
-    if (Draw && !Nested && View.Excludes(*Child, &FOwner, Info.Frame))
-      Draw = false;
-    if (!Draw) {
-      if (Name >= 0)
-        Name += Child->TotalChildCount() + 1;
-      continue;
-    }
-    Info.PushMatrix();
-    if (Name >= 0)
-      glPushName(static_cast<GLuint>(Name++));
-    if (Nested)
-      Child->DrawNonEvaluationParticipants(Info, &FOwner, Name);
-    else
-      Child->Draw(Info, &FOwner, Name);
-    if (Name >= 0)
-      glPopName();
-    Info.PopMatrix();
-    if (Info.Winding() != Winding)
-      Info.InvertWinding();
-  }
-}
+  PViewVolume View;
+};
 
-void PEvaluatedChildren::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name,
-                              Draw_Mode Mode) const {
-  FOwner.PModel::Draw(Info, Relative, Name);
+void PEvaluatedChildren::BeginDraw(std::deque<PDrawStep> &Steps, const PRenderInfo &Info,
+                                   const PObject *Relative, int *Name, Draw_Mode Mode) const {
+  FOwner.PModel::Draw(Info, Relative, *Name);
   const bool InModelColor = Info.DrawInModelColor();
   if (FOverrideChildrenColor)
     Info.SetDrawInModelColor(false);
-  const int Entry = Name;
+  const int Entry = *Name;
   const bool Mesh = Mode == dmMesh && FEvaluated;
   if (Mesh) {
     if (Info.CullBackFaces)
@@ -223,10 +396,88 @@ void PEvaluatedChildren::Draw(const PRenderInfo &Info, const PObject *Relative, 
   }
   if (Entry >= 0)
     glPopName();
-  DrawChildren(Info, Name, Mesh || Mode == dmNonParticipants);
-  if (Name >= 0)
-    glPushName(static_cast<GLuint>(Entry - 1));
-  Info.SetDrawInModelColor(InModelColor);
+  Steps.push_back(PDrawStep{this, Name, -1, Entry, 0, false, InModelColor,
+                            Mesh || Mode == dmNonParticipants, Info.Winding(),
+                            PViewVolume::Current()});
+}
+
+void PEvaluatedChildren::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name,
+                              Draw_Mode Mode) const {
+  // Each step's counter lives in the step below it or with the caller: a deque keeps them in
+  // place while steps come and go above them.
+  std::deque<PDrawStep> Steps;
+  BeginDraw(Steps, Info, Relative, &Name, Mode);
+  while (!Steps.empty()) {
+    PDrawStep &Step = Steps.back();
+    if (Step.Group == nullptr) {
+      Info.SetDrawInModelColor(Step.InModelColor);
+      Steps.pop_back();
+      continue;
+    }
+    const PEvaluatedChildren &Group = *Step.Group;
+    int &Counter = *Step.Name;
+    if (Step.ChildOpen) {
+      Step.ChildOpen = false;
+      if (Counter >= 0)
+        glPopName();
+      Info.PopMatrix();
+      if (Info.Winding() != Step.Winding)
+        Info.InvertWinding();
+    }
+    if (Step.Next == Group.FModels.Count()) {
+      if (Counter >= 0)
+        glPushName(static_cast<GLuint>(Step.Entry - 1));
+      Info.SetDrawInModelColor(Step.InModelColor);
+      Steps.pop_back();
+      continue;
+    }
+    PModel *Child = Group.FModels[Step.Next++];
+    bool Drawn = Child->IsVisibleInEditor();
+    bool Nested = false;
+    if (Drawn && Step.OnlyNonParticipants && Group.IsEvaluationParticipant(Child)) {
+      Nested = Child->HasNonEvaluationParticipants();
+      Drawn = Nested;
+    }
+    if (Drawn && !Nested && Step.View.Excludes(*Child, &Group.FOwner, Info.Frame))
+      Drawn = false;
+    if (!Drawn) {
+      if (Counter >= 0)
+        Counter += Child->TotalChildCount() + 1;
+      continue;
+    }
+    Info.PushMatrix();
+    if (Counter >= 0)
+      glPushName(static_cast<GLuint>(Counter++));
+    Step.ChildOpen = true;
+    // A group, or a plain reference to one, is drawn on the walk's stack; anything else by its
+    // own Draw. Pushing onto a deque leaves Step and Counter where they are.
+    Draw_Mode ChildMode = dmMesh;
+    if (const PEvaluatedChildren *Inner = GroupChildren(*Child, ChildMode)) {
+      Inner->BeginDraw(Steps, Info, &Group.FOwner, &Counter,
+                       Nested ? dmNonParticipants : ChildMode);
+      continue;
+    }
+    const auto *Reference = Child->Identifier() == idReference
+                                ? dynamic_cast<const PCustomReference *>(Child)
+                                : nullptr;
+    if (Reference != nullptr && !Nested) {
+      Steps.push_back(PDrawStep{nullptr, nullptr, -1, 0, 0, false, Info.DrawInModelColor(), false,
+                                Info.Winding(), Step.View});
+      PDrawStep &Restore = Steps.back();
+      const PCustomShape *Target = Reference->BeginDraw(Info, &Group.FOwner, Counter);
+      if (Target == nullptr)
+        continue;
+      if (const PEvaluatedChildren *Inner = GroupChildren(*Target, ChildMode))
+        Inner->BeginDraw(Steps, Info, Target, &Restore.TargetName, ChildMode);
+      else
+        Target->Draw(Info, Target, Restore.TargetName);
+      continue;
+    }
+    if (Nested)
+      Child->DrawNonEvaluationParticipants(Info, &Group.FOwner, Counter);
+    else
+      Child->Draw(Info, &Group.FOwner, Counter);
+  }
 }
 
 void PEvaluatedChildren::SaveNames(PFiler &filer) const {

@@ -5,10 +5,13 @@
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGOperations.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 
+#include <deque>
+#include <functional>
 #include <map>
 
 namespace RVL {
 
+class PBoundingBox;
 class PFiler;
 class PModelColor;
 class PPovStream;
@@ -62,7 +65,9 @@ public:
   void Unevaluate();
   // Builds the mesh with Operation unless it is there or no child takes part. A cancelled or
   // failed evaluation leaves it unevaluated and the reporter's count, done and description as
-  // they were.
+  // they were. The groups below that the evaluation reaches unevaluated, through children and
+  // references, are evaluated first, the deepest first: a chain of groups each holding a
+  // reference to the one before is evaluated link after link, not with a stack frame per link.
   void Evaluate(PCSGOperations::Boolean_Operation Operation, PProgressReporter &Reporter,
                 int Frame);
   // Copies of the mesh's faces placed by M (turned over with Inverse); the face set is
@@ -89,11 +94,24 @@ public:
   // The colour of the outermost overriding owner above Requester, or Requester's own.
   const PModelColor &GetMeshColor(const PModel *Requester) const;
 
+  // The owner's box as Own makes it into the box it is handed (adding to it when Adds says so,
+  // else replacing it), and the owner's count of lights and objects as Own adds it. Along a
+  // chain of groups each holding a reference to the one before, each group's own walk over its
+  // children would call the next group's: the outermost call first takes the groups it reaches,
+  // through children and references, the deepest first, and keeps each one's answer for the
+  // groups above it, so that no walk takes a stack frame per link.
+  void GetBoundingBox(PBoundingBox &Box, int Frame, bool Adds,
+                      const std::function<void(PBoundingBox &)> &Own) const;
+  void CountSceneElements(unsigned int &Lights, unsigned int &Objects, int Frame,
+                          const std::function<void(unsigned int &, unsigned int &)> &Own) const;
+
   // What the owner draws: with dmMesh the mesh while evaluated and then the children it does not
   // show (every child while unevaluated), with dmNonParticipants only what the mesh does not
   // show, with dmChildren every child visible in the editor. The owner's own frame (model colour
   // and matrix) comes first; the owner's selection name is popped around the children, who take
-  // the names after it.
+  // the names after it. The groups among the children, and the groups that the plain references
+  // among them show, are drawn in the same walk, on a stack of its own: a chain of groups each
+  // holding a reference to the one before takes no stack frame per link.
   enum Draw_Mode { dmMesh, dmNonParticipants, dmChildren };
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name, Draw_Mode Mode) const;
 
@@ -106,7 +124,14 @@ public:
   void ExportPov(PPovStream &S) const;
 
 private:
-  void DrawChildren(const PRenderInfo &Info, int &Name, bool OnlyNonParticipants) const;
+  struct PDrawStep;
+  // The owner's own frame, mesh and name as Draw begins them, and the step that walks its
+  // children pushed onto Steps; Name is the counter the walk goes on with.
+  void BeginDraw(std::deque<PDrawStep> &Steps, const PRenderInfo &Info, const PObject *Relative,
+                 int *Name, Draw_Mode Mode) const;
+  // Evaluates the unevaluated groups below the owner that its evaluation reaches, the deepest
+  // first, until the reporter cancels.
+  void EvaluateBelow(PProgressReporter &Reporter, int Frame) const;
 
   PModel &FOwner;
   const char *FUnit;

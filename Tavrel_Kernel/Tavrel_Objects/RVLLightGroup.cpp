@@ -146,6 +146,15 @@ bool PLightGroup::PInterface::IsActorOf(const PObject *Object) const {
   return const_cast<PObject *>(Object)->Interface().LightGroupAsActor();
 }
 
+void PLightGroup::PInterface::CountSceneElements(unsigned int &Lights, unsigned int &Objects,
+                                        int Frame) const {
+  FOwner.FChildren.CountSceneElements(Lights, Objects, Frame,
+                                      [this, Frame](unsigned int &OwnLights, unsigned int &OwnObjects) {
+                                        PCustomShape::PInterface::CountSceneElements(OwnLights, OwnObjects,
+                                                                             Frame);
+                                      });
+}
+
 // ---------------------------------------------------------------------------------------------
 // PLightGroup
 
@@ -242,18 +251,20 @@ void PLightGroup::LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int Fram
 }
 
 void PLightGroup::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
-  for (int i = 0; i < FChildren.Count(); ++i) {
-    PBoundingBox S;
-    Matrix4D M(1.0);
-    PModel *Member = FChildren.Children(i);
-    Member->GetUntransformedBoundingBox(S, Frame);
-    Member->LoadModelViewMatrix(this, M, Frame);
-    S.Transform(M);
-    if (i == 0)
-      Box = S;
-    else
-      Box += S;
-  }
+  FChildren.GetBoundingBox(Box, Frame, false, [this, Frame](PBoundingBox &Box) {
+    for (int i = 0; i < FChildren.Count(); ++i) {
+      PBoundingBox S;
+      Matrix4D M(1.0);
+      PModel *Member = FChildren.Children(i);
+      Member->GetUntransformedBoundingBox(S, Frame);
+      Member->LoadModelViewMatrix(this, M, Frame);
+      S.Transform(M);
+      if (i == 0)
+        Box = S;
+      else
+        Box += S;
+    }
+  });
 }
 
 void PLightGroup::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {

@@ -88,6 +88,9 @@ public:
     bool OverrideChildrenColor() override;
     // Whether Object evaluates light groups; a null Object fails the check "rhs != NULL".
     bool IsActorOf(const PObject *Object) const override;
+    // The owner's children's counts and the owner itself, a chain of groups below it counted
+    // without a stack frame per link.
+    void CountSceneElements(unsigned int &Lights, unsigned int &Objects, int Frame) const override;
 
   private:
     PLightGroup &FOwner;
@@ -146,6 +149,7 @@ public:
   bool OverrideChildrenColor() const { return FChildren.OverrideChildrenColor(); }
   void SetOverrideChildrenColor(bool rhs) { FChildren.SetOverrideChildrenColor(rhs); }
   bool Evaluated() const { return FChildren.Evaluated(); }
+  const PEvaluatedChildren &EvaluatedChildren() const { return FChildren; }
   const PCSGEvaluator &Evaluator() const { return FChildren.Evaluator(); }
 
   // Registration failures throw PException before the member enters the list.

@@ -12,6 +12,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -56,17 +58,17 @@ PReference &ChainReferenceOf(PCSG &Union) {
   return *Reference;
 }
 
-// Runs Body on a thread of its own whose stack is 1 MiB, whatever the build's optimisation and
-// the shell's limit: a walk that takes a frame per link of a long chain overflows it. An exception
-// comes back to the caller.
-void OnSmallStack(const std::function<void()> &Body) {
+// Runs Body on a thread of its own whose stack is 1 MiB (or Bytes), whatever the build's
+// optimisation and the shell's limit: a walk that takes a frame per link of a long chain
+// overflows it. An exception comes back to the caller.
+void OnSmallStack(const std::function<void()> &Body, std::size_t Bytes = 1 << 20) {
   struct PCall {
     const std::function<void()> *Body;
     std::exception_ptr Error;
   } Call{&Body, nullptr};
   pthread_attr_t Attributes;
   ASSERT_EQ(pthread_attr_init(&Attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&Attributes, 1 << 20), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&Attributes, Bytes), 0);
   pthread_t Thread;
   const int Started = pthread_create(
       &Thread, &Attributes,
@@ -89,11 +91,9 @@ void OnSmallStack(const std::function<void()> &Body) {
 
 using Support::PChainKind;
 
-// What the walks that place the target can be asked of a chain of the construct. A chain of
-// references or of arrays is a list of links: its box and its scene information follow it. The
-// drawing and the faces of a chain of arrays show 5 to the power of its length copies, so they
-// are asked of plain references only; a chain through groups still takes frames per link in
-// the groups' own walks over their children, so these walks are not asked of it.
+// What the walks that place the target can be asked of a chain of the construct. Every chain is
+// a list of links: its box and its scene information follow it. The drawing and the faces of a
+// chain of arrays show 5 to the power of its length copies, so they are not asked of it.
 struct PChainCase {
   const char *Name;
   PChainKind Kind;
@@ -179,18 +179,23 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
 
       if (GetParam().BoxAndCount) {
         // Each link of plain references shows the first link where it stands; each array
-        // adds four steps of one unit along x.
+        // adds four steps of one unit along x; each group adds its ball, of radius 0.3 at
+        // <Link,0,0>, so the box reaches the last ball.
         const bool Arrays = Kind == PChainKind::ReferenceArray;
         PBoundingBox FirstBox, LastBox;
         First->GetUntransformedBoundingBox(FirstBox, 0);
         Last.GetUntransformedBoundingBox(LastBox, 0);
         ASSERT_TRUE(LastBox.Initialized());
         EXPECT_EQ(LastBox.Min(), FirstBox.Min());
-        EXPECT_EQ(LastBox.Max()[0], FirstBox.Max()[0] + (Arrays ? 4.0 * Links : 0.0));
+        if (Grouped)
+          EXPECT_DOUBLE_EQ(LastBox.Max()[0], Links + 0.3);
+        else
+          EXPECT_EQ(LastBox.Max()[0], FirstBox.Max()[0] + (Arrays ? 4.0 * Links : 0.0));
         EXPECT_EQ(LastBox.Max()[1], FirstBox.Max()[1]);
         EXPECT_EQ(LastBox.Max()[2], FirstBox.Max()[2]);
-        // The scene information counts the sphere once per copy, as unsigned counts wrap.
-        unsigned int Objects = 1;
+        // The scene information counts the sphere once per copy, as unsigned counts wrap; a
+        // chain through groups counts each link's group and ball besides.
+        unsigned int Objects = Grouped ? 1u + 2u * Links : 1u;
         for (int Link = 0; Arrays && Link < Links; ++Link)
           Objects *= 5u;
         PPovStream Info;
@@ -201,28 +206,61 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
             << Info.Text();
       }
       if (GetParam().DrawingAndFaces) {
-        // The last link draws what the first draws, in its place, and its preview mesh is the
-        // first's, every face the last link's own.
+        // The last link draws what the first draws, in its place. Along a chain through groups
+        // the first ball straddles the view's right face (x = 1) and the later ones lie wholly
+        // beyond it, where the groups leave them out: the first link and the first ball are
+        // drawn. The matrices and the colour flag are as they were after it.
         Testing::POffscreenContext Context;
         PRenderInfo Info;
-        Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+        const GLint Depth = Testing::POffscreenContext::ModelViewStackDepth();
+        Info.SetDepth(Depth);
         int Name = -1;
         const GLuint FirstSent = Testing::POffscreenContext::PrimitivesSent(
             [&] { First->Draw(Info, First, Name); });
         EXPECT_GT(FirstSent, 0u);
+        // The ball drawn alone moves the matrix to its place: put back afterwards.
+        PModel *Ball = Scene.Model("Ball1");
+        const GLuint BallSent = Grouped ? Testing::POffscreenContext::PrimitivesSent([&] {
+          glPushMatrix();
+          Ball->Draw(Info, &Scene, Name);
+          glPopMatrix();
+        })
+                                        : 0u;
         EXPECT_EQ(Testing::POffscreenContext::PrimitivesSent([&] { Last.Draw(Info, &Scene, Name); }),
-                  FirstSent);
+                  FirstSent + BallSent);
+        EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
+        EXPECT_EQ(Info.Depth(), Depth);
+        EXPECT_TRUE(Info.DrawInModelColor());
+        EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+
+        // The preview mesh of plain references is the first's, every face the last link's own.
+        // Along a chain through groups each link keeps the mesh of all it holds, so that the
+        // meshes grow as the square of the length: their faces are asked of an early link, on a
+        // stack far smaller than a frame per link of it would take, and hold the first link's
+        // and one ball's per link.
         PProgressReporter Reporter;
         PFaces FirstFaces, LastFaces;
         First->LoadFaces(FirstFaces, Reporter, 0);
-        Last.LoadFaces(LastFaces, Reporter, 0);
         ASSERT_FALSE(FirstFaces.Faces.empty());
-        EXPECT_EQ(LastFaces.Faces.size(), FirstFaces.Faces.size());
-        std::size_t Own = 0;
-        for (const PFace *Face : LastFaces.Faces)
-          Own += Face->Model == &Last ? 1 : 0;
-        EXPECT_EQ(Own, LastFaces.Faces.size());
-        EXPECT_EQ(LastFaces.Faces.front()->Centre, FirstFaces.Faces.front()->Centre);
+        if (Grouped) {
+          const int Early = 60;
+          PModel &EarlyLink = *Scene.Model("Link" + std::to_string(Early));
+          PFaces BallFaces;
+          Ball->LoadFaces(BallFaces, Reporter, 0);
+          ASSERT_FALSE(BallFaces.Faces.empty());
+          OnSmallStack([&] { EarlyLink.LoadFaces(LastFaces, Reporter, 0); }, 1 << 18);
+          EXPECT_TRUE(EarlyLink.Interface().Evaluated());
+          EXPECT_EQ(LastFaces.Faces.size(),
+                    FirstFaces.Faces.size() + Early * BallFaces.Faces.size());
+        } else {
+          Last.LoadFaces(LastFaces, Reporter, 0);
+          EXPECT_EQ(LastFaces.Faces.size(), FirstFaces.Faces.size());
+          std::size_t Own = 0;
+          for (const PFace *Face : LastFaces.Faces)
+            Own += Face->Model == &Last ? 1 : 0;
+          EXPECT_EQ(Own, LastFaces.Faces.size());
+          EXPECT_EQ(LastFaces.Faces.front()->Centre, FirstFaces.Faces.front()->Centre);
+        }
       }
 
       Bytes = FileBytes(Session);
@@ -250,11 +288,102 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
 INSTANTIATE_TEST_SUITE_P(Constructs, LongChain,
                          ::testing::Values(
                              PChainCase{"Plain", PChainKind::Plain, true, true},
-                             PChainCase{"Union", PChainKind::Union, false, false},
-                             PChainCase{"LightGroup", PChainKind::LightGroup, false, false},
+                             PChainCase{"Union", PChainKind::Union, true, true},
+                             PChainCase{"LightGroup", PChainKind::LightGroup, true, true},
                              PChainCase{"ReferenceArray", PChainKind::ReferenceArray, true, false}),
                          [](const ::testing::TestParamInfo<PChainCase> &Info) {
                            return std::string(Info.param.Name);
+                         });
+
+class ShortGroupChain : public ::testing::TestWithParam<PChainKind> {};
+
+// The centres of the faces, in one order whatever order they came in.
+std::vector<std::array<double, 3>> SortedCentres(const PFaces &Faces) {
+  std::vector<std::array<double, 3>> Centres;
+  for (const PFace *Face : Faces.Faces)
+    Centres.push_back({Face->Centre[0], Face->Centre[1], Face->Centre[2]});
+  std::sort(Centres.begin(), Centres.end());
+  return Centres;
+}
+
+// A short chain through groups shows what its parts show placed side by side in one group of
+// the kind: the same box, the same primitives drawn in the same places and in the same order,
+// and the same faces. The chain's walks go link by link on a stack of their own; the flat group
+// walks its children as it always has.
+TEST_P(ShortGroupChain, ShowsWhatItsPartsShowSideBySideInOneGroup) {
+  SceneFileTest::InstallFactories();
+  const PChainKind Kind = GetParam();
+  const int Links = 4;
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  PCustomShape &Last = Support::AddReferenceChainOf(Scene, Kind, Links);
+  // The first link, a sphere of radius 1 at the origin, then each ball where the chain has it.
+  auto *Flat = CreateModel<PCustomShape>(Kind == PChainKind::Union ? idCSG : idLightGroup, "Flat");
+  for (int Part = 0; Part <= Links; ++Part) {
+    auto *Sphere = CreateModel<PSphere>(idSphere, "Part" + std::to_string(Part));
+    if (Part > 0) {
+      Sphere->Radius().SetValue(0.3, -1);
+      Sphere->Transform().Translation().X()->SetValue(static_cast<double>(Part), -1);
+    }
+    Sphere->SetScene(&Scene);
+    Sphere->Interface().InsertTo(Part, Flat->Interface());
+  }
+  AddTopLevel(Scene, Flat);
+  Flat->SetVisibleInRender(false);
+
+  PBoundingBox ChainBox, FlatBox;
+  Last.GetUntransformedBoundingBox(ChainBox, 0);
+  Flat->GetUntransformedBoundingBox(FlatBox, 0);
+  ASSERT_TRUE(ChainBox.Initialized());
+  EXPECT_EQ(ChainBox.Min(), FlatBox.Min());
+  EXPECT_EQ(ChainBox.Max(), FlatBox.Max());
+
+  {
+    // A view that holds every part.
+    Testing::POffscreenContext Context;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2.0, Links + 1.0, -2.0, 2.0, -2.0, 2.0);
+    glMatrixMode(GL_MODELVIEW);
+    PRenderInfo Info;
+    const GLint Depth = Testing::POffscreenContext::ModelViewStackDepth();
+    Info.SetDepth(Depth);
+    int Name = -1;
+    const auto FlatShown =
+        Testing::POffscreenContext::Feedback([&] { Flat->Draw(Info, &Scene, Name); });
+    const auto ChainShown =
+        Testing::POffscreenContext::Feedback([&] { Last.Draw(Info, &Scene, Name); });
+    ASSERT_FALSE(FlatShown.empty());
+    ASSERT_EQ(ChainShown.size(), FlatShown.size());
+    for (std::size_t i = 0; i < ChainShown.size(); ++i) {
+      EXPECT_EQ(ChainShown[i].Token, FlatShown[i].Token) << i;
+      EXPECT_EQ(ChainShown[i].Vertices, FlatShown[i].Vertices) << i;
+    }
+    EXPECT_EQ(Testing::POffscreenContext::PrimitivesSent([&] { Last.Draw(Info, &Scene, Name); }),
+              Testing::POffscreenContext::PrimitivesSent([&] { Flat->Draw(Info, &Scene, Name); }));
+    EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
+    EXPECT_EQ(Info.Depth(), Depth);
+  }
+
+  PProgressReporter Reporter;
+  PFaces ChainFaces, FlatFaces;
+  Last.LoadFaces(ChainFaces, Reporter, 0);
+  Flat->LoadFaces(FlatFaces, Reporter, 0);
+  ASSERT_FALSE(FlatFaces.Faces.empty());
+  ASSERT_EQ(ChainFaces.Faces.size(), FlatFaces.Faces.size());
+  const auto ChainCentres = SortedCentres(ChainFaces), FlatCentres = SortedCentres(FlatFaces);
+  for (std::size_t i = 0; i < ChainCentres.size(); ++i)
+    for (int Axis = 0; Axis < 3; ++Axis)
+      EXPECT_NEAR(ChainCentres[i][Axis], FlatCentres[i][Axis], 1e-12) << i;
+  for (int Link = 1; Link <= Links; ++Link)
+    EXPECT_TRUE(Scene.Model("Link" + std::to_string(Link))->Interface().Evaluated()) << Link;
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, ShortGroupChain,
+                         ::testing::Values(PChainKind::Union, PChainKind::LightGroup),
+                         [](const ::testing::TestParamInfo<PChainKind> &Info) {
+                           return std::string(Info.param == PChainKind::Union ? "Union"
+                                                                              : "LightGroup");
                          });
 
 // The work of the walks along a chain, counted in the items they expand: registering a part

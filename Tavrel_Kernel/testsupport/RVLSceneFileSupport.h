@@ -261,8 +261,9 @@ enum class PChainKind { Plain, Union, LightGroup, ReferenceArray };
 
 // Appends to the scene's top level a sphere named Link0, then Links links Link1, Link2, ... of
 // Kind, each referring to the one before (in a group, through a reference named Refer1, ...
-// beside a sphere Ball1, ...), hidden from the render as declarations are, but the last.
-// Returns the last.
+// beside a sphere Ball1, ... of radius 0.3 at <1,0,0>, <2,0,0>, ..., as the script's
+// "sphere { <I,0,0>, 0.3 }" places them), hidden from the render as declarations are, but the
+// last. Returns the last.
 inline PCustomShape &AddReferenceChainOf(PScene &Scene, PChainKind Kind, int Links) {
   auto &Models = PFactories::Factories().ModelFactories();
   auto Made = [&Models](std::uint32_t Id, const std::string &Name) {
@@ -287,6 +288,9 @@ inline PCustomShape &AddReferenceChainOf(PScene &Scene, PChainKind Kind, int Lin
       std::unique_ptr<PModel> Reference = Made(idReference, "Refer" + Number);
       static_cast<PCustomReference &>(*Reference).SetTarget(Previous);
       std::unique_ptr<PModel> Ball = Made(idSphere, "Ball" + Number);
+      auto &Sphere = static_cast<PSphere &>(*Ball);
+      Sphere.Radius().SetValue(0.3, -1);
+      Sphere.Transform().Translation().X()->SetValue(static_cast<double>(Link), -1);
       Reference->SetScene(&Scene);
       Ball->SetScene(&Scene);
       Next = Made(Kind == PChainKind::Union ? idCSG : idLightGroup, "Link" + Number);
