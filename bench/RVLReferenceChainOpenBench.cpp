@@ -25,10 +25,11 @@
 // BM_ChainCostPerLinkGrowth/<construct>/<operation>: the seconds per link of importing the script,
 // opening the saved file, saving it and exporting its script at N = 100,000 against those at
 // 5,000 (medians of several runs of each), at most 1.5. The same of the walks that place the last
-// link's target: its box and the scene information (the counts the script export writes) of the
-// chains of plain references and of arrays, the preview mesh's faces of the plain chain (an
-// array chain shows 5^N copies; a chain through groups still walks its groups' children with a
-// frame per link).
+// link's target: its box and the scene information (the counts the script export writes) of
+// every chain, the preview mesh's faces of the plain chain. An array chain shows 5^N copies; the
+// faces of a chain through groups are every ball's, and each link keeps the mesh of all it
+// holds, so that they grow as the square of the length (at N = 5,000 some 5 * 10^9 faces): no
+// time per link can be asked of them.
 //
 // BM_DropUnusedDeclarationsGrowth: the seconds per declaration of importing a script that declares
 // N spheres and uses the last one only, so that the import drops all the others (as it does by
@@ -396,14 +397,14 @@ void BM_ChainCostPerLinkGrowth(benchmark::State &State) {
                          Rates.Second / Rates.First, GrowthTarget);
 }
 // Every construct and operation but the import of reference arrays, which no script makes; the
-// box and the scene information of plain and array chains; the faces of plain chains.
+// box and the scene information of every construct; the faces of plain chains.
 BENCHMARK(BM_ChainCostPerLinkGrowth)
     ->ArgNames({"construct", "operation"})
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
     ->Args({3, 1})
     ->Args({3, 2})
     ->Args({3, 3})
-    ->ArgsProduct({{0, 3}, {4, 5}})
+    ->ArgsProduct({{0, 1, 2, 3}, {4, 5}})
     ->Args({0, 6})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
