@@ -236,8 +236,8 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
         // The preview mesh of plain references is the first's, every face the last link's own.
         // Along a chain through groups each link keeps the mesh of all it holds, so that the
         // meshes grow as the square of the length: their faces are asked of an early link, on a
-        // stack far smaller than a frame per link of it would take, and hold the first link's
-        // and one ball's per link.
+        // stack of 128 KiB that frames per link of it overflow under the sanitizers, and hold
+        // the first link's and one ball's per link.
         PProgressReporter Reporter;
         PFaces FirstFaces, LastFaces;
         First->LoadFaces(FirstFaces, Reporter, 0);
@@ -248,7 +248,7 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
           PFaces BallFaces;
           Ball->LoadFaces(BallFaces, Reporter, 0);
           ASSERT_FALSE(BallFaces.Faces.empty());
-          OnSmallStack([&] { EarlyLink.LoadFaces(LastFaces, Reporter, 0); }, 1 << 18);
+          OnSmallStack([&] { EarlyLink.LoadFaces(LastFaces, Reporter, 0); }, 1 << 17);
           EXPECT_TRUE(EarlyLink.Interface().Evaluated());
           EXPECT_EQ(LastFaces.Faces.size(),
                     FirstFaces.Faces.size() + Early * BallFaces.Faces.size());
