@@ -22,7 +22,8 @@ class PRenderInfo;
 // children's meshes (CSG objects and light groups), with that mesh and the switch that makes the
 // owner's colour its subtree's. The owner keeps one as a member and forwards its child list,
 // evaluation, drawing, colour, saving and export here; only the operation, the placement of the
-// mesh and the box stay the owner's.
+// mesh and how the box is made stay the owner's (the walk that asks the groups below for theirs
+// is here).
 //
 // A child takes part in the evaluation when its interface says it is an actor of the owner.
 // Adding or removing a participant drops the mesh through the owner's interface, so the owner's

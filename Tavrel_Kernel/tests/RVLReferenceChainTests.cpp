@@ -363,6 +363,26 @@ TEST_P(ShortGroupChain, ShowsWhatItsPartsShowSideBySideInOneGroup) {
               Testing::POffscreenContext::PrimitivesSent([&] { Flat->Draw(Info, &Scene, Name); }));
     EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
     EXPECT_EQ(Info.Depth(), Depth);
+
+    // Selection names number the scene's models depth first: Link0 0, then Link k 3k - 2, its
+    // reference 3k - 1 and its ball 3k. What a reference shows is picked as the reference,
+    // whatever it holds; the hidden flat group skips its own numbers and its parts'.
+    Flat->SetVisibleInEditor(false);
+    std::vector<std::vector<GLuint>> Expected{{0}};
+    for (GLuint Link = 1; Link <= static_cast<GLuint>(Links); ++Link) {
+      Expected.push_back({3 * Link - 1});
+      Expected.push_back({3 * Link});
+    }
+    std::vector<std::vector<GLuint>> Picked;
+    int Counter = 0;
+    for (const auto &Hit :
+         Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, Counter); }))
+      Picked.push_back(Hit.Names);
+    EXPECT_EQ(Picked, Expected);
+    EXPECT_EQ(Counter, 3 * Links + 1 + Links + 2);
+    EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+    EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
+    Flat->SetVisibleInEditor(true);
   }
 
   PProgressReporter Reporter;
@@ -377,6 +397,15 @@ TEST_P(ShortGroupChain, ShowsWhatItsPartsShowSideBySideInOneGroup) {
       EXPECT_NEAR(ChainCentres[i][Axis], FlatCentres[i][Axis], 1e-12) << i;
   for (int Link = 1; Link <= Links; ++Link)
     EXPECT_TRUE(Scene.Model("Link" + std::to_string(Link))->Interface().Evaluated()) << Link;
+
+  // Evaluated, a union shows its mesh and a light group still its children: the chain as the
+  // flat group.
+  Testing::POffscreenContext Context;
+  PRenderInfo Info;
+  Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+  int Name = -1;
+  EXPECT_EQ(Testing::POffscreenContext::PrimitivesSent([&] { Last.Draw(Info, &Scene, Name); }),
+            Testing::POffscreenContext::PrimitivesSent([&] { Flat->Draw(Info, &Scene, Name); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, ShortGroupChain,
