@@ -135,12 +135,11 @@ bool PCSG::PInterface::IsActorOf(const PObject *Object) const {
 }
 
 void PCSG::PInterface::CountSceneElements(unsigned int &Lights, unsigned int &Objects,
-                                        int Frame) const {
-  FOwner.FChildren.CountSceneElements(Lights, Objects, Frame,
-                                      [this, Frame](unsigned int &OwnLights, unsigned int &OwnObjects) {
-                                        PShape::PInterface::CountSceneElements(OwnLights, OwnObjects,
-                                                                             Frame);
-                                      });
+                                          int Frame) const {
+  FOwner.FChildren.CountSceneElements(
+      Lights, Objects, Frame, [this, Frame](unsigned int &OwnLights, unsigned int &OwnObjects) {
+        PShape::PInterface::CountSceneElements(OwnLights, OwnObjects, Frame);
+      });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,8 +76,7 @@ public:
   // draw then, as Draw draws it (relative to itself, with a name counter of its own at -1), or
   // null when a link has no target; the caller restores the colour flag afterwards. A group
   // drawing a chain of references to groups draws the targets in a walk of its own with this.
-  const PCustomShape *BeginDraw(const PRenderInfo &Info, const PObject *Relative,
-                                int &Name) const;
+  const PCustomShape *BeginDraw(const PRenderInfo &Info, const PObject *Relative, int &Name) const;
   // Moves the reference between scenes and their custom-reference indexes.
   void SetScene(PScene *Scene) override;
   // Its own texture or material, or a textured target.

@@ -65,8 +65,8 @@ bool IsGroup(const PModel &Model) {
 // The models that Root reaches through the children of those that Descend lets in and through
 // the targets of references, each once and after everything it reaches, Root last: the order in
 // which their answers can be made, each from answers already made. A walk on a stack of its own.
-std::vector<const PModel *> ReachedDeepestFirst(const PModel &Root,
-                                                const std::function<bool(const PModel &)> &Descend) {
+std::vector<const PModel *>
+ReachedDeepestFirst(const PModel &Root, const std::function<bool(const PModel &)> &Descend) {
   struct PVisit {
     const PModel *Model;
     int Next;
@@ -227,10 +227,9 @@ void PEvaluatedChildren::Evaluate(PCSGOperations::Boolean_Operation Operation,
 void PEvaluatedChildren::EvaluateBelow(PProgressReporter &Reporter, int Frame) const {
   // The evaluation loads the faces of every child: a group among them, or shown by a reference,
   // evaluates in turn unless it is evaluated already.
-  const std::vector<const PModel *> Order =
-      ReachedDeepestFirst(FOwner, [](const PModel &Model) {
-        return !IsGroup(Model) || !const_cast<PModel &>(Model).Interface().Evaluated();
-      });
+  const std::vector<const PModel *> Order = ReachedDeepestFirst(FOwner, [](const PModel &Model) {
+    return !IsGroup(Model) || !const_cast<PModel &>(Model).Interface().Evaluated();
+  });
   for (const PModel *Model : Order) {
     if (Reporter.Cancel())
       return;

@@ -147,12 +147,11 @@ bool PLightGroup::PInterface::IsActorOf(const PObject *Object) const {
 }
 
 void PLightGroup::PInterface::CountSceneElements(unsigned int &Lights, unsigned int &Objects,
-                                        int Frame) const {
-  FOwner.FChildren.CountSceneElements(Lights, Objects, Frame,
-                                      [this, Frame](unsigned int &OwnLights, unsigned int &OwnObjects) {
-                                        PCustomShape::PInterface::CountSceneElements(OwnLights, OwnObjects,
-                                                                             Frame);
-                                      });
+                                                 int Frame) const {
+  FOwner.FChildren.CountSceneElements(
+      Lights, Objects, Frame, [this, Frame](unsigned int &OwnLights, unsigned int &OwnObjects) {
+        PCustomShape::PInterface::CountSceneElements(OwnLights, OwnObjects, Frame);
+      });
 }
 
 // ---------------------------------------------------------------------------------------------
