@@ -308,8 +308,8 @@ std::vector<std::array<double, 3>> SortedCentres(const PFaces &Faces) {
 
 // A short chain through groups shows what its parts show placed side by side in one group of
 // the kind: the same box, the same primitives drawn in the same places and in the same order,
-// and the same faces. The chain's walks go link by link on a stack of their own; the flat group
-// walks its children as it always has.
+// and the same faces. The chain's walks pass group, reference, group, ... from link to link; the
+// flat group's meet nothing but spheres.
 TEST_P(ShortGroupChain, ShowsWhatItsPartsShowSideBySideInOneGroup) {
   SceneFileTest::InstallFactories();
   const PChainKind Kind = GetParam();
