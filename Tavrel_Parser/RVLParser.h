@@ -552,6 +552,12 @@ public:
   // Takes the declared attribute of data, whose name has just been declared anew, out of the scene
   // when nothing can reach it any more (see the definition).
   void DropSupersededAttribute(const PPovSymbolData *data);
+  // The same of a declared object, when the import drops the unused ones (see the definition).
+  void DropSupersededModel(const PPovSymbolData *data);
+  // Gives back to the scene the names of the objects DropSupersededModel took out.
+  void ReleaseNamesOfDroppedModels() noexcept;
+  // Those names, still taken in the scene's identifiers until the end of the run.
+  std::vector<std::string> FNamesOfDroppedModels;
   // Deletes the retired data that nothing reads any more.
   void ReleaseRetiredData() noexcept;
   std::vector<const PPovSymbolData *> FPinnedData;
