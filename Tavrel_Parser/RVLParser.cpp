@@ -354,7 +354,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
       KeepTheDefaultOfAttributes(*InForce, true);
     // Only what a declaration put into the scene may be dropped: a second camera or a hidden fog
     // that the script made directly stays.
-    const std::set<PItem *> Declared = std::move(FDeclaredItems);
+    const std::unordered_set<const PItem *> Declared = std::move(FDeclaredItems);
     Reset();
 
     if (!FOptions->DeclarationsOptions()->ImportObjectDeclarations()) {

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1095,7 +1096,9 @@ public:
   PFinish *DefaultFinish;
 
   // ---- Records of created items
-  std::set<PItem *> FDeclaredItems;
+  // Asked about every item a run inserts, and holding every declaration it keeps: a hash set,
+  // whose look-up does not deepen with the tens of thousands a loop declares.
+  std::unordered_set<const PItem *> FDeclaredItems;
   // Whether an optical of the scene may be marked as made before a later #default: one was when
   // the run began, or the run's #default marked one since. Marks spread only by copies of marked
   // opticals, so while this is false no optical holds a mark and the walk at the end of the
