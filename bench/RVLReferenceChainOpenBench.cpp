@@ -32,7 +32,14 @@
 //
 // BM_DropUnusedDeclarationsGrowth: the seconds per declaration of importing a script that declares
 // N spheres and uses the last one only, so that the import drops all the others (as it does by
-// default), at N = 100,000 against 5,000 (medians of several runs of each), at most 1.5.
+// default), at N = 100,000 against 5,000 (medians of several runs of each), at most 1.5. The
+// same of two more scripts whose declarations the import lets go of:
+// - BM_PigmentChainGrowth: a pigment declared N times under one name, each a copy of the one
+//   before with a colour map of its own (#declare P = pigment { P color_map { ... } }), the last
+//   one used; each one goes as its name is declared anew.
+// - BM_DropUnusedTexturesGrowth/used:<0|1>: N textures declared as the elements of one array,
+//   none of them used or the last one only, imported with the option that drops unused textures,
+//   which the import takes out at its end.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLSceneOpenBench.h"
