@@ -190,27 +190,29 @@ void PPovParser::DropSupersededModel(const PPovSymbolData *data) {
   Model->LoadDependencyRecord(Subjects);
   if (!Subjects.empty())
     return;
-  // The names first: a model whose name cannot be held stays for the sweep.
-  const std::size_t Held = FNamesOfDroppedModels.size();
-  std::vector<PModel *> Tree{Model};
-  try {
-    for (std::size_t i = 0; i < Tree.size(); ++i) {
-      FNamesOfDroppedModels.push_back(Tree[i]->Name());
-      PModel::PInterface &I = Tree[i]->Interface();
-      for (int Child = 0; Child < I.ChildCount(); ++Child)
-        Tree.push_back(I.Children(Child));
-    }
-  } catch (...) {
-    FNamesOfDroppedModels.resize(Held);
-    return;
+  // The names of the tree, and room to hold them, before anything changes: a model whose names
+  // cannot be held stays for the sweep.
+  std::vector<std::string> Names;
+  for (std::vector<PModel *> Tree{Model}; !Tree.empty();) {
+    PModel::PInterface &I = Tree.back()->Interface();
+    Names.push_back(Tree.back()->Name());
+    Tree.pop_back();
+    for (int Child = 0; Child < I.ChildCount(); ++Child)
+      Tree.push_back(I.Children(Child));
   }
+  const std::size_t Needed = FNamesOfDroppedModels.size() + Names.size();
+  if (Needed > FNamesOfDroppedModels.capacity())
+    FNamesOfDroppedModels.reserve(std::max(Needed, 2 * FNamesOfDroppedModels.capacity()));
   Model->Interface().DetachFromParent();
   FDeclaredItems.erase(Model);
   DetachSceneRecursive(Model);
   delete Model;
+  // Only a name taken again is given back at the end.
   PIdentifiersList &Identifiers = Scene->IdentifiersList();
-  for (std::size_t i = Held; i < FNamesOfDroppedModels.size(); ++i)
-    Identifiers.InsertIdentifier(FNamesOfDroppedModels[i]);
+  for (std::string &Name : Names) {
+    Identifiers.InsertIdentifier(Name);
+    FNamesOfDroppedModels.push_back(std::move(Name));
+  }
 }
 
 void PPovParser::ReleaseNamesOfDroppedModels() noexcept {
