@@ -189,6 +189,7 @@ void PPovParser::Reset() {
   FRandomStreams.Clear();
 
   FLastParsedSymbolDataHolder = nullptr;
+  ReleaseNamesOfDroppedModels();
   Scene = nullptr;
   FEditorFiles = nullptr;
   ungot = false;
@@ -353,7 +354,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
       KeepTheDefaultOfAttributes(*InForce, true);
     // Only what a declaration put into the scene may be dropped: a second camera or a hidden fog
     // that the script made directly stays.
-    const std::set<PItem *> Declared = std::move(FDeclaredItems);
+    const std::unordered_set<const PItem *> Declared = std::move(FDeclaredItems);
     Reset();
 
     if (!FOptions->DeclarationsOptions()->ImportObjectDeclarations()) {
@@ -390,14 +391,15 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
       }
     }
     if (!FOptions->DeclarationsOptions()->ImportNonUsedTextures()) {
+      // From the last to the first: an attribute taken out moves only those after it in its
+      // collection, which are the ones kept; from the first, each moved all the others, and tens
+      // of thousands of unused ones took the square of their number. Taking an unused one away
+      // changes no answer of the others, so the order changes nothing that stays.
       PExportAnswers Answers(-1);
-      int i = 0;
-      while (i < scene->Attributes.Count()) {
+      for (int i = scene->Attributes.Count() - 1; i >= 0; --i) {
         POpticalAttribute *Attribute = scene->Attributes[i];
-        if (Attribute->MustBeExported(Answers)) {
-          ++i;
+        if (Attribute->MustBeExported(Answers))
           continue;
-        }
         Attribute->Interface().DetachFromParent();
         delete Attribute;
       }

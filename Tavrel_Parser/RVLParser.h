@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -552,6 +553,12 @@ public:
   // Takes the declared attribute of data, whose name has just been declared anew, out of the scene
   // when nothing can reach it any more (see the definition).
   void DropSupersededAttribute(const PPovSymbolData *data);
+  // The same of a declared object, when the import drops the unused ones (see the definition).
+  void DropSupersededModel(const PPovSymbolData *data);
+  // Gives back to the scene the names of the objects DropSupersededModel took out.
+  void ReleaseNamesOfDroppedModels() noexcept;
+  // Those names, still taken in the scene's identifiers until the end of the run.
+  std::vector<std::string> FNamesOfDroppedModels;
   // Deletes the retired data that nothing reads any more.
   void ReleaseRetiredData() noexcept;
   std::vector<const PPovSymbolData *> FPinnedData;
@@ -1089,7 +1096,9 @@ public:
   PFinish *DefaultFinish;
 
   // ---- Records of created items
-  std::set<PItem *> FDeclaredItems;
+  // Asked about every item a run inserts, and holding every declaration it keeps: a hash set,
+  // whose look-up does not deepen with the tens of thousands a loop declares.
+  std::unordered_set<const PItem *> FDeclaredItems;
   // Whether an optical of the scene may be marked as made before a later #default: one was when
   // the run began, or the run's #default marked one since. Marks spread only by copies of marked
   // opticals, so while this is false no optical holds a mark and the walk at the end of the

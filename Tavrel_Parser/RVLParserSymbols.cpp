@@ -129,6 +129,7 @@ void PPovParser::BindSymbolData(PPovSymbolDataHolder *holder, const std::string 
     Entry->Holder->Data = holder->Data;
     holder->Data = nullptr;
     DropSupersededAttribute(Old);
+    DropSupersededModel(Old);
     RetireData(Old);
     return;
   }
@@ -161,6 +162,69 @@ void PPovParser::DropSupersededAttribute(const PPovSymbolData *data) {
   Attribute->Interface().DetachFromParent();
   FDeclaredItems.erase(Attribute);
   delete Attribute;
+}
+
+// The same holds of a declared object when the import drops the declared objects that nothing
+// exported uses, as it does by default: one that nothing refers to, once its name stands for
+// another, cannot come to be used, and the sweep at the end of the run would take it out. It
+// goes now, so that a loop that declares one name N times keeps one object in the scene while it
+// runs, not N, whose indexes and memory would make each declaration dearer the longer the loop.
+// What the scene ends with is what the sweep leaves: the object's names (its own and its
+// children's) stay taken until the run ends, so that every later name is numbered as it was; an
+// object that refers to something waits for the sweep, since its going would empty observer
+// records earlier than before, and a superseded attribute left unobserved would then go at once
+// and free its name for the next.
+void PPovParser::DropSupersededModel(const PPovSymbolData *data) {
+  if (data == nullptr || Scene == nullptr || FStatementDepth != 0 ||
+      FOptions->DeclarationsOptions()->ImportObjectDeclarations() ||
+      std::find(FPinnedData.begin(), FPinnedData.end(), data) != FPinnedData.end())
+    return;
+  PModel *Model = data->SceneModel();
+  if (Model == nullptr || Model->Parent() != Scene || Model->Scene() != Scene ||
+      !Model->IsObserversRecordEmpty() || !IsDeclaredItem(Model))
+    return;
+  PExportAnswers Answers(-1);
+  if (Model->MustBeExported(Answers))
+    return;
+  std::set<PItem *> Subjects;
+  Model->LoadDependencyRecord(Subjects);
+  if (!Subjects.empty())
+    return;
+  // The names of the tree, and room to hold them, before anything changes: a model whose names
+  // cannot be held stays for the sweep.
+  std::vector<std::string> Names;
+  for (std::vector<PModel *> Tree{Model}; !Tree.empty();) {
+    PModel::PInterface &I = Tree.back()->Interface();
+    Names.push_back(Tree.back()->Name());
+    Tree.pop_back();
+    for (int Child = 0; Child < I.ChildCount(); ++Child)
+      Tree.push_back(I.Children(Child));
+  }
+  const std::size_t Needed = FNamesOfDroppedModels.size() + Names.size();
+  if (Needed > FNamesOfDroppedModels.capacity())
+    FNamesOfDroppedModels.reserve(std::max(Needed, 2 * FNamesOfDroppedModels.capacity()));
+  Model->Interface().DetachFromParent();
+  FDeclaredItems.erase(Model);
+  DetachSceneRecursive(Model);
+  delete Model;
+  // Only a name taken again is given back at the end.
+  PIdentifiersList &Identifiers = Scene->IdentifiersList();
+  for (std::string &Name : Names) {
+    Identifiers.InsertIdentifier(Name);
+    FNamesOfDroppedModels.push_back(std::move(Name));
+  }
+}
+
+void PPovParser::ReleaseNamesOfDroppedModels() noexcept {
+  if (Scene != nullptr)
+    for (const std::string &Name : FNamesOfDroppedModels)
+      try {
+        Scene->IdentifiersList().RemoveIdentifierIfInUse(Name);
+      } catch (...) {
+        // A name that cannot be given back stays taken; the run is over either way.
+      }
+  FNamesOfDroppedModels.clear();
+  FNamesOfDroppedModels.shrink_to_fit();
 }
 
 void PPovParser::RetireData(PPovSymbolData *data) {

@@ -46,6 +46,8 @@ public:
   virtual void SetVisibleInRender(bool rhs) = 0;
   // The optical attribute that InsertToScene handed to the scene, or null.
   virtual POpticalAttribute *SceneAttribute() const { return nullptr; }
+  // The declared object that InsertToScene handed to the scene, or null.
+  virtual PModel *SceneModel() const { return nullptr; }
   const std::int16_t Kind;
 };
 
@@ -360,6 +362,12 @@ public:
   }
   POpticalAttribute *SceneAttribute() const override {
     if constexpr (std::is_base_of<POpticalAttribute, T>::value)
+      return FOwns ? nullptr : Target;
+    else
+      return nullptr;
+  }
+  PModel *SceneModel() const override {
+    if constexpr (std::is_base_of<PModel, T>::value)
       return FOwns ? nullptr : Target;
     else
       return nullptr;

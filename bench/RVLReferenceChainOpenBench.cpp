@@ -33,7 +33,14 @@
 //
 // BM_DropUnusedDeclarationsGrowth: the seconds per declaration of importing a script that declares
 // N spheres and uses the last one only, so that the import drops all the others (as it does by
-// default), at N = 100,000 against 5,000 (medians of several runs of each), at most 1.5.
+// default), at N = 100,000 against 5,000 (medians of several runs of each), at most 1.5. The
+// same of two more scripts whose declarations the import lets go of:
+// - BM_PigmentChainGrowth: a pigment declared N times under one name, each a copy of the one
+//   before with a colour map of its own (#declare P = pigment { P color_map { ... } }), the last
+//   one used; each one goes as its name is declared anew.
+// - BM_DropUnusedTexturesGrowth/used:<0|1>: N textures declared as the elements of one array,
+//   none of them used or the last one only, imported with the option that drops unused textures,
+//   which the import takes out at its end.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLSceneOpenBench.h"
@@ -119,14 +126,17 @@ std::unique_ptr<RVL::PSession> NewSession() {
 }
 
 // Imports Text into the session's scene; answers the seconds the import took, or a negative
-// number with Error set when it failed.
-double SecondsToImport(const std::string &Text, RVL::PSession &Session, std::string &Error) {
+// number with Error set when it failed. KeepUnusedTextures is the importer's option of that
+// name, whose default keeps them.
+double SecondsToImport(const std::string &Text, RVL::PSession &Session, std::string &Error,
+                       bool KeepUnusedTextures = true) {
   const PScriptFile File(Text);
   if (File.Name().empty()) {
     Error = "cannot write the script";
     return -1;
   }
   RVL::TRVLImporterOptions Options;
+  Options.DeclarationsOptions()->SetImportNonUsedTextures(KeepUnusedTextures);
   RVL::PPovParser Parser(&Options);
   bool Failed = false;
   Parser.OnError = [&](int Line, const char *Message, const char *) {
@@ -159,10 +169,11 @@ const std::string &SavedChain(int Links) { return SavedImport(ChainScript(Links)
 
 // Imports the script into a new session and answers the seconds it took; the session is
 // destroyed outside the timing.
-double SecondsToImport(benchmark::State &State, const std::string &Text) {
+double SecondsToImport(benchmark::State &State, const std::string &Text,
+                       bool KeepUnusedTextures = true) {
   const std::unique_ptr<RVL::PSession> Session = NewSession();
   std::string Error;
-  const double Seconds = SecondsToImport(Text, *Session, Error);
+  const double Seconds = SecondsToImport(Text, *Session, Error, KeepUnusedTextures);
   if (Seconds < 0)
     State.SkipWithError(("the import failed: " + Error).c_str());
   return Seconds;
@@ -421,21 +432,78 @@ std::string UnusedDeclarationsScript(int Count) {
          "object { S }\n";
 }
 
-void BM_DropUnusedDeclarationsGrowth(benchmark::State &State) {
+// Declares a pigment Count times under one name, each a copy of the one before with a colour
+// map of its own, and uses the last: the importer drops each one as its name is declared anew.
+std::string PigmentChainScript(int Count) {
+  return "#declare P = pigment { gradient x };\n"
+         "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(Count) +
+         ")\n"
+         "  #declare P = pigment { P color_map { [0 rgb 0] [1 rgb <I/1000,0,0>] } };\n"
+         "  #declare I = I + 1;\n"
+         "#end\n"
+         "sphere { 0, 1 pigment { P } }\n";
+}
+
+// Declares Count textures, each an element of one array, and uses none of them, or the last one
+// only: the import drops the others at its end when told not to keep unused textures.
+std::string UnusedTexturesScript(int Count, bool UseLast) {
+  return "#declare T = array[" + std::to_string(Count) +
+         "];\n"
+         "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(Count) +
+         ")\n"
+         "  #declare T[I] = texture { pigment { rgb <I/1000,0,0> } };\n"
+         "  #declare I = I + 1;\n"
+         "#end\n" +
+         (UseLast ? "sphere { 0, 1 texture { T[" + std::to_string(Count - 1) + "] } }\n" : "");
+}
+
+// The seconds per declaration of importing Script(N) at N = 100,000 against those at 5,000
+// (medians of several runs of each), against the growth target; What names the declarations.
+template <typename Script>
+void ReportDeclarationGrowth(benchmark::State &State, const Script &ScriptOf,
+                             bool KeepUnusedTextures, const std::string &What) {
   const int Small = RVLBench::SizeForRun(5000, 100);
   const int Large = RVLBench::SizeForRun(100000, 2000);
-  const std::string SmallText = UnusedDeclarationsScript(Small);
-  const std::string LargeText = UnusedDeclarationsScript(Large);
+  const std::string SmallText = ScriptOf(Small);
+  const std::string LargeText = ScriptOf(Large);
   const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
-      State, RVLBench::SizeForRun(3, 1), Small, Large,
-      [&](int Case) { return SecondsToImport(State, Case == 0 ? SmallText : LargeText); });
+      State, RVLBench::SizeForRun(3, 1), Small, Large, [&](int Case) {
+        return SecondsToImport(State, Case == 0 ? SmallText : LargeText, KeepUnusedTextures);
+      });
   State.counters["us_per_declaration_small"] = Rates.First * 1e6;
   State.counters["us_per_declaration_large"] = Rates.Second * 1e6;
   RVLBench::ReportTarget(State,
-                         "x seconds per dropped declaration of N=" + std::to_string(Small) +
+                         "x seconds per " + What + " of N=" + std::to_string(Small) +
                              " at N=" + std::to_string(Large),
                          Rates.Second / Rates.First, GrowthTarget);
 }
+
+void BM_DropUnusedDeclarationsGrowth(benchmark::State &State) {
+  ReportDeclarationGrowth(State, UnusedDeclarationsScript, true, "dropped declaration");
+}
 BENCHMARK(BM_DropUnusedDeclarationsGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PigmentChainGrowth(benchmark::State &State) {
+  ReportDeclarationGrowth(State, PigmentChainScript, true, "pigment declaration");
+}
+BENCHMARK(BM_PigmentChainGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// used: 0 uses none of the textures, 1 the last one.
+void BM_DropUnusedTexturesGrowth(benchmark::State &State) {
+  const bool UseLast = State.range(0) != 0;
+  ReportDeclarationGrowth(
+      State, [UseLast](int Count) { return UnusedTexturesScript(Count, UseLast); }, false,
+      std::string(UseLast ? "texture, the last used," : "unused texture"));
+}
+BENCHMARK(BM_DropUnusedTexturesGrowth)
+    ->ArgName("used")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
