@@ -14,19 +14,40 @@ const char *const TRVLSceneTreeModel::MimeType = "application/x-tavrel3d-scene-t
 struct TRVLSceneTreeModel::TNode {
   PObject::PInterface *Data = nullptr;
   TNode *Parent = nullptr;
-  std::vector<std::unique_ptr<TNode>> Children;
+  // Owned by the model's blocks, not by the parent.
+  std::vector<TNode *> Children;
   // Whether the children's nodes exist; until then hasChildren asks the kernel.
   bool Initialized = false;
   // Marked by an insertion into a node whose children were never made.
   bool MarkedWithChildren = false;
 
+  // The row where the node was last found. An edit moves its siblings by a row or a few, so
+  // the search starts there and widens to both sides: asking a node of a large scene for its
+  // row, as every parent() and every step through the tree does, costs no walk over the rows
+  // before it.
+  mutable std::size_t RowHint = 0;
+
   int Row() const {
     if (Parent == nullptr)
       return 0;
-    for (std::size_t I = 0; I < Parent->Children.size(); ++I)
-      if (Parent->Children[I].get() == this)
-        return static_cast<int>(I);
+    const std::vector<TNode *> &Siblings = Parent->Children;
+    const std::size_t Count = Siblings.size();
+    if (Count == 0)
+      return -1;
+    const std::size_t Start = std::min(RowHint, Count - 1);
+    for (std::size_t Step = 0; Step <= Start || Start + Step < Count; ++Step) {
+      if (Start + Step < Count && Siblings[Start + Step] == this)
+        return Found(Start + Step);
+      if (Step != 0 && Step <= Start && Siblings[Start - Step] == this)
+        return Found(Start - Step);
+    }
     return -1;
+  }
+
+private:
+  int Found(std::size_t At) const {
+    RowHint = At;
+    return static_cast<int>(At);
   }
 };
 
@@ -40,14 +61,50 @@ TRVLSceneTreeModel::~TRVLSceneTreeModel() = default;
 void TRVLSceneTreeModel::SetScene(PScene *Scene) {
   beginResetModel();
   FRoot->Children.clear();
+  FBlocks.clear();
+  FBlockUsed = 0;
+  FFreeNodes.clear();
   FScene = Scene;
   if (Scene != nullptr) {
-    auto Node = std::make_unique<TNode>();
+    TNode *Node = NewNode(FRoot.get(), 0);
     Node->Data = &Scene->Interface();
-    Node->Parent = FRoot.get();
-    FRoot->Children.push_back(std::move(Node));
+    FRoot->Children.push_back(Node);
   }
   endResetModel();
+}
+
+TRVLSceneTreeModel::TNode *TRVLSceneTreeModel::NewNode(TNode *Parent, std::size_t Row) {
+  TNode *Node = nullptr;
+  if (!FFreeNodes.empty()) {
+    Node = FFreeNodes.back();
+    FFreeNodes.pop_back();
+  } else {
+    if (FBlocks.empty() || FBlockUsed == NodesPerBlock) {
+      FBlocks.push_back(std::make_unique<TNode[]>(NodesPerBlock));
+      FBlockUsed = 0;
+    }
+    Node = &FBlocks.back()[FBlockUsed++];
+  }
+  Node->Parent = Parent;
+  Node->RowHint = Row;
+  if (Parent != nullptr && Parent->Data != nullptr && Parent != FRoot.get())
+    Node->Data = &Parent->Data->Children(static_cast<int>(Row))->Interface();
+  return Node;
+}
+
+void TRVLSceneTreeModel::FreeSubtree(TNode *Node) {
+  std::vector<TNode *> Pending{Node};
+  while (!Pending.empty()) {
+    TNode *Freed = Pending.back();
+    Pending.pop_back();
+    Pending.insert(Pending.end(), Freed->Children.begin(), Freed->Children.end());
+    std::vector<TNode *>().swap(Freed->Children);
+    Freed->Data = nullptr;
+    Freed->Parent = nullptr;
+    Freed->Initialized = false;
+    Freed->MarkedWithChildren = false;
+    FFreeNodes.push_back(Freed);
+  }
 }
 
 TRVLSceneTreeModel::TNode *TRVLSceneTreeModel::NodeOf(const QModelIndex &Index) const {
@@ -70,7 +127,7 @@ PObject *TRVLSceneTreeModel::ItemOf(const QModelIndex &Index) const {
 }
 
 QModelIndex TRVLSceneTreeModel::RootNode() const {
-  return FRoot->Children.empty() ? QModelIndex() : IndexOf(FRoot->Children.front().get());
+  return FRoot->Children.empty() ? QModelIndex() : IndexOf(FRoot->Children.front());
 }
 
 void TRVLSceneTreeModel::Fetch(TNode *Node, const QModelIndex &Index) {
@@ -82,12 +139,9 @@ void TRVLSceneTreeModel::Fetch(TNode *Node, const QModelIndex &Index) {
   if (Count <= 0)
     return;
   beginInsertRows(Index, 0, Count - 1);
-  for (int I = 0; I < Count; ++I) {
-    auto Child = std::make_unique<TNode>();
-    Child->Data = &Node->Data->Children(I)->Interface();
-    Child->Parent = Node;
-    Node->Children.push_back(std::move(Child));
-  }
+  Node->Children.reserve(static_cast<std::size_t>(Count));
+  for (int I = 0; I < Count; ++I)
+    Node->Children.push_back(NewNode(Node, static_cast<std::size_t>(I)));
   endInsertRows();
 }
 
@@ -104,7 +158,7 @@ QModelIndex TRVLSceneTreeModel::ChildNode(const QModelIndex &Node, int Index) {
   TNode *Parent = NodeOf(Node);
   if (Index < 0 || Index >= static_cast<int>(Parent->Children.size()))
     return QModelIndex();
-  return IndexOf(Parent->Children[static_cast<std::size_t>(Index)].get());
+  return IndexOf(Parent->Children[static_cast<std::size_t>(Index)]);
 }
 
 QModelIndex TRVLSceneTreeModel::NextNode(const QModelIndex &Node) {
@@ -113,12 +167,12 @@ QModelIndex TRVLSceneTreeModel::NextNode(const QModelIndex &Node) {
   InitChildren(Node);
   TNode *Current = NodeOf(Node);
   if (!Current->Children.empty())
-    return IndexOf(Current->Children.front().get());
+    return IndexOf(Current->Children.front());
   while (Current != nullptr && Current != FRoot.get()) {
     TNode *Parent = Current->Parent;
     const std::size_t Row = static_cast<std::size_t>(Current->Row());
     if (Parent != FRoot.get() && Row + 1 < Parent->Children.size())
-      return IndexOf(Parent->Children[Row + 1].get());
+      return IndexOf(Parent->Children[Row + 1]);
     Current = Parent;
   }
   return QModelIndex();
@@ -139,11 +193,8 @@ QModelIndex TRVLSceneTreeModel::InsertChild(const QModelIndex &Parent, int Index
     return QModelIndex();
   const int Row = std::clamp(Index, 0, static_cast<int>(Node->Children.size()));
   beginInsertRows(Parent, Row, Row);
-  auto Child = std::make_unique<TNode>();
-  Child->Data = &Node->Data->Children(Row)->Interface();
-  Child->Parent = Node;
-  TNode *Made = Child.get();
-  Node->Children.insert(Node->Children.begin() + Row, std::move(Child));
+  TNode *Made = NewNode(Node, static_cast<std::size_t>(Row));
+  Node->Children.insert(Node->Children.begin() + Row, Made);
   endInsertRows();
   return IndexOf(Made);
 }
@@ -156,6 +207,7 @@ void TRVLSceneTreeModel::RemoveNode(const QModelIndex &Node) {
   const int Row = Removed->Row();
   beginRemoveRows(IndexOf(Parent), Row, Row);
   Parent->Children.erase(Parent->Children.begin() + Row);
+  FreeSubtree(Removed);
   endRemoveRows();
 }
 
@@ -176,10 +228,10 @@ QModelIndex TRVLSceneTreeModel::MoveNode(const QModelIndex &Node, const QModelIn
   const int Destination = From == To && NewRow > OldRow ? NewRow + 1 : NewRow;
   if (!beginMoveRows(IndexOf(From), OldRow, OldRow, NewParent, Destination))
     return Node;
-  std::unique_ptr<TNode> Holder = std::move(From->Children[static_cast<std::size_t>(OldRow)]);
   From->Children.erase(From->Children.begin() + OldRow);
-  Holder->Parent = To;
-  To->Children.insert(To->Children.begin() + NewRow, std::move(Holder));
+  Moved->Parent = To;
+  Moved->RowHint = static_cast<std::size_t>(NewRow);
+  To->Children.insert(To->Children.begin() + NewRow, Moved);
   endMoveRows();
   return IndexOf(Moved);
 }
@@ -204,7 +256,7 @@ QModelIndex TRVLSceneTreeModel::index(int Row, int Column, const QModelIndex &Pa
   TNode *Node = NodeOf(Parent);
   if (Row >= static_cast<int>(Node->Children.size()))
     return QModelIndex();
-  return createIndex(Row, 0, Node->Children[static_cast<std::size_t>(Row)].get());
+  return createIndex(Row, 0, Node->Children[static_cast<std::size_t>(Row)]);
 }
 
 QModelIndex TRVLSceneTreeModel::parent(const QModelIndex &Child) const {

@@ -87,11 +87,22 @@ private:
   TNode *NodeOf(const QModelIndex &Index) const;
   QModelIndex IndexOf(TNode *Node) const;
   void Fetch(TNode *Node, const QModelIndex &Index);
+  // The node for the kernel's child Row of Parent's item (none for the hidden root's child).
+  TNode *NewNode(TNode *Parent, std::size_t Row);
+  // Gives the node and its subtree back for reuse.
+  void FreeSubtree(TNode *Node);
 
   PScene *FScene = nullptr;
   TRVLImageList *FImages = nullptr;
   // The hidden root above the scene node.
   std::unique_ptr<TNode> FRoot;
+  // The nodes below it, made in blocks: a scene of hundreds of thousands of objects takes its
+  // rows in a few allocations rather than one for each. A removed node is reused; the blocks go
+  // with the scene.
+  static constexpr std::size_t NodesPerBlock = 4096;
+  std::vector<std::unique_ptr<TNode[]>> FBlocks;
+  std::size_t FBlockUsed = 0;
+  std::vector<TNode *> FFreeNodes;
 };
 
 } // namespace RVL
