@@ -565,8 +565,10 @@ void TRVLTavrelView::DrawScene() {
   FPictureKept = false;
   ++FScenePassCount;
   FPass = TRVLScenePass{};
-  FPass.Deadline = std::chrono::steady_clock::now() + FViewer->FSliceBudget;
-  if (FViewer->OnRenderScene(this, FPass)) {
+  FPass.Deadline = FViewer->DrawingDeadline();
+  const bool Drawn = FViewer->OnRenderScene(this, FPass);
+  FViewer->DrawingDone();
+  if (Drawn) {
     // Drawn within the paint, as a small scene always is, and kept as the picture to show should
     // a later pass need slices.
     FSceneOutOfDate = false;
@@ -612,6 +614,12 @@ void TRVLTavrelView::DrawNextSlice() {
   // A hidden view draws on when it is shown again.
   if (!isVisible())
     return;
+  // The other views' drawing has had this turn, or it is another view's turn: again once the
+  // window's events have come round.
+  if (!FViewer->MaySlice(this)) {
+    FSliceTimer.start();
+    return;
+  }
   bool Done = false;
   makeCurrent();
   try {
@@ -626,8 +634,9 @@ void TRVLTavrelView::DrawNextSlice() {
       glMatrixMode(GL_MODELVIEW);
       glLoadMatrixd(FDrawingKey.ModelView.data());
       glFrontFace(FDrawingKey.LeftHanded ? GL_CW : GL_CCW);
-      FPass.Deadline = std::chrono::steady_clock::now() + FViewer->FSliceBudget;
+      FPass.Deadline = FViewer->DrawingDeadline();
       Done = FViewer->OnRenderScene(this, FPass);
+      FViewer->DrawingDone();
       // The renderer starts on the slice now, not at the end of the pass.
       glFlush();
       if (Done) {

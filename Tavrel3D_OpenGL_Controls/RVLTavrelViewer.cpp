@@ -863,6 +863,44 @@ TRVLTavrelViewer::TRVLTavrelViewer(QWidget *Owner)
   setMinimumSize(120, 120);
   setMouseTracking(true);
   FLaidOutSize = size();
+  // A zero timer fires once the window has taken its pending events: the next drawing starts a
+  // new turn.
+  FDrawingTurnEnd.setSingleShot(true);
+  FDrawingTurnEnd.setInterval(0);
+  QObject::connect(&FDrawingTurnEnd, &QTimer::timeout, this, [this] { FDrawingTurnOpen = false; });
+}
+
+std::chrono::steady_clock::time_point TRVLTavrelViewer::DrawingDeadline() {
+  if (!FDrawingTurnOpen) {
+    FDrawingTurnOpen = true;
+    FDrawingTurnUsed = {};
+    FDrawingTurnEnd.start();
+  }
+  FDrawingStarted = std::chrono::steady_clock::now();
+  const std::chrono::steady_clock::duration Budget = FSliceBudget;
+  return FDrawingStarted + std::max(Budget - FDrawingTurnUsed, std::chrono::steady_clock::duration{});
+}
+
+void TRVLTavrelViewer::DrawingDone() {
+  if (FDrawingTurnOpen)
+    FDrawingTurnUsed += std::chrono::steady_clock::now() - FDrawingStarted;
+}
+
+bool TRVLTavrelViewer::MaySlice(TRVLTavrelView *View) {
+  // Views that no longer draw (closed, or their pass ended in a paint) give up their place.
+  while (!FSlicesWaiting.empty() &&
+         (FSlicesWaiting.front().isNull() || !FSlicesWaiting.front()->DrawingPending()))
+    FSlicesWaiting.pop_front();
+  const bool Spent = FDrawingTurnOpen && FDrawingTurnUsed >= FSliceBudget;
+  const bool First = FSlicesWaiting.empty() || FSlicesWaiting.front() == View;
+  if (!Spent && First) {
+    if (!FSlicesWaiting.empty())
+      FSlicesWaiting.pop_front();
+    return true;
+  }
+  if (std::find(FSlicesWaiting.begin(), FSlicesWaiting.end(), View) == FSlicesWaiting.end())
+    FSlicesWaiting.emplace_back(View);
+  return false;
 }
 
 TRVLTavrelViewer::~TRVLTavrelViewer() {

@@ -11,11 +11,14 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -394,8 +397,18 @@ public:
   std::uint8_t FEditionSelectedAxis = 0;
   bool FLeftHanded = false;
   float FZoomFactor = 0.05f;
-  // How long a paint, or a slice between the window's events, draws of a scene pass.
+  // How long the views together draw of their scene passes in one turn of the window's events:
+  // the paints of all four views and the slices that go on drawing between events share it.
   std::chrono::milliseconds FSliceBudget{35};
+  // When a drawing that starts now must stop: once the turn's drawings so far and it have used
+  // the budget. The first drawing of a turn opens it with the whole budget; the turn ends once
+  // the window's events have come round again. DrawingDone counts the drawing's time.
+  std::chrono::steady_clock::time_point DrawingDeadline();
+  void DrawingDone();
+  // Whether View may draw a slice now: the turn's budget is not spent, and the views that were
+  // turned away before it have had theirs (they take turns, so that none waits for the others'
+  // whole passes). A view turned away is remembered and asks again later.
+  bool MaySlice(TRVLTavrelView *View);
   // A mouse gesture on a view is under way: the edition modes and the wheel are refused.
   bool FInEdition = false;
   bool FEditionStarted = false;
@@ -534,6 +547,13 @@ public:
   void GetScalingAxis(Vector3D *Axes);
   // The direction the picked handle constrains a trackball drag to; false when there is none.
   bool GetConstrainedAxis(TRVLTavrelView *View, Vector3D &Axis);
+
+private:
+  bool FDrawingTurnOpen = false;
+  std::chrono::steady_clock::duration FDrawingTurnUsed{};
+  std::chrono::steady_clock::time_point FDrawingStarted;
+  QTimer FDrawingTurnEnd;
+  std::deque<QPointer<TRVLTavrelView>> FSlicesWaiting;
 
 protected:
   void resizeEvent(QResizeEvent *Event) override;

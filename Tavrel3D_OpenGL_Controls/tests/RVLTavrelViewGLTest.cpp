@@ -2,6 +2,7 @@
 
 #include "RVLTestViews.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace RVL {
@@ -455,6 +457,64 @@ TEST_F(TavrelViewSlicesTest, ChangeDuringSlicedDrawingStartsItAgain) {
     EXPECT_EQ(View().ScenePassCount(), Passes + 2);
     EXPECT_TRUE(SamePicture(View().grabFramebuffer(), Change.Expected));
   }
+}
+
+// The views of one viewer share the budget: in one turn of the window's events they draw no
+// more than it between them, whatever their number, and a view whose slice was turned away
+// draws before the one that drew last draws again, so both pictures come about together and
+// each is the one drawn in a paint.
+TEST_F(TavrelViewSlicesTest, ViewsOfOneViewerShareATurnsBudgetAndTakeTurns) {
+  ASSERT_NE(View().FRC, nullptr);
+  TRVLTavrelView &Second = *new TRVLTavrelView;
+  Second.SetParent(&Shown.Viewer);
+  Second.setGeometry(0, 0, 400, 300);
+  Second.show();
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Second.FRC != nullptr; },
+                                     Testing::ShowMilliseconds));
+  Second.SetLabel("Top");
+  Second.FGridPlane = gpXY;
+  Second.Camera().SetPosition(Vector3D(0.05, 0.05, 200));
+  Second.Camera().SetLookAt(Vector3D(0.05, 0.05, 0));
+  Second.Projection().SetRadius(15);
+  Second.Reset();
+  const QImage WholeB = WholePicture(B);
+  Second.InvalidateScene();
+  ASSERT_TRUE(SamePicture(Second.grabFramebuffer(), WholeB));
+  QCoreApplication::processEvents();
+
+  // Each part draws one square and spends the budget of none: a turn has room for one.
+  std::vector<const TRVLTavrelView *> Drawn;
+  Shown.Viewer.OnRenderScene = [&, Draw = Shown.Viewer.OnRenderScene](TRVLTavrelView *Sender,
+                                                                        TRVLScenePass &Pass) {
+    Drawn.push_back(Sender);
+    return Draw(Sender, Pass);
+  };
+  // The paints that start both passes draw a part each.
+  StartSlicedDrawing(A);
+  Second.InvalidateScene();
+  View().grabFramebuffer();
+  Second.grabFramebuffer();
+  ASSERT_EQ(Drawn.size(), 2u);
+  ASSERT_TRUE(View().DrawingPending() && Second.DrawingPending());
+  QElapsedTimer Timer;
+  Timer.start();
+  while ((View().DrawingPending() || Second.DrawingPending()) && Timer.elapsed() < 60000) {
+    const std::size_t Before = Drawn.size();
+    QCoreApplication::processEvents();
+    EXPECT_LE(Drawn.size(), Before + 1) << "parts drawn in one turn";
+  }
+  ASSERT_FALSE(View().DrawingPending() || Second.DrawingPending());
+  // Both passes, a square a part, and while both have parts left never the same view twice
+  // running.
+  ASSERT_EQ(Drawn.size(), 2 * A.size());
+  std::map<const TRVLTavrelView *, std::size_t> Left{{&View(), A.size()}, {&Second, A.size()}};
+  for (std::size_t I = 0; I + 1 < Drawn.size(); ++I) {
+    --Left[Drawn[I]];
+    if (I >= 1 && Left[&View()] > 0 && Left[&Second] > 0)
+      EXPECT_NE(Drawn[I], Drawn[I + 1]) << "part " << I + 1;
+  }
+  const QImage WholeA = WholePicture(A);
+  EXPECT_TRUE(SamePicture(Second.grabFramebuffer(), WholeA));
 }
 
 } // namespace
