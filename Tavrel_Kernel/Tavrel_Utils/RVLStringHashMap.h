@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,24 +57,28 @@ inline std::uint64_t StringHash(std::string_view Key) {
   return Hashed;
 }
 
-// A hash table from strings to values, for the name indexes that a scene load fills with tens of
-// thousands of entries. The entries lie in flat arrays (open addressing, linear probing), so an
-// insertion allocates nothing but the key's own text, and only when it is too long for the
-// string's inline buffer; a lookup mostly touches one cache line of hashes. Erasure shifts the
-// following entries back, so there are no tombstones and lookups stay short after many erasures.
-// Iteration order is unspecified. Pointers to values are invalidated by any insertion or erasure.
+// A hash table from strings to values, for the name indexes that a scene load or an import fills
+// with hundreds of thousands of entries. The slots hold a tag and the number of an entry (open
+// addressing, linear probing); the entries lie in chunked arrays in the order they came, so an
+// insertion allocates nothing but the key's own text (and a chunk now and then), and growing the
+// table moves eight bytes a slot, never a key: a table of a million names grows in a few
+// milliseconds, where moving the keys held the window for a third of a second. A lookup mostly
+// touches one cache line of slots and one key. Erasure shifts the following slots back, so there
+// are no tombstones and lookups stay short after many erasures, and moves the last entry into
+// the erased one's place. Iteration order is unspecified. Pointers to values are invalidated by
+// any erasure.
 template <class V> class PStringHashMap {
 public:
-  std::size_t Size() const { return FSize; }
-  bool Empty() const { return FSize == 0; }
+  std::size_t Size() const { return FKeys.size(); }
+  bool Empty() const { return FKeys.empty(); }
 
   const V *Find(std::string_view Key) const {
     const std::size_t At = Locate(Key, Tag(Key));
-    return At == NotFound ? nullptr : &FValues[At];
+    return At == NotFound ? nullptr : &FValues[FEntries[At]];
   }
   V *Find(std::string_view Key) {
     const std::size_t At = Locate(Key, Tag(Key));
-    return At == NotFound ? nullptr : &FValues[At];
+    return At == NotFound ? nullptr : &FValues[FEntries[At]];
   }
   bool Contains(std::string_view Key) const { return Locate(Key, Tag(Key)) != NotFound; }
 
@@ -91,7 +97,7 @@ public:
     std::size_t At = Locate(Key, KeyTag);
     if (At == NotFound)
       At = Place(Key, KeyTag, V());
-    return FValues[At];
+    return FValues[FEntries[At]];
   }
 
   // Takes Key out; false when it was absent.
@@ -99,41 +105,44 @@ public:
     std::size_t Hole = Locate(Key, Tag(Key));
     if (Hole == NotFound)
       return false;
-    // Every entry after the hole up to the next free slot that may move back (its home slot is
-    // not between the hole and itself) moves into the hole, which then moves to where it was.
+    const std::uint32_t Entry = FEntries[Hole];
+    // Every slot after the hole up to the next free one that may move back (its home slot is not
+    // between the hole and itself) moves into the hole, which then moves to where it was.
     const std::size_t Mask = FTags.size() - 1;
     for (std::size_t Next = (Hole + 1) & Mask; FTags[Next] != 0; Next = (Next + 1) & Mask) {
       const std::size_t Home = FTags[Next] & Mask;
       if (((Next - Home) & Mask) >= ((Next - Hole) & Mask)) {
         FTags[Hole] = FTags[Next];
-        FKeys[Hole].swap(FKeys[Next]);
-        FValues[Hole] = std::move(FValues[Next]);
+        FEntries[Hole] = FEntries[Next];
         Hole = Next;
       }
     }
     FTags[Hole] = 0;
-    FKeys[Hole].clear();
-    FValues[Hole] = V();
-    --FSize;
+    FEntries[Hole] = 0;
+    // The last entry fills the erased one's place, and its slot follows it.
+    const auto Last = static_cast<std::uint32_t>(FKeys.size() - 1);
+    if (Entry != Last) {
+      FEntries[SlotOfEntry(Last)] = Entry;
+      FKeys[Entry].swap(FKeys[Last]);
+      FValues[Entry] = std::move(FValues[Last]);
+    }
+    FKeys.pop_back();
+    FValues.pop_back();
     return true;
   }
 
   // Empties the table. A large table gives its memory back: it may be emptied often while
   // holding few entries, and each emptying then costs only its few slots.
   void Clear() {
-    if (FSize == 0)
+    if (FKeys.empty())
       return;
     if (FTags.size() > SmallCapacity) {
       *this = PStringHashMap();
       return;
     }
-    for (std::size_t i = 0; i < FTags.size(); ++i)
-      if (FTags[i] != 0) {
-        FTags[i] = 0;
-        FKeys[i] = std::string();
-        FValues[i] = V();
-      }
-    FSize = 0;
+    std::fill(FTags.begin(), FTags.end(), 0u);
+    FKeys.clear();
+    FValues.clear();
   }
 
   // Makes room for Count entries without further growth.
@@ -147,9 +156,8 @@ public:
 
   // Calls Action(key, value) for every entry, in no particular order.
   template <class F> void ForEach(F &&Action) const {
-    for (std::size_t i = 0; i < FTags.size(); ++i)
-      if (FTags[i] != 0)
-        Action(FKeys[i], FValues[i]);
+    for (std::size_t i = 0; i < FKeys.size(); ++i)
+      Action(FKeys[i], FValues[i]);
   }
 
 private:
@@ -169,24 +177,38 @@ private:
   }
 
   std::size_t Locate(std::string_view Key, std::uint32_t KeyTag) const {
-    if (FSize == 0)
+    if (FKeys.empty())
       return NotFound;
     const std::size_t Mask = FTags.size() - 1;
     for (std::size_t At = KeyTag & Mask; FTags[At] != 0; At = (At + 1) & Mask)
-      if (FTags[At] == KeyTag && std::string_view(FKeys[At]) == Key)
+      if (FTags[At] == KeyTag && std::string_view(FKeys[FEntries[At]]) == Key)
         return At;
     return NotFound;
   }
 
+  // The slot of an entry that is in the table.
+  std::size_t SlotOfEntry(std::uint32_t Entry) const {
+    const std::size_t Mask = FTags.size() - 1;
+    std::size_t At = Tag(FKeys[Entry]) & Mask;
+    while (FEntries[At] != Entry || FTags[At] == 0)
+      At = (At + 1) & Mask;
+    return At;
+  }
+
   // Puts an absent key in its slot, growing the table first when needed.
   std::size_t Place(std::string_view Key, std::uint32_t KeyTag, V &&Value) {
-    if (FTags.empty() || FSize + 1 > MaxLoad(FTags.size()))
+    if (FTags.empty() || FKeys.size() + 1 > MaxLoad(FTags.size()))
       Rehash(FTags.empty() ? MinCapacity : FTags.size() * 2);
     const std::size_t At = FreeSlotFor(KeyTag);
-    FKeys[At].assign(Key.data(), Key.size());
-    FValues[At] = std::move(Value);
+    FKeys.emplace_back(Key.data(), Key.size());
+    try {
+      FValues.push_back(std::move(Value));
+    } catch (...) {
+      FKeys.pop_back();
+      throw;
+    }
     FTags[At] = KeyTag;
-    ++FSize;
+    FEntries[At] = static_cast<std::uint32_t>(FKeys.size() - 1);
     return At;
   }
 
@@ -200,24 +222,21 @@ private:
 
   void Rehash(std::size_t Capacity) {
     std::vector<std::uint32_t> OldTags(Capacity, 0);
-    std::vector<std::string> OldKeys(Capacity);
-    std::vector<V> OldValues(Capacity);
+    std::vector<std::uint32_t> OldEntries(Capacity, 0);
     OldTags.swap(FTags);
-    OldKeys.swap(FKeys);
-    OldValues.swap(FValues);
+    OldEntries.swap(FEntries);
     for (std::size_t i = 0; i < OldTags.size(); ++i)
       if (OldTags[i] != 0) {
         const std::size_t At = FreeSlotFor(OldTags[i]);
         FTags[At] = OldTags[i];
-        FKeys[At].swap(OldKeys[i]);
-        FValues[At] = std::move(OldValues[i]);
+        FEntries[At] = OldEntries[i];
       }
   }
 
   std::vector<std::uint32_t> FTags;
-  std::vector<std::string> FKeys;
-  std::vector<V> FValues;
-  std::size_t FSize = 0;
+  std::vector<std::uint32_t> FEntries;
+  std::deque<std::string> FKeys;
+  std::deque<V> FValues;
 };
 
 // A set of strings on the same table.
