@@ -787,6 +787,13 @@ float TRVLTavrelView::GetAspectRatio() const {
   return static_cast<float>(width()) / static_cast<float>(height());
 }
 
+void TRVLTavrelView::showEvent(QShowEvent *Event) {
+  TGLControl::showEvent(Event);
+  // A pass left unfinished while the view was hidden draws on: no paint may come to start it.
+  if (FDrawingScene && !FSliceTimer.isActive())
+    FSliceTimer.start();
+}
+
 void TRVLTavrelView::resizeEvent(QResizeEvent *Event) {
   TGLControl::resizeEvent(Event);
   Resize();

@@ -303,6 +303,7 @@ protected:
   // modal window, or the mouse grab ended) is ended by the viewer.
   bool event(QEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
+  void showEvent(QShowEvent *Event) override;
   void mousePressEvent(QMouseEvent *Event) override;
   void mouseMoveEvent(QMouseEvent *Event) override;
   void mouseReleaseEvent(QMouseEvent *Event) override;

@@ -887,9 +887,11 @@ void TRVLTavrelViewer::DrawingDone() {
 }
 
 bool TRVLTavrelViewer::MaySlice(TRVLTavrelView *View) {
-  // Views that no longer draw (closed, or their pass ended in a paint) give up their place.
+  // Views that no longer draw (closed, hidden, or their pass ended in a paint) give up their
+  // place: a hidden view draws on when it is shown again, and queues anew then.
   while (!FSlicesWaiting.empty() &&
-         (FSlicesWaiting.front().isNull() || !FSlicesWaiting.front()->DrawingPending()))
+         (FSlicesWaiting.front().isNull() || !FSlicesWaiting.front()->DrawingPending() ||
+          !FSlicesWaiting.front()->isVisible()))
     FSlicesWaiting.pop_front();
   const bool Spent = FDrawingTurnOpen && FDrawingTurnUsed >= FSliceBudget;
   const bool First = FSlicesWaiting.empty() || FSlicesWaiting.front() == View;

@@ -463,20 +463,30 @@ TEST_F(TavrelViewSlicesTest, ChangeDuringSlicedDrawingStartsItAgain) {
 // more than it between them, whatever their number, and a view whose slice was turned away
 // draws before the one that drew last draws again, so both pictures come about together and
 // each is the one drawn in a paint.
-TEST_F(TavrelViewSlicesTest, ViewsOfOneViewerShareATurnsBudgetAndTakeTurns) {
+class TavrelViewTurnsTest : public TavrelViewSlicesTest {
+protected:
+  // A second view of the viewer, over the first and seeing what it sees.
+  TRVLTavrelView &SecondView() {
+    TRVLTavrelView &Second = *new TRVLTavrelView;
+    Second.SetParent(&Shown.Viewer);
+    Second.setGeometry(0, 0, 400, 300);
+    Second.show();
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Second.FRC != nullptr; },
+                                       Testing::ShowMilliseconds));
+    Second.SetLabel("Top");
+    Second.FGridPlane = gpXY;
+    Second.Camera().SetPosition(Vector3D(0.05, 0.05, 200));
+    Second.Camera().SetLookAt(Vector3D(0.05, 0.05, 0));
+    Second.Projection().SetRadius(15);
+    Second.Reset();
+    return Second;
+  }
+};
+
+TEST_F(TavrelViewTurnsTest, ViewsOfOneViewerShareATurnsBudgetAndTakeTurns) {
   ASSERT_NE(View().FRC, nullptr);
-  TRVLTavrelView &Second = *new TRVLTavrelView;
-  Second.SetParent(&Shown.Viewer);
-  Second.setGeometry(0, 0, 400, 300);
-  Second.show();
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Second.FRC != nullptr; },
-                                     Testing::ShowMilliseconds));
-  Second.SetLabel("Top");
-  Second.FGridPlane = gpXY;
-  Second.Camera().SetPosition(Vector3D(0.05, 0.05, 200));
-  Second.Camera().SetLookAt(Vector3D(0.05, 0.05, 0));
-  Second.Projection().SetRadius(15);
-  Second.Reset();
+  TRVLTavrelView &Second = SecondView();
+  ASSERT_NE(Second.FRC, nullptr);
   const QImage WholeB = WholePicture(B);
   Second.InvalidateScene();
   ASSERT_TRUE(SamePicture(Second.grabFramebuffer(), WholeB));
@@ -515,6 +525,44 @@ TEST_F(TavrelViewSlicesTest, ViewsOfOneViewerShareATurnsBudgetAndTakeTurns) {
   }
   const QImage WholeA = WholePicture(A);
   EXPECT_TRUE(SamePicture(Second.grabFramebuffer(), WholeA));
+}
+
+// A view hidden while it waits for its turn gives the turn up: the view still shown draws to its
+// end, and the hidden one draws on once shown again.
+TEST_F(TavrelViewTurnsTest, AViewHiddenWhileWaitingLeavesTheOthersTheirTurns) {
+  ASSERT_NE(View().FRC, nullptr);
+  TRVLTavrelView &Second = SecondView();
+  ASSERT_NE(Second.FRC, nullptr);
+  const QImage WholeA = WholePicture(A);
+  Second.InvalidateScene();
+  ASSERT_TRUE(SamePicture(Second.grabFramebuffer(), WholeA));
+  QCoreApplication::processEvents();
+  const QImage WholeB = WholePicture(B);
+  QCoreApplication::processEvents();
+
+  // Both start a pass; in the first turn of slices one draws and the other is turned away.
+  StartSlicedDrawing(A);
+  Second.InvalidateScene();
+  View().grabFramebuffer();
+  Second.grabFramebuffer();
+  ASSERT_TRUE(View().DrawingPending() && Second.DrawingPending());
+  const int Before = Parts;
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Parts, Before + 1);
+  TRVLTavrelView &Waiting = View().DrawingPending() && Second.DrawingPending() ? Second : View();
+  TRVLTavrelView &Shown_ = &Waiting == &Second ? View() : Second;
+  Waiting.hide();
+  QElapsedTimer Timer;
+  Timer.start();
+  while (Shown_.DrawingPending() && Timer.elapsed() < 20000)
+    QCoreApplication::processEvents();
+  EXPECT_FALSE(Shown_.DrawingPending());
+  Waiting.show();
+  Timer.restart();
+  while (Waiting.DrawingPending() && Timer.elapsed() < 20000)
+    QCoreApplication::processEvents();
+  EXPECT_FALSE(Waiting.DrawingPending());
+  EXPECT_TRUE(SamePicture(Waiting.grabFramebuffer(), WholeA));
 }
 
 } // namespace
