@@ -520,8 +520,9 @@ TEST_F(TavrelViewTurnsTest, ViewsOfOneViewerShareATurnsBudgetAndTakeTurns) {
   std::map<const TRVLTavrelView *, std::size_t> Left{{&View(), A.size()}, {&Second, A.size()}};
   for (std::size_t I = 0; I + 1 < Drawn.size(); ++I) {
     --Left[Drawn[I]];
-    if (I >= 1 && Left[&View()] > 0 && Left[&Second] > 0)
+    if (I >= 1 && Left[&View()] > 0 && Left[&Second] > 0) {
       EXPECT_NE(Drawn[I], Drawn[I + 1]) << "part " << I + 1;
+    }
   }
   const QImage WholeA = WholePicture(A);
   EXPECT_TRUE(SamePicture(Second.grabFramebuffer(), WholeA));
