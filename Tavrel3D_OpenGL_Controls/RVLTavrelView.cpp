@@ -105,14 +105,18 @@ template <typename Draw> void InPixelLayer(int Width, int Height, const Draw &Dr
   glDepthMask(GL_TRUE);
 }
 
-// Copies a whole picture, colour and depth, from one frame buffer onto the whole of another
-// (stretched when their sizes differ), and leaves the target bound for drawing.
+// Copies a whole picture, colour, depth and stencil, from one frame buffer onto the whole of
+// another (stretched when their sizes differ), and leaves the target bound for drawing. The
+// stencil goes too although nothing reads it: a copy of whole buffers of one size and format is
+// a plain memory copy in a software renderer, while depth without its stencil is drawn by a
+// shader that the renderer first compiles, some 200 ms on the first picture of a process.
 void CopyPicture(GLuint From, const QSize &FromSize, GLuint To, const QSize &ToSize) {
   QOpenGLExtraFunctions *Functions = QOpenGLContext::currentContext()->extraFunctions();
   Functions->glBindFramebuffer(GL_READ_FRAMEBUFFER, From);
   Functions->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, To);
   Functions->glBlitFramebuffer(0, 0, FromSize.width(), FromSize.height(), 0, 0, ToSize.width(),
-                               ToSize.height(), GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                               ToSize.height(),
+                               GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
                                GL_NEAREST);
   Functions->glBindFramebuffer(GL_FRAMEBUFFER, To);
 }
