@@ -744,6 +744,8 @@ public:
   // Every activation; the first one opens the command line's file or the new-scene template.
   void FormActivate();
   bool FirstActivation() const { return FFirstActivation; }
+  // From the first activation until the command line's file or the template is in.
+  bool OpeningStartFile() const { return FOpeningStartFile; }
   // The window lost the activation: its actions are suspended (their shortcuts run nothing)
   // until FormActivate.
   void FormDeactivate();
@@ -973,6 +975,7 @@ private:
   bool DeleteReleasedSessionsUntil(std::chrono::steady_clock::time_point Deadline);
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
+  bool FOpeningStartFile = false;
   bool FActionListSuspended = false;
   TRVLManager *FRenderManager = nullptr;
   TRVLOptionsManager FOptionsManager;

@@ -18,7 +18,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTreeView>
 #include <QToolButton>
 
@@ -376,8 +377,21 @@ void TForm_Main::FormActivate() {
   if (FFirstActivation) {
     // Cleared first: the pending messages processed here may activate the window again.
     FFirstActivation = false;
+    FOpeningStartFile = true;
+    struct TOpened {
+      bool &Flag;
+      ~TOpened() { Flag = false; }
+    } Opened{FOpeningStartFile};
     QCoreApplication::processEvents();
-    QThread::msleep(300);
+    // The pause lets the window appear whole before a file is read; the window answers and
+    // paints through it, and what the user presses meanwhile waits until the file is in.
+    {
+      QEventLoop Pause;
+      QTimer::singleShot(300, &Pause, &QEventLoop::quit);
+      Pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (FClosed)
+      return;
     if (!CommandLine.empty()) {
       OpenSceneFile(CommandLine.front());
     } else {

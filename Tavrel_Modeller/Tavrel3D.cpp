@@ -442,11 +442,12 @@ int WinMain(int argc, char **argv) {
 #endif
       Main->show();
 #ifdef TAVREL_TEST_HOOKS
-      // The probes begin once the command line's file is in: they act on the scene as a user
-      // would, and nothing a user does acts while a file is read.
+      // The probes begin once the command line's file is in (the first activation pauses before
+      // it reads the file): they act on the scene as a user would, and nothing a user does acts
+      // while a file is read.
       std::function<void()> StartProbes;
       StartProbes = [&Main, &StartProbes] {
-        if (TRVLFileOperation::Running()) {
+        if (Main->OpeningStartFile() || TRVLFileOperation::Running()) {
           QTimer::singleShot(50, Main.get(), StartProbes);
           return;
         }
