@@ -263,8 +263,8 @@ void TForm_Main::OpenSceneFile(std::string Path) {
       return;
     File.AutoNamed = false;
     File.FileName = Path;
-    File.Modified = false;
-    File.ForcedModified = false;
+    // The read scene is clean: the status bar and Save say so as the question at closing does.
+    UndoRedoManagerModifiedChange();
     AddRecentFile(Path);
     SetCaption();
     return;
