@@ -727,7 +727,8 @@ public:
   // Asks to save, then starts an empty untitled document; false when the user cancelled.
   bool NewEmptyScene();
   bool FindNewSceneTemplate(std::string &Path);
-  // Scene files (".rvl") are read into the window, other files open in the script editor.
+  // Scene files (".rvl", or any file that begins with the signature of one: a backup) are read
+  // into the window, other files open in the script editor.
   void OpenSceneFile(std::string Path);
   void AddRecentFile(const std::string &Path);
   void SetModified();

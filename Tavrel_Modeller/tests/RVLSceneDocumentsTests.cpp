@@ -566,6 +566,44 @@ TEST_F(Documents, BackupTable) {
   EXPECT_EQ(RVLBackupFileName("/a.b/scene"), "/a.b/scene.bak");
 }
 
+// A backup, or a scene file under any other name, opens as a scene, not as text in the script
+// editor, and can be saved back under a scene name.
+TEST_F(Documents, ABackupOrARenamedSceneOpensAsASceneAndSavesUnderASceneName) {
+  const std::string First = Path("first.rvl");
+  WriteKernelScene(First, {"Before"});
+  Main->OpenSceneFile(First);
+  AddCamera(*Main->Scene(), "After");
+  Edit();
+  ASSERT_TRUE(Main->SaveScene(First));
+  WriteKernelScene(Path("other.rvl.bak"), {"Other"});
+  WriteKernelScene(Path("renamed.txt"), {"Renamed"});
+  const struct {
+    std::string File;
+    std::vector<std::string> Names;
+  } Cases[] = {
+      {RVLBackupFileName(First), {"Before"}},
+      {Path("other.rvl.bak"), {"Other"}},
+      {Path("renamed.txt"), {"Renamed"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    Prompts.Log.clear();
+    Main->OpenSceneFile(Case.File);
+    EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+    EXPECT_EQ(TopLevelNames(*Main->Scene()), Case.Names);
+    EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Case.File);
+    EXPECT_FALSE(Main->File.Modified);
+  }
+  Main->OpenSceneFile(RVLBackupFileName(First));
+  Prompts.Files = {Path("restored.rvl")};
+  Main->MenuItem_MainMenu_SaveAsClick();
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Restored =
+      OpenSceneFile(Path("restored.rvl"), PSceneFileReadOptions(), Refusal);
+  ASSERT_NE(Restored, nullptr) << Refusal.Text;
+  EXPECT_EQ(TopLevelNames(*Restored->Scene()), std::vector<std::string>{"Before"});
+}
+
 // Ctrl+S with backups on: a scene named as backups are keeps its old bytes under a name of their
 // own, and the saved scene keeps the file's extended attributes. Run as an ordinary user, in an
 // entry of its own, since the test folder's file system may take no user attributes.
