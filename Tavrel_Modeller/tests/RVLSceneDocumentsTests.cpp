@@ -223,15 +223,11 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
       {"truncated.rvl", GoodBytes.substr(0, GoodBytes.size() - 40),
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
-           Path("truncated.rvl") + " is damaged: it ends at byte " +
-           GroupedNumber(GoodBytes.size() - 40) + " in the middle of the scene."},
+           Path("truncated.rvl") + " is damaged: it ends at byte 1,522 in the middle of the scene."},
       {"oddplugin.rvl", UnknownPluginType,
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
-           Path("oddplugin.rvl") + " is damaged: at byte " +
-           GroupedNumber(GoodBytes.find(Versions) + 12 + UnknownPluginType.size() -
-                            GoodBytes.size()) +
-           " it holds a value that cannot be right."},
+           Path("oddplugin.rvl") + " is damaged: at byte 100 it holds a value that cannot be right."},
       // Refused before the kernel holds a tree it could not save, export or destroy.
       {"nested.rvl", TooDeep,
        "Too Deeply Nested|Cannot open file nested.rvl. Its objects are too deeply nested (more "
@@ -404,9 +400,9 @@ TEST_F(Documents, FrameCountRepairOfOldFilesAndRefusalOfNewOnes) {
   EXPECT_EQ(Prompts.Log,
             std::vector<std::string>{"File Corrupted|Tavrel3D has encountered problems reading "
                                      "the file. The operation will be aborted. \nThe file " +
-                                     Path("new.rvl") + " is damaged: at byte " +
-                                     GroupedNumber(Bytes.size()) +
-                                     " it holds a value that cannot be right."});
+                                     Path("new.rvl") +
+                                     " is damaged: at byte 1,616 it holds a value that cannot "
+                                     "be right."});
   EXPECT_EQ(Main->Scene(), Before);
 
   ASSERT_TRUE(Main->LoadScene(Path("old.rvl"), false));
