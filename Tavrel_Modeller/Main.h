@@ -165,7 +165,8 @@ public:
   // onto one. Companion windows get their places through the window placer.
   void LoadWindowLayout();
   void SaveWindowLayout();
-  // Places every companion window when it is first shown (see TRVLWindowPlacer).
+  // Places every companion window when it is first shown (see TRVLWindowPlacer), and keeps this
+  // window's frame on the screen whenever it is shown or restored.
   void InstallWindowPlacer();
   // "Options...": the options dialog on "Modeler options"; the preferences are applied again
   // however it closes.
