@@ -371,8 +371,9 @@ TEST_F(DocumentScriptImport, EveryReplacementOfAnImportedSceneLeavesOneModifiedS
       Editor->MergeWithCurrentScene();
       break;
     }
-    if ((Row.Way == Open || Row.Way == Reopen || Row.Way == CommandLine) && Row.Answer != mrCancel)
+    if ((Row.Way == Open || Row.Way == Reopen || Row.Way == CommandLine) && Row.Answer != mrCancel) {
       EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Saved_Camera"});
+    }
     EXPECT_EQ(Main->File.Modified, Row.Modified);
     EXPECT_EQ(Main->StatusPanelText(1), Row.Modified ? "Modified" : "");
     EXPECT_EQ(Main->Action("Action_Save")->isEnabled(), Row.Modified);
