@@ -240,8 +240,9 @@ TEST(TrueTypeFontSelector, EveryFaceAndFileNameShowsWhole) {
       SCOPED_TRACE(Text.toStdString());
       EXPECT_LT(Metrics.horizontalAdvance(Text), Grid.columnWidth(Column));
     }
-  if (Grid.columnWidth(0) + Grid.columnWidth(1) > Grid.viewport()->width())
+  if (Grid.columnWidth(0) + Grid.columnWidth(1) > Grid.viewport()->width()) {
     EXPECT_GT(Grid.horizontalScrollBar()->maximum(), 0);
+  }
 }
 
 TEST(TrueTypeFontSelector, PreselectionMarksAndCentresTheRowWithoutChoosingIt) {
