@@ -495,7 +495,8 @@ void TForm_MaterialEditor::CreateAreas() {
   VirtualDrawTree_Main->setModel(MaterialTreeModel);
   NodeDelegate = new TRVLMaterialNodeDelegate(VirtualDrawTree_Main, MaterialTreeModel);
   VirtualDrawTree_Main->setItemDelegate(NodeDelegate);
-  VirtualDrawTree_Main->viewport()->installEventFilter(this);
+  // The application's filter sees the tree's events too: a filter of the viewport's own would
+  // hand each press and double click to the handlers a second time (two Rename dialogs).
   qApp->installEventFilter(this);
 
   auto *Back = new QWidget(Splitter);

@@ -512,7 +512,8 @@ private:
   QAction *FEditTextActions[4] = {};
   QAction *FEditTreeActions[4] = {};
   QMenu *FEditMenu = nullptr;
-  QModelIndex FHotNode;
+  // Persistent: the text follows the node while rows come and go under the mouse.
+  QPersistentModelIndex FHotNode;
 
   int FResetCount = 0;
   // Makes the next part of the tree's nodes; goes on after the window's pending events.

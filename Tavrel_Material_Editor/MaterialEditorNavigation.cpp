@@ -160,9 +160,20 @@ void TForm_MaterialEditor::CreateNavigationHandlers() {
     default:
       break;
     }
-    if (Hot != FHotNode)
+    if (FHotNode != Hot)
       VirtualDrawTree_MainHotChange(Hot);
   });
+  // A collection's count changes under a still mouse (a texture made from the tool bar or the
+  // node's menu): the text says what the tree holds now, not what it held when the mouse came.
+  auto RefreshHotText = [this] {
+    if (!FFocusEventsDetached)
+      StatusBar1_Panel0->setText(HotText());
+  };
+  connect(MaterialTreeModel, &QAbstractItemModel::rowsInserted, this, RefreshHotText);
+  connect(MaterialTreeModel, &QAbstractItemModel::rowsRemoved, this, RefreshHotText);
+  connect(MaterialTreeModel, &QAbstractItemModel::modelReset, this, RefreshHotText);
+  connect(MaterialTreeModel, &QAbstractItemModel::layoutChanged, this, RefreshHotText);
+  connect(MaterialTreeModel, &QAbstractItemModel::dataChanged, this, RefreshHotText);
   new TEditorEventHook(Panel_Dialogs, [this](QEvent *Event) {
     if (Event->type() == QEvent::Resize && !FFocusEventsDetached)
       Panel_DialogsResize();

@@ -165,7 +165,8 @@ public:
   // onto one. Companion windows get their places through the window placer.
   void LoadWindowLayout();
   void SaveWindowLayout();
-  // Places every companion window when it is first shown (see TRVLWindowPlacer).
+  // Places every companion window when it is first shown (see TRVLWindowPlacer), and keeps this
+  // window's frame on the screen whenever it is shown or restored.
   void InstallWindowPlacer();
   // "Options...": the options dialog on "Modeler options"; the preferences are applied again
   // however it closes.
@@ -727,7 +728,8 @@ public:
   // Asks to save, then starts an empty untitled document; false when the user cancelled.
   bool NewEmptyScene();
   bool FindNewSceneTemplate(std::string &Path);
-  // Scene files (".rvl") are read into the window, other files open in the script editor.
+  // Scene files (".rvl", or any file that begins with the signature of one: a backup) are read
+  // into the window, other files open in the script editor.
   void OpenSceneFile(std::string Path);
   void AddRecentFile(const std::string &Path);
   void SetModified();

@@ -8,6 +8,7 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLSceneFile.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 
 #include <QAction>
@@ -252,7 +253,9 @@ void TForm_Main::OpenSceneFile(std::string Path) {
                                     : "." + QFileInfo(QString::fromStdString(Path))
                                                 .suffix()
                                                 .toStdString();
-  if (Extension == ".rvl") {
+  // A scene file is read as a scene whatever its name (a backup, a renamed copy): its first bytes
+  // say so. A ".rvl" file without them goes to the reader too, which tells the user what it is.
+  if (Extension == ".rvl" || IsSignedSceneFile(Path)) {
     if (File.Modified) {
       bool Cancel = false;
       QuerySaveChanges(Cancel);
@@ -264,8 +267,8 @@ void TForm_Main::OpenSceneFile(std::string Path) {
       return;
     File.AutoNamed = false;
     File.FileName = Path;
-    File.Modified = false;
-    File.ForcedModified = false;
+    // The read scene is clean: the status bar and Save say so as the question at closing does.
+    UndoRedoManagerModifiedChange();
     AddRecentFile(Path);
     SetCaption();
     return;

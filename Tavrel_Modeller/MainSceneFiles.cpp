@@ -257,6 +257,9 @@ void TForm_Main::RefreshAfterFileOperation() {
   RefreshAfterSessionChange();
   UndoRedoManager.Clear();
   UndoRedoManager.ResetModified();
+  // A mark set on the scene that went (an imported one is unsaved) is not the read scene's: the
+  // status bar, Save and the question at closing would otherwise disagree.
+  File.ForcedModified = false;
   UndoRedoManagerModifiedChange();
   if (!RVLAnimationManager.Playing())
     TavrelViewer->InvalidateViews(nullptr);

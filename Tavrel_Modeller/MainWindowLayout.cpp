@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMargins>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <string>
@@ -133,6 +135,53 @@ private:
   bool FEnding = false;
 };
 
+// Keeps the main window's whole frame, title bar included, on the screen's work area whenever it
+// is shown or goes back from maximized (or minimized, or full screen) to its own size: its place
+// is kept as its own area, without the frame the window manager adds around it, so a window as
+// large as the work area (the first start's place, the one it goes back to when un-maximized)
+// or stored at the screen's top would get a title bar above the screen, where it cannot be
+// dragged. The frame is known only once the window manager has put it around the window, shortly
+// after: it is looked for a number of times, and the place corrected while the window settles.
+// Without a window manager's frame (the offscreen platform) nothing is changed.
+class TMainFrameKeeper : public QObject {
+public:
+  explicit TMainFrameKeeper(QWidget *Window) : QObject(Window), FWindow(Window) {
+    Window->installEventFilter(this);
+    FTimer.setInterval(LookMs);
+    QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Look(); });
+  }
+
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    if (Watched == FWindow &&
+        (Event->type() == QEvent::Show || Event->type() == QEvent::WindowStateChange)) {
+      FLooks = 0;
+      FTimer.start();
+    }
+    return false;
+  }
+
+private:
+  static constexpr int LookMs = 20;
+  // About two seconds: a window manager frames and restores a window within them.
+  static constexpr int MostLooks = 100;
+
+  void Look() {
+    if (++FLooks >= MostLooks || !FWindow->isVisible())
+      FTimer.stop();
+    const QWindow *Handle = FWindow->windowHandle();
+    const QMargins Frame = Handle != nullptr ? Handle->frameMargins() : QMargins();
+    if (Frame.isNull() || Frame.left() < 0 || Frame.top() < 0 || Frame.right() < 0 ||
+        Frame.bottom() < 0)
+      return;
+    // Neither maximized nor minimized: KeepFrameClear leaves those alone.
+    KeepFrameClear(FWindow, nullptr);
+  }
+
+  QWidget *FWindow;
+  QTimer FTimer;
+  int FLooks = 0;
+};
+
 } // namespace
 
 QRect ReadWindowPlace(const std::string &Name) {
@@ -215,6 +264,7 @@ void TForm_Main::SaveWindowLayout() {
 }
 
 void TForm_Main::InstallWindowPlacer() {
+  new TMainFrameKeeper(this);
   FWindowPlacer = new TRVLWindowPlacer(this);
   FWindowPlacer->OnGetMainWindow = [this]() -> QWidget * { return this; };
   FWindowPlacer->OnReadPlace = ReadWindowPlace;

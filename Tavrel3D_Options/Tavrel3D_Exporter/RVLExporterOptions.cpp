@@ -93,16 +93,30 @@ TRVLExporterNotesOptions::TRVLExporterNotesOptions() : TRVLCustomOptions("Notes 
   TRVLExporterNotesOptions::Reset();
 }
 
-std::string TRVLExporterNotesOptions::DefaultNote() {
+namespace {
+
+std::string NoteOfSystem(const char *System) {
   const std::string stars(76, '*');
-  return stars + "\nCreated with Tavrel3D for Windows\nTavrel3D Version @VERSION\n@DATE - @TIME\n" +
-         stars;
+  return stars + "\nCreated with Tavrel3D for " + System +
+         "\nTavrel3D Version @VERSION\n@DATE - @TIME\n" + stars;
 }
+
+} // namespace
+
+std::string TRVLExporterNotesOptions::DefaultNote() { return NoteOfSystem("Linux"); }
+
+std::string TRVLExporterNotesOptions::FormerDefaultNote() { return NoteOfSystem("Windows"); }
 
 void TRVLExporterNotesOptions::Load(TRVLCustomRegistry &registry) {
   Reset();
-  FPovCopyrightNote = registry.ReadString("POV-Ray file notes", FPovCopyrightNote);
-  FIniCopyrightNote = registry.ReadString("Ini file notes", FIniCopyrightNote);
+  // The options are saved at exit, defaults too: a note stored exactly as the former default was
+  // never the user's, and follows the default; any other text is the user's and stays.
+  const auto Read = [&registry](const char *Name, const std::string &Default) {
+    const std::string Stored = registry.ReadString(Name, Default);
+    return Stored == FormerDefaultNote() ? DefaultNote() : Stored;
+  };
+  FPovCopyrightNote = Read("POV-Ray file notes", FPovCopyrightNote);
+  FIniCopyrightNote = Read("Ini file notes", FIniCopyrightNote);
 }
 
 void TRVLExporterNotesOptions::Save(TRVLCustomRegistry &registry) const {

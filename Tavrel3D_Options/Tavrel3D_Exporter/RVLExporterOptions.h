@@ -92,6 +92,8 @@ public:
 
   // The default note of both files.
   static std::string DefaultNote();
+  // The default of earlier versions, which named another system; read as DefaultNote.
+  static std::string FormerDefaultNote();
 
 private:
   std::string FPovCopyrightNote;

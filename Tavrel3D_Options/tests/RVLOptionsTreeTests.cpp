@@ -132,7 +132,7 @@ TEST_F(OptionsTreeTest, FreshStoreWritesEveryDefault) {
   };
   const std::string stars(76, '*');
   const std::string note = stars +
-                           "\nCreated with Tavrel3D for Windows\nTavrel3D Version @VERSION\n"
+                           "\nCreated with Tavrel3D for Linux\nTavrel3D Version @VERSION\n"
                            "@DATE - @TIME\n" +
                            stars;
   const std::vector<TCase> cases = {
@@ -254,6 +254,42 @@ TEST_F(OptionsTreeTest, FreshStoreWritesEveryDefault) {
 }
 
 // Values stored out of range come in through the setters' limits.
+// The notes stored by earlier versions: their default text exactly, which named another system,
+// reads as today's default; any other text, however close, is the user's and stays.
+TEST_F(OptionsTreeTest, AStoredFormerDefaultNoteReadsAsTheDefault) {
+  const std::string stars(76, '*');
+  const std::string Former = stars +
+                             "\nCreated with Tavrel3D for Windows\nTavrel3D Version @VERSION\n"
+                             "@DATE - @TIME\n" +
+                             stars;
+  const std::string Today = stars +
+                            "\nCreated with Tavrel3D for Linux\nTavrel3D Version @VERSION\n"
+                            "@DATE - @TIME\n" +
+                            stars;
+  const struct {
+    std::string Stored;
+    std::string Loaded;
+  } Cases[] = {
+      {Former, Today},
+      {Today, Today},
+      {Former + "\n", Former + "\n"},
+      {"Created with Tavrel3D for Windows", "Created with Tavrel3D for Windows"},
+      {"", ""},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Stored);
+    TRVLOptionsManager Written;
+    TRVLExporterNotesOptions &Notes = *Written.ExporterOptions()->NotesOptions();
+    Notes.SetPovCopyrightNote(Case.Stored);
+    Notes.SetIniCopyrightNote(Case.Stored);
+    SaveTree(Written);
+    TRVLOptionsManager Read;
+    LoadTree(Read);
+    EXPECT_EQ(Read.ExporterOptions()->NotesOptions()->PovCopyrightNote(), Case.Loaded);
+    EXPECT_EQ(Read.ExporterOptions()->NotesOptions()->IniCopyrightNote(), Case.Loaded);
+  }
+}
+
 TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
   struct TCase {
     const char *Key;

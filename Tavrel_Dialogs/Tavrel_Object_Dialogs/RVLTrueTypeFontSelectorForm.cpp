@@ -105,15 +105,16 @@ TRVLTrueTypeFontSelectorForm::TRVLTrueTypeFontSelectorForm(QWidget *Owner) : QDi
   StringGrid_Fonts->setColumnCount(2);
   StringGrid_Fonts->setHorizontalHeaderLabels({QStringLiteral("Font Face"),
                                                QStringLiteral("File Name")});
-  StringGrid_Fonts->setColumnWidth(0, 142);
-  StringGrid_Fonts->setColumnWidth(1, 230);
   StringGrid_Fonts->verticalHeader()->hide();
   StringGrid_Fonts->verticalHeader()->setDefaultSectionSize(18);
   StringGrid_Fonts->horizontalHeader()->setHighlightSections(false);
   StringGrid_Fonts->setSelectionBehavior(QAbstractItemView::SelectRows);
   StringGrid_Fonts->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid_Fonts->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid_Fonts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The columns are as wide as their longest entry: the window is narrower than both, so the
+  // list scrolls sideways to the file names.
+  StringGrid_Fonts->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  StringGrid_Fonts->horizontalHeader()->setResizeContentsPrecision(-1);
   StringGrid_Fonts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StringGrid_Fonts->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
@@ -154,6 +155,8 @@ TRVLTrueTypeFontSelectorForm::TRVLTrueTypeFontSelectorForm(QWidget *Owner) : QDi
     StringGrid_Fonts->setItem(Row, 0, new QTableWidgetItem(FontFaces[Row]));
     StringGrid_Fonts->setItem(Row, 1, new QTableWidgetItem(FileNames[Row]));
   }
+  // Every row counts, not only those in view: a face further down is not cut either.
+  StringGrid_Fonts->resizeColumnsToContents();
   StringGrid_Fonts->setCurrentCell(-1, -1);
   connect(StringGrid_Fonts, &QTableWidget::currentCellChanged, this,
           [this](int Row, int Column, int, int) {

@@ -322,6 +322,23 @@ std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream, const std::string 
   return ReadSceneStream(Stream, Name, Name, Options, Refusal);
 }
 
+bool IsSignedSceneFile(const std::string &FileName) {
+  std::error_code Error;
+  if (!std::filesystem::is_regular_file(FileName, Error))
+    return false;
+  std::ifstream In(FileName, std::ios::binary);
+  if (!In.is_open())
+    return false;
+  // The reader's own check, so that what it would read and what is offered to it agree.
+  PFiler filer;
+  try {
+    filer.SetInputStream(&In);
+    return filer.GetFileSignature();
+  } catch (...) {
+    return false;
+  }
+}
+
 PSceneFileRefusal TooDeeplyNestedRefusal(const std::string &Name) {
   PSceneFileRefusal Refusal;
   Refuse(Refusal,

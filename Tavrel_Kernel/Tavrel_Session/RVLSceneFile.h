@@ -72,6 +72,10 @@ TAVREL3D_KERNEL_API bool SaveSceneFile(const std::string &FileName, const PSessi
 // levels, which the readers refuse (PNestingTooDeep).
 TAVREL3D_KERNEL_API PSceneFileRefusal TooDeeplyNestedRefusal(const std::string &Name);
 
+// Whether the file begins with the scene files' signature, whatever its name: a backup is a scene
+// file too. False for a file that cannot be read, is shorter than the signature, or is a folder.
+TAVREL3D_KERNEL_API bool IsSignedSceneFile(const std::string &FileName);
+
 // Reads a whole scene file into a new session. A file that is refused, or that fails while its
 // session is read, gives null and the message for the user in Refusal; nothing of it is kept.
 // Name is the file name shown in the messages (without folders). A missing file is refused as

@@ -67,21 +67,22 @@ TEST(DamagedFileMessages, SayWhatIsWrongAndWhereInAUsersWords) {
     std::string Shown;
   } Cases[] = {
       {"cut short in the middle of a sphere", Truncated,
-       "The file scene.rvl is damaged: it ends at byte " +
-           GroupedNumber(Truncated.size()) + " in the middle of a sphere."},
+       "The file scene.rvl is damaged: it ends at byte 8,714 in the middle of a sphere."},
       {"a sphere's chunk size too small", BadSize,
        "in a sphere, the length it records for a part does not match what the part holds."},
       {"a class no factory knows", Unknown,
-       "The file scene.rvl is damaged: at byte " + GroupedNumber(Sphere) +
-           ", in the scene, it holds an object of a kind that this version of Tavrel3D does not "
-           "know."},
+       "The file scene.rvl is damaged: at byte 8,688, in the scene, it holds an object of a kind "
+       "that this version of Tavrel3D does not know."},
       {"a name with raw bytes", RawName,
        "a sphere has a name that is not valid: \"B\\x93\\x01l\"."},
       {"a name longer than any", LongName,
-       "The file scene.rvl is damaged: at byte " + GroupedNumber(NameAt) +
-           ", in a sphere, a text is longer than 1024 characters."},
+       "The file scene.rvl is damaged: at byte 8,696, in a sphere, a text is longer than 1024 "
+       "characters."},
   };
-  ASSERT_GT(Truncated.size(), 1000u) << "the byte count is shown in groups of three digits";
+  // The offsets the texts name, in groups of three digits: the fixture's layout is fixed.
+  ASSERT_EQ(Truncated.size(), 8714u);
+  ASSERT_EQ(Sphere, 8688u);
+  ASSERT_EQ(NameAt, 8696u);
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Label);
     PSceneFileRefusal Refusal;

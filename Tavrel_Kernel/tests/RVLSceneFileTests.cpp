@@ -145,6 +145,38 @@ TEST_F(SceneFileTests, TheNamedFileIsWrittenAndRead) {
   EXPECT_EQ(FileBytes(*Loaded), FileBytes(Session));
 }
 
+// A scene file is known by its first bytes, not by its name: a backup under either name, or a
+// scene renamed, is one; a text, a file cut inside the signature, a folder or no file is not.
+TEST_F(SceneFileTests, ASceneFileIsKnownByItsSignatureWhateverItsName) {
+  TemporaryFolder Folder;
+  PSession Session;
+  const std::string Bytes = FileBytes(Session);
+  const struct {
+    const char *Name;
+    std::string Bytes; // none: no file is written
+    bool Scene;
+  } Cases[] = {
+      {"scene.rvl", Bytes, true},
+      {"scene.bak", Bytes, true},
+      {"scene.rvl.bak", Bytes, true},
+      {"renamed", Bytes, true},
+      {"signature-only.txt", Signature, true},
+      {"text.rvl", "sphere { 0, 1 }", false},
+      {"cut.rvl", Signature.substr(0, 7), false},
+      {"other-last-byte.rvl", Signature.substr(0, 7) + "\x1B" + Bytes.substr(8), false},
+      {"empty.bak", "", false},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Path = Folder / Case.Name;
+    WriteFile(Path, Case.Bytes);
+    EXPECT_EQ(IsSignedSceneFile(Path), Case.Scene);
+  }
+  EXPECT_FALSE(IsSignedSceneFile(Folder / "missing.rvl"));
+  std::filesystem::create_directory(Folder / "folder.rvl");
+  EXPECT_FALSE(IsSignedSceneFile(Folder / "folder.rvl"));
+}
+
 TEST_F(SceneFileTests, FailedSavesThrowAndKeepThePreviousFile) {
   TemporaryFolder Folder;
   PSession Session;

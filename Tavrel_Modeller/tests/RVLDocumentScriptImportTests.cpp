@@ -304,6 +304,93 @@ TEST_F(DocumentScriptImport, MergeAddsTheScriptAsOneUndoableCommand) {
   EXPECT_EQ(Scene.Attributes.Textures.Count(), 1);
 }
 
+// However a scene replaces the imported, unsaved one, and whatever the answer to "Save
+// changes...?", the status bar, the Save action and the question at closing agree: the read or new
+// scene is clean, an imported or merged one is not, and a cancelled replacement keeps the
+// imported scene modified.
+TEST_F(DocumentScriptImport, EveryReplacementOfAnImportedSceneLeavesOneModifiedState) {
+  const std::string Saved = Path("saved.rvl");
+  WriteKernelScene(Saved, {"Saved_Camera"});
+  OpenScript("shapes.pov", ScriptWithoutCamera);
+  enum TWay { New, Open, Reopen, CommandLine, Replace, Merge };
+  const struct {
+    const char *Name;
+    TWay Way;
+    int Answer; // -1: the way asks nothing
+    bool Modified;
+  } Cases[] = {
+      {"New, Yes", New, mrYes, false},          {"New, No", New, mrNo, false},
+      {"New, Cancel", New, mrCancel, true},     {"Open, Yes", Open, mrYes, false},
+      {"Open, No", Open, mrNo, false},          {"Open, Cancel", Open, mrCancel, true},
+      {"Reopen, Yes", Reopen, mrYes, false},    {"Reopen, No", Reopen, mrNo, false},
+      {"Reopen, Cancel", Reopen, mrCancel, true}, {"command line", CommandLine, mrNo, false},
+      {"Replace, Yes", Replace, mrYes, true},   {"Replace, No", Replace, mrNo, true},
+      {"Replace, Cancel", Replace, mrCancel, true}, {"Merge", Merge, -1, true},
+  };
+  int Case = 0;
+  for (const auto &Row : Cases) {
+    SCOPED_TRACE(Row.Name);
+    // The imported scene, unsaved: nothing to undo, marked modified.
+    Prompts.Answers = {mrNo};
+    Editor->ReplaceCurrentScene();
+    ASSERT_TRUE(Main->File.Modified);
+    ASSERT_EQ(Main->StatusPanelText(1), "Modified");
+    Prompts.Log.clear();
+    Prompts.Answers.clear();
+    Prompts.Files.clear();
+    if (Row.Answer >= 0)
+      Prompts.Answers.push_back(Row.Answer);
+    // Yes saves the untitled imported scene under a name of its own.
+    const std::string Written = Path("written" + std::to_string(Case++) + ".rvl");
+    switch (Row.Way) {
+    case New:
+      Prompts.Files = {Written};
+      Main->MenuItem_MainMenu_NewClick();
+      break;
+    case Open:
+      Prompts.Files = {Saved, Written};
+      Main->MenuItem_MainMenu_OpenClick();
+      break;
+    case Reopen:
+      Prompts.Files = {Written};
+      Main->OptionsManager().ModelerOptions()->RecentFilesOptions()->Assign({Saved});
+      Main->MenuItem_MainMenu_ReopenClick();
+      Main->Reopen0Click(Main->findChild<QAction *>("Reopen0"));
+      break;
+    case CommandLine:
+      // What the first activation does with the program's argument.
+      Main->CommandLine = {Saved};
+      Main->OpenSceneFile(Main->CommandLine.front());
+      Main->CommandLine.clear();
+      break;
+    case Replace:
+      Prompts.Files = {Written};
+      Editor->ReplaceCurrentScene();
+      break;
+    case Merge:
+      Editor->MergeWithCurrentScene();
+      break;
+    }
+    if ((Row.Way == Open || Row.Way == Reopen || Row.Way == CommandLine) && Row.Answer != mrCancel) {
+      EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Saved_Camera"});
+    }
+    EXPECT_EQ(Main->File.Modified, Row.Modified);
+    EXPECT_EQ(Main->StatusPanelText(1), Row.Modified ? "Modified" : "");
+    EXPECT_EQ(Main->Action("Action_Save")->isEnabled(), Row.Modified);
+    // File > New asks exactly when the document is modified; Cancel keeps it.
+    Prompts.Log.clear();
+    Prompts.Answers = {mrCancel};
+    const bool Replaced = Main->NewEmptyScene();
+    EXPECT_EQ(!Prompts.Log.empty(), Row.Modified);
+    EXPECT_EQ(Replaced, !Row.Modified);
+    // The next case starts from a clean document.
+    Main->File.ForcedModified = false;
+    Main->UndoRedoManager.Clear();
+    Main->UndoRedoManager.ResetModified();
+    Main->UndoRedoManagerModifiedChange();
+  }
+}
+
 // An import whose error follows many warnings: the message list shows and selects the error,
 // not the top of the list.
 std::string ImageWarningBigEndian(std::uint32_t Word) {

@@ -333,6 +333,32 @@ TEST_F(MaterialEditorNavigation, HotTextCountsACollectionAndNamesANestedClass) {
             User->PigmentBody()->Interface().Caption() + " (" + Class + ")");
   Editor->VirtualDrawTree_MainHotChange(QModelIndex());
   EXPECT_TRUE(Editor->StatusBar1_Panel0->text().isEmpty());
+
+  // Made while the mouse rests on its collection, an attribute is counted at once.
+  const struct {
+    const char *Button;
+    const char *Before;
+    const char *After;
+  } Made[] = {
+      {"ToolButton_NewNonPatternedTexture", "Textures [0 Items in Collection]",
+       "Textures [1 Items in Collection]"},
+      {"ToolButton_NewMaterial", "Materials [3 Items in Collection]",
+       "Materials [4 Items in Collection]"},
+  };
+  for (const auto &Case : Made) {
+    SCOPED_TRACE(Case.Button);
+    const QString Collection = QString::fromLatin1(Case.Before).section(QLatin1Char(' '), 0, 0);
+    QModelIndex Root;
+    for (int I = 0; Model().RootNode(I).isValid(); ++I)
+      if (Model().RootNode(I).data().toString() == Collection)
+        Root = Model().RootNode(I);
+    ASSERT_TRUE(Root.isValid());
+    Editor->VirtualDrawTree_MainHotChange(Root);
+    EXPECT_EQ(Editor->StatusBar1_Panel0->text().toStdString(), Case.Before);
+    Click(Case.Button);
+    Settle();
+    EXPECT_EQ(Editor->StatusBar1_Panel0->text().toStdString(), Case.After);
+  }
 }
 
 } // namespace

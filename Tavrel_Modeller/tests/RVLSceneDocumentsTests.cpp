@@ -223,15 +223,11 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
       {"truncated.rvl", GoodBytes.substr(0, GoodBytes.size() - 40),
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
-           Path("truncated.rvl") + " is damaged: it ends at byte " +
-           GroupedNumber(GoodBytes.size() - 40) + " in the middle of the scene."},
+           Path("truncated.rvl") + " is damaged: it ends at byte 1,522 in the middle of the scene."},
       {"oddplugin.rvl", UnknownPluginType,
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
-           Path("oddplugin.rvl") + " is damaged: at byte " +
-           GroupedNumber(GoodBytes.find(Versions) + 12 + UnknownPluginType.size() -
-                            GoodBytes.size()) +
-           " it holds a value that cannot be right."},
+           Path("oddplugin.rvl") + " is damaged: at byte 100 it holds a value that cannot be right."},
       // Refused before the kernel holds a tree it could not save, export or destroy.
       {"nested.rvl", TooDeep,
        "Too Deeply Nested|Cannot open file nested.rvl. Its objects are too deeply nested (more "
@@ -404,9 +400,9 @@ TEST_F(Documents, FrameCountRepairOfOldFilesAndRefusalOfNewOnes) {
   EXPECT_EQ(Prompts.Log,
             std::vector<std::string>{"File Corrupted|Tavrel3D has encountered problems reading "
                                      "the file. The operation will be aborted. \nThe file " +
-                                     Path("new.rvl") + " is damaged: at byte " +
-                                     GroupedNumber(Bytes.size()) +
-                                     " it holds a value that cannot be right."});
+                                     Path("new.rvl") +
+                                     " is damaged: at byte 1,616 it holds a value that cannot "
+                                     "be right."});
   EXPECT_EQ(Main->Scene(), Before);
 
   ASSERT_TRUE(Main->LoadScene(Path("old.rvl"), false));
@@ -564,6 +560,44 @@ TEST_F(Documents, BackupTable) {
     EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
   }
   EXPECT_EQ(RVLBackupFileName("/a.b/scene"), "/a.b/scene.bak");
+}
+
+// A backup, or a scene file under any other name, opens as a scene, not as text in the script
+// editor, and can be saved back under a scene name.
+TEST_F(Documents, ABackupOrARenamedSceneOpensAsASceneAndSavesUnderASceneName) {
+  const std::string First = Path("first.rvl");
+  WriteKernelScene(First, {"Before"});
+  Main->OpenSceneFile(First);
+  AddCamera(*Main->Scene(), "After");
+  Edit();
+  ASSERT_TRUE(Main->SaveScene(First));
+  WriteKernelScene(Path("other.rvl.bak"), {"Other"});
+  WriteKernelScene(Path("renamed.txt"), {"Renamed"});
+  const struct {
+    std::string File;
+    std::vector<std::string> Names;
+  } Cases[] = {
+      {RVLBackupFileName(First), {"Before"}},
+      {Path("other.rvl.bak"), {"Other"}},
+      {Path("renamed.txt"), {"Renamed"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    Prompts.Log.clear();
+    Main->OpenSceneFile(Case.File);
+    EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+    EXPECT_EQ(TopLevelNames(*Main->Scene()), Case.Names);
+    EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Case.File);
+    EXPECT_FALSE(Main->File.Modified);
+  }
+  Main->OpenSceneFile(RVLBackupFileName(First));
+  Prompts.Files = {Path("restored.rvl")};
+  Main->MenuItem_MainMenu_SaveAsClick();
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Restored =
+      OpenSceneFile(Path("restored.rvl"), PSceneFileReadOptions(), Refusal);
+  ASSERT_NE(Restored, nullptr) << Refusal.Text;
+  EXPECT_EQ(TopLevelNames(*Restored->Scene()), std::vector<std::string>{"Before"});
 }
 
 // Ctrl+S with backups on: a scene named as backups are keeps its old bytes under a name of their

@@ -594,6 +594,57 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
   Form_ObjectCreationBar->hide();
 }
 
+// The main window keeps its whole frame, title bar included, on the screen's work area: restored
+// from maximized after a first start, whose place is the whole work area, and shown at a stored
+// place at the screen's top (as at a start with a file argument). Its place is its own area
+// without the frame, which the window manager put above the screen, where the title bar cannot
+// be dragged.
+TEST_F(XvfbWindowManager, TheMainWindowsFrameStaysOnTheScreenRestoredOrPlaced) {
+  const QRect Area = Main->screen()->availableGeometry();
+  const auto Settled = [this, &Area] {
+    // Clear once the window manager has framed it, and still clear a second later.
+    TestSupport::WaitUntil([&] { return Framed(*Main) && Area.contains(FrameOf(*Main)); }, 3000);
+    TestSupport::ProcessEventsFor(1000);
+    const QRect Frame = FrameOf(*Main);
+    EXPECT_TRUE(Framed(*Main));
+    EXPECT_TRUE(Area.contains(Frame)) << "frame " << Frame.x() << "," << Frame.y() << " "
+                                      << Frame.width() << "x" << Frame.height() << " on "
+                                      << Area.width() << "x" << Area.height();
+  };
+  {
+    SCOPED_TRACE("restored from maximized");
+    Main->showNormal();
+    TestSupport::WaitUntil([this] { return !Main->isMaximized(); }, WindowManagerMilliseconds);
+    Main->setGeometry(Area);
+    TestSupport::ProcessEventsFor(300);
+    Main->showMaximized();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return Main->isMaximized(); },
+                                       WindowManagerMilliseconds));
+    TestSupport::ProcessEventsFor(300);
+    Main->showNormal();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !Main->isMaximized(); },
+                                       WindowManagerMilliseconds));
+    Settled();
+  }
+  {
+    SCOPED_TRACE("shown at a place stored at the screen's top");
+    Main->hide();
+    TestSupport::ProcessEventsFor(300);
+    WriteWindowPlace(Main->objectName().toStdString(), Area);
+    {
+      TRVLRegistry Registry;
+      Registry.OpenKey("\\" + TForm_Main::ApplicationRegistryTopKey() + "\\Windows\\" +
+                       Main->objectName().toStdString());
+      Registry.WriteBool("Maximized", false);
+    }
+    Main->LoadWindowLayout();
+    Main->show();
+    Settled();
+  }
+  Main->showMaximized();
+  TestSupport::WaitUntil([this] { return Main->isMaximized(); }, WindowManagerMilliseconds);
+}
+
 // The program run twice in one home on the display: the second one's refusal.
 class XvfbWindowManagerProgram : public testing::Test {
 protected:

@@ -226,6 +226,25 @@ TEST(TrueTypeFontSelector, ListsTheInstalledTrueTypeFilesByTheirOwnNamesSortedBy
             QStringLiteral("DejaVu Sans"));
 }
 
+// No face or file name is cut ("DejaVu Sans ..."): each column is wider than its longest text,
+// and the list scrolls sideways to what the window is too narrow to show.
+TEST(TrueTypeFontSelector, EveryFaceAndFileNameShowsWhole) {
+  TRVLTrueTypeFontSelectorForm Selector;
+  Selector.show();
+  QTableWidget &Grid = *Selector.StringGrid_Fonts;
+  ASSERT_GT(Grid.rowCount(), 0);
+  const QFontMetrics Metrics(Grid.font());
+  for (int Column = 0; Column < 2; ++Column)
+    for (int Row = 0; Row < Grid.rowCount(); ++Row) {
+      const QString Text = Grid.item(Row, Column)->text();
+      SCOPED_TRACE(Text.toStdString());
+      EXPECT_LT(Metrics.horizontalAdvance(Text), Grid.columnWidth(Column));
+    }
+  if (Grid.columnWidth(0) + Grid.columnWidth(1) > Grid.viewport()->width()) {
+    EXPECT_GT(Grid.horizontalScrollBar()->maximum(), 0);
+  }
+}
+
 TEST(TrueTypeFontSelector, PreselectionMarksAndCentresTheRowWithoutChoosingIt) {
   TRVLTrueTypeFontSelectorForm Selector;
   Selector.SetPreviewText(QStringLiteral("Hi"));
