@@ -52,6 +52,12 @@ TEST_F(TextEditorFiles, BytesSurviveOpenEditAndSave) {
     ASSERT_NE(File, nullptr);
     EXPECT_EQ(File->EditorText(), C.Bytes);
     EXPECT_FALSE(File->Editor->isModified());
+    // The lines the editor numbers are povray's: a LF, a CR LF and a lone CR each end one.
+    int Lines = 1;
+    for (std::size_t I = 0; I < C.Bytes.size(); ++I)
+      Lines += C.Bytes[I] == '\n' || (C.Bytes[I] == '\r' && (I + 1 == C.Bytes.size() ||
+                                                             C.Bytes[I + 1] != '\n'));
+    EXPECT_EQ(File->Editor->lines(), Lines);
     // An edit at the start: Enter, typed into the real control.
     File->Editor->setCursorPosition(0, 0);
     QTest::keyClick(File->Editor, Qt::Key_Return);
