@@ -29,8 +29,9 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   (entry by entry: named users and groups, deny entries and the mask as they were; a file
 //   without an extended ACL keeps its plain mode, whatever the folder's default ACL gives new
 //   files) and its mode. Where the file system has no ACLs, the file's mode. Where the file's
-//   group cannot be kept, the temporary (and so the new file) goes without the owning group's
-//   permissions rather than open to the group its maker's files go to. A new file is made with
+//   group cannot be kept, the temporary (and a backup copied from the file) goes without the
+//   owning group's permissions rather than open to the group its maker's files go to; the file
+//   itself is then written in place (below). A new file is made with
 //   what the umask leaves of 0666 (and the folder's default ACL).
 // - The new bytes go through Stream().
 // - Commit syncs the temporary to disk; with Backup, it keeps the old file under its backup name

@@ -979,5 +979,41 @@ TEST(SceneFileInPlace, AKillWhileTheFileIsWrittenLeavesThePreviousContentInItsCo
   }
 }
 
+// A write in place that fails (here the file's sync) puts the previous content back from its
+// copy: the file is byte for byte as it was, and the save leaves nothing of its own.
+TEST(SceneFileInPlace, AFailedWriteInPlaceLeavesTheFileAsItWas) {
+  for (const bool Backup : {true, false}) {
+    SCOPED_TRACE(Backup ? "with a backup" : "without one");
+    SceneFileTest::TemporaryFolder Folder;
+    const std::string File = Folder / "scene.rvl";
+    PutBytes(File, "previous scene");
+    ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
+    char Real[PATH_MAX];
+    ASSERT_NE(::realpath(File.c_str(), Real), nullptr);
+    int Syncs = 0; // of the file itself: the new content's, which fails, and the restored one's
+    PFileReplacement::Hooks().Sync = [&](int Descriptor) {
+      std::string Name(PATH_MAX, '\0');
+      const ssize_t Length = ::readlink(("/proc/self/fd/" + std::to_string(Descriptor)).c_str(),
+                                        &Name[0], Name.size());
+      Name.resize(Length > 0 ? static_cast<std::size_t>(Length) : 0);
+      if (Name == Real && Syncs++ == 0) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fsync(Descriptor);
+    };
+    const int Error = SaveBytes(File, std::string(100000, 'n'), Backup);
+    PFileReplacement::Hooks() = PFileReplacement::THooks();
+    EXPECT_EQ(Error, EIO);
+    EXPECT_EQ(Syncs, 2);
+    EXPECT_EQ(FileContents(File), "previous scene");
+    EXPECT_EQ(FileContents(Folder / "second.rvl"), "previous scene");
+    std::vector<std::string> Expected{"scene.rvl", "second.rvl"};
+    if (Backup)
+      Expected.insert(Expected.begin() + 1, "scene.rvl.bak");
+    EXPECT_EQ(Folder.Files(), Expected);
+  }
+}
+
 } // namespace
 } // namespace RVL
