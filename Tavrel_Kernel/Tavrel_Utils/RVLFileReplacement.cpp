@@ -695,8 +695,8 @@ bool PFileReplacement::Begin(const std::string &FileName) {
   if (::fstat(S.Descriptor, &Made) != 0)
     return S.Fail(TFailure::Create, errno);
   S.Mode = Made.st_mode;
-  S.InPlace = S.Existed && (Info.st_nlink > 1 || Made.st_uid != Info.st_uid ||
-                            Made.st_gid != Info.st_gid);
+  S.InPlace =
+      S.Existed && (Info.st_nlink > 1 || Made.st_uid != Info.st_uid || Made.st_gid != Info.st_gid);
   S.Buffer.Attach(S.Descriptor);
   S.Out.clear();
   ReportStepDone("created");

@@ -73,7 +73,8 @@ public:
 
   // Seams for tests: told after each step ("opened": a temporary or a backup copy was just
   // made, before its owner, group, attributes, ACL and mode; "created", "written", "backup",
-  // "overwriting": the first new bytes of a file written in place are in it; "replaced"), and in place of the system's link and fsync calls when set.
+  // "overwriting": the first new bytes of a file written in place are in it; "replaced"), and in
+  // place of the system's link and fsync calls when set.
   struct THooks {
     std::function<void(const std::string &Step)> AfterStep;
     std::function<int(const char *Existing, const char *NewName)> Link;

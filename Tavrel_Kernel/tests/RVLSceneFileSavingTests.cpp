@@ -371,8 +371,9 @@ TEST_F(SceneFileSaving, NoGroupButTheFilesOwnReadsTheSceneWhileItIsSaved) {
       EXPECT_EQ(FileContents(Backup), FileBytes(*Old));
       // Written in place, the file keeps its group; its backup is then a copy of this user's,
       // without the group's permissions.
-      EXPECT_EQ(StatOf(Backup).st_mode & 07777,
-                Case.ByNobody ? 0606u : Links ? Case.Mode : Case.Saved);
+      EXPECT_EQ(StatOf(Backup).st_mode & 07777, Case.ByNobody ? 0606u
+                                                : Links       ? Case.Mode
+                                                              : Case.Saved);
       EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak"}));
     }
   }
@@ -762,7 +763,6 @@ TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
   EXPECT_EQ(Refusal.Text, "Cannot save file new.rvl. No such file or directory");
 }
 
-
 // A backup replaces only an older backup of the same file: never a file the user named as the
 // backups of earlier versions were named ("x.bak"), nor the backup of the script written beside
 // the scene. What the folder holds after a save of one file with backups on.
@@ -770,22 +770,29 @@ TEST(SceneFileBackups, ABackupReplacesOnlyAnOlderBackupOfTheSameFile) {
   using TFiles = std::vector<std::pair<std::string, std::string>>;
   struct TCase {
     const char *Saved;
-    TFiles There;    // name and content before the save; Saved is among them where it exists
-    TFiles Remains;  // every file afterwards, sorted by name
+    TFiles There;   // name and content before the save; Saved is among them where it exists
+    TFiles Remains; // every file afterwards, sorted by name
   };
   const TCase Cases[] = {
-      {"x.rvl", {{"x.bak", "scene saved as x.bak"}, {"x.rvl", "old x"}},
+      {"x.rvl",
+       {{"x.bak", "scene saved as x.bak"}, {"x.rvl", "old x"}},
        {{"x.bak", "scene saved as x.bak"}, {"x.rvl", "new"}, {"x.rvl.bak", "old x"}}},
-      {"x.bak", {{"x.bak", "old"}, {"x.rvl", "x"}, {"x.rvl.bak", "x's backup"}},
+      {"x.bak",
+       {{"x.bak", "old"}, {"x.rvl", "x"}, {"x.rvl.bak", "x's backup"}},
        {{"x.bak", "new"}, {"x.bak.bak", "old"}, {"x.rvl", "x"}, {"x.rvl.bak", "x's backup"}}},
       {"scene.rvl",
        {{"scene.rvl", "old scene"}, {"scene.pov", "script"}, {"scene.pov.bak", "older script"}},
-       {{"scene.pov", "script"}, {"scene.pov.bak", "older script"}, {"scene.rvl", "new"},
+       {{"scene.pov", "script"},
+        {"scene.pov.bak", "older script"},
+        {"scene.rvl", "new"},
         {"scene.rvl.bak", "old scene"}}},
       // The backup a save named once: it stays, and the file's backup is kept beside it.
-      {"scene.rvl", {{"scene.rvl", "old scene"}, {"scene.bak", "backup of an older save"},
-                     {"scene.rvl.bak", "older scene"}},
-       {{"scene.bak", "backup of an older save"}, {"scene.rvl", "new"},
+      {"scene.rvl",
+       {{"scene.rvl", "old scene"},
+        {"scene.bak", "backup of an older save"},
+        {"scene.rvl.bak", "older scene"}},
+       {{"scene.bak", "backup of an older save"},
+        {"scene.rvl", "new"},
         {"scene.rvl.bak", "old scene"}}},
       {"new.rvl", {{"new.bak", "another file"}}, {{"new.bak", "another file"}, {"new.rvl", "new"}}},
   };
@@ -807,11 +814,11 @@ TEST(SceneFileBackups, ABackupReplacesOnlyAnOlderBackupOfTheSameFile) {
 
 // Runs Work in a child process as the user Uid, of the group Gid and the supplementary Groups.
 // The child's exit code: Work's, or 99 where the process could not become that user.
-int RunAs(uid_t Uid, gid_t Gid, const std::vector<gid_t> &Groups, const std::function<int()> &Work) {
+int RunAs(uid_t Uid, gid_t Gid, const std::vector<gid_t> &Groups,
+          const std::function<int()> &Work) {
   const pid_t Child = ::fork();
   if (Child == 0) {
-    if (::setgroups(Groups.size(), Groups.data()) != 0 || ::setgid(Gid) != 0 ||
-        ::setuid(Uid) != 0)
+    if (::setgroups(Groups.size(), Groups.data()) != 0 || ::setgid(Gid) != 0 || ::setuid(Uid) != 0)
       ::_exit(99);
     ::_exit(Work());
   }
@@ -853,24 +860,64 @@ TEST(SceneFileOfAnotherUser, KeepsItsOwnerGroupAclSetIdBitsAndOtherNames) {
     gid_t FolderGroup;
     mode_t Mode;
     gid_t Group;
-    const char *Acl;  // set on the file where not null
-    uid_t Saver;      // the user who saves
+    const char *Acl; // set on the file where not null
+    uid_t Saver;     // the user who saves
     gid_t SaverGroup;
     std::vector<gid_t> SaverGroups;
-    bool Linked;      // the file has a second name
+    bool Linked; // the file has a second name
   };
   const TCase Cases[] = {
-      {"0660 of the team in a set-group-ID folder", 02777, Team, 0660, Team, nullptr, UserB,
-       GroupB, {Team}, false},
-      {"0600 with an entry for its saver", 0777, 0, 0600, GroupA,
-       "u::rw-,u:4242:rw-,g::---,m::rw-,o::---", UserB, GroupB, {}, false},
-      {"set-user-ID, saved by its owner", 0777, 0, 04755, GroupA, nullptr, UserA, GroupA, {},
+      {"0660 of the team in a set-group-ID folder",
+       02777,
+       Team,
+       0660,
+       Team,
+       nullptr,
+       UserB,
+       GroupB,
+       {Team},
        false},
-      {"set-user-ID and set-group-ID, saved by its owner", 0777, 0, 06750, GroupA, nullptr, UserA,
-       GroupA, {}, false},
+      {"0600 with an entry for its saver",
+       0777,
+       0,
+       0600,
+       GroupA,
+       "u::rw-,u:4242:rw-,g::---,m::rw-,o::---",
+       UserB,
+       GroupB,
+       {},
+       false},
+      {"set-user-ID, saved by its owner",
+       0777,
+       0,
+       04755,
+       GroupA,
+       nullptr,
+       UserA,
+       GroupA,
+       {},
+       false},
+      {"set-user-ID and set-group-ID, saved by its owner",
+       0777,
+       0,
+       06750,
+       GroupA,
+       nullptr,
+       UserA,
+       GroupA,
+       {},
+       false},
       {"with a second name", 0777, 0, 0644, GroupA, nullptr, UserA, GroupA, {}, true},
-      {"with a second name, saved by the team", 0777, 0, 0664, Team, nullptr, UserB, GroupB,
-       {Team}, true},
+      {"with a second name, saved by the team",
+       0777,
+       0,
+       0664,
+       Team,
+       nullptr,
+       UserB,
+       GroupB,
+       {Team},
+       true},
   };
   for (const TCase &Case : Cases) {
     for (const bool Backup : {true, false}) {
@@ -904,13 +951,15 @@ TEST(SceneFileOfAnotherUser, KeepsItsOwnerGroupAclSetIdBitsAndOtherNames) {
       EXPECT_EQ(After.st_gid, Case.Group);
       EXPECT_EQ(After.st_mode & 07777, Before.st_mode & 07777);
       // Written in place where a rename would have changed the owner or the other names.
-      if (Case.Saver != UserA || Case.Linked)
+      if (Case.Saver != UserA || Case.Linked) {
         EXPECT_EQ(After.st_ino, Before.st_ino);
+      }
       EXPECT_EQ(AclOf(File), AclBefore);
       EXPECT_EQ(RunAs(UserA, GroupA, {}, [&] { return FileContents(File) == "new scene" ? 0 : 1; }),
                 0);
-      if (Case.Linked)
+      if (Case.Linked) {
         EXPECT_EQ(FileContents(Other), "new scene");
+      }
       std::vector<std::string> Expected{"scene.rvl"};
       if (Case.Linked)
         Expected.insert(Expected.begin(), "other name.rvl");
@@ -967,7 +1016,8 @@ TEST(SceneFileInPlace, AKillWhileTheFileIsWrittenLeavesThePreviousContentInItsCo
     int Status = 0;
     ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
-    const std::string Copy = Backup ? "scene.rvl.bak" : "scene.rvl.saving-" + std::to_string(Child) + "-2";
+    const std::string Copy =
+        Backup ? "scene.rvl.bak" : "scene.rvl.saving-" + std::to_string(Child) + "-2";
     EXPECT_EQ(FileContents(Folder / Copy), "previous scene");
     EXPECT_NE(FileContents(File), "previous scene");
     ASSERT_EQ(SaveBytes(File, "next scene", false), 0);

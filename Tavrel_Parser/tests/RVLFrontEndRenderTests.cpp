@@ -106,8 +106,8 @@ PImportResult ImportText(const std::filesystem::path &Folder, const std::string 
 // over two lines each; with Error, a word povray cannot read on line 10.
 std::string LineEndScript(const std::string &End, bool Error) {
   std::string Text = "// a comment" + End + "sphere { 0, 1 }" + End + "/* a block" + End +
-                     "comment */" + End + "#declare S = \"a" + End + "b\";" + End +
-                     "box { 0, 1 }" + End + End + "// one more comment" + End;
+                     "comment */" + End + "#declare S = \"a" + End + "b\";" + End + "box { 0, 1 }" +
+                     End + End + "// one more comment" + End;
   return Error ? Text + "oops" + End : Text;
 }
 

@@ -55,8 +55,8 @@ TEST_F(TextEditorFiles, BytesSurviveOpenEditAndSave) {
     // The lines the editor numbers are povray's: a LF, a CR LF and a lone CR each end one.
     int Lines = 1;
     for (std::size_t I = 0; I < C.Bytes.size(); ++I)
-      Lines += C.Bytes[I] == '\n' || (C.Bytes[I] == '\r' && (I + 1 == C.Bytes.size() ||
-                                                             C.Bytes[I + 1] != '\n'));
+      Lines += C.Bytes[I] == '\n' ||
+               (C.Bytes[I] == '\r' && (I + 1 == C.Bytes.size() || C.Bytes[I + 1] != '\n'));
     EXPECT_EQ(File->Editor->lines(), Lines);
     // An edit at the start: Enter, typed into the real control.
     File->Editor->setCursorPosition(0, 0);
@@ -266,15 +266,18 @@ TEST_F(TextEditorFiles, SaveWithBackupReplacesOnlyTheScriptsOwnBackup) {
   using TFiles = std::vector<std::pair<std::string, std::string>>;
   struct TCase {
     const char *Saved;
-    TFiles There; // besides the script, which holds "old"
+    TFiles There;        // besides the script, which holds "old"
     std::string Remains; // every file afterwards with its bytes
   };
   const TCase Cases[] = {
-      {"scene.pov", {{"scene.rvl", "scene"}, {"scene.rvl.bak", "scene's backup"}},
+      {"scene.pov",
+       {{"scene.rvl", "scene"}, {"scene.rvl.bak", "scene's backup"}},
        "scene.pov=new old scene.pov.bak=old scene.rvl=scene scene.rvl.bak=scene's backup"},
-      {"scene.pov", {{"scene.bak", "an older save's backup"}, {"scene.pov.bak", "older"}},
+      {"scene.pov",
+       {{"scene.bak", "an older save's backup"}, {"scene.pov.bak", "older"}},
        "scene.bak=an older save's backup scene.pov=new old scene.pov.bak=old"},
-      {"x.pov", {{"x.bak", "scene saved as x.bak"}},
+      {"x.pov",
+       {{"x.bak", "scene saved as x.bak"}},
        "x.bak=scene saved as x.bak x.pov=new old x.pov.bak=old"},
   };
   for (const TCase &Case : Cases) {
