@@ -440,6 +440,17 @@ bool OverwriteWith(int From, int To, const char *Step) {
   return ::ftruncate(To, Size) == 0 && SyncDescriptor(To) == 0;
 }
 
+// Puts the names in the folder of File on the disk, so that a rename or a new name lasts.
+void SyncFolderOf(const std::string &File) {
+  const std::string Folder = FolderOf(File);
+  const int Descriptor =
+      ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Descriptor >= 0) {
+    (void)SyncDescriptor(Descriptor);
+    ::close(Descriptor);
+  }
+}
+
 // Copies the file From into a new file To with From's protections (TakeProtections), synced to
 // disk. False with errno set; nothing of To is left then.
 bool CopyFile(const std::string &From, const std::string &To) {
@@ -562,6 +573,8 @@ struct PFileReplacement::TState {
         return Fail(TFailure::Write, Error);
       }
     }
+    // The copy's name is on the disk before a byte of the file changes.
+    SyncFolderOf(Target);
     auto Forget = [&Copy] {
       if (Copy.empty())
         return;
@@ -736,13 +749,7 @@ bool PFileReplacement::Commit(bool Backup) {
   S.Temporary.clear();
   ReportStepDone("replaced");
   // The rename lasts once the folder is on the disk too.
-  const std::string Folder = FolderOf(S.Target);
-  const int FolderDescriptor =
-      ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (FolderDescriptor >= 0) {
-    (void)SyncDescriptor(FolderDescriptor);
-    ::close(FolderDescriptor);
-  }
+  SyncFolderOf(S.Target);
   return true;
 }
 
