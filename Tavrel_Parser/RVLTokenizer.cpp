@@ -47,13 +47,8 @@ void PPovTokenizer::SkipWhiteSpace() {
       ReadChar();
       break;
     case '\r':
-      // CR LF counts once, at the LF; a CR alone counts itself.
-      ReadChar();
-      if (!AtEnd() && FChar != '\n')
-        CountLine();
-      break;
     case '\n':
-      CountLine();
+      CountLineEnd();
       ReadChar();
       break;
     default:
@@ -62,11 +57,12 @@ void PPovTokenizer::SkipWhiteSpace() {
   }
 }
 
+// A line comment ends at a LF, a CR LF or a lone CR, as povray ends it.
 void PPovTokenizer::SkipLineComment() {
-  while (!AtEnd() && FChar != '\n')
+  while (!AtEnd() && FChar != '\n' && FChar != '\r')
     ReadChar();
   if (!AtEnd())
-    CountLine(); // the LF stays the current character; the next read passes it
+    CountLineEnd(); // the line end stays the current character; the next read passes it
 }
 
 // Comments nest to any depth. The depth is counted rather than recursed into, so that no input
@@ -89,7 +85,8 @@ void PPovTokenizer::SkipBlockComment() {
       }
       break;
     case '\n':
-      CountLine();
+    case '\r':
+      CountLineEnd();
       ReadChar();
       break;
     default:
@@ -299,8 +296,7 @@ void PPovTokenizer::ReadString() {
         FChar = '\\';
         AppendChar(Overflow);
         FChar = Next;
-        if (FChar == '\n')
-          CountLine();
+        CountLineEnd();
         AppendChar(Overflow);
         ReadChar();
       }
@@ -310,7 +306,8 @@ void PPovTokenizer::ReadString() {
       FToken = tkStringLiteral;
       return;
     case '\n':
-      CountLine();
+    case '\r':
+      CountLineEnd();
       AppendChar(Overflow);
       ReadChar();
       break;
@@ -369,7 +366,8 @@ void PPovTokenizer::SkipToNextDirective() {
   while (!AtEnd() && FChar != '#') {
     switch (FChar) {
     case '\n':
-      CountLine();
+    case '\r':
+      CountLineEnd();
       ReadChar();
       break;
     case '/':
@@ -393,8 +391,7 @@ void PPovTokenizer::SkipToNextDirective() {
           if (AtEnd())
             break;
         }
-        if (FChar == '\n')
-          CountLine();
+        CountLineEnd();
         ReadChar();
       }
       ReadChar();

@@ -71,6 +71,24 @@ private:
     ++FLine;
     ++FTotalLines;
   }
+  // Counts the line the current character ends, as povray ends lines: at a LF, and at a CR not
+  // followed by a LF (a CR LF counts once, at its LF). Anything else counts nothing.
+  void CountLineEnd() {
+    if (FChar == '\n') {
+      CountLine();
+      return;
+    }
+    if (FChar != '\r')
+      return;
+    int Next;
+    try {
+      Next = FStream->rdbuf()->sgetc();
+    } catch (...) {
+      RaiseReadError();
+    }
+    if (Next != '\n')
+      CountLine();
+  }
   void ClearText() {
     FLength = 0;
     FText[0] = '\0';

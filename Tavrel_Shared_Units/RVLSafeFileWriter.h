@@ -11,7 +11,7 @@ namespace RVL {
 // every write, the flush to disk and the close are checked, and only then is the temporary
 // renamed over the target; a symbolic link stays and the file it names is written. With Backup,
 // an existing target is first kept under the backup name (RVLBackupFileName: the target with its
-// extension replaced by ".bak"), which replaces an older backup only once it is complete. A
+// whole name followed by ".bak"), which replaces an older backup only once it is complete. A
 // read-only target is refused. Returns false with Error naming the file and the reason; the old
 // file and its backup are then as they were.
 bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, bool Backup,

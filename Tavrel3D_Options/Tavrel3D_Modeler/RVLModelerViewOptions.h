@@ -6,7 +6,7 @@
 
 namespace RVL {
 
-// "Backup": whether saving over a scene file keeps the old one as ".bak".
+// "Backup": whether saving over a scene file keeps the old one as "<file>.bak".
 class TRVLModelerBackupOptions : public TRVLCustomOptions {
 public:
   TRVLModelerBackupOptions();

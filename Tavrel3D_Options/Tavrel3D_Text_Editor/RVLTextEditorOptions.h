@@ -12,7 +12,7 @@ class TRVLTextEditorReplaceOptions;
 class TRVLTextEditorSearchOptions;
 class TRVLTextEditorSyntaxHighlightingOptions;
 
-// "Backup": whether saving a script over a file keeps the old one as ".bak".
+// "Backup": whether saving a script over a file keeps the old one as "<file>.bak".
 class TRVLTextEditorBackupOptions : public TRVLCustomOptions {
 public:
   TRVLTextEditorBackupOptions();

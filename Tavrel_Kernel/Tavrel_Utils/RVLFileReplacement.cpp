@@ -393,6 +393,64 @@ private:
 
 namespace {
 
+// A write by a user without the privilege to keep them clears a file's set-user-ID and
+// set-group-ID bits, so they are given back once the bytes are written. Mode is what the file
+// had before.
+bool KeepSetIdBits(int Descriptor, mode_t Mode) {
+  struct stat Info;
+  if (::fstat(Descriptor, &Info) != 0)
+    return false;
+  if ((Info.st_mode & 07777) == (Mode & 07777))
+    return true;
+  return ::fchmod(Descriptor, Mode & 07777) == 0;
+}
+
+// Whether this user could remove again a second name of a file of the given owner made in
+// Folder: in a sticky folder only the file's owner, the folder's and the superuser can.
+bool LinkRemovable(const std::string &Folder, uid_t Owner) {
+  struct stat Info;
+  if (::stat(Folder.empty() ? "." : Folder.c_str(), &Info) != 0)
+    return false;
+  const uid_t Me = ::geteuid();
+  return (Info.st_mode & S_ISVTX) == 0 || Me == 0 || Me == Owner || Me == Info.st_uid;
+}
+
+// Writes the whole of the file open as From over the file open as To, from its start, and cuts
+// To to that length. False with errno set. Step, when given, is told once the first bytes are in
+// To: from then on To holds neither its old content nor the new one.
+bool OverwriteWith(int From, int To, const char *Step) {
+  if (::lseek(From, 0, SEEK_SET) != 0 || ::lseek(To, 0, SEEK_SET) != 0)
+    return false;
+  char Bytes[65536];
+  off_t Size = 0;
+  for (;;) {
+    const ssize_t Read = ::read(From, Bytes, sizeof Bytes);
+    if (Read < 0 && errno == EINTR)
+      continue;
+    if (Read < 0)
+      return false;
+    if (Read == 0)
+      break;
+    if (!WriteAll(To, Bytes, static_cast<std::size_t>(Read)))
+      return false;
+    if (Size == 0 && Step != nullptr)
+      ReportStepDone(Step);
+    Size += Read;
+  }
+  return ::ftruncate(To, Size) == 0 && SyncDescriptor(To) == 0;
+}
+
+// Puts the names in the folder of File on the disk, so that a rename or a new name lasts.
+void SyncFolderOf(const std::string &File) {
+  const std::string Folder = FolderOf(File);
+  const int Descriptor =
+      ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Descriptor >= 0) {
+    (void)SyncDescriptor(Descriptor);
+    ::close(Descriptor);
+  }
+}
+
 // Copies the file From into a new file To with From's protections (TakeProtections), synced to
 // disk. False with errno set; nothing of To is left then.
 bool CopyFile(const std::string &From, const std::string &To) {
@@ -410,6 +468,8 @@ bool CopyFile(const std::string &From, const std::string &To) {
   }
   ReportStepDone("opened");
   bool Done = TakeProtections(From, Source, Info, To, Copy);
+  struct stat Protected;
+  Done = Done && ::fstat(Copy, &Protected) == 0;
   char Bytes[65536];
   while (Done) {
     const ssize_t Read = ::read(Source, Bytes, sizeof Bytes);
@@ -421,7 +481,7 @@ bool CopyFile(const std::string &From, const std::string &To) {
     }
     Done = WriteAll(Copy, Bytes, static_cast<std::size_t>(Read));
   }
-  Done = Done && SyncDescriptor(Copy) == 0;
+  Done = Done && KeepSetIdBits(Copy, Protected.st_mode) && SyncDescriptor(Copy) == 0;
   CloseQuietly(Source);
   if (::close(Copy) != 0)
     Done = false;
@@ -437,22 +497,14 @@ bool CopyFile(const std::string &From, const std::string &To) {
 
 std::string RVLBackupFileName(const std::string &FileName) {
   const std::size_t Slash = FileName.rfind('/');
-  const std::size_t Dot = FileName.rfind('.');
   const std::size_t NameStart = Slash == std::string::npos ? 0 : Slash + 1;
   static const std::string Extension = ".bak";
-  // A file whose own extension is ".bak" (in any case: some file systems do not tell "s.BAK"
-  // from "s.bak") would be its own backup: the backup's extension is appended to it instead.
-  const bool OwnName =
-      Dot != std::string::npos && FileName.size() - Dot == Extension.size() &&
-      std::equal(Extension.begin(), Extension.end(), FileName.begin() + Dot,
-                 [](char A, char B) { return A == (B >= 'A' && B <= 'Z' ? B - 'A' + 'a' : B); });
-  const std::size_t StemEnd =
-      OwnName || Dot == std::string::npos || Dot < NameStart || Dot == NameStart ? FileName.size()
-                                                                                 : Dot;
-  const std::string Stem = FileName.substr(NameStart, StemEnd - NameStart);
-  if (Stem.size() + Extension.size() <= NAME_MAX)
-    return FileName.substr(0, StemEnd) + Extension;
-  return FileName.substr(0, NameStart) + ShortenedName(Stem, NAME_MAX - Extension.size()) +
+  // The whole name, extension and all, is kept: "scene.rvl" and "scene.pov" have backups of
+  // their own, and neither is ever "scene.bak", a name the user may have given another file.
+  const std::string Name = FileName.substr(NameStart);
+  if (Name.size() + Extension.size() <= NAME_MAX)
+    return FileName + Extension;
+  return FileName.substr(0, NameStart) + ShortenedName(Name, NAME_MAX - Extension.size()) +
          Extension;
 }
 
@@ -481,12 +533,16 @@ struct PFileReplacement::TState {
     Temporary.clear();
   }
   // Keeps the old file under its backup name, replacing an older backup only once the new one
-  // is complete.
-  bool MakeBackup() {
+  // is complete. The backup is a second name of the old file where that name could be removed
+  // again should the save fail (in a sticky folder a link to another user's file could not be),
+  // and where the file is not to be written in place (the backup would change with it); a copy
+  // otherwise.
+  bool MakeBackup(bool CopyOnly) {
     const std::string Backup = RVLBackupFileName(Target);
     const std::string Staged = ClaimTemporaryName(Target);
     const THooks &Seams = Hooks();
-    bool Made = (Seams.Link ? Seams.Link(Target.c_str(), Staged.c_str())
+    bool Made = !CopyOnly && LinkRemovable(FolderOf(Target), Original.st_uid) &&
+                (Seams.Link ? Seams.Link(Target.c_str(), Staged.c_str())
                             : ::link(Target.c_str(), Staged.c_str())) == 0;
     if (!Made)
       Made = CopyFile(Target, Staged);
@@ -499,6 +555,81 @@ struct PFileReplacement::TState {
     errno = Error;
     return Made;
   }
+  // Writes the new content over the file itself, which so keeps its owner, group, ACL and other
+  // names. The previous content is first kept in a synced copy, the backup or, without one, a
+  // temporary copy removed once the file is written: a save killed while it writes leaves the
+  // previous content there. A write that fails puts the previous content back from that copy.
+  bool CommitInPlace(bool Backup) {
+    std::string Copy;
+    if (Backup) {
+      if (!MakeBackup(true))
+        return Fail(TFailure::Backup, errno);
+      ReportStepDone("backup");
+    } else {
+      Copy = ClaimTemporaryName(Target);
+      if (!CopyFile(Target, Copy)) {
+        const int Error = errno;
+        ReleaseTemporaryName(Copy);
+        return Fail(TFailure::Write, Error);
+      }
+    }
+    // The copy's name is on the disk before a byte of the file changes.
+    SyncFolderOf(Target);
+    auto Forget = [&Copy] {
+      if (Copy.empty())
+        return;
+      const int Saved = errno;
+      ::unlink(Copy.c_str());
+      errno = Saved;
+      ReleaseTemporaryName(Copy);
+    };
+    const int File = ::open(Target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat Info;
+    int Error = 0;
+    if (File < 0 || ::fstat(File, &Info) != 0)
+      Error = errno;
+    else if (Info.st_ino != Original.st_ino || Info.st_dev != Original.st_dev)
+      Error = ESTALE; // another file took the name meanwhile: it is not written over
+    if (Error != 0) {
+      if (File >= 0)
+        ::close(File);
+      Forget();
+      return Fail(TFailure::Replace, Error);
+    }
+    struct stat New;
+    // The room the new content needs is claimed before a byte of the file changes, where the
+    // file system can: a full disk then leaves the file as it was.
+    if (::fstat(Descriptor, &New) != 0 ||
+        (New.st_size > 0 && ::fallocate(File, FALLOC_FL_KEEP_SIZE, 0, New.st_size) != 0 &&
+         errno != EOPNOTSUPP && errno != ENOSYS)) {
+      Error = errno;
+      ::close(File);
+      Forget();
+      return Fail(TFailure::Write, Error);
+    }
+    if (!OverwriteWith(Descriptor, File, "overwriting")) {
+      Error = errno;
+      const int Previous =
+          ::open((Backup ? RVLBackupFileName(Target) : Copy).c_str(), O_RDONLY | O_CLOEXEC);
+      const bool Restored = Previous >= 0 && OverwriteWith(Previous, File, nullptr);
+      if (Previous >= 0)
+        ::close(Previous);
+      ::close(File);
+      // Where the file could not be given its previous content back, the copy keeps it.
+      if (Restored)
+        Forget();
+      else if (!Copy.empty())
+        ReleaseTemporaryName(Copy);
+      return Fail(TFailure::Write, Error);
+    }
+    // Only the file's owner may give back set-ID bits that the write cleared.
+    (void)KeepSetIdBits(File, Original.st_mode);
+    ::close(File);
+    ReportStepDone("replaced");
+    Forget();
+    Discard();
+    return true;
+  }
 
   TReplacementBuffer Buffer;
   std::ostream Out;
@@ -506,6 +637,12 @@ struct PFileReplacement::TState {
   std::string Temporary;
   int Descriptor = -1;
   bool Existed = false;
+  // The file as Begin found it, and the mode its temporary was given.
+  struct stat Original {};
+  mode_t Mode = 0;
+  // Whether Commit writes over the file rather than renaming the temporary over it: where the
+  // rename would give the file another owner or group or part it from its other names.
+  bool InPlace = false;
   TFailure Failure = TFailure::None;
   int ErrorNumber = 0;
 };
@@ -529,6 +666,8 @@ bool PFileReplacement::Begin(const std::string &FileName) {
     return S.Fail(TFailure::Create, ENOENT);
   struct stat Info;
   S.Existed = ::stat(S.Target.c_str(), &Info) == 0;
+  S.Original = Info;
+  S.InPlace = false;
   if (S.Existed && !S_ISREG(Info.st_mode))
     return S.Fail(TFailure::NotRegular, 0);
   if (S.Existed && (Info.st_mode & 0222) == 0)
@@ -541,7 +680,7 @@ bool PFileReplacement::Begin(const std::string &FileName) {
   // Created private and opened to the file's group and others only once it is in the file's
   // group, so that the new content is never readable by anyone the file does not let read it,
   // not even for a moment. A new file is made as any other file of this user.
-  S.Descriptor = ::open(S.Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+  S.Descriptor = ::open(S.Temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                         S.Existed ? PrivateMode : 0666);
   if (S.Descriptor < 0) {
     const int Error = errno;
@@ -565,6 +704,12 @@ bool PFileReplacement::Begin(const std::string &FileName) {
     if (!Taken)
       return S.Fail(TFailure::Create, errno);
   }
+  struct stat Made;
+  if (::fstat(S.Descriptor, &Made) != 0)
+    return S.Fail(TFailure::Create, errno);
+  S.Mode = Made.st_mode;
+  S.InPlace =
+      S.Existed && (Info.st_nlink > 1 || Made.st_uid != Info.st_uid || Made.st_gid != Info.st_gid);
   S.Buffer.Attach(S.Descriptor);
   S.Out.clear();
   ReportStepDone("created");
@@ -579,18 +724,22 @@ bool PFileReplacement::Commit(bool Backup) {
   S.Out.flush();
   if (S.Buffer.Error() != 0 || !S.Out)
     return S.Fail(TFailure::Write, S.Buffer.Error() != 0 ? S.Buffer.Error() : EIO);
+  S.Buffer.Attach(-1);
+  if (S.InPlace)
+    return S.CommitInPlace(Backup);
+  if (!KeepSetIdBits(S.Descriptor, S.Mode))
+    return S.Fail(TFailure::Write, errno);
   // The bytes are on the disk before any name points at them.
   if (SyncDescriptor(S.Descriptor) != 0)
     return S.Fail(TFailure::Write, errno);
   const int Descriptor = S.Descriptor;
   S.Descriptor = -1;
-  S.Buffer.Attach(-1);
   if (::close(Descriptor) != 0)
     return S.Fail(TFailure::Write, errno);
   ReportStepDone("written");
 
   if (Backup && S.Existed) {
-    if (!S.MakeBackup())
+    if (!S.MakeBackup(false))
       return S.Fail(TFailure::Backup, errno);
     ReportStepDone("backup");
   }
@@ -600,13 +749,7 @@ bool PFileReplacement::Commit(bool Backup) {
   S.Temporary.clear();
   ReportStepDone("replaced");
   // The rename lasts once the folder is on the disk too.
-  const std::string Folder = FolderOf(S.Target);
-  const int FolderDescriptor =
-      ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (FolderDescriptor >= 0) {
-    (void)SyncDescriptor(FolderDescriptor);
-    ::close(FolderDescriptor);
-  }
+  SyncFolderOf(S.Target);
   return true;
 }
 

@@ -9,13 +9,13 @@
 
 namespace RVL {
 
-// The backup name of a file: its extension replaced by ".bak" (appended when it has none), so
-// two files that differ only in their extension share one backup. A file whose extension is
-// ".bak" already (in any case) has ".bak" appended instead, so that no file is its own backup:
-// "s.bak" -> "s.bak.bak". Where that name would pass the system's limit on names (NAME_MAX
-// bytes), the name without its extension is cut, on a whole UTF-8 character, and followed by
-// "~" and 16 hexadecimal digits of a hash of the whole of it before ".bak": each scene keeps a
-// backup of its own, and the name still begins as the scene's.
+// The backup name of a file: its whole name followed by ".bak" ("scene.rvl" -> "scene.rvl.bak",
+// "scene.pov" -> "scene.pov.bak", "s.bak" -> "s.bak.bak"), so that a backup only ever replaces
+// an older backup of the same file, never a file the user named "scene.bak" nor the backup of
+// another file with the same stem. Where that name would pass the system's limit on names
+// (NAME_MAX bytes), the name is cut, on a whole UTF-8 character, and followed by "~" and 16
+// hexadecimal digits of a hash of the whole of it before ".bak": each file keeps a backup of its
+// own, and the name still begins as the file's.
 TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 
 // Replaces a whole file so that its name holds the old or the complete new content at every
@@ -29,14 +29,22 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   (entry by entry: named users and groups, deny entries and the mask as they were; a file
 //   without an extended ACL keeps its plain mode, whatever the folder's default ACL gives new
 //   files) and its mode. Where the file system has no ACLs, the file's mode. Where the file's
-//   group cannot be kept, the temporary (and so the new file) goes without the owning group's
-//   permissions rather than open to the group its maker's files go to. A new file is made with
+//   group cannot be kept, the temporary (and a backup copied from the file) goes without the
+//   owning group's permissions rather than open to the group its maker's files go to; the file
+//   itself is then written in place (below). A new file is made with
 //   what the umask leaves of 0666 (and the folder's default ACL).
 // - The new bytes go through Stream().
 // - Commit syncs the temporary to disk; with Backup, it keeps the old file under its backup name
-//   (a hard link; where links are impossible, a copy made as the temporary is, with the same
-//   protections), replacing an older backup in one step; it renames the temporary over the file
-//   in one step and syncs the folder, so that the rename lasts.
+//   (a hard link; where links are impossible, or the link could not be removed again should the
+//   save fail, as in a sticky folder for another user's file, a copy made as the temporary is,
+//   with the same protections), replacing an older backup in one step; it renames the temporary
+//   over the file in one step and syncs the folder, so that the rename lasts. Set-user-ID and
+//   set-group-ID bits that the writes cleared are given back before.
+// - Where the rename would give the file another owner or group (the temporary could not be
+//   given them) or part it from its other hard links, Commit writes the new content over the
+//   file itself instead, after a synced copy of the old content: the backup, or without one a
+//   temporary copy, removed once the file is written. A save killed while it writes leaves the
+//   previous content in that copy; a write that fails puts it back from there.
 // A replacement that was not committed removes its temporary when destroyed. Temporaries are
 // named "<file>.saving-<process id>", with "-<n>" added when one process has several at once;
 // where that would pass the system's limit on names, <file> is shortened as a long backup name
@@ -65,7 +73,8 @@ public:
 
   // Seams for tests: told after each step ("opened": a temporary or a backup copy was just
   // made, before its owner, group, attributes, ACL and mode; "created", "written", "backup",
-  // "replaced"), and in place of the system's link and fsync calls when set.
+  // "overwriting": the first new bytes of a file written in place are in it; "replaced"), and in
+  // place of the system's link and fsync calls when set.
   struct THooks {
     std::function<void(const std::string &Step)> AfterStep;
     std::function<int(const char *Existing, const char *NewName)> Link;

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -162,7 +163,7 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
     const std::string File = Folder / "scene.rvl";
     PutBytes(File, FileBytes(*Old));
     ::chmod(File.c_str(), 0600);
-    PutBytes(Folder / "scene.bak", "older backup");
+    PutBytes(Folder / "scene.rvl.bak", "older backup");
     const pid_t Child = ::fork();
     ASSERT_GE(Child, 0);
     if (Child == 0) {
@@ -190,12 +191,12 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
 
     EXPECT_EQ(FileContents(File), FileBytes(Case.NewUnderName ? *New : *Old));
     const bool Backed = Case.Backup && (Case.NewUnderName || std::string(Case.Step) == "backup");
-    EXPECT_EQ(FileContents(Folder / "scene.bak"), Backed ? FileBytes(*Old) : "older backup");
+    EXPECT_EQ(FileContents(Folder / "scene.rvl.bak"), Backed ? FileBytes(*Old) : "older backup");
     const std::string Left = "scene.rvl.saving-" + std::to_string(Child);
     if (Case.NewUnderName) {
-      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
+      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak"}));
     } else {
-      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl", Left}));
+      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak", Left}));
       EXPECT_EQ(StatOf(Folder / Left).st_mode & 07777, 0600u);
     }
 
@@ -208,7 +209,7 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
     PutBytes(Folder / Others, "another file's");
     SaveSceneFile(File, Next, PSceneFileWriteOptions());
     EXPECT_EQ(FileContents(File), FileBytes(Next));
-    EXPECT_EQ(Folder.Files(), (std::vector<std::string>{Others, "scene.bak", "scene.rvl",
+    EXPECT_EQ(Folder.Files(), (std::vector<std::string>{Others, "scene.rvl", "scene.rvl.bak",
                                                         "scene.rvl.saving-1"}));
   }
 }
@@ -271,7 +272,7 @@ TEST_F(SceneFileSaving, TheBackupIsALinkOrWhereLinksAreImpossibleACopy) {
     const std::string File = Folder / "scene.rvl";
     PutBytes(File, "old");
     ::chmod(File.c_str(), 0640);
-    PutBytes(Folder / "scene.bak", "older");
+    PutBytes(Folder / "scene.rvl.bak", "older");
     const ino_t OldFile = StatOf(File).st_ino;
     AllowLinks(Links);
     PFileReplacement Replacement;
@@ -279,10 +280,10 @@ TEST_F(SceneFileSaving, TheBackupIsALinkOrWhereLinksAreImpossibleACopy) {
     Replacement.Stream() << "new";
     ASSERT_TRUE(Replacement.Commit(true)) << static_cast<int>(Replacement.Failure());
     EXPECT_EQ(FileContents(File), "new");
-    EXPECT_EQ(FileContents(Folder / "scene.bak"), "old");
-    EXPECT_EQ(StatOf(Folder / "scene.bak").st_mode & 07777, 0640u);
-    EXPECT_EQ(StatOf(Folder / "scene.bak").st_ino == OldFile, Links);
-    EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
+    EXPECT_EQ(FileContents(Folder / "scene.rvl.bak"), "old");
+    EXPECT_EQ(StatOf(Folder / "scene.rvl.bak").st_mode & 07777, 0640u);
+    EXPECT_EQ(StatOf(Folder / "scene.rvl.bak").st_ino == OldFile, Links);
+    EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak"}));
   }
 }
 
@@ -331,7 +332,7 @@ TEST_F(SceneFileSaving, NoGroupButTheFilesOwnReadsTheSceneWhileItIsSaved) {
   };
   const TCase Cases[] = {
       {"group-readable, of another owner and group", 0640, false, 0640},
-      {"open to all, saved from outside its group", 0666, true, 0606},
+      {"open to all, saved from outside its group", 0666, true, 0666},
   };
   const bool Root = ::geteuid() == 0;
   for (const TCase &Case : Cases) {
@@ -364,11 +365,16 @@ TEST_F(SceneFileSaving, NoGroupButTheFilesOwnReadsTheSceneWhileItIsSaved) {
       }
       EXPECT_EQ(FileContents(File), FileBytes(*New));
       EXPECT_EQ(StatOf(File).st_mode & 07777, Case.Saved);
-      EXPECT_EQ(StatOf(File).st_gid, Case.ByNobody ? 65534u : Original.st_gid);
-      const std::string Backup = Folder / "scene.bak";
+      EXPECT_EQ(StatOf(File).st_gid, Original.st_gid);
+      EXPECT_EQ(StatOf(File).st_uid, Original.st_uid);
+      const std::string Backup = Folder / "scene.rvl.bak";
       EXPECT_EQ(FileContents(Backup), FileBytes(*Old));
-      EXPECT_EQ(StatOf(Backup).st_mode & 07777, Links ? Case.Mode : Case.Saved);
-      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
+      // Written in place, the file keeps its group; its backup is then a copy of this user's,
+      // without the group's permissions.
+      EXPECT_EQ(StatOf(Backup).st_mode & 07777, Case.ByNobody ? 0606u
+                                                : Links       ? Case.Mode
+                                                              : Case.Saved);
+      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak"}));
     }
   }
 }
@@ -459,10 +465,10 @@ TEST_F(SceneFileSaving, AFileNamedAsBackupsAreIsNeverItsOwnBackup) {
     std::string Backup; // "" for a name cut to the system's limit
   };
   const TCase Cases[] = {
-      {"s.bak", "s.bak.bak"},     {"s.BAK", "s.BAK.bak"},
-      {"s.Bak", "s.Bak.bak"},     {"s.rvl", "s.bak"},
-      {"s.bak.rvl", "s.bak.bak"}, {"s", "s.bak"},
-      {"s.baker", "s.bak"},       {Long, ""},
+      {"s.bak", "s.bak.bak"},         {"s.BAK", "s.BAK.bak"},
+      {"s.Bak", "s.Bak.bak"},         {"s.rvl", "s.rvl.bak"},
+      {"s.bak.rvl", "s.bak.rvl.bak"}, {"s", "s.bak"},
+      {"s.baker", "s.baker.bak"},     {Long, ""},
   };
   for (const TCase &Case : Cases) {
     for (const bool Links : {true, false}) {
@@ -622,8 +628,8 @@ TEST_P(SceneFileKeepsItsAcl, TheSavedFileAndItsCopiedBackupHaveTheFilesAcl) {
     ASSERT_EQ(AclOf(File), Row.Expected);
     ASSERT_EQ(SaveOver(File, *New, Way), "");
     if (Way == TSaveWay::CopiedBackup) {
-      EXPECT_EQ(FileContents(Folder / "scene.bak"), FileBytes(*Old));
-      EXPECT_EQ(AclOf(Folder / "scene.bak"), Row.Expected);
+      EXPECT_EQ(FileContents(Folder / "scene.rvl.bak"), FileBytes(*Old));
+      EXPECT_EQ(AclOf(Folder / "scene.rvl.bak"), Row.Expected);
     }
     EXPECT_EQ(FileContents(File), FileBytes(*New));
     EXPECT_EQ(AclOf(File), Row.Expected);
@@ -634,9 +640,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SceneFileKeepsItsAcl, ::testing::ValuesIn(AclRows
 
 class SceneFileAclOutsideItsGroup : public SceneFileSaving {};
 
-// A user outside a file's group (who may write it as one of the others) saves it: the new file and
-// the copied backup cannot be in that group, so the owning group's entry goes, and nothing else
-// does: the named user keeps what the mask lets it have.
+// A user outside a file's group (who may write it as one of the others) saves it: the file is
+// written in place and keeps its owner, group and whole ACL; the copied backup cannot be in that
+// group, so there the owning group's entry goes, and nothing else does: the named user keeps what
+// the mask lets it have.
 TEST_F(SceneFileAclOutsideItsGroup, OnlyTheOwningGroupsEntryGoes) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "only the superuser can give a file to a group its saver is outside of";
@@ -664,11 +671,13 @@ TEST_F(SceneFileAclOutsideItsGroup, OnlyTheOwningGroupsEntryGoes) {
   ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
   ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
   EXPECT_EQ(FileContents(File), FileBytes(*New));
-  EXPECT_EQ(StatOf(File).st_gid, 65534u);
+  EXPECT_EQ(StatOf(File).st_uid, 0u);
+  EXPECT_EQ(StatOf(File).st_gid, 0u);
+  EXPECT_EQ(AclOf(File), "u::rw-,u:1002:rw-,g::rw-,m::rw-,o::rw-");
+  EXPECT_EQ(StatOf(Folder / "scene.rvl.bak").st_gid, 65534u);
   const std::string Kept = "u::rw-,u:1002:rw-,g::---,m::rw-,o::rw-";
-  EXPECT_EQ(AclOf(File), Kept);
-  EXPECT_EQ(FileContents(Folder / "scene.bak"), FileBytes(*Old));
-  EXPECT_EQ(AclOf(Folder / "scene.bak"), Kept);
+  EXPECT_EQ(FileContents(Folder / "scene.rvl.bak"), FileBytes(*Old));
+  EXPECT_EQ(AclOf(Folder / "scene.rvl.bak"), Kept);
 }
 
 class SceneFileKeepsItsAttributes : public SceneFileSaving {};
@@ -694,8 +703,8 @@ TEST_F(SceneFileKeepsItsAttributes, UserAttributesStayOnTheSavedFileAndItsCopied
     ASSERT_EQ(::setxattr(File.c_str(), "user.tavrel.tag", Binary.data(), Binary.size(), 0), 0);
     ASSERT_EQ(SaveOver(File, *New, Way), "");
     if (Way == TSaveWay::CopiedBackup) {
-      EXPECT_EQ(ValueOf(Folder / "scene.bak", "user.tavrel.origin"), "library 7");
-      EXPECT_EQ(ValueOf(Folder / "scene.bak", "user.tavrel.tag"), Binary);
+      EXPECT_EQ(ValueOf(Folder / "scene.rvl.bak", "user.tavrel.origin"), "library 7");
+      EXPECT_EQ(ValueOf(Folder / "scene.rvl.bak", "user.tavrel.tag"), Binary);
     }
     EXPECT_EQ(FileContents(File), FileBytes(*New));
     EXPECT_EQ(ValueOf(File, "user.tavrel.origin"), "library 7");
@@ -752,6 +761,308 @@ TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
                              Refusal));
   EXPECT_EQ(Refusal.Caption, "File Not Saved");
   EXPECT_EQ(Refusal.Text, "Cannot save file new.rvl. No such file or directory");
+}
+
+// A backup replaces only an older backup of the same file: never a file the user named as the
+// backups of earlier versions were named ("x.bak"), nor the backup of the script written beside
+// the scene. What the folder holds after a save of one file with backups on.
+TEST(SceneFileBackups, ABackupReplacesOnlyAnOlderBackupOfTheSameFile) {
+  using TFiles = std::vector<std::pair<std::string, std::string>>;
+  struct TCase {
+    const char *Saved;
+    TFiles There;   // name and content before the save; Saved is among them where it exists
+    TFiles Remains; // every file afterwards, sorted by name
+  };
+  const TCase Cases[] = {
+      {"x.rvl",
+       {{"x.bak", "scene saved as x.bak"}, {"x.rvl", "old x"}},
+       {{"x.bak", "scene saved as x.bak"}, {"x.rvl", "new"}, {"x.rvl.bak", "old x"}}},
+      {"x.bak",
+       {{"x.bak", "old"}, {"x.rvl", "x"}, {"x.rvl.bak", "x's backup"}},
+       {{"x.bak", "new"}, {"x.bak.bak", "old"}, {"x.rvl", "x"}, {"x.rvl.bak", "x's backup"}}},
+      {"scene.rvl",
+       {{"scene.rvl", "old scene"}, {"scene.pov", "script"}, {"scene.pov.bak", "older script"}},
+       {{"scene.pov", "script"},
+        {"scene.pov.bak", "older script"},
+        {"scene.rvl", "new"},
+        {"scene.rvl.bak", "old scene"}}},
+      // The backup a save named once: it stays, and the file's backup is kept beside it.
+      {"scene.rvl",
+       {{"scene.rvl", "old scene"},
+        {"scene.bak", "backup of an older save"},
+        {"scene.rvl.bak", "older scene"}},
+       {{"scene.bak", "backup of an older save"},
+        {"scene.rvl", "new"},
+        {"scene.rvl.bak", "old scene"}}},
+      {"new.rvl", {{"new.bak", "another file"}}, {{"new.bak", "another file"}, {"new.rvl", "new"}}},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Saved + std::string(" among ") + Case.There.front().first);
+    SceneFileTest::TemporaryFolder Folder;
+    for (const auto &[Name, Bytes] : Case.There)
+      PutBytes(Folder / Name, Bytes);
+    PFileReplacement Replacement;
+    ASSERT_TRUE(Replacement.Begin(Folder / Case.Saved));
+    Replacement.Stream() << "new";
+    ASSERT_TRUE(Replacement.Commit(true)) << Replacement.ErrorNumber();
+    TFiles Remains;
+    for (const std::string &Name : Folder.Files())
+      Remains.emplace_back(Name, FileContents(Folder / Name));
+    EXPECT_EQ(Remains, Case.Remains);
+  }
+}
+
+// Runs Work in a child process as the user Uid, of the group Gid and the supplementary Groups.
+// The child's exit code: Work's, or 99 where the process could not become that user.
+int RunAs(uid_t Uid, gid_t Gid, const std::vector<gid_t> &Groups,
+          const std::function<int()> &Work) {
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    if (::setgroups(Groups.size(), Groups.data()) != 0 || ::setgid(Gid) != 0 || ::setuid(Uid) != 0)
+      ::_exit(99);
+    ::_exit(Work());
+  }
+  int Status = 0;
+  if (Child < 0 || ::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status))
+    return -1;
+  return WEXITSTATUS(Status);
+}
+
+// Saves Bytes over File; 0 once saved, else the error number of the failure (1 without one).
+int SaveBytes(const std::string &File, const std::string &Bytes, bool Backup) {
+  PFileReplacement Replacement;
+  if (Replacement.Begin(File)) {
+    Replacement.Stream() << Bytes;
+    if (Replacement.Commit(Backup))
+      return 0;
+  }
+  return Replacement.ErrorNumber() != 0 ? Replacement.ErrorNumber() : 1;
+}
+
+// The users of the tests below: A owns the scenes, B saves them; both outside each other's groups
+// but the team's, which B is in.
+constexpr uid_t UserA = 65534;
+constexpr gid_t GroupA = 65534;
+constexpr uid_t UserB = 4242;
+constexpr gid_t GroupB = 4242;
+constexpr gid_t Team = 4343;
+
+// A save keeps the file's owner, group, ACL, set-ID bits and other names, also when the one who
+// saves is another user: where the rename would change any of them the file is written in place,
+// after a copy of the previous content (the backup, or a temporary that goes). The file's owner
+// still reads the saved scene.
+TEST(SceneFileOfAnotherUser, KeepsItsOwnerGroupAclSetIdBitsAndOtherNames) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give files to other users and become them";
+  struct TCase {
+    const char *Name;
+    mode_t FolderMode;
+    gid_t FolderGroup;
+    mode_t Mode;
+    gid_t Group;
+    const char *Acl; // set on the file where not null
+    uid_t Saver;     // the user who saves
+    gid_t SaverGroup;
+    std::vector<gid_t> SaverGroups;
+    bool Linked; // the file has a second name
+  };
+  const TCase Cases[] = {
+      {"0660 of the team in a set-group-ID folder",
+       02777,
+       Team,
+       0660,
+       Team,
+       nullptr,
+       UserB,
+       GroupB,
+       {Team},
+       false},
+      {"0600 with an entry for its saver",
+       0777,
+       0,
+       0600,
+       GroupA,
+       "u::rw-,u:4242:rw-,g::---,m::rw-,o::---",
+       UserB,
+       GroupB,
+       {},
+       false},
+      {"set-user-ID, saved by its owner",
+       0777,
+       0,
+       04755,
+       GroupA,
+       nullptr,
+       UserA,
+       GroupA,
+       {},
+       false},
+      {"set-user-ID and set-group-ID, saved by its owner",
+       0777,
+       0,
+       06750,
+       GroupA,
+       nullptr,
+       UserA,
+       GroupA,
+       {},
+       false},
+      {"with a second name", 0777, 0, 0644, GroupA, nullptr, UserA, GroupA, {}, true},
+      {"with a second name, saved by the team",
+       0777,
+       0,
+       0664,
+       Team,
+       nullptr,
+       UserB,
+       GroupB,
+       {Team},
+       true},
+  };
+  for (const TCase &Case : Cases) {
+    for (const bool Backup : {true, false}) {
+      SCOPED_TRACE(std::string(Case.Name) + (Backup ? ", with a backup" : ""));
+      SceneFileTest::TemporaryFolder Folder;
+      const std::string Shared = Folder / "shared";
+      ASSERT_EQ(::mkdir(Shared.c_str(), 0700), 0);
+      ASSERT_EQ(::chmod((Folder / ".").c_str(), 0755), 0);
+      ASSERT_EQ(::chown(Shared.c_str(), 0, Case.FolderGroup), 0);
+      ASSERT_EQ(::chmod(Shared.c_str(), Case.FolderMode), 0);
+      const std::string File = Shared + "/scene.rvl";
+      PutBytes(File, "old scene");
+      ASSERT_EQ(::chown(File.c_str(), UserA, Case.Group), 0);
+      ASSERT_EQ(::chmod(File.c_str(), Case.Mode), 0);
+      if (Case.Acl != nullptr) {
+        const int Error = PutAcl(File, ACL_TYPE_ACCESS, Case.Acl);
+        if (Error != 0)
+          GTEST_SKIP() << "the test folder's file system takes no ACLs: " << std::strerror(Error);
+      }
+      const std::string Other = Shared + "/other name.rvl";
+      if (Case.Linked) {
+        ASSERT_EQ(::link(File.c_str(), Other.c_str()), 0);
+      }
+      const std::string AclBefore = AclOf(File);
+      const struct stat Before = StatOf(File);
+      ASSERT_EQ(RunAs(Case.Saver, Case.SaverGroup, Case.SaverGroups,
+                      [&] { return SaveBytes(File, "new scene", Backup); }),
+                0);
+      const struct stat After = StatOf(File);
+      EXPECT_EQ(After.st_uid, UserA);
+      EXPECT_EQ(After.st_gid, Case.Group);
+      EXPECT_EQ(After.st_mode & 07777, Before.st_mode & 07777);
+      // Written in place where a rename would have changed the owner or the other names.
+      if (Case.Saver != UserA || Case.Linked) {
+        EXPECT_EQ(After.st_ino, Before.st_ino);
+      }
+      EXPECT_EQ(AclOf(File), AclBefore);
+      EXPECT_EQ(RunAs(UserA, GroupA, {}, [&] { return FileContents(File) == "new scene" ? 0 : 1; }),
+                0);
+      if (Case.Linked) {
+        EXPECT_EQ(FileContents(Other), "new scene");
+      }
+      std::vector<std::string> Expected{"scene.rvl"};
+      if (Case.Linked)
+        Expected.insert(Expected.begin(), "other name.rvl");
+      if (Backup) {
+        Expected.push_back("scene.rvl.bak");
+        EXPECT_EQ(FileContents(Shared + "/scene.rvl.bak"), "old scene");
+      }
+      EXPECT_EQ(Folder.Files("shared"), Expected);
+    }
+  }
+}
+
+// A save refused in a sticky shared folder (the backup of another user's scene cannot be
+// replaced there) leaves nothing it made: the backup it staged is a copy of its own, which it
+// removes, and each attempt leaves the folder as it was.
+TEST(SceneFileOfAnotherUser, ARefusedSaveInAStickyFolderLeavesNothingBehind) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give files to other users and become them";
+  SceneFileTest::TemporaryFolder Folder;
+  ASSERT_EQ(::chmod((Folder / ".").c_str(), 01777), 0);
+  const std::vector<std::string> Names{"t.bak", "t.rvl", "t.rvl.bak"};
+  for (const std::string &Name : Names) {
+    PutBytes(Folder / Name, Name + " of A");
+    ASSERT_EQ(::chown((Folder / Name).c_str(), UserA, GroupA), 0);
+    ASSERT_EQ(::chmod((Folder / Name).c_str(), 0666), 0);
+  }
+  for (int Attempt = 0; Attempt < 2; ++Attempt) {
+    EXPECT_EQ(RunAs(UserB, GroupB, {}, [&] { return SaveBytes(Folder / "t.rvl", "B's", true); }),
+              EPERM);
+    EXPECT_EQ(Folder.Files(), Names);
+    for (const std::string &Name : Names)
+      EXPECT_EQ(FileContents(Folder / Name), Name + " of A");
+  }
+}
+
+// A save killed while it writes a file in place leaves the previous content in its copy: the
+// backup, or without one the temporary copy, which the next save removes.
+TEST(SceneFileInPlace, AKillWhileTheFileIsWrittenLeavesThePreviousContentInItsCopy) {
+  for (const bool Backup : {true, false}) {
+    SCOPED_TRACE(Backup ? "with a backup" : "without one");
+    SceneFileTest::TemporaryFolder Folder;
+    const std::string File = Folder / "scene.rvl";
+    PutBytes(File, "previous scene");
+    ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      PFileReplacement::Hooks().AfterStep = [](const std::string &Step) {
+        if (Step == "overwriting")
+          ::raise(SIGKILL);
+      };
+      ::_exit(SaveBytes(File, std::string(100000, 'n'), Backup) == 0 ? 0 : 1);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
+    const std::string Copy =
+        Backup ? "scene.rvl.bak" : "scene.rvl.saving-" + std::to_string(Child) + "-2";
+    EXPECT_EQ(FileContents(Folder / Copy), "previous scene");
+    EXPECT_NE(FileContents(File), "previous scene");
+    ASSERT_EQ(SaveBytes(File, "next scene", false), 0);
+    EXPECT_EQ(FileContents(Folder / "second.rvl"), "next scene");
+    std::vector<std::string> Expected{"scene.rvl", "second.rvl"};
+    if (Backup)
+      Expected.insert(Expected.begin() + 1, "scene.rvl.bak");
+    EXPECT_EQ(Folder.Files(), Expected);
+  }
+}
+
+// A write in place that fails (here the file's sync) puts the previous content back from its
+// copy: the file is byte for byte as it was, and the save leaves nothing of its own.
+TEST(SceneFileInPlace, AFailedWriteInPlaceLeavesTheFileAsItWas) {
+  for (const bool Backup : {true, false}) {
+    SCOPED_TRACE(Backup ? "with a backup" : "without one");
+    SceneFileTest::TemporaryFolder Folder;
+    const std::string File = Folder / "scene.rvl";
+    PutBytes(File, "previous scene");
+    ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
+    char Real[PATH_MAX];
+    ASSERT_NE(::realpath(File.c_str(), Real), nullptr);
+    int Syncs = 0; // of the file itself: the new content's, which fails, and the restored one's
+    PFileReplacement::Hooks().Sync = [&](int Descriptor) {
+      std::string Name(PATH_MAX, '\0');
+      const ssize_t Length = ::readlink(("/proc/self/fd/" + std::to_string(Descriptor)).c_str(),
+                                        &Name[0], Name.size());
+      Name.resize(Length > 0 ? static_cast<std::size_t>(Length) : 0);
+      if (Name == Real && Syncs++ == 0) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fsync(Descriptor);
+    };
+    const int Error = SaveBytes(File, std::string(100000, 'n'), Backup);
+    PFileReplacement::Hooks() = PFileReplacement::THooks();
+    EXPECT_EQ(Error, EIO);
+    EXPECT_EQ(Syncs, 2);
+    EXPECT_EQ(FileContents(File), "previous scene");
+    EXPECT_EQ(FileContents(Folder / "second.rvl"), "previous scene");
+    std::vector<std::string> Expected{"scene.rvl", "second.rvl"};
+    if (Backup)
+      Expected.insert(Expected.begin() + 1, "scene.rvl.bak");
+    EXPECT_EQ(Folder.Files(), Expected);
+  }
 }
 
 } // namespace

@@ -545,7 +545,7 @@ TEST_F(Documents, BackupTable) {
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Index);
     const std::string File = Path("scene" + std::to_string(Index) + ".rvl");
-    const std::string Backup = Path("scene" + std::to_string(Index) + ".bak");
+    const std::string Backup = Path("scene" + std::to_string(Index) + ".rvl.bak");
     ++Index;
     EXPECT_EQ(RVLBackupFileName(File), Backup);
     if (Case.OldFile)
@@ -760,9 +760,9 @@ TEST_F(Documents, SavesThroughLinksKeepModesRefuseReadOnlyFilesAndAlwaysLeaveAFi
       std::unique_ptr<PSession> Read = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
       ASSERT_NE(Read, nullptr) << Refusal.Text;
       EXPECT_EQ(TopLevelNames(*Read->Scene()), std::vector<std::string>{"Camera_Saved"});
-      EXPECT_EQ(ReadBytes(Sub + "/real/scene.bak"), "previous file");
+      EXPECT_EQ(ReadBytes(Sub + "/real/scene.rvl.bak"), "previous file");
       EXPECT_EQ(WrittenModes, std::vector<unsigned>{static_cast<unsigned>(Case.Mode)});
-      EXPECT_EQ(Files, (QStringList{"scene.bak", "scene.rvl"}));
+      EXPECT_EQ(Files, (QStringList{"scene.rvl", "scene.rvl.bak"}));
     }
     struct stat Info;
     ASSERT_EQ(::stat(File.c_str(), &Info), 0);

@@ -75,6 +75,7 @@ bool RunPovRay(const std::filesystem::path &Folder, const std::string &File, std
 struct PImportResult {
   std::string Debug;
   std::string Error; // "<none>" or "<line>: <text>"
+  int Objects = 0;   // the objects the scene has afterwards
 };
 
 PImportResult ImportFile(const std::string &File) {
@@ -91,6 +92,7 @@ PImportResult ImportFile(const std::string &File) {
     Result.Error = std::to_string(Line) + ": " + Text;
   };
   Parser.Parse(Target.get(), File.c_str(), nullptr);
+  Result.Objects = Target->ChildCount();
   return Result;
 }
 
@@ -100,7 +102,80 @@ PImportResult ImportText(const std::filesystem::path &Folder, const std::string 
   return ImportFile((Folder / "scene.pov").string());
 }
 
+// A script whose lines end with End: a line comment, two objects, a block comment and a string
+// over two lines each; with Error, a word povray cannot read on line 10.
+std::string LineEndScript(const std::string &End, bool Error) {
+  std::string Text = "// a comment" + End + "sphere { 0, 1 }" + End + "/* a block" + End +
+                     "comment */" + End + "#declare S = \"a" + End + "b\";" + End + "box { 0, 1 }" +
+                     End + End + "// one more comment" + End;
+  return Error ? Text + "oops" + End : Text;
+}
+
+struct TLineEnd {
+  const char *Name;
+  const char *End;
+};
+const TLineEnd LineEnds[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+
+// The line number at the start of povray's "File '...' line <n>:" in Log; 0 where there is none.
+int PovRayErrorLine(const std::string &Log) {
+  const std::string::size_type At = Log.find("' line ");
+  return At == std::string::npos ? 0 : std::atoi(Log.c_str() + At + 7);
+}
+
+// povray's count of finite objects in Log; -1 where it printed none.
+int PovRayObjects(const std::string &Log) {
+  const std::string::size_type At = Log.find("Finite Objects:");
+  return At == std::string::npos ? -1 : std::atoi(Log.c_str() + At + 15);
+}
+
 } // namespace
+
+// LF, CR LF and a lone CR each end a line, as in povray: in comments, in strings and between
+// tokens. The same script reads as the same objects over the same lines, and an error is
+// reported on the same line, whichever it uses.
+TEST(LineEnds, EveryLineEndGivesTheSameObjectsAndTheSameErrorLine) {
+  namespace fs = std::filesystem;
+  const fs::path Folder = FreshFolder("line-ends");
+  const PImportResult WithLinefeeds = ImportText(Folder, LineEndScript("\n", true));
+  for (const TLineEnd &End : LineEnds) {
+    SCOPED_TRACE(End.Name);
+    const PImportResult Read = ImportText(Folder, LineEndScript(End.End, false));
+    EXPECT_EQ(Read.Error, "<none>");
+    EXPECT_EQ(Read.Objects, 2);
+    const PImportResult Refused = ImportText(Folder, LineEndScript(End.End, true));
+    // Lines are counted from 0: the error is on the tenth.
+    EXPECT_EQ(Refused.Error.substr(0, 3), "9: ") << Refused.Error;
+    EXPECT_EQ(Refused.Error, WithLinefeeds.Error);
+  }
+  fs::remove_all(Folder);
+}
+
+// povray reads a script whose lines end with a lone CR as it reads any other: both objects, and
+// the error on line 10.
+TEST(Render, LoneCarriageReturnsEndLinesAsInPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  namespace fs = std::filesystem;
+  const fs::path Folder = FreshFolder("lone-cr");
+  for (const bool Error : {false, true}) {
+    SCOPED_TRACE(Error ? "with an error" : "without one");
+    const PImportResult Ours = ImportText(Folder, LineEndScript("\r", Error));
+    std::string Log;
+    const bool Read = RunPovRay(Folder, "scene.pov", Log);
+    EXPECT_EQ(Read, !Error) << Log;
+    if (Error) {
+      EXPECT_EQ(PovRayErrorLine(Log), 10) << Log;
+      // The importer counts lines from 0, povray from 1.
+      EXPECT_EQ(Ours.Error.substr(0, 3), std::to_string(PovRayErrorLine(Log) - 1) + ": ");
+    } else {
+      EXPECT_EQ(PovRayObjects(Log), 2) << Log;
+      EXPECT_EQ(Ours.Objects, PovRayObjects(Log));
+      EXPECT_EQ(Ours.Error, "<none>");
+    }
+  }
+  fs::remove_all(Folder);
+}
 
 TEST(Render, FrontEndProbesAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())

@@ -75,8 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"OpenBlockComment", "a /* /* */", "406:a@0 !No matching '*/'"},
         TokenCase{"LineCommentAtTheEnd", "a // comment", "406:a@0 175:@0"},
         TokenCase{"LineCommentLine", "a // c\nb", "406:a@0 406:b@1 175:@1"},
-        TokenCase{"LineEnds", "a\r\nb\rc\nd\n\r\ne", "406:a@0 406:b@1 406:c@2 406:d@3 406:e@5 175:@5"},
-        TokenCase{"OnlyLinefeedsCountInComments", "/*\r\n\r*/ a", "406:a@1 175:@1"},
+        TokenCase{"LineEnds", "a\r\nb\rc\nd\n\r\ne",
+                  "406:a@0 406:b@1 406:c@2 406:d@3 406:e@5 175:@5"},
+        // povray ends a line at a LF, a CR LF and a lone CR alike, inside comments and strings
+        // too: a line comment ends there.
+        TokenCase{"LineEndsInBlockComments", "/*\r\n\r\r*/ a", "406:a@3 175:@3"},
+        TokenCase{"LineCommentEndsAtACarriageReturn", "// c\rb // d\r\nc",
+                  "406:b@1 406:c@2 175:@2"},
+        TokenCase{"LineEndsInStrings", "\"a\rb\r\nc\" d", "96:a\rb\r\nc@2 406:d@2 175:@2"},
+        TokenCase{"EscapedCarriageReturnCounts", "\"a\\\rb\" c", "96:a\\\rb@1 406:c@1 175:@1"},
+        TokenCase{"LoneCarriageReturnAtTheEnd", "a\r", "406:a@0 175:@1"},
         TokenCase{"NulEndsTheStream", std::string("a\0b", 3), "406:a@0 175:@0"},
         TokenCase{"EscapedQuote", "\"a\\\"b\"", "96:a\"b@0 175:@0"},
         TokenCase{"OtherEscapesStay", "\"a\\nb\\\\x\"", "96:a\\nb\\\\x@0 175:@0"},

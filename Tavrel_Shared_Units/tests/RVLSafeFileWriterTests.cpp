@@ -68,24 +68,27 @@ TEST_F(SafeFileWriter, WritesEveryByteAndKeepsPermissions) {
 TEST_F(SafeFileWriter, BackupTakesTheOldFileAndReplacesAnOlderBackup) {
   const std::string Path = Folder + "/scene.pov";
   Write(Path, "version 2");
-  // A file of the same name with another extension shares the backup.
+  Write(Folder + "/scene.pov.bak", "version 1");
+  // A file named as backups of files with the same stem once were stays: the user may have
+  // named a file so, or it is the backup of another file.
   Write(Folder + "/scene.bak", "version 1 of scene.inc");
   std::string Error;
   ASSERT_TRUE(RVLSafeWriteFile(Path, "version 3", true, Error)) << Error;
   EXPECT_EQ(Read(Path), "version 3");
-  EXPECT_EQ(Read(Folder + "/scene.bak"), "version 2");
-  EXPECT_EQ(Entries(), "scene.bak\nscene.pov\n");
+  EXPECT_EQ(Read(Folder + "/scene.pov.bak"), "version 2");
+  EXPECT_EQ(Read(Folder + "/scene.bak"), "version 1 of scene.inc");
+  EXPECT_EQ(Entries(), "scene.bak\nscene.pov\nscene.pov.bak\n");
   // Without the option no backup is touched; a new file gets none.
   ASSERT_TRUE(RVLSafeWriteFile(Path, "version 4", false, Error)) << Error;
-  EXPECT_EQ(Read(Folder + "/scene.bak"), "version 2");
+  EXPECT_EQ(Read(Folder + "/scene.pov.bak"), "version 2");
   ASSERT_TRUE(RVLSafeWriteFile(Folder + "/new.inc", "x", true, Error)) << Error;
-  EXPECT_EQ(Entries(), "new.inc\nscene.bak\nscene.pov\n");
+  EXPECT_EQ(Entries(), "new.inc\nscene.bak\nscene.pov\nscene.pov.bak\n");
 }
 
 TEST_F(SafeFileWriter, AFailureNamesFileAndReasonAndKeepsOldFileAndBackup) {
   const std::string Path = Folder + "/scene.pov";
   Write(Path, "old");
-  Write(Folder + "/scene.bak", "older");
+  Write(Folder + "/scene.pov.bak", "older");
   std::string Error;
   {
     // Files cannot grow past 4 bytes, for the superuser too: the new text cannot be written.
@@ -102,14 +105,14 @@ TEST_F(SafeFileWriter, AFailureNamesFileAndReasonAndKeepsOldFileAndBackup) {
   }
   EXPECT_EQ(Error, "Cannot write file " + Path + ": File too large");
   EXPECT_EQ(Read(Path), "old");
-  EXPECT_EQ(Read(Folder + "/scene.bak"), "older");
-  EXPECT_EQ(Entries(), "scene.bak\nscene.pov\n");
+  EXPECT_EQ(Read(Folder + "/scene.pov.bak"), "older");
+  EXPECT_EQ(Entries(), "scene.pov\nscene.pov.bak\n");
   // A read-only file is refused, to the superuser too, and stays as it was.
   chmod(Path.c_str(), 0444);
   EXPECT_FALSE(RVLSafeWriteFile(Path, "new text", true, Error));
   EXPECT_EQ(Error, "Cannot write file " + Path + ": it is read-only");
   EXPECT_EQ(Read(Path), "old");
-  EXPECT_EQ(Entries(), "scene.bak\nscene.pov\n");
+  EXPECT_EQ(Entries(), "scene.pov\nscene.pov.bak\n");
   // A folder in the target's place is refused as well.
   mkdir((Folder + "/dir.pov").c_str(), 0700);
   EXPECT_FALSE(RVLSafeWriteFile(Folder + "/dir.pov", "x", false, Error));
@@ -139,11 +142,13 @@ TEST_F(SafeFileWriter, ReadsOnlyRegularFilesWithoutBlocking) {
   EXPECT_EQ(Bytes, std::string("a\0b\r\nc", 6));
 }
 
-TEST(SafeFileWriterNames, BackupNameReplacesTheExtension) {
-  EXPECT_EQ(RVLBackupFileName("/a/scene.pov"), "/a/scene.bak");
+TEST(SafeFileWriterNames, BackupNameFollowsTheWholeName) {
+  EXPECT_EQ(RVLBackupFileName("/a/scene.pov"), "/a/scene.pov.bak");
+  EXPECT_EQ(RVLBackupFileName("/a/scene.rvl"), "/a/scene.rvl.bak");
   EXPECT_EQ(RVLBackupFileName("/a.b/scene"), "/a.b/scene.bak");
   EXPECT_EQ(RVLBackupFileName("/a/.hidden"), "/a/.hidden.bak");
-  EXPECT_EQ(RVLBackupFileName("/a/x.tar.gz"), "/a/x.tar.bak");
+  EXPECT_EQ(RVLBackupFileName("/a/x.tar.gz"), "/a/x.tar.gz.bak");
+  EXPECT_EQ(RVLBackupFileName("x.bak"), "x.bak.bak");
 }
 
 } // namespace

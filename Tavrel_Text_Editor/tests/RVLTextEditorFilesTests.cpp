@@ -52,6 +52,12 @@ TEST_F(TextEditorFiles, BytesSurviveOpenEditAndSave) {
     ASSERT_NE(File, nullptr);
     EXPECT_EQ(File->EditorText(), C.Bytes);
     EXPECT_FALSE(File->Editor->isModified());
+    // The lines the editor numbers are povray's: a LF, a CR LF and a lone CR each end one.
+    int Lines = 1;
+    for (std::size_t I = 0; I < C.Bytes.size(); ++I)
+      Lines += C.Bytes[I] == '\n' ||
+               (C.Bytes[I] == '\r' && (I + 1 == C.Bytes.size() || C.Bytes[I + 1] != '\n'));
+    EXPECT_EQ(File->Editor->lines(), Lines);
     // An edit at the start: Enter, typed into the real control.
     File->Editor->setCursorPosition(0, 0);
     QTest::keyClick(File->Editor, Qt::Key_Return);
@@ -200,13 +206,13 @@ TEST_F(TextEditorFiles, SaveKeepsUndoAndTheModifiedMarkFollowsTheText) {
 
 TEST_F(TextEditorFiles, SaveWithBackupMovesTheOldTextToTheBakFile) {
   Manager.TextEditorOptions()->BackupOptions()->SetCreateBackup(true);
-  WriteBytes(Path("scene.bak"), "older backup");
+  WriteBytes(Path("scene.pov.bak"), "older backup");
   RVLEditorTextFile *File = Open("scene.pov", "old");
   chmod(Path("scene.pov").c_str(), 0604);
   QTest::keyClicks(File->Editor, "new ");
   Window->Save();
   EXPECT_EQ(ReadBytes(Path("scene.pov")), "new old");
-  EXPECT_EQ(ReadBytes(Path("scene.bak")), "old");
+  EXPECT_EQ(ReadBytes(Path("scene.pov.bak")), "old");
   struct stat Info;
   ASSERT_EQ(stat(Path("scene.pov").c_str(), &Info), 0);
   EXPECT_EQ(Info.st_mode & 07777, 0604u);
@@ -216,7 +222,7 @@ TEST_F(TextEditorFiles, SaveWithBackupMovesTheOldTextToTheBakFile) {
 // Save All stop at that file.
 TEST_F(TextEditorFiles, AFailedSaveIsReportedAndStopsClosing) {
   Manager.TextEditorOptions()->BackupOptions()->SetCreateBackup(true);
-  WriteBytes(Path("scene.bak"), "older");
+  WriteBytes(Path("scene.pov.bak"), "older");
   RVLEditorTextFile *File = Open("scene.pov", "old");
   Open("other.pov", "other");
   Window->TabControl_Main->setCurrentIndex(0);
@@ -244,12 +250,55 @@ TEST_F(TextEditorFiles, AFailedSaveIsReportedAndStopsClosing) {
     EXPECT_TRUE(Window->isVisible());
   }
   EXPECT_EQ(ReadBytes(Path("scene.pov")), "old");
-  EXPECT_EQ(ReadBytes(Path("scene.bak")), "older");
-  EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files).join(' '), "other.pov scene.bak scene.pov");
+  EXPECT_EQ(ReadBytes(Path("scene.pov.bak")), "older");
+  EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files).join(' '),
+            "other.pov scene.pov scene.pov.bak");
   Window->SaveAll();
   EXPECT_FALSE(File->Editor->isModified());
   EXPECT_EQ(ReadBytes(Path("scene.pov")), "new old");
-  EXPECT_EQ(ReadBytes(Path("scene.bak")), "old");
+  EXPECT_EQ(ReadBytes(Path("scene.pov.bak")), "old");
+}
+
+// A script's backup replaces only an older backup of that script: never the backup of the scene
+// beside it, a backup named as saves once named them, or a file the user named so.
+TEST_F(TextEditorFiles, SaveWithBackupReplacesOnlyTheScriptsOwnBackup) {
+  Manager.TextEditorOptions()->BackupOptions()->SetCreateBackup(true);
+  using TFiles = std::vector<std::pair<std::string, std::string>>;
+  struct TCase {
+    const char *Saved;
+    TFiles There;        // besides the script, which holds "old"
+    std::string Remains; // every file afterwards with its bytes
+  };
+  const TCase Cases[] = {
+      {"scene.pov",
+       {{"scene.rvl", "scene"}, {"scene.rvl.bak", "scene's backup"}},
+       "scene.pov=new old scene.pov.bak=old scene.rvl=scene scene.rvl.bak=scene's backup"},
+      {"scene.pov",
+       {{"scene.bak", "an older save's backup"}, {"scene.pov.bak", "older"}},
+       "scene.bak=an older save's backup scene.pov=new old scene.pov.bak=old"},
+      {"x.pov",
+       {{"x.bak", "scene saved as x.bak"}},
+       "x.bak=scene saved as x.bak x.pov=new old x.pov.bak=old"},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Remains);
+    QTemporaryDir Here;
+    for (const auto &[Name, Bytes] : Case.There)
+      WriteBytes(Here.filePath(QString::fromStdString(Name)).toStdString(), Bytes);
+    const std::string Script = Here.filePath(Case.Saved).toStdString();
+    WriteBytes(Script, "old");
+    Window->OpenFile(Script, true);
+    RVLEditorTextFile *File = Window->TextEditorManager.FindEditorFile(Script);
+    ASSERT_NE(File, nullptr);
+    QTest::keyClicks(File->Editor, "new ");
+    Window->Save();
+    std::string Remains;
+    for (const QString &Name : QDir(Here.path()).entryList(QDir::Files))
+      Remains += (Remains.empty() ? "" : " ") + Name.toStdString() + "=" +
+                 ReadBytes(Here.filePath(Name).toStdString());
+    EXPECT_EQ(Remains, Case.Remains);
+  }
+  EXPECT_TRUE(Prompts.Log.empty());
 }
 
 TEST_F(TextEditorFiles, SaveAsRefusesAFileOpenInAnotherTabAlsoWhenClosing) {

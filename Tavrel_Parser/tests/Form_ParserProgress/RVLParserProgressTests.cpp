@@ -179,6 +179,15 @@ TEST_F(ProgressWindow, AnErrorIsShownOnTheLinePovrayNames) {
        "sphere { 0, 1 pigment { rgb 1 } }\nquartic { }\n",
        5},
       {"a stray brace on the first line", "}\n", 1},
+      // povray ends lines at a CR LF and a lone CR as at a LF, in comments too.
+      {"a quartic without coefficients, CR LF",
+       "camera { location <0,0,-5> look_at 0 }\r\n// two\r\n// three\r\n"
+       "sphere { 0, 1 pigment { rgb 1 } }\r\nquartic { }\r\n",
+       5},
+      {"a quartic without coefficients, lone CR",
+       "camera { location <0,0,-5> look_at 0 }\r// two\r// three\r"
+       "sphere { 0, 1 pigment { rgb 1 } }\rquartic { }\r",
+       5},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Label);
@@ -188,6 +197,7 @@ TEST_F(ProgressWindow, AnErrorIsShownOnTheLinePovrayNames) {
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0].Line + 1, Case.PovrayLine) << Errors[0].Text;
     EXPECT_EQ(Label("Label_CurrentLine"), QString::number(Case.PovrayLine));
+    EXPECT_EQ(Label("Label_TotalLines"), QString::number(Case.PovrayLine - 1));
   }
 }
 
