@@ -1,0 +1,78 @@
+// The pixels povray draws reach the extensions while it renders, on an X server: povray draws its
+// preview into the host's window, and the host hands on what it drew.
+#include "Tavrel3D_POVRay_Host/RVLPovRayPreview.h"
+#include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
+
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace RVL {
+namespace {
+
+// The upper half is the background and a sphere, done in a moment; the lower half is media
+// sampled far more than it needs, which takes minutes on any machine: the render is surely
+// still running when the first parts have come, until the test stops it.
+constexpr const char *HalfSlowScene = R"(#version 3.7;
+global_settings { assumed_gamma 1.0 }
+camera { location <0,0,-5> look_at <0,0,0> }
+light_source { <5,5,-5> color rgb 1 }
+background { color rgb <0.1,0.2,0.9> }
+sphere { <0,1.2,0>, 0.8 pigment { color rgb <1,0.3,0.2> } }
+box { <-10,-10,-1>, <10,-0.05,1> hollow pigment { rgbt 1 }
+  interior { media { scattering { 1, 0.3 } method 1 intervals 400 samples 400,400 } } }
+)";
+
+class PvengineStreamTest : public TPovrayStandInTest {};
+
+TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
+  if (!TRVLPovRayPreview::DisplayAvailable())
+    GTEST_SKIP() << "no X display: povray draws no preview here";
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  TRVLPovRayPreview preview;
+  if (!preview.Open(16, 16))
+    GTEST_SKIP() << "the X display cannot take povray's preview: " << preview.ErrorText();
+  preview.Close();
+
+  TRVLPvengineHost host(nullptr, 102);
+  host.LoadExtensions({TAVREL_END_PROBE});
+  ASSERT_EQ(host.Extensions().size(), 1u);
+  WriteFile(Folder() + "/scene.pov", HalfSlowScene);
+  const int endsBefore = ReadEndProbe(TAVREL_END_PROBE).Ends;
+  const int blocksBefore = ReadProbeBlocks(TAVREL_END_PROBE, 0, 0).Blocks;
+  ASSERT_EQ(AskToRender(host, "+W160 +H120", Folder() + "/scene.pov"), 1);
+
+  // Parts of the upper half come while povray is still at the lower one.
+  int blocksMidRender = 0;
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [&] {
+        blocksMidRender = ReadProbeBlocks(TAVREL_END_PROBE, 0, 0).Blocks - blocksBefore;
+        return blocksMidRender > 0;
+      },
+      60000))
+      << "no part of the picture came in a minute of rendering";
+  EXPECT_TRUE(host.Rendering()) << "the parts came only once povray had ended";
+  EXPECT_EQ(ReadEndProbe(TAVREL_END_PROBE).Ends, endsBefore);
+
+  EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
+  TEndProbeReport end;
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [&] {
+        end = ReadEndProbe(TAVREL_END_PROBE);
+        return end.Ends > endsBefore;
+      },
+      20000));
+  EXPECT_EQ(end.Status, 2);
+  // The top left corner is the blue background, drawn in the first moments: kept after the stop.
+  const TProbeBlocks kept = ReadProbeBlocks(TAVREL_END_PROBE, 2, 2);
+  EXPECT_GE(kept.BlocksAtEnd - blocksBefore, blocksMidRender);
+  EXPECT_GT(kept.Rgb[2], 100);
+  EXPECT_LT(kept.Rgb[0], kept.Rgb[2]);
+}
+
+} // namespace
+} // namespace RVL
