@@ -23,7 +23,7 @@ light_source { <5,5,-5> color rgb 1 }
 background { color rgb <0.1,0.2,0.9> }
 sphere { <0,1.2,0>, 0.8 pigment { color rgb <1,0.3,0.2> } }
 box { <-10,-10,-1>, <10,-0.05,1> hollow pigment { rgbt 1 }
-  interior { media { scattering { 1, 0.3 } method 1 intervals 400 samples 400,400 } } }
+  interior { media { scattering { 1, 0.3 } method 1 intervals 20 samples 100000,100000 } } }
 )";
 
 class PvengineStreamTest : public TPovrayStandInTest {};
