@@ -26,6 +26,22 @@ box { <-10,-10,-1>, <10,-0.05,1> hollow pigment { rgbt 1 }
   interior { media { scattering { 1, 0.3 } method 1 intervals 20 samples 100000,100000 } } }
 )";
 
+// povray's SDL display shrinks a picture larger than the screen (less a margin for the window's
+// frame) to fit: the preview's parts are enlarged back by the same scale. The sizes povray drew
+// on a 1280 by 1024 screen.
+TEST(PovRayJobTest, PreviewScaleIsPovraysOwn) {
+  const struct {
+    int Width, Height, DrawnWidth, DrawnHeight;
+  } cases[] = {{320, 240, 320, 240}, {1270, 944, 1270, 944}, {1400, 900, 1270, 816},
+               {2400, 1800, 1258, 944}};
+  for (const auto &test : cases) {
+    SCOPED_TRACE(std::to_string(test.Width) + "x" + std::to_string(test.Height));
+    const double scale = TRVLPovRayPreview::PreviewScale(test.Width, test.Height, 1280, 1024);
+    EXPECT_EQ(static_cast<int>(test.Width * scale), test.DrawnWidth);
+    EXPECT_EQ(static_cast<int>(test.Height * scale), test.DrawnHeight);
+  }
+}
+
 class PvengineStreamTest : public TPovrayStandInTest {};
 
 TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
