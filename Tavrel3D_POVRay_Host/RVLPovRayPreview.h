@@ -51,7 +51,7 @@ public:
   static constexpr int Tile = 32;
   // The least time between two reads of the window: a read of a large window costs
   // milliseconds, and the modeler takes what it gets in confirmed messages.
-  static constexpr int ReadIntervalMs = 100;
+  static constexpr int ReadIntervalMs = 250;
 
   // povray shrinks its preview when the picture is larger than the screen, as its SDL display
   // does (a margin for the window's frame kept); the scale of the preview, at most 1.

@@ -31,7 +31,7 @@ namespace {
 constexpr std::array<int, 3> FrontLookDelaysMs = {500, 1500, 3000};
 
 // How long the parts povray drew wait to be shown together.
-constexpr int PictureShownDelayMs = 50;
+constexpr int PictureShownDelayMs = 250;
 
 } // namespace
 
