@@ -261,11 +261,21 @@ void TRVLManager::NotifyFrameCountChange(int count) {
     OnFrameCountChange(count);
 }
 
+namespace {
+// How long a request waits for the directory's lock to put scribbled records right: a lock that
+// is itself scribbled over is the link's watch's to recreate, and F9 must not stall on it.
+constexpr int RepairWaitMs = 100;
+} // namespace
+
 bool TRVLManager::RequestRender(const TRenderRequestInfo &info) {
   RVL_CHECK_TEXT(FCommunicator != nullptr, "FCommunicator != NULL");
-  // A renderer that ended without leaving the directory must not keep a new one from starting.
-  if (FCommunicator->Monitor() != nullptr)
-    FCommunicator->Monitor()->Directory().PurgeDeadClients();
+  // A renderer that ended without leaving the directory must not keep a new one from starting;
+  // records scribbled over since the link's watch last looked are dropped before the directory
+  // is read, or a request could go to a garbage record.
+  if (TIPCMonitor *monitor = FCommunicator->Monitor()) {
+    monitor->Directory().Repair(monitor->ID(), RepairWaitMs);
+    monitor->Directory().PurgeDeadClients();
+  }
   if (FCommunicator->ClientCount() == 0 && StartedHostRuns()) {
     // The host this manager started runs, yet the directory names no renderer: its record was
     // lost with the link's files, scribbled over just now, and the host enters it again once
