@@ -43,8 +43,10 @@ public:
   // killed host included), so a host killed mid-render leaves no povray running.
   // Runs povray from PATH, without a shell, in the source file's folder: on a copy of a settings
   // file (.ini) in which only an Output_File_Type of S is made B (povray 3.7 has no S), or on a
-  // scene file as it is; then +W +H -D +V. When the settings turn the output file off, povray
-  // writes a capture in the temporary folder ($TMPDIR, else /tmp) instead, deleted after use.
+  // scene file as it is; then +W +H -D +V, or +W +H +D +V -P with SDL_WINDOWID naming the
+  // preview's window when Preview is set and one was made. When the settings turn the output
+  // file off, povray writes a capture in the temporary folder ($TMPDIR, else /tmp) instead,
+  // deleted after use.
   // No render leaves povray's state file (.pov-state) behind, beside the picture or the capture.
   // False when povray could not be started (nothing is reported then; ErrorText says why).
   bool Start(const std::string &sourceFile, int width, int height);
