@@ -1053,19 +1053,34 @@ xdotool windowstate --add MAXIMIZED_VERT,MAXIMIZED_HORZ "$main_id" 2>/dev/null |
   xdotool windowsize "$main_id" 100% 100%
 settle
 pov_on_top && fail "POV-Ray's window is on top before F9"
-# The renderer host that runs since the first render, looked up once (a look at every process
-# is slow on a loaded machine): its povray is found with a cheap look, often.
-step_host=$(for p in $(own_processes); do
+# The renderer hosts that run since the first render, looked up once (a look at every process
+# is slow on a loaded machine): their povray is found with a cheap look, often.
+step_hosts=$(for p in $(own_processes); do
   [ "$(cat "/proc/$p/comm" 2>/dev/null)" = pvengine ] && echo "$p"
-done | head -n 1)
+done | paste -sd, -)
+log "renderer hosts before F9: ${step_hosts:-none}"
+# The povray of this F9: a child of a host that is not one from before (the last render's may
+# still be ending) and has not ended (an ended one stays a zombie until its host reaps it).
+povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' ' ')"
+new_povray() {
+  local p
+  for p in $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null) ${1:+$(own_povray)}; do
+    [[ "$povrays_before" == *" $p "* ]] && continue
+    [ "$(awk '{ print $3 }' "/proc/$p/stat" 2>/dev/null)" = Z ] && continue
+    echo "$p"
+    return
+  done
+}
 xdotool key F9
 povray=
-for _ in $(seq 600); do
-  povray=$(pgrep -P "${step_host:-0}" -x povray 2>/dev/null | head -n 1)
+for i in $(seq 600); do
+  # Now and then the slow look too, for a host that came after the list was made.
+  if ((i % 40 == 0)); then povray=$(new_povray slow); else povray=$(new_povray); fi
   [ -n "$povray" ] && kill -STOP "$povray" 2>/dev/null && break
   povray=
   nap 0.05
 done
+log "povray of the F9 held: ${povray:-none}"
 for _ in $(seq 60); do
   pov_on_top && break
   nap 0.25
@@ -1248,13 +1263,15 @@ for _ in $(seq 60); do
   nap 0.25
 done
 main_has_keys || fail "the main window does not have the keyboard before F9 F9 (X: $(xdotool getactivewindow getwindowname 2>/dev/null), program: $(awk -F'\t' '$1 == "window" && $8 == 1 { print $2 }' "$map"))"
+step_hosts=$(echo $hosts_before | tr ' ' ',')
+povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' ' ')"
 xdotool key F9 F9
 held=
-for _ in $(seq 300); do
-  held=$(hosts_povray)
+for _ in $(seq 600); do
+  held=$(new_povray)
   [ -n "$held" ] && kill -STOP "$held" 2>/dev/null && break
   held=
-  nap 0.1
+  nap 0.05
 done
 [ -n "$held" ] && log "povray of the first F9 held: $held" ||
   log "no povray of the first F9 seen to hold"
