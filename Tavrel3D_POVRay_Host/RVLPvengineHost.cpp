@@ -266,6 +266,10 @@ int TRVLPvengineHost::StartRendering() {
   job->OnEnd = [this, started](TRVLRenderEnd end) { Ended(end, started->ErrorText()); };
   FRendering = 1;
   const int width = SwitchValue(commandLine, 'W', 320), height = SwitchValue(commandLine, 'H', 240);
+  // What of the new picture the extensions were given while povray drew it: nothing yet. Zero
+  // bytes, which no pixel they were given is (RGBX's unused byte is 255).
+  FStreamed = QImage(width, height, QImage::Format_RGBX8888);
+  FStreamed.fill(0u);
   const bool toFront = FVars.StayBehind == 0;
   // Told before povray runs: its progress and end come from the job's thread, after this.
   Show([this, width, height, toFront] {
@@ -296,6 +300,7 @@ void TRVLPvengineHost::Show(std::function<void()> call) {
 
 void TRVLPvengineHost::Deliver(const QImage &image) {
   DeliverPart(0, 0, image, true);
+  FStreamed = QImage();
   const QImage frame = image.convertToFormat(QImage::Format_RGBX8888);
   Show([this, frame] {
     if (OnFrameShown)
@@ -306,6 +311,23 @@ void TRVLPvengineHost::Deliver(const QImage &image) {
 void TRVLPvengineHost::DeliverPart(int left, int top, const QImage &image, bool wholeRows) {
   const QImage part = image.convertToFormat(QImage::Format_RGBX8888);
   const int width = part.width(), height = part.height();
+  // The finished frame's blocks that the extensions already have, as povray's preview drew them,
+  // are not sent again: each block is a message the modeler confirms.
+  const bool frame = wholeRows && left == 0 && top == 0;
+  const bool streamedFrame = frame && FStreamed.size() == part.size();
+  const auto sent = [&](int x, int y, int w, int h) {
+    if (!streamedFrame)
+      return false;
+    for (int row = 0; row < h; ++row)
+      if (std::memcmp(FStreamed.constScanLine(y + row) + 4 * x, part.constScanLine(y + row) + 4 * x,
+                      static_cast<std::size_t>(4 * w)) != 0)
+        return false;
+    return true;
+  };
+  if (!wholeRows && FStreamed.width() >= left + width && FStreamed.height() >= top + height)
+    for (int row = 0; row < height; ++row)
+      std::memcpy(FStreamed.scanLine(top + row) + 4 * left, part.constScanLine(row),
+                  static_cast<std::size_t>(4 * width));
   std::vector<std::uint8_t> tile(4 * 32 * 32);
   for (auto &extension : FExtensions) {
     const TPovPointerBlock &block = extension->Block;
@@ -314,6 +336,8 @@ void TRVLPvengineHost::DeliverPart(int left, int top, const QImage &image, bool 
       for (int y = 0; y < height; y += 32)
         for (int x = 0; x < width; x += 32) {
           const int w = std::min(32, width - x), h = std::min(32, height - y);
+          if (sent(x, y, w, h))
+            continue;
           for (int row = 0; row < h; ++row)
             std::memcpy(tile.data() + 4 * row * w, part.constScanLine(y + row) + 4 * x,
                         static_cast<std::size_t>(4 * w));

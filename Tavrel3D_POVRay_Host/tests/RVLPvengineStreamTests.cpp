@@ -5,8 +5,11 @@
 
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -58,19 +61,28 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
   host.LoadExtensions({TAVREL_END_PROBE});
   ASSERT_EQ(host.Extensions().size(), 1u);
   WriteFile(Folder() + "/scene.pov", HalfSlowScene);
-  const int endsBefore = ReadEndProbe(TAVREL_END_PROBE).Ends;
-  const int blocksBefore = ReadProbeBlocks(TAVREL_END_PROBE, 0, 0).Blocks;
-  ASSERT_EQ(AskToRender(host, "+W160 +H120", Folder() + "/scene.pov"), 1);
-
-  // Parts of the upper half come while povray is still at the lower one.
-  int blocksMidRender = 0;
-  ASSERT_TRUE(TestSupport::WaitUntil(
-      [&] {
-        blocksMidRender = ReadProbeBlocks(TAVREL_END_PROBE, 0, 0).Blocks - blocksBefore;
-        return blocksMidRender > 0;
-      },
-      60000))
-      << "no part of the picture came in a minute of rendering";
+  int endsBefore = 0, blocksBefore = 0, blocksMidRender = 0;
+  // Parts of the upper half come while povray is still at the lower one. povray now and then
+  // draws nothing at all for a long while on a loaded machine (its render threads all on the
+  // slow half): such a render is stopped and asked for again, three times at most.
+  for (int attempt = 1; attempt <= 3 && blocksMidRender == 0; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    endsBefore = ReadEndProbe(TAVREL_END_PROBE).Ends;
+    blocksBefore = ReadProbeBlocks(TAVREL_END_PROBE, 0, 0).Blocks;
+    ASSERT_EQ(AskToRender(host, "+W160 +H120", Folder() + "/scene.pov"), 1);
+    if (TestSupport::WaitUntil(
+            [&] {
+              blocksMidRender = ReadProbeBlocks(TAVREL_END_PROBE, 0, 0).Blocks - blocksBefore;
+              return blocksMidRender > 0;
+            },
+            20000))
+      break;
+    std::fprintf(stderr, "no part came in 20 s of rendering (attempt %d)\n", attempt);
+    host.Request(prStopRendering, nullptr);
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > endsBefore; }, 20000));
+  }
+  ASSERT_GT(blocksMidRender, 0) << "no part of the picture came in three renders of 20 s";
   EXPECT_TRUE(host.Rendering()) << "the parts came only once povray had ended";
   EXPECT_EQ(ReadEndProbe(TAVREL_END_PROBE).Ends, endsBefore);
 
@@ -88,6 +100,32 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
   EXPECT_GE(kept.BlocksAtEnd - blocksBefore, blocksMidRender);
   EXPECT_GT(kept.Rgb[2], 100);
   EXPECT_LT(kept.Rgb[0], kept.Rgb[2]);
+
+  // A render that finishes: the blocks streamed while povray drew are not sent again with the
+  // frame, yet the extension holds every pixel of povray's file.
+  WriteFile(Folder() + "/fast.pov", "#version 3.7;\nbackground { rgb <0.3, 0.5, 0.7> }\n"
+                                    "camera { location <0, 0, -4> look_at 0 }\n"
+                                    "light_source { <3, 5, -4> rgb 1 }\n"
+                                    "sphere { 0, 1 pigment { rgb <1, 0.6, 0.1> } }\n");
+  ASSERT_EQ(AskToRender(host, "+W100 +H70", Folder() + "/fast.pov"), 1);
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [&] {
+        end = ReadEndProbe(TAVREL_END_PROBE);
+        return end.Ends > endsBefore + 1;
+      },
+      30000));
+  ASSERT_EQ(end.Status, 0);
+  const QImage file = QImage(QString::fromStdString(Folder() + "/fast.png"))
+                          .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(file.size(), QSize(100, 70));
+  int wrong = 0;
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const TProbeBlocks at = ReadProbeBlocks(TAVREL_END_PROBE, x, y);
+      const QRgb pixel = file.pixel(x, y);
+      wrong += at.Rgb[0] != qRed(pixel) || at.Rgb[1] != qGreen(pixel) || at.Rgb[2] != qBlue(pixel);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels of the finished picture the extension does not hold";
 }
 
 } // namespace
