@@ -261,11 +261,30 @@ void TRVLManager::NotifyFrameCountChange(int count) {
     OnFrameCountChange(count);
 }
 
+namespace {
+// How long a request waits for the directory's lock to put scribbled records right: a lock that
+// is itself scribbled over is the link's watch's to recreate, and F9 must not stall on it.
+constexpr int RepairWaitMs = 100;
+} // namespace
+
 bool TRVLManager::RequestRender(const TRenderRequestInfo &info) {
   RVL_CHECK_TEXT(FCommunicator != nullptr, "FCommunicator != NULL");
-  // A renderer that ended without leaving the directory must not keep a new one from starting.
-  if (FCommunicator->Monitor() != nullptr)
-    FCommunicator->Monitor()->Directory().PurgeDeadClients();
+  // A renderer that ended without leaving the directory must not keep a new one from starting;
+  // records scribbled over since the link's watch last looked are dropped before the directory
+  // is read, or a request could go to a garbage record.
+  if (TIPCMonitor *monitor = FCommunicator->Monitor()) {
+    monitor->Directory().Repair(monitor->ID(), RepairWaitMs);
+    monitor->Directory().PurgeDeadClients();
+  }
+  if (FCommunicator->ClientCount() == 0 && StartedHostRuns()) {
+    // The host this manager started runs, yet the directory names no renderer: its record was
+    // lost with the link's files, scribbled over just now, and the host enters it again once
+    // its watch has recreated them, within a moment. It is waited for, as at its start, rather
+    // than a second host started beside it (whose window the user would find doubled).
+    const int delay = StartupWaitSeconds();
+    for (int i = 0; FCommunicator->ClientCount() == 0 && i <= 2 * delay; ++i)
+      Pause(500);
+  }
   if (FCommunicator->ClientCount() == 0 && !LaunchRenderer(true))
     return false;
   return FCommunicator->RequestRender(info);
@@ -279,6 +298,13 @@ void TRVLManager::RequestCancelRender() {
 std::string TRVLManager::ProgramFolder() {
   const std::string path = Platform::ExecutablePath();
   return path.empty() ? "." : ParentFolder(path);
+}
+
+int TRVLManager::StartupWaitSeconds() {
+  // The set keeps a stored delay as read; the wait takes it within 1 .. 20 s, so a stored 0
+  // or negative value still polls and a huge one neither overflows nor holds the program.
+  const int stored = FOptions.RenderOptions()->IntegrationOptions()->MaxStartupDelay();
+  return stored < 1 ? 1 : (stored > 20 ? 20 : stored);
 }
 
 bool TRVLManager::LaunchRenderer(bool wait) {
@@ -306,10 +332,7 @@ bool TRVLManager::LaunchRenderer(bool wait) {
   };
   const bool started = StartRendererHost(path);
   if (wait) {
-    // The set keeps a stored delay as read; the wait takes it within 1 .. 20 s, so a stored 0
-    // or negative value still polls and a huge one neither overflows nor holds the program.
-    const int stored = integration.MaxStartupDelay();
-    const int delay = stored < 1 ? 1 : (stored > 20 ? 20 : stored);
+    const int delay = StartupWaitSeconds();
     for (int i = 0; FCommunicator->ClientCount() == 0 && i <= 2 * delay; ++i)
       Pause(500);
     if (FCommunicator->ClientCount() == 0) {

@@ -71,6 +71,8 @@ protected:
 private:
   // True while a host this manager started still runs (it holds its lifeline's read end).
   bool StartedHostRuns();
+  // How long a host is waited for to enter the link's directory, in seconds.
+  int StartupWaitSeconds();
 
   TRVLOptionsManager &FOptions;
   TRVLTavrelPovCommunicator *FCommunicator;

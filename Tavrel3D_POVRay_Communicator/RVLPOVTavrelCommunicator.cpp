@@ -311,21 +311,25 @@ void TRVLPovTavrelCommunicator::ExtensionDisplayBlock(int x1, int y1, int x2, in
   const int width = FWidth, height = FHeight;
   if (x1 < 0 || x1 >= width || y1 < 0 || y1 >= height)
     return;
+  // The host's rows are as wide as the block it gave, also where the picture cuts it.
+  const int stride = x2 - x1 + 1;
   if (x2 >= width)
     x2 = width - 1;
   if (y2 >= height)
     y2 = height - 1;
   if (x2 < x1 || y2 < y1)
     return;
-  const long count = static_cast<long>(x2 - x1 + 1) * (y2 - y1 + 1);
+  const int columns = x2 - x1 + 1;
+  const long count = static_cast<long>(columns) * (y2 - y1 + 1);
   if (count > IPCMaxPixels)
     return;
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
   std::uint8_t *target = FPixels;
   for (long i = 0; i < count; ++i) {
-    target[3 * i] = pixels[4 * i + 2];
-    target[3 * i + 1] = pixels[4 * i + 1];
-    target[3 * i + 2] = pixels[4 * i];
+    const std::uint8_t *pixel = pixels + 4 * ((i / columns) * stride + i % columns);
+    target[3 * i] = pixel[2];
+    target[3 * i + 1] = pixel[1];
+    target[3 * i + 2] = pixel[0];
   }
   SendBlock(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
 }

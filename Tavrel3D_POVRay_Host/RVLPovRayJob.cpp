@@ -352,9 +352,21 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   }
   // povray splits its command line again at blanks, so a name holding a blank (a scene saved as
   // "my scene.rvl") reaches it whole only between double quotes.
+  // povray draws its preview through SDL into the job's window; -P keeps it from waiting for a
+  // key at the end.
+  FPreviewWindow.clear();
+  if (Preview && TRVLPovRayPreview::DisplayAvailable()) {
+    if (FPreview.Open(width, height))
+      FPreviewWindow = std::to_string(FPreview.WindowId());
+    else
+      std::fprintf(stderr, "pvengine: no preview: %s\n", FPreview.ErrorText().c_str());
+  }
   std::vector<std::string> arguments = {"povray", "\"" + input + "\"",
                                         "+W" + std::to_string(width),
-                                        "+H" + std::to_string(height), "-D", "+V"};
+                                        "+H" + std::to_string(height),
+                                        FPreviewWindow.empty() ? "-D" : "+D", "+V"};
+  if (!FPreviewWindow.empty())
+    arguments.push_back("-P");
   // Before the settings, so that a thread count they name still holds.
   if (const int processors = FewerProcessorsThanTheMachine())
     arguments.insert(arguments.begin() + 1, "+WT" + std::to_string(processors));
@@ -389,6 +401,17 @@ int TRVLPovRayJob::Launch() {
   for (std::string &argument : arguments)
     argv.push_back(argument.data());
   argv.push_back(nullptr);
+  // The environment, with the preview's window for SDL when there is one.
+  std::vector<std::string> variables;
+  for (char **variable = environ; *variable != nullptr; ++variable)
+    if (std::strncmp(*variable, "SDL_WINDOWID=", 13) != 0)
+      variables.emplace_back(*variable);
+  if (!FPreviewWindow.empty())
+    variables.push_back("SDL_WINDOWID=" + FPreviewWindow);
+  std::vector<char *> envp;
+  for (std::string &variable : variables)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
   const pid_t host = getpid();
   const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
   // Every signal is held back across the fork: until the child has put the default handling
@@ -419,7 +442,7 @@ int TRVLPovRayJob::Launch() {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(FProgram.c_str(), argv.data(), environ);
+    execve(FProgram.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -503,6 +526,7 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
       // povray closed its output: it is ending, and the frame waits for its exit.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    TakePreview(false);
     // The process may end while a child of it still holds the pipe: its exit ends the job.
     if (!FReaped) {
       std::lock_guard<std::mutex> lock(FPidLock);
@@ -520,6 +544,14 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
   }
   close(output);
   return status;
+}
+
+void TRVLPovRayJob::TakePreview(bool force) {
+  if (!FPreview.IsOpen())
+    return;
+  for (const TRVLPovRayPreview::TRegion &region : FPreview.Take(force))
+    if (OnRegion)
+      OnRegion(region.X, region.Y, region.Pixels);
 }
 
 void TRVLPovRayJob::NoteStateFile(const std::string &messages) {
@@ -555,6 +587,12 @@ void TRVLPovRayJob::Feed(int output) {
       status = Watch(again, messages, stopped);
     }
   }
+
+  // A render that did not finish keeps what povray drew: its last parts go on now. A finished
+  // one is read whole from povray's file.
+  if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) || stopped)
+    TakePreview(true);
+  FPreview.Close();
 
   TRVLRenderEnd result = TRVLRenderEnd::Failed;
   std::string file;
@@ -600,6 +638,9 @@ void TRVLPovRayJob::Feed(int output) {
 }
 
 void TRVLPovRayJob::Cleanup() {
+  // Only when no feed thread runs, which alone uses the preview while povray renders.
+  if (!FThread.joinable() || FFinished)
+    FPreview.Close();
   if (FTemporary.empty())
     return;
   RendererJobFolders::Remove(FTemporary);

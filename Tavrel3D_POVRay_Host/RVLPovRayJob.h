@@ -2,6 +2,8 @@
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include "Tavrel3D_POVRay_Host/RVLPovRayPreview.h"
+
 #include <QImage>
 
 #include <atomic>
@@ -17,12 +19,17 @@ namespace RVL {
 // One run of Debian's povray for the renderer host. povray has no pixel callback and writes its
 // image only when a frame ends, so the job watches povray's messages on a feed thread (progress
 // lines become progress reports), and once povray has ended it reads the image file that povray's
-// option summary named and hands it over, then reports the end with its status.
+// option summary named and hands it over, then reports the end with its status. Where there is
+// an X display, povray also draws its preview into a window of the job's (see
+// TRVLPovRayPreview), and what it drew is handed over in parts while it renders.
 class TRVLPovRayJob {
 public:
   // How the run ended: Finished once the frame was rendered and read.
   using TEndEvent = std::function<void(TRVLRenderEnd end)>;
   using TFrameEvent = std::function<void(const QImage &frame)>;
+  // A part of the picture povray drew (x, y: its top left corner in the picture), while it
+  // renders and, for a render that did not finish, at its end: what was drawn is kept.
+  using TRegionEvent = std::function<void(int x, int y, const QImage &pixels)>;
   // povray's last progress line, such as "Rendered 1024 of 76800 pixels (1%)".
   using TProgressEvent = std::function<void(const std::string &line)>;
 
@@ -36,8 +43,10 @@ public:
   // killed host included), so a host killed mid-render leaves no povray running.
   // Runs povray from PATH, without a shell, in the source file's folder: on a copy of a settings
   // file (.ini) in which only an Output_File_Type of S is made B (povray 3.7 has no S), or on a
-  // scene file as it is; then +W +H -D +V. When the settings turn the output file off, povray
-  // writes a capture in the temporary folder ($TMPDIR, else /tmp) instead, deleted after use.
+  // scene file as it is; then +W +H -D +V, or +W +H +D +V -P with SDL_WINDOWID naming the
+  // preview's window when Preview is set and one was made. When the settings turn the output
+  // file off, povray writes a capture in the temporary folder ($TMPDIR, else /tmp) instead,
+  // deleted after use.
   // No render leaves povray's state file (.pov-state) behind, beside the picture or the capture.
   // False when povray could not be started (nothing is reported then; ErrorText says why).
   bool Start(const std::string &sourceFile, int width, int height);
@@ -53,6 +62,10 @@ public:
 
   TEndEvent OnEnd;
   TFrameEvent OnFrame;
+  TRegionEvent OnRegion;
+  // Set before Start: povray draws its preview, which OnRegion hands on, when an X display can
+  // take it; otherwise, or when false, povray renders without one (-D).
+  bool Preview = false;
   TProgressEvent OnProgress;
 
   // How long povray may take to end after SIGINT.
@@ -94,6 +107,8 @@ public:
 private:
   // Starts povray with the prepared arguments; the read end of its output, or -1.
   int Launch();
+  // Hands on what povray drew since the last look (force: whatever the time since).
+  void TakePreview(bool force);
   // Reads povray's messages until it has ended and was reaped; its wait status. stopped: a stop
   // was asked for before it ended.
   int Watch(int output, std::string &messages, bool &stopped);
@@ -116,6 +131,9 @@ private:
   std::string FStateFile; // povray's state file, once its messages named it
   std::string FProgram;   // povray, as found on PATH
   std::vector<std::string> FArguments;
+  // SDL_WINDOWID for povray's preview, or empty.
+  std::string FPreviewWindow;
+  TRVLPovRayPreview FPreview;
   std::string FErrorText;
 };
 

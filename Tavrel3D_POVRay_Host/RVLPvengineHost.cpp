@@ -254,10 +254,22 @@ int TRVLPvengineHost::StartRendering() {
       });
   };
   job->OnFrame = [this](const QImage &frame) { Deliver(frame); };
+  job->OnRegion = [this](int x, int y, const QImage &pixels) {
+    DeliverPart(x, y, pixels, false);
+    Show([this, x, y, pixels] {
+      if (OnRegionShown)
+        OnRegionShown(x, y, pixels);
+    });
+  };
+  job->Preview = true;
   TRVLPovRayJob *started = job.get();
   job->OnEnd = [this, started](TRVLRenderEnd end) { Ended(end, started->ErrorText()); };
   FRendering = 1;
   const int width = SwitchValue(commandLine, 'W', 320), height = SwitchValue(commandLine, 'H', 240);
+  // What of the new picture the extensions were given while povray drew it: nothing yet. Zero
+  // bytes, which no pixel they were given is (RGBX's unused byte is 255).
+  FStreamed = QImage(width, height, QImage::Format_RGBX8888);
+  FStreamed.fill(0u);
   const bool toFront = FVars.StayBehind == 0;
   // Told before povray runs: its progress and end come from the job's thread, after this.
   Show([this, width, height, toFront] {
@@ -287,33 +299,60 @@ void TRVLPvengineHost::Show(std::function<void()> call) {
 }
 
 void TRVLPvengineHost::Deliver(const QImage &image) {
+  DeliverPart(0, 0, image, true);
+  FStreamed = QImage();
   const QImage frame = image.convertToFormat(QImage::Format_RGBX8888);
-  const int width = frame.width(), height = frame.height();
-  std::vector<std::uint8_t> tile(4 * 32 * 32);
-  for (auto &extension : FExtensions) {
-    const TPovPointerBlock &block = extension->Block;
-    if (extension->Init.ImplementedVersion >= 102 && block.ExtensionDisplayBlock != nullptr) {
-      for (int y = 0; y < height; y += 32)
-        for (int x = 0; x < width; x += 32) {
-          const int w = std::min(32, width - x), h = std::min(32, height - y);
-          for (int row = 0; row < h; ++row)
-            std::memcpy(tile.data() + 4 * row * w, frame.constScanLine(y + row) + 4 * x,
-                        static_cast<std::size_t>(4 * w));
-          block.ExtensionDisplayBlock(&extension->Record, x, y, x + w - 1, y + h - 1, tile.data());
-        }
-    } else if (block.ExtensionDisplayPixel != nullptr) {
-      for (int y = 0; y < height; ++y) {
-        const std::uint8_t *line = frame.constScanLine(y);
-        for (int x = 0; x < width; ++x)
-          block.ExtensionDisplayPixel(&extension->Record, x, y, line[4 * x], line[4 * x + 1],
-                                      line[4 * x + 2], 0);
-      }
-    }
-  }
   Show([this, frame] {
     if (OnFrameShown)
       OnFrameShown(frame);
   });
+}
+
+void TRVLPvengineHost::DeliverPart(int left, int top, const QImage &image, bool wholeRows) {
+  const QImage part = image.convertToFormat(QImage::Format_RGBX8888);
+  const int width = part.width(), height = part.height();
+  // The finished frame's blocks that the extensions already have, as povray's preview drew them,
+  // are not sent again: each block is a message the modeler confirms.
+  const bool frame = wholeRows && left == 0 && top == 0;
+  const bool streamedFrame = frame && FStreamed.size() == part.size();
+  const auto sent = [&](int x, int y, int w, int h) {
+    if (!streamedFrame)
+      return false;
+    for (int row = 0; row < h; ++row)
+      if (std::memcmp(FStreamed.constScanLine(y + row) + 4 * x, part.constScanLine(y + row) + 4 * x,
+                      static_cast<std::size_t>(4 * w)) != 0)
+        return false;
+    return true;
+  };
+  if (!wholeRows && FStreamed.width() >= left + width && FStreamed.height() >= top + height)
+    for (int row = 0; row < height; ++row)
+      std::memcpy(FStreamed.scanLine(top + row) + 4 * left, part.constScanLine(row),
+                  static_cast<std::size_t>(4 * width));
+  std::vector<std::uint8_t> tile(4 * 32 * 32);
+  for (auto &extension : FExtensions) {
+    const TPovPointerBlock &block = extension->Block;
+    if (extension->Init.ImplementedVersion >= 102 && block.ExtensionDisplayBlock != nullptr) {
+      // A block fits in one message of the modeler's link (1024 pixels).
+      for (int y = 0; y < height; y += 32)
+        for (int x = 0; x < width; x += 32) {
+          const int w = std::min(32, width - x), h = std::min(32, height - y);
+          if (sent(x, y, w, h))
+            continue;
+          for (int row = 0; row < h; ++row)
+            std::memcpy(tile.data() + 4 * row * w, part.constScanLine(y + row) + 4 * x,
+                        static_cast<std::size_t>(4 * w));
+          block.ExtensionDisplayBlock(&extension->Record, left + x, top + y, left + x + w - 1,
+                                      top + y + h - 1, tile.data());
+        }
+    } else if (block.ExtensionDisplayPixel != nullptr && wholeRows) {
+      for (int y = 0; y < height; ++y) {
+        const std::uint8_t *line = part.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+          block.ExtensionDisplayPixel(&extension->Record, left + x, top + y, line[4 * x],
+                                      line[4 * x + 1], line[4 * x + 2], 0);
+      }
+    }
+  }
 }
 
 void TRVLPvengineHost::Ended(TRVLRenderEnd end, const std::string &error) {

@@ -18,8 +18,9 @@ namespace RVL {
 
 // The renderer host's side of the GUI-extension interface: it loads the extensions that
 // pvengine.ini lists, answers their requests (codes 1 to 4) on the GUI thread, runs povray for a
-// start and delivers the finished frame to every extension: in 32 by 32 blocks, or pixel by
-// pixel row after row to an extension that implements interface 101.
+// start and delivers to every extension what povray drew while it renders, and then the
+// finished frame: in blocks of at most 32 by 32; an extension that implements interface 101
+// gets the finished frame alone, pixel by pixel row after row.
 class TRVLPvengineHost {
 public:
   struct TExtension {
@@ -59,12 +60,17 @@ public:
   std::function<void(int width, int height, bool toFront)> OnRenderStarted;
   std::function<void(long done, long total)> OnProgressShown;
   std::function<void(const QImage &frame)> OnFrameShown;
+  // A part of the picture povray drew while it renders (x, y: where it lies in the picture).
+  std::function<void(int x, int y, const QImage &pixels)> OnRegionShown;
   std::function<void(TRVLRenderEnd end, const std::string &error)> OnRenderEnded;
   std::function<void()> OnShowWindow;
 
 private:
   int StartRendering();
   void Deliver(const QImage &frame);
+  // Hands a part of the picture to every extension, at (x, y). An extension of interface 101
+  // takes pixels row after row, each row sent once it is whole: it gets only whole rows.
+  void DeliverPart(int x, int y, const QImage &pixels, bool wholeRows);
   void Ended(TRVLRenderEnd end, const std::string &error);
   // Runs the call later on the GUI thread, when there is a window.
   void Show(std::function<void()> call);
@@ -76,6 +82,9 @@ private:
   HostRenderVars FVars{};
   std::atomic<int> FRendering{0};
   std::unique_ptr<TRVLPovRayJob> FJob;
+  // The picture of the running render as its parts went to the extensions (RGBX; null when no
+  // render runs); used on the job's thread alone while povray runs.
+  QImage FStreamed;
   // povray's error lines of the last render that failed, for the extensions to ask for.
   std::string FLastError;
   std::mutex FErrorLock;

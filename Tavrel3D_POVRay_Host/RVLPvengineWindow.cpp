@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
@@ -28,6 +29,9 @@ namespace {
 // them back to the window the user works in, or raise another program's window (with the
 // program's main window under it) that asked for the front a little later.
 constexpr std::array<int, 3> FrontLookDelaysMs = {500, 1500, 3000};
+
+// How long the parts povray drew wait to be shown together.
+constexpr int PictureShownDelayMs = 250;
 
 } // namespace
 
@@ -79,8 +83,27 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
   });
 
   FHost->OnFrameShown = [this](const QImage &frame) {
+    FPicture = QImage();
+    FPictureShown->stop();
     FFrame->setPixmap(QPixmap::fromImage(frame));
     FFrame->adjustSize();
+  };
+  // What povray draws goes into the picture at once, and the picture to the screen a moment
+  // later: a large picture costs milliseconds to show, povray draws many parts a second.
+  FPictureShown = new QTimer(this);
+  FPictureShown->setSingleShot(true);
+  connect(FPictureShown, &QTimer::timeout, this, [this] {
+    if (!FPicture.isNull())
+      FFrame->setPixmap(QPixmap::fromImage(FPicture));
+  });
+  FHost->OnRegionShown = [this](int x, int y, const QImage &pixels) {
+    if (FPicture.isNull())
+      return;
+    QPainter painter(&FPicture);
+    painter.drawImage(x, y, pixels);
+    painter.end();
+    if (!FPictureShown->isActive())
+      FPictureShown->start(PictureShownDelayMs);
   };
   FHost->OnRenderStarted = [this](int width, int height, bool toFront) {
     RenderStarted(width, height, toFront);
@@ -159,10 +182,12 @@ void TRVLPvengineWindow::changeEvent(QEvent *event) {
 }
 
 void TRVLPvengineWindow::RenderStarted(int width, int height, bool toFront) {
-  // The last picture goes: an empty one of the new render's size stands in until it is done.
-  QPixmap empty(width, height);
-  empty.fill(palette().color(QPalette::Mid));
-  FFrame->setPixmap(empty);
+  // The last picture goes: an empty one of the new render's size stands in, and povray's parts
+  // fill it as it draws them.
+  FPicture = QImage(width, height, QImage::Format_RGB32);
+  FPicture.fill(palette().color(QPalette::Mid));
+  FPictureShown->stop();
+  FFrame->setPixmap(QPixmap::fromImage(FPicture));
   FFrame->adjustSize();
   FProgress->setValue(0);
   FProgress->show();

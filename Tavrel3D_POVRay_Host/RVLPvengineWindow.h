@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include <QImage>
 #include <QMainWindow>
 
 #include <cstddef>
@@ -20,7 +21,7 @@ namespace RVL {
 class TRVLPvengineHost;
 
 // The renderer host's window: a menu bar with the Render menu and the extensions' menus, the
-// last frame (with scroll bars when it is larger than the window), and the status bar with the
+// picture as povray draws it, then the last frame (with scroll bars when it is larger than the window), and the status bar with the
 // render's progress and the menus' tips. It comes to the front when a render starts and when it
 // ends (unless the user stopped it), so that the user who asked for the render in the modeler
 // sees it, but not for a render asked to stay behind (a preview the modeler shows itself), and
@@ -55,6 +56,10 @@ private:
   std::unique_ptr<TRVLPvengineHost> FHost;
   QScrollArea *FScroller;
   QLabel *FFrame;
+  // The picture of the running render as far as povray drew it (null once the frame came), and
+  // the timer that shows it.
+  QImage FPicture;
+  QTimer *FPictureShown = nullptr;
   QProgressBar *FProgress;
   QLabel *FState;
   QAction *FStop;

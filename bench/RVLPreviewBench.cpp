@@ -7,6 +7,10 @@
 // BM_PreviewWithABusyGuiThread to the moment the last pixel is in the modeler's image while the GUI
 // thread is busy 40 ms of every 50 (the pixels must not wait for it). Counters: pixels per second
 // for both roads and the ratio of their times.
+// BM_StreamedPreviewAgainstPovrayAlone renders on an X display, where povray draws its preview
+// and the host streams the parts it drew to the modeler while it renders, a scene that takes
+// seconds: target at most 1.05 times povray alone (counter first_part_s: when the first pixel
+// came, well before the end).
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/Tavrel3DManagers.h"
@@ -53,6 +57,14 @@ const char *const Scene = "#version 3.7;\n"
                           "sphere { 0, 1 pigment { rgb <1, 0.5, 0.2> } finish { phong 0.6 } }\n"
                           "plane { y, -1 pigment { checker rgb 1 rgb <0, 0, 0.4> } }\n";
 
+// The same with a soft shadow: seconds of rendering, long enough for parts to stream.
+const char *const SlowScene =
+    "#version 3.7;\n"
+    "camera { location <0, 1, -4> look_at 0 }\n"
+    "light_source { <3, 5, -4> rgb 1 area_light <2, 0, 0>, <0, 0, 2>, 12, 12 jitter }\n"
+    "sphere { 0, 1 pigment { rgb <1, 0.5, 0.2> } finish { phong 0.6 } }\n"
+    "plane { y, -1 pigment { checker rgb 1 rgb <0, 0, 0.4> } }\n";
+
 void Write(const std::string &path, const std::string &text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -93,7 +105,7 @@ double PovrayAlone(const std::string &folder) {
 // A colour the scene never renders: the last pixel has arrived once it is gone.
 constexpr std::uint8_t Sentinel[3] = {255, 0, 255};
 
-void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
+void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = false) {
   static int argc = 1;
   static char name[] = "RVLPreviewBench";
   static char *argv[] = {name, nullptr};
@@ -115,9 +127,18 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
   setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
   setenv("TMPDIR", folder.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (streamed) {
+    const char *display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      state.SkipWithError("no X display: povray draws no preview to stream");
+      return;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  } else {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
   const std::string scene = folder + "/scene";
-  Write(scene + "/bench.pov", Scene);
+  Write(scene + "/bench.pov", streamed ? SlowScene : Scene);
   Write(scene + "/preview.ini", "Input_File_Name=bench.pov\nOutput_to_File=off\n");
   Write(scene + "/file.ini", "Input_File_Name=bench.pov\nOutput_to_File=on\nOutput_File_Type=N\n"
                              "Output_File_Name=bench.png\n");
@@ -140,6 +161,7 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
     communicator.StartMonitor();
     RVL::TRVLManager manager(options, communicator);
     QImage preview(Width, Height, QImage::Format_BGR888);
+    std::vector<double> firstParts;
 
     // One render to launch the host, outside the timing.
     const auto renderPreview = [&]() -> double {
@@ -153,13 +175,21 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
       info.OnFailed = [&](RVL::TRVLTavrelPovCommunicator *, int) { ended = true; };
       std::uint8_t *last = preview.scanLine(Height - 1) + 3 * (Width - 1);
       std::memcpy(last, Sentinel, 3);
+      std::uint8_t *first = preview.scanLine(0);
+      std::memcpy(first, Sentinel, 3);
       // The last pixel is watched from a thread of its own, so that its arrival is seen
       // whatever the GUI thread does.
       std::atomic<bool> watching{true};
       std::atomic<long long> arrived{0};
+      std::atomic<long long> firstArrived{0};
       const Clock::time_point start = Clock::now();
       std::thread watcher([&] {
         while (watching.load()) {
+          const volatile std::uint8_t *top = first;
+          if (firstArrived.load() == 0 &&
+              (top[0] != Sentinel[0] || top[1] != Sentinel[1] || top[2] != Sentinel[2]))
+            firstArrived =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
           const volatile std::uint8_t *pixel = last;
           if (pixel[0] != Sentinel[0] || pixel[1] != Sentinel[1] || pixel[2] != Sentinel[2]) {
             arrived =
@@ -191,6 +221,8 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
         host = communicator.GetClientID();
       if (!finished || (busyGui && arrived.load() == 0))
         return -1;
+      if (firstArrived.load() > 0)
+        firstParts.push_back(static_cast<double>(firstArrived.load()) / 1e6);
       return busyGui ? static_cast<double>(arrived.load()) / 1e6 : total;
     };
     if (renderPreview() < 0) {
@@ -221,8 +253,10 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
         state.counters["preview_px_per_s"] = pixels / median(previewTimes);
         state.counters["povray_file_px_per_s"] = pixels / median(fileTimes);
         state.counters["time_ratio"] = median(previewTimes) / median(fileTimes);
+        if (streamed && !firstParts.empty())
+          state.counters["first_part_s"] = median(firstParts);
         RVLBench::ReportTarget(state, "x povray alone", median(previewTimes) / median(fileTimes),
-                               1.2);
+                               streamed ? 1.05 : 1.2);
       }
     }
   }
@@ -243,6 +277,14 @@ BENCHMARK(BM_PreviewAgainstPovrayAlone)
 
 void BM_PreviewWithABusyGuiThread(benchmark::State &state) { RunPreviewBenchmark(state, true); }
 BENCHMARK(BM_PreviewWithABusyGuiThread)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StreamedPreviewAgainstPovrayAlone(benchmark::State &state) {
+  RunPreviewBenchmark(state, false, true);
+}
+BENCHMARK(BM_StreamedPreviewAgainstPovrayAlone)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -57,6 +57,26 @@ inline TEndProbeReport ReadEndProbe(const char *path) {
   return report;
 }
 
+// The blocks of pixels the end probe was given: how many, how many before the last end, and the
+// pixel it keeps at (X, Y).
+struct TProbeBlocks {
+  int Blocks = 0;
+  int BlocksAtEnd = -1;
+  int Rgb[3] = {-1, -1, -1};
+};
+
+inline TProbeBlocks ReadProbeBlocks(const char *path, int x, int y) {
+  TProbeBlocks report;
+  void *probe = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  if (probe == nullptr)
+    return report;
+  using TRead = void (*)(int *blocks, int *blocksAtEnd, int x, int y, int *rgb);
+  if (const auto read = reinterpret_cast<TRead>(dlsym(probe, "RVLEndProbeBlocks")))
+    read(&report.Blocks, &report.BlocksAtEnd, x, y, report.Rgb);
+  dlclose(probe);
+  return report;
+}
+
 // A test whose povray is a script of its own: the test's bin folder comes first on PATH, and
 // the host's temporary files go to the test's folder.
 class TPovrayStandInTest : public TLinkTest {

@@ -760,6 +760,40 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
   EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
 }
 
+// Every file of the link, its lock too, scribbled over and a render asked for at once, before
+// any watch has looked, as a user presses F9: the damage is found and the files recreated, and
+// that same request renders; so does the next, and no request is refused as busy.
+TEST_F(PvengineTest, RenderAskedRightAfterTheLinkFilesWereScribbledRenders) {
+  Prompts.Answers.push_back(mrYes);
+  Events first;
+  ASSERT_TRUE(Render("small", first, nullptr));
+  ASSERT_TRUE(WaitEvents(first));
+  ASSERT_EQ(first, Events{"finished"});
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  unsigned seed = 300;
+  for (const bool withLock : {false, true}) {
+    SCOPED_TRACE(withLock ? "the lock too" : "all but the lock");
+    Prompts.Shown.clear();
+    for (const std::string &file : LinkFileNames)
+      if (withLock || file != "TAVREL3D_POV_DIRECTORY_MUTEX")
+        Scribble(file, ++seed);
+    for (int press = 1; press <= 3; ++press) {
+      SCOPED_TRACE("F9 number " + std::to_string(press));
+      Events events;
+      ASSERT_TRUE(Render("small", events, nullptr));
+      ASSERT_TRUE(WaitEvents(events));
+      EXPECT_EQ(events, Events{"finished"});
+    }
+    const std::vector<std::string> texts = Messages();
+    EXPECT_LE(std::count(texts.begin(), texts.end(), std::string(DamagedText)), 1);
+    for (const std::string &text : texts)
+      EXPECT_EQ(text, DamagedText);
+    EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
+    EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
+  }
+}
+
 // Each file of the link cut to nothing under the mappings of the modeler and the host, between
 // renders and during one: the next access of either faulted (SIGBUS) and ended it. Both live,
 // the files grow back, the same host renders on, and the modeler said so on the way.

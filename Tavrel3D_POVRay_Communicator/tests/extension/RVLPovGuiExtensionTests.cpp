@@ -544,6 +544,14 @@ TEST_F(ExtensionTest, PreviewPixelsBlocksAndRectanglesAtVersion102) {
   }
   EXPECT_EQ(messages[1].Flag, cfBlock);
   EXPECT_EQ(messages[1].AreaWidth * 10 + messages[1].AreaHeight, 22);
+  // Its rows are read as the host gave them, 8 pixels wide, though only 2 of each are kept.
+  ASSERT_EQ(messages[1].Pixels.size(), 3u * 4);
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 2; ++column) {
+      const std::size_t from = 4 * (8 * row + column), to = 3 * (2 * row + column);
+      EXPECT_EQ(messages[1].Pixels[to], block[from + 2]) << row << "," << column;
+      EXPECT_EQ(messages[1].Pixels[to + 2], block[from]) << row << "," << column;
+    }
   EXPECT_EQ(messages[2].Flag, cfPixel);
   EXPECT_EQ(messages[2].X * 10 + messages[2].Y, 56);
   EXPECT_EQ(messages[2].Pixels, (std::vector<std::uint8_t>{30, 20, 10}));

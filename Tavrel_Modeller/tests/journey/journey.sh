@@ -1032,15 +1032,19 @@ own_povray() {
     [ "$(cat "/proc/$p/comm" 2>/dev/null)" = povray ] && echo "$p"
   done | head -n 1
 }
-slow="$home/Journey/slowlight.pov"
-cp "$here/slowlight.pov" "$slow"
+# The scene gets a light of many samples: seconds of rendering on many cores. Its povray is held
+# (SIGSTOP) from the moment it is seen, and let go in slices of a tenth of a second (less than a
+# block of the picture takes) until POV-Ray's window shows part of the picture: then held until
+# Stop, so that the render outlasts the step on any machine and build.
+slow="$home/Journey/steadylight.pov"
+cp "$here/steadylight.pov" "$slow"
 refresh_map
 rows_before_slow=$(scene_rows | wc -l)
 if editor=$(open_script "$slow"); then
-  merge_script "$editor" slow-merge-progress || fail "slowlight.pov was not merged"
+  merge_script "$editor" slow-merge-progress || fail "steadylight.pov was not merged"
   close_editor "$editor"
 else
-  fail "slowlight.pov did not open in the script editor"
+  fail "steadylight.pov did not open in the script editor"
 fi
 # The main window fills the screen, as a user's does; the render window stands behind it.
 focus "$main_re"
@@ -1049,11 +1053,36 @@ xdotool windowstate --add MAXIMIZED_VERT,MAXIMIZED_HORZ "$main_id" 2>/dev/null |
   xdotool windowsize "$main_id" 100% 100%
 settle
 pov_on_top && fail "POV-Ray's window is on top before F9"
+# The renderer hosts that run since the first render, looked up once (a look at every process
+# is slow on a loaded machine): their povray is found with a cheap look, often.
+step_hosts=$(for p in $(own_processes); do
+  [ "$(cat "/proc/$p/comm" 2>/dev/null)" = pvengine ] && echo "$p"
+done | paste -sd, -)
+log "renderer hosts before F9: ${step_hosts:-none}"
+# The povray of this F9: a child of a host that is not one from before (the last render's may
+# still be ending) and has not ended (an ended one stays a zombie until its host reaps it).
+povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' ' ')"
+new_povray() {
+  local p
+  for p in $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null) ${1:+$(own_povray)}; do
+    [[ "$povrays_before" == *" $p "* ]] && continue
+    [ "$(awk '{ print $3 }' "/proc/$p/stat" 2>/dev/null)" = Z ] && continue
+    echo "$p"
+    return
+  done
+}
 xdotool key F9
 povray=
+for i in $(seq 600); do
+  # Now and then the slow look too, for a host that came after the list was made.
+  if ((i % 40 == 0)); then povray=$(new_povray slow); else povray=$(new_povray); fi
+  [ -n "$povray" ] && kill -STOP "$povray" 2>/dev/null && break
+  povray=
+  nap 0.05
+done
+log "povray of the F9 held: ${povray:-none}"
 for _ in $(seq 60); do
-  povray=$(own_povray)
-  [ -n "$povray" ] && pov_on_top && break
+  pov_on_top && break
   nap 0.25
 done
 nap 0.5
@@ -1078,7 +1107,33 @@ focus '^POV-Ray$'
 # Its status bar tells how far povray has come.
 shot rendering-progress
 [ -n "$(own_povray)" ] ||
-  fail "the render ended before Stop was pressed: slowlight.pov rendered too fast for this step"
+  fail "the render ended before Stop was pressed"
+# POV-Ray's window shows the picture as povray draws it, block by block, while it renders. Its
+# picture is taken from the X server, as a user sees it.
+pov_id=$(window_id '^POV-Ray$')
+drawn=
+for _ in $(seq 600); do
+  [ -n "$povray" ] && kill -0 "$povray" 2>/dev/null || break
+  kill -CONT "$povray" 2>/dev/null
+  nap 0.1
+  kill -STOP "$povray" 2>/dev/null
+  # The host reads what povray drew every tenth of a second, and the window shows it a moment
+  # later.
+  nap 0.3
+  if [ -n "$pov_id" ] && xwd -silent -id "$pov_id" -out "$work/pov.xwd" 2>/dev/null; then
+    drawn=$("$here/window-picture.py" "$work/pov.xwd" "$shots/pov-window-mid-render.png" 2>&1)
+    read -r _ count _ all <<<"$drawn"
+    # A hundredth of the picture: a few of povray's blocks.
+    [[ "$count" =~ ^[0-9]+$ && "$all" =~ ^[0-9]+$ ]] && [ "$all" -gt 0 ] &&
+      [ "$count" -gt $((all / 100)) ] && break
+  fi
+  drawn=
+done
+log "POV-Ray's window mid-render: ${drawn:-nothing drawn}"
+[ -n "$(own_povray)" ] || fail "the render ended before POV-Ray's window was looked at mid-render"
+[ -n "$drawn" ] || fail "POV-Ray's window showed no part of the picture while povray rendered"
+# Stop goes to a povray that runs.
+[ -n "$povray" ] && kill -CONT "$povray" 2>/dev/null
 rm -f "$work/boxes"
 xdotool key Escape
 for _ in $(seq 40); do
@@ -1104,7 +1159,7 @@ focus "$main_re"
 xdotool key ctrl+z
 settle
 [ "$(scene_rows | wc -l)" -eq "$rows_before_slow" ] ||
-  fail "undoing the merge of slowlight.pov left $(scene_rows | wc -l) rows (before $rows_before_slow)"
+  fail "undoing the merge of steadylight.pov left $(scene_rows | wc -l) rows (before $rows_before_slow)"
 place "$main_re" 0 0 1280 1000
 # --- end of the F9 and Stop step ---
 
@@ -1183,7 +1238,19 @@ pov_on_top || fail "the POV-Ray button did not bring POV-Ray's window to the fro
 
 # F9 and at once F9 again, as an impatient user does: the second meets the busy box, which is
 # left open until the render ends and POV-Ray's window comes to the front; the box stays above
-# it, and once answered the main window takes its menus.
+# it, and once answered the main window takes its menus. The render must outlast the second F9
+# on any machine and build: the scene gets a light of many samples (seconds on many cores), and
+# its povray is held (SIGSTOP) from the moment it is seen until the busy box has come.
+steady="$home/Journey/steadylight.pov"
+cp "$here/steadylight.pov" "$steady"
+refresh_map
+rows_before_steady=$(scene_rows | wc -l)
+if editor=$(open_script "$steady"); then
+  merge_script "$editor" steady-merge-progress || fail "steadylight.pov was not merged"
+  close_editor "$editor"
+else
+  fail "steadylight.pov did not open in the script editor"
+fi
 focus "$main_re"
 # The keys go where the keyboard is: the main window has it, for the window manager and for the
 # program (which routes its shortcuts by its own active window), before they are pressed.
@@ -1196,7 +1263,20 @@ for _ in $(seq 60); do
   nap 0.25
 done
 main_has_keys || fail "the main window does not have the keyboard before F9 F9 (X: $(xdotool getactivewindow getwindowname 2>/dev/null), program: $(awk -F'\t' '$1 == "window" && $8 == 1 { print $2 }' "$map"))"
+step_hosts=$(echo $hosts_before | tr ' ' ',')
+povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' ' ')"
 xdotool key F9 F9
+held=
+for _ in $(seq 600); do
+  held=$(new_povray)
+  [ -n "$held" ] && kill -STOP "$held" 2>/dev/null && break
+  held=
+  nap 0.05
+done
+[ -n "$held" ] && log "povray of the first F9 held: $held" ||
+  log "no povray of the first F9 seen to hold"
+# Lets the held povray finish its render.
+release_povray() { [ -n "$held" ] && kill -CONT "$held" 2>/dev/null; held=; }
 # Two renders' files and a box shown under the sanitizers on two loaded cores: the box may take
 # longer than a look at the screen, as the other waits of the renders here.
 wait_busy_box() {
@@ -1220,10 +1300,12 @@ if ! wait_busy_box 40 && [ -n "$(hosts_povray)" ] &&
   xdotool key F9
 fi
 [ -n "$busy_id" ] || wait_busy_box 240
+release_povray
 if [ -n "$busy_id" ]; then
   log "the busy box came $((SECONDS - pressed)) s after F9 F9"
   shot busy-box
-  for _ in $(seq 150); do
+  # The steady light's render: seconds on many cores, under a minute on two.
+  for _ in $(seq 600); do
     [ -z "$(hosts_povray)" ] && break
     nap 0.2
   done
@@ -1263,6 +1345,12 @@ else
   fail "a second F9 during the render showed no busy box"
 fi
 answer_boxes >/dev/null
+# The steady light goes again: later renders take their usual time.
+focus "$main_re"
+xdotool key ctrl+z
+settle
+[ "$(scene_rows | wc -l)" -eq "$rows_before_steady" ] ||
+  fail "undoing the merge of steadylight.pov left $(scene_rows | wc -l) rows (before $rows_before_steady)"
 place "$main_re" 0 0 1280 1000
 # --- end of the step of POV-Ray's window and the modeler's ---
 

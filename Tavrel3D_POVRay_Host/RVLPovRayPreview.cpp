@@ -1,0 +1,214 @@
+#include "Tavrel3D_POVRay_Host/RVLPovRayPreview.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace RVL {
+
+namespace {
+
+Display *DisplayOf(void *display) { return static_cast<Display *>(display); }
+
+// An X error on our own connection (a window gone with a server that is ending) must not end
+// the host, as Xlib's default handler would: the preview then shows nothing more.
+int IgnoreXError(Display *, XErrorEvent *) { return 0; }
+
+} // namespace
+
+TRVLPovRayPreview::~TRVLPovRayPreview() { Close(); }
+
+bool TRVLPovRayPreview::DisplayAvailable() {
+  const char *display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0')
+    return false;
+  // An offscreen (or other non-X) Qt means the user sees no window: povray need draw nothing.
+  const char *platform = std::getenv("QT_QPA_PLATFORM");
+  return platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0;
+}
+
+double TRVLPovRayPreview::PreviewScale(int width, int height, int screenWidth, int screenHeight) {
+  const int roomWidth = screenWidth - 10, roomHeight = screenHeight - 80;
+  if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0 ||
+      (width <= roomWidth && height <= roomHeight))
+    return 1.0;
+  return std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+}
+
+bool TRVLPovRayPreview::Open(int width, int height) {
+  Close();
+  FErrorText.clear();
+  if (width <= 0 || height <= 0) {
+    FErrorText = "no picture size";
+    return false;
+  }
+  Display *display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    FErrorText = "cannot open the X display";
+    return false;
+  }
+  XSetErrorHandler(IgnoreXError);
+  int damageEvent = 0, damageError = 0, compositeEvent = 0, compositeError = 0;
+  int major = 0, minor = 2;
+  const int screen = DefaultScreen(display);
+  Visual *visual = DefaultVisual(display, screen);
+  if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+    FErrorText = "the X server has no Damage extension";
+  } else if (!XCompositeQueryExtension(display, &compositeEvent, &compositeError) ||
+             !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2)) {
+    FErrorText = "the X server has no Composite extension";
+  } else if (DefaultDepth(display, screen) < 24 || visual->c_class != TrueColor ||
+             visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 ||
+             visual->blue_mask != 0xff) {
+    FErrorText = "the X screen has no 24-bit true colour";
+  }
+  if (!FErrorText.empty()) {
+    XCloseDisplay(display);
+    return false;
+  }
+  // Unmanaged (override-redirect) and redirected: mapped, as SDL needs, yet never drawn on the
+  // screen, and its contents are kept whatever lies over it.
+  XSetWindowAttributes attributes;
+  std::memset(&attributes, 0, sizeof(attributes));
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(display, screen);
+  const Window window =
+      XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel, &attributes);
+  XCompositeRedirectWindow(display, window, CompositeRedirectManual);
+  XMapWindow(display, window);
+  FDamage = XDamageCreate(display, window, XDamageReportRawRectangles);
+  XSync(display, False);
+  FDisplay = display;
+  FWindow = window;
+  FDamageEvent = damageEvent;
+  FWidth = width;
+  FHeight = height;
+  const double scale = PreviewScale(width, height, DisplayWidth(display, screen),
+                                    DisplayHeight(display, screen));
+  FDrawnWidth = std::clamp(static_cast<int>(width * scale), 1, width);
+  FDrawnHeight = std::clamp(static_cast<int>(height * scale), 1, height);
+  // What the window holds before povray draws, byte for byte as the server gives it (the unused
+  // byte of a pixel need not be what Qt would put there).
+  FLast = QImage(FDrawnWidth, FDrawnHeight, QImage::Format_RGB32);
+  FLast.fill(0u);
+  if (XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(FDrawnWidth),
+                                static_cast<unsigned>(FDrawnHeight), AllPlanes, ZPixmap)) {
+    if (image->bits_per_pixel == 32)
+      for (int row = 0; row < FDrawnHeight; ++row)
+        std::memcpy(FLast.scanLine(row), image->data + row * image->bytes_per_line,
+                    static_cast<std::size_t>(4 * FDrawnWidth));
+    XDestroyImage(image);
+  }
+  FDamaged = false;
+  FLastRead = std::chrono::steady_clock::time_point{};
+  FReadCost = std::chrono::steady_clock::duration{};
+  return true;
+}
+
+void TRVLPovRayPreview::Close() {
+  Display *display = DisplayOf(FDisplay);
+  if (display == nullptr)
+    return;
+  XDamageDestroy(display, FDamage);
+  XDestroyWindow(display, FWindow);
+  XCloseDisplay(display);
+  FDisplay = nullptr;
+  FWindow = 0;
+  FDamage = 0;
+  FLast = QImage();
+}
+
+std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
+  std::vector<TRegion> regions;
+  Display *display = DisplayOf(FDisplay);
+  if (display == nullptr)
+    return regions;
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == FDamageEvent + XDamageNotify)
+      FDamaged = true;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  // A read costs in proportion to the window: it is taken at most every interval, and never
+  // more often than ten times its own cost, so that a large picture does not slow povray down.
+  const auto interval =
+      std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(ReadIntervalMs),
+                                                    10 * FReadCost);
+  if (!FDamaged || (!force && now - FLastRead < interval))
+    return regions;
+  // The damage is taken before the read, so that what povray draws during the read is told
+  // again.
+  XDamageSubtract(display, FDamage, None, None);
+  XSync(display, False);
+  FDamaged = false;
+  XImage *image = XGetImage(display, FWindow, 0, 0, static_cast<unsigned>(FDrawnWidth),
+                            static_cast<unsigned>(FDrawnHeight), AllPlanes, ZPixmap);
+  FLastRead = std::chrono::steady_clock::now();
+  FReadCost = FLastRead - now;
+  if (image == nullptr)
+    return regions;
+  if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
+    XDestroyImage(image);
+    return regions;
+  }
+  // The X image's rows, as a picture of its own (no copy): blue, green, red, unused.
+  const QImage drawn(reinterpret_cast<const uchar *>(image->data), FDrawnWidth, FDrawnHeight,
+                    image->bytes_per_line, QImage::Format_RGB32);
+  const double scaleX = static_cast<double>(FWidth) / FDrawnWidth;
+  const double scaleY = static_cast<double>(FHeight) / FDrawnHeight;
+  const bool scaled = FDrawnWidth != FWidth || FDrawnHeight != FHeight;
+  // One region per run of changed tiles along a row of tiles.
+  const auto add = [&](int x, int y, int w, int h) {
+    const QImage part = drawn.copy(x, y, w, h);
+    for (int row = 0; row < h; ++row)
+      std::memcpy(FLast.scanLine(y + row) + 4 * x, part.constScanLine(row),
+                  static_cast<std::size_t>(4 * w));
+    TRegion region;
+    if (!scaled) {
+      region.X = x;
+      region.Y = y;
+      region.Pixels = part;
+    } else {
+      // The preview's pixels stand in, enlarged, for the picture's until povray's file comes.
+      region.X = static_cast<int>(std::floor(x * scaleX));
+      region.Y = static_cast<int>(std::floor(y * scaleY));
+      const int right = std::min(FWidth, static_cast<int>(std::ceil((x + w) * scaleX)));
+      const int bottom = std::min(FHeight, static_cast<int>(std::ceil((y + h) * scaleY)));
+      region.Pixels = part.scaled(right - region.X, bottom - region.Y);
+    }
+    regions.push_back(std::move(region));
+  };
+  for (int y = 0; y < FDrawnHeight; y += Tile) {
+    const int h = std::min(Tile, FDrawnHeight - y);
+    int runStart = -1;
+    for (int x = 0; x < FDrawnWidth; x += Tile) {
+      const int w = std::min(Tile, FDrawnWidth - x);
+      bool changed = false;
+      for (int row = 0; row < h && !changed; ++row)
+        changed = std::memcmp(drawn.constScanLine(y + row) + 4 * x,
+                              FLast.constScanLine(y + row) + 4 * x,
+                              static_cast<std::size_t>(4 * w)) != 0;
+      if (changed && runStart < 0)
+        runStart = x;
+      if (!changed && runStart >= 0) {
+        add(runStart, y, x - runStart, h);
+        runStart = -1;
+      }
+    }
+    if (runStart >= 0)
+      add(runStart, y, FDrawnWidth - runStart, h);
+  }
+  XDestroyImage(image);
+  return regions;
+}
+
+} // namespace RVL

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace RVL {
+
+// Where povray's own preview is drawn and read back while it renders. povray (through SDL 1.2)
+// draws into the X window that SDL_WINDOWID names; that window is the host's own: never on the
+// screen (no window manager sees it, Composite keeps its contents in a pixmap of its own), so
+// what povray drew can be read whatever covers, minimises or closes POV-Ray's window. Damage
+// tells when povray drew; SDL reports its whole surface each time, so the changed parts are
+// found by comparing the window with what was read before, in tiles.
+//
+// Used by one thread at a time: the one that runs povray's job.
+class TRVLPovRayPreview {
+public:
+  // A part of the picture povray drew since the last look, in the picture's own pixels.
+  struct TRegion {
+    int X = 0, Y = 0;
+    QImage Pixels; // Format_RGB32
+  };
+
+  TRVLPovRayPreview() = default;
+  TRVLPovRayPreview(const TRVLPovRayPreview &) = delete;
+  TRVLPovRayPreview &operator=(const TRVLPovRayPreview &) = delete;
+  ~TRVLPovRayPreview();
+
+  // Whether this process should have povray draw a preview: an X display is named, and Qt (when
+  // it names a platform) draws on X. Without one, povray renders as before, without a preview.
+  static bool DisplayAvailable();
+  // Opens the display and makes the window for a picture of that size; false (and nothing held)
+  // when there is no display or it lacks Composite or Damage, or its pixels are not 32-bit
+  // true colour. Why goes to ErrorText.
+  bool Open(int width, int height);
+  void Close();
+  bool IsOpen() const { return FDisplay != nullptr; }
+  // The window's id, for SDL_WINDOWID.
+  unsigned long WindowId() const { return FWindow; }
+  const std::string &ErrorText() const { return FErrorText; }
+
+  // What povray drew since the last call, once it drew and the last read is old enough
+  // (`force`: whenever it drew, as at the end). Regions are whole tiles of povray's drawing,
+  // joined along a row of tiles; every pixel of the picture is in at most one of them.
+  std::vector<TRegion> Take(bool force);
+
+  // The size of the tiles compared, in the window's pixels.
+  static constexpr int Tile = 32;
+  // The least time between two reads of the window: a read of a large window costs
+  // milliseconds, and the modeler takes what it gets in confirmed messages.
+  static constexpr int ReadIntervalMs = 250;
+
+  // povray shrinks its preview when the picture is larger than the screen, as its SDL display
+  // does (a margin for the window's frame kept); the scale of the preview, at most 1.
+  static double PreviewScale(int width, int height, int screenWidth, int screenHeight);
+
+private:
+  void *FDisplay = nullptr; // Display *
+  unsigned long FWindow = 0;
+  unsigned long FDamage = 0;
+  int FDamageEvent = 0;
+  int FWidth = 0, FHeight = 0;
+  // The part of the window povray draws in (the picture, scaled down to the preview).
+  int FDrawnWidth = 0, FDrawnHeight = 0;
+  bool FDamaged = false;
+  QImage FLast; // the window as read last time
+  std::chrono::steady_clock::time_point FLastRead{};
+  std::chrono::steady_clock::duration FReadCost{};
+  std::string FErrorText;
+};
+
+} // namespace RVL
