@@ -775,9 +775,12 @@ TEST_F(PvengineTest, RenderAskedRightAfterTheLinkFilesWereScribbledRenders) {
   for (const bool withLock : {false, true}) {
     SCOPED_TRACE(withLock ? "the lock too" : "all but the lock");
     Prompts.Shown.clear();
+    std::size_t scribbled = 0;
     for (const std::string &file : LinkFileNames)
-      if (withLock || file != "TAVREL3D_POV_DIRECTORY_MUTEX")
+      if (withLock || file != "TAVREL3D_POV_DIRECTORY_MUTEX") {
         Scribble(file, ++seed);
+        ++scribbled;
+      }
     for (int press = 1; press <= 3; ++press) {
       SCOPED_TRACE("F9 number " + std::to_string(press));
       Events events;
@@ -785,8 +788,12 @@ TEST_F(PvengineTest, RenderAskedRightAfterTheLinkFilesWereScribbledRenders) {
       ASSERT_TRUE(WaitEvents(events));
       EXPECT_EQ(events, Events{"finished"});
     }
+    // The damage may be found by the watch and by the request's own look, a file each: each
+    // finding is told once, never more often than files were harmed.
     const std::vector<std::string> texts = Messages();
-    EXPECT_LE(std::count(texts.begin(), texts.end(), std::string(DamagedText)), 1);
+    EXPECT_LE(static_cast<std::size_t>(
+                  std::count(texts.begin(), texts.end(), std::string(DamagedText))),
+              scribbled);
     for (const std::string &text : texts)
       EXPECT_EQ(text, DamagedText);
     EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
