@@ -570,6 +570,18 @@ const std::vector<std::string> LinkFileNames = {
     "TAVREL3D_POV_CONNECT_EVENT",      "TAVREL3D_POV_CONNECT_EVENT.Data",
     "TAVREL3D_POV_CONFIRMATION_EVENT", "TAVREL3D_POV_CONFIRMATION_EVENT.Data"};
 
+// Scribbles over every file of the link, the lock too when asked, with the seeds after seed;
+// returns how many files it harmed.
+std::size_t ScribbleLinkFiles(bool withLock, unsigned &seed) {
+  std::size_t scribbled = 0;
+  for (const std::string &file : LinkFileNames)
+    if (withLock || file != "TAVREL3D_POV_DIRECTORY_MUTEX") {
+      Scribble(file, ++seed);
+      ++scribbled;
+    }
+  return scribbled;
+}
+
 const char *const DamagedText = "The render link's files are damaged; they were recreated.";
 
 // Killed while povray parses, and while it traces with its state file beside the picture or in
@@ -737,12 +749,7 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
   unsigned seed = 100;
   // Every file but the lock at once: still no second host, and requests end.
   Prompts.Shown.clear();
-  std::size_t scribbled = 0;
-  for (const std::string &file : LinkFileNames)
-    if (file != "TAVREL3D_POV_DIRECTORY_MUTEX") {
-      Scribble(file, ++seed);
-      ++scribbled;
-    }
+  const std::size_t scribbled = ScribbleLinkFiles(false, seed);
   TestSupport::ProcessEventsFor(600);
   for (const char *scene : {"small", "small"}) {
     Events events;
@@ -775,12 +782,7 @@ TEST_F(PvengineTest, RenderAskedRightAfterTheLinkFilesWereScribbledRenders) {
   for (const bool withLock : {false, true}) {
     SCOPED_TRACE(withLock ? "the lock too" : "all but the lock");
     Prompts.Shown.clear();
-    std::size_t scribbled = 0;
-    for (const std::string &file : LinkFileNames)
-      if (withLock || file != "TAVREL3D_POV_DIRECTORY_MUTEX") {
-        Scribble(file, ++seed);
-        ++scribbled;
-      }
+    const std::size_t scribbled = ScribbleLinkFiles(withLock, seed);
     for (int press = 1; press <= 3; ++press) {
       SCOPED_TRACE("F9 number " + std::to_string(press));
       Events events;
