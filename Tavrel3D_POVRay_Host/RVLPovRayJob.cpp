@@ -506,6 +506,8 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
           for (ssize_t i = 0; i < got; ++i) {
             const char c = buffer[i];
             if (c == '\n' || c == '\r') {
+              if (line.compare(0, 15, "==== [Rendering") == 0)
+                FPreview.PictureStarts();
               if (line.compare(0, 9, "Rendered ") == 0) {
                 progress = true;
                 lastProgress = line;

@@ -108,6 +108,7 @@ bool TRVLPovRayPreview::Open(int width, int height) {
     XDestroyImage(image);
   }
   FDamaged = false;
+  FWhole = false;
   FLastRead = std::chrono::steady_clock::time_point{};
   FReadCost = std::chrono::steady_clock::duration{};
   return true;
@@ -124,6 +125,13 @@ void TRVLPovRayPreview::Close() {
   FWindow = 0;
   FDamage = 0;
   FLast = QImage();
+}
+
+void TRVLPovRayPreview::PictureStarts() {
+  if (FDisplay == nullptr)
+    return;
+  FWhole = true;
+  FDamaged = true;
 }
 
 std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
@@ -192,7 +200,7 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
     int runStart = -1;
     for (int x = 0; x < FDrawnWidth; x += Tile) {
       const int w = std::min(Tile, FDrawnWidth - x);
-      bool changed = false;
+      bool changed = FWhole;
       for (int row = 0; row < h && !changed; ++row)
         changed = std::memcmp(drawn.constScanLine(y + row) + 4 * x,
                               FLast.constScanLine(y + row) + 4 * x,
@@ -207,6 +215,7 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
     if (runStart >= 0)
       add(runStart, y, FDrawnWidth - runStart, h);
   }
+  FWhole = false;
   XDestroyImage(image);
   return regions;
 }

@@ -42,6 +42,11 @@ public:
   unsigned long WindowId() const { return FWindow; }
   const std::string &ErrorText() const { return FErrorText; }
 
+  // povray starts to draw a picture: it has cleared its window, so what the extensions hold from
+  // before (the last picture, or what the modeler drew there) is no longer what povray shows.
+  // The whole window goes at the next read, black where povray has not drawn yet: a part
+  // povray draws black is told with it, though the window shows no change there.
+  void PictureStarts();
   // What povray drew since the last call, once it drew and the last read is old enough
   // (`force`: whenever it drew, as at the end). Regions are whole tiles of povray's drawing,
   // joined along a row of tiles; every pixel of the picture is in at most one of them.
@@ -66,6 +71,7 @@ private:
   // The part of the window povray draws in (the picture, scaled down to the preview).
   int FDrawnWidth = 0, FDrawnHeight = 0;
   bool FDamaged = false;
+  bool FWhole = false; // every tile goes at the next read
   QImage FLast; // the window as read last time
   std::chrono::steady_clock::time_point FLastRead{};
   std::chrono::steady_clock::duration FReadCost{};
