@@ -506,9 +506,13 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
           for (ssize_t i = 0; i < got; ++i) {
             const char c = buffer[i];
             if (c == '\n' || c == '\r') {
+              // Said as povray clears its window for a picture; its progress, if it said
+              // nothing of that, means as much.
               if (line.compare(0, 15, "==== [Rendering") == 0)
                 FPreview.PictureStarts();
               if (line.compare(0, 9, "Rendered ") == 0) {
+                if (!FPreview.PictureStarted())
+                  FPreview.PictureStarts();
                 progress = true;
                 lastProgress = line;
               }

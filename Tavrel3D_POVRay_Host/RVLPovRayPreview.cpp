@@ -2,8 +2,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xdamage.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,29 +98,80 @@ bool TRVLPovRayPreview::Open(int width, int height) {
                                     DisplayHeight(display, screen));
   FDrawnWidth = std::clamp(static_cast<int>(width * scale), 1, width);
   FDrawnHeight = std::clamp(static_cast<int>(height * scale), 1, height);
-  // What the window holds before povray draws, byte for byte as the server gives it (the unused
-  // byte of a pixel need not be what Qt would put there).
   FLast = QImage(FDrawnWidth, FDrawnHeight, QImage::Format_RGB32);
   FLast.fill(0u);
-  if (XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(FDrawnWidth),
-                                static_cast<unsigned>(FDrawnHeight), AllPlanes, ZPixmap)) {
-    if (image->bits_per_pixel == 32)
-      for (int row = 0; row < FDrawnHeight; ++row)
-        std::memcpy(FLast.scanLine(row), image->data + row * image->bytes_per_line,
-                    static_cast<std::size_t>(4 * FDrawnWidth));
-    XDestroyImage(image);
-  }
   FDamaged = false;
+  FSharedTried = false;
   FWhole = false;
+  FStarted = false;
   FLastRead = std::chrono::steady_clock::time_point{};
   FReadCost = std::chrono::steady_clock::duration{};
   return true;
+}
+
+void TRVLPovRayPreview::OpenSharedImage(void *visual, int depth) {
+  // A read through the socket copies the whole window (15 ms for 640 by 480): read into memory
+  // shared with a local server instead, where it can. A server that cannot attach the memory
+  // (a remote one) fails the first read, which then goes through the socket.
+  Display *display = DisplayOf(FDisplay);
+  if (!XShmQueryExtension(display))
+    return;
+  auto *info = new XShmSegmentInfo;
+  std::memset(info, 0, sizeof(*info));
+  XImage *image = XShmCreateImage(display, static_cast<Visual *>(visual),
+                                  static_cast<unsigned>(depth), ZPixmap, nullptr, info,
+                                  static_cast<unsigned>(FDrawnWidth),
+                                  static_cast<unsigned>(FDrawnHeight));
+  if (image == nullptr) {
+    delete info;
+    return;
+  }
+  info->shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) *
+                                        static_cast<std::size_t>(image->height),
+                       IPC_CREAT | 0600);
+  if (info->shmid < 0) {
+    XDestroyImage(image);
+    delete info;
+    return;
+  }
+  info->shmaddr = image->data = static_cast<char *>(shmat(info->shmid, nullptr, 0));
+  info->readOnly = False;
+  const bool attached = info->shmaddr != reinterpret_cast<char *>(-1) && XShmAttach(display, info);
+  XSync(display, False);
+  // Marked for removal at once: it goes with the last detach, or with the process.
+  shmctl(info->shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    if (info->shmaddr != reinterpret_cast<char *>(-1))
+      shmdt(info->shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    delete info;
+    return;
+  }
+  FSharedImage = image;
+  FSharedInfo = info;
+}
+
+void TRVLPovRayPreview::CloseSharedImage() {
+  if (FSharedImage == nullptr)
+    return;
+  auto *info = static_cast<XShmSegmentInfo *>(FSharedInfo);
+  auto *image = static_cast<XImage *>(FSharedImage);
+  XShmDetach(DisplayOf(FDisplay), info);
+  XSync(DisplayOf(FDisplay), False);
+  shmdt(info->shmaddr);
+  image->data = nullptr;
+  XDestroyImage(image);
+  delete info;
+  FSharedImage = nullptr;
+  FSharedInfo = nullptr;
 }
 
 void TRVLPovRayPreview::Close() {
   Display *display = DisplayOf(FDisplay);
   if (display == nullptr)
     return;
+  CloseSharedImage();
   XDamageDestroy(display, FDamage);
   XDestroyWindow(display, FWindow);
   XCloseDisplay(display);
@@ -130,6 +184,7 @@ void TRVLPovRayPreview::Close() {
 void TRVLPovRayPreview::PictureStarts() {
   if (FDisplay == nullptr)
     return;
+  FStarted = true;
   FWhole = true;
   FDamaged = true;
 }
@@ -145,6 +200,9 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
     if (event.type == FDamageEvent + XDamageNotify)
       FDamaged = true;
   }
+  // Before povray renders, its window holds nothing of the picture.
+  if (!FStarted)
+    return regions;
   const auto now = std::chrono::steady_clock::now();
   // A read costs in proportion to the window: it is taken at most every interval, and never
   // more often than ten times its own cost, so that a large picture does not slow povray down.
@@ -158,14 +216,31 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
   XDamageSubtract(display, FDamage, None, None);
   XSync(display, False);
   FDamaged = false;
-  XImage *image = XGetImage(display, FWindow, 0, 0, static_cast<unsigned>(FDrawnWidth),
-                            static_cast<unsigned>(FDrawnHeight), AllPlanes, ZPixmap);
+  // Made at the first read, while povray starts, rather than before povray can.
+  if (!FSharedTried) {
+    FSharedTried = true;
+    const int screen = DefaultScreen(display);
+    OpenSharedImage(DefaultVisual(display, screen), DefaultDepth(display, screen));
+  }
+  XImage *image = static_cast<XImage *>(FSharedImage);
+  if (image != nullptr && !XShmGetImage(display, FWindow, image, 0, 0, AllPlanes)) {
+    CloseSharedImage();
+    image = nullptr;
+  }
+  const bool shared = image != nullptr;
+  if (!shared)
+    image = XGetImage(display, FWindow, 0, 0, static_cast<unsigned>(FDrawnWidth),
+                      static_cast<unsigned>(FDrawnHeight), AllPlanes, ZPixmap);
   FLastRead = std::chrono::steady_clock::now();
   FReadCost = FLastRead - now;
   if (image == nullptr)
     return regions;
+  const auto release = [&] {
+    if (!shared)
+      XDestroyImage(image);
+  };
   if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
-    XDestroyImage(image);
+    release();
     return regions;
   }
   // The X image's rows, as a picture of its own (no copy): blue, green, red, unused.
@@ -216,7 +291,7 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
       add(runStart, y, FDrawnWidth - runStart, h);
   }
   FWhole = false;
-  XDestroyImage(image);
+  release();
   return regions;
 }
 

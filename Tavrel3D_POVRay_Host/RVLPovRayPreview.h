@@ -42,11 +42,12 @@ public:
   unsigned long WindowId() const { return FWindow; }
   const std::string &ErrorText() const { return FErrorText; }
 
-  // povray starts to draw a picture: it has cleared its window, so what the extensions hold from
-  // before (the last picture, or what the modeler drew there) is no longer what povray shows.
-  // The whole window goes at the next read, black where povray has not drawn yet: a part
-  // povray draws black is told with it, though the window shows no change there.
+  // povray starts to draw a picture (no read is taken before): it has cleared its window, so
+  // what the extensions hold from before (the last picture, or what the modeler drew there) is
+  // no longer what povray shows. The whole window goes at the next read, black where povray has
+  // not drawn yet: a part povray draws black is told with it, though the window shows no change.
   void PictureStarts();
+  bool PictureStarted() const { return FStarted; }
   // What povray drew since the last call, once it drew and the last read is old enough
   // (`force`: whenever it drew, as at the end). Regions are whole tiles of povray's drawing,
   // joined along a row of tiles; every pixel of the picture is in at most one of them.
@@ -63,6 +64,9 @@ public:
   static double PreviewScale(int width, int height, int screenWidth, int screenHeight);
 
 private:
+  void OpenSharedImage(void *visual, int depth);
+  void CloseSharedImage();
+
   void *FDisplay = nullptr; // Display *
   unsigned long FWindow = 0;
   unsigned long FDamage = 0;
@@ -71,7 +75,12 @@ private:
   // The part of the window povray draws in (the picture, scaled down to the preview).
   int FDrawnWidth = 0, FDrawnHeight = 0;
   bool FDamaged = false;
-  bool FWhole = false; // every tile goes at the next read
+  bool FWhole = false;   // every tile goes at the next read
+  bool FStarted = false; // povray renders: its window shows the picture
+  // The image read into, in memory shared with the server (an XImage and its segment), or null.
+  void *FSharedImage = nullptr;
+  void *FSharedInfo = nullptr;
+  bool FSharedTried = false;
   QImage FLast; // the window as read last time
   std::chrono::steady_clock::time_point FLastRead{};
   std::chrono::steady_clock::duration FReadCost{};

@@ -328,22 +328,63 @@ void TRVLPvengineHost::DeliverPart(int left, int top, const QImage &image, bool 
     for (int row = 0; row < height; ++row)
       std::memcpy(FStreamed.scanLine(top + row) + 4 * left, part.constScanLine(row),
                   static_cast<std::size_t>(4 * width));
+  // A tile of one colour (povray's cleared window, a plain background) goes as a filled
+  // rectangle where the extension takes them, joined with its neighbours of that colour along a
+  // row of tiles: one message instead of one a tile.
+  const auto plain = [&](int x, int y, int w, int h) {
+    const std::uint32_t *first = reinterpret_cast<const std::uint32_t *>(part.constScanLine(y)) + x;
+    for (int row = 0; row < h; ++row) {
+      const auto *line = reinterpret_cast<const std::uint32_t *>(part.constScanLine(y + row)) + x;
+      for (int column = 0; column < w; ++column)
+        if (line[column] != *first)
+          return false;
+    }
+    return true;
+  };
   std::vector<std::uint8_t> tile(4 * 32 * 32);
   for (auto &extension : FExtensions) {
     const TPovPointerBlock &block = extension->Block;
     if (extension->Init.ImplementedVersion >= 102 && block.ExtensionDisplayBlock != nullptr) {
       // A block fits in one message of the modeler's link (1024 pixels).
-      for (int y = 0; y < height; y += 32)
+      for (int y = 0; y < height; y += 32) {
+        const int h = std::min(32, height - y);
+        int runStart = -1, runEnd = -1;
+        const auto fill = [&] {
+          if (runStart < 0)
+            return;
+          const std::uint8_t *colour = part.constScanLine(y) + 4 * runStart;
+          block.ExtensionDisplayRect(&extension->Record, left + runStart, top + y,
+                                     left + runEnd - 1, top + y + h - 1, colour[0], colour[1],
+                                     colour[2], 0);
+          runStart = -1;
+        };
         for (int x = 0; x < width; x += 32) {
-          const int w = std::min(32, width - x), h = std::min(32, height - y);
-          if (sent(x, y, w, h))
+          const int w = std::min(32, width - x);
+          if (sent(x, y, w, h)) {
+            fill();
             continue;
+          }
+          if (block.ExtensionDisplayRect != nullptr && plain(x, y, w, h)) {
+            if (runStart >= 0 && runEnd == x &&
+                std::memcmp(part.constScanLine(y) + 4 * runStart, part.constScanLine(y) + 4 * x,
+                            4) == 0) {
+              runEnd = x + w;
+              continue;
+            }
+            fill();
+            runStart = x;
+            runEnd = x + w;
+            continue;
+          }
+          fill();
           for (int row = 0; row < h; ++row)
             std::memcpy(tile.data() + 4 * row * w, part.constScanLine(y + row) + 4 * x,
                         static_cast<std::size_t>(4 * w));
           block.ExtensionDisplayBlock(&extension->Record, left + x, top + y, left + x + w - 1,
                                       top + y + h - 1, tile.data());
         }
+        fill();
+      }
     } else if (block.ExtensionDisplayPixel != nullptr && wholeRows) {
       for (int y = 0; y < height; ++y) {
         const std::uint8_t *line = part.constScanLine(y);

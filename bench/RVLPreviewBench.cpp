@@ -285,7 +285,7 @@ void BM_StreamedPreviewAgainstPovrayAlone(benchmark::State &state) {
   RunPreviewBenchmark(state, false, true);
 }
 BENCHMARK(BM_StreamedPreviewAgainstPovrayAlone)
-    ->Iterations(5)
+    ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

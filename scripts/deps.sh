@@ -10,7 +10,7 @@ TAVREL_PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libqscintilla2-qt6-dev zlib1g-dev libdeflate-dev libpng-dev jq
   libacl1-dev libattr1-dev libxcb1-dev
-  libx11-dev libxcomposite-dev libxdamage-dev x11-apps python3
+  libx11-dev libxext-dev libxcomposite-dev libxdamage-dev x11-apps python3
 )
 
 tavrel_install_packages() {

@@ -1,7 +1,8 @@
 // A GUI extension for the host's tests: when the host reports the end of a render, it asks the
 // host for its render variables, as an extension that starts the next render at once does, and
 // notes the status and whether the host still said it was rendering. It also keeps the blocks of
-// pixels the host delivers, in a picture of its own, and how many came before the end.
+// pixels the host delivers (blocks and filled rectangles), in a picture of its own, and how many
+// came before the end.
 #include "Tavrel3D_POVRay_Communicator/RVLPovGuiExtension.h"
 
 #include <atomic>
@@ -33,6 +34,18 @@ void DisplayBlock(TPovHostRecord *, int x1, int y1, int x2, int y2, const std::u
     for (int x = x1; x <= x2; ++x)
       if (x >= 0 && y >= 0 && x < CanvasSize && y < CanvasSize)
         std::memcpy(&Canvas[3 * (y * CanvasSize + x)], pixels + 4 * ((y - y1) * width + x - x1), 3);
+  ++Blocks;
+}
+
+void DisplayRect(TPovHostRecord *, int x1, int y1, int x2, int y2, int red, int green, int blue,
+                 int) {
+  std::lock_guard<std::mutex> lock(CanvasLock);
+  const std::uint8_t colour[3] = {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                                  static_cast<std::uint8_t>(blue)};
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (x >= 0 && y >= 0 && x < CanvasSize && y < CanvasSize)
+        std::memcpy(&Canvas[3 * (y * CanvasSize + x)], colour, 3);
   ++Blocks;
 }
 
@@ -72,6 +85,7 @@ PovGuiExtensionGetPointers(int size, TPovPointerBlock *block) {
   block->ExtensionInit = Init;
   block->ExtensionEvent = Event;
   block->ExtensionDisplayBlock = DisplayBlock;
+  block->ExtensionDisplayRect = DisplayRect;
   return 1;
 }
 
