@@ -475,16 +475,25 @@ bool TRVLTavrelPovCommunicator::TakePixels(TIPCThread *Sender, const _TRVLEventD
   if (FPixelTarget != nullptr)
     CopyPixels(FPixelTarget, Data);
   static_cast<TIPCMonitor *>(Sender)->SignalClientConfirmation();
-  if (FPixelNotify) {
-    const unsigned generation = FRequestGeneration.load();
+  if (!FPixelNotify)
+    return true;
+  const unsigned generation = FRequestGeneration.load();
+  bool post = !FPixelsPosted.exchange(true);
+  // One queued for an earlier request is dropped when it runs: this one needs its own.
+  if (FPixelsPostedFor != generation) {
+    FPixelsPostedFor = generation;
+    post = true;
+  }
+  if (post)
     QMetaObject::invokeMethod(
         FContext.get(),
         [this, generation] {
+          // Cleared first: pixels copied while the notification runs post the next one.
+          FPixelsPosted = false;
           if (FRendering && !FCancelPending && generation == FRequestGeneration && FOnPixels)
             FOnPixels(this);
         },
         Qt::QueuedConnection);
-  }
   return true;
 }
 

@@ -188,6 +188,11 @@ private:
   QImage *FPixelTarget = nullptr;
   bool FPixelConfirm = false;
   bool FPixelNotify = false;
+  // A pixel notification is queued for the GUI thread and has not run yet: the messages that
+  // come meanwhile are told with it, so that a burst of them (a finished frame is hundreds of
+  // blocks) costs the GUI thread one redraw instead of one a block.
+  std::atomic<bool> FPixelsPosted{false};
+  unsigned FPixelsPostedFor = 0; // the request it was posted for (the link's thread only)
   // Counts the requests sent; a posted OnPixels of an earlier one is dropped.
   std::atomic<unsigned> FRequestGeneration{0};
   std::unique_ptr<QObject> FContext;

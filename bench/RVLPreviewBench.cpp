@@ -10,7 +10,10 @@
 // BM_StreamedPreviewAgainstPovrayAlone renders on an X display, where povray draws its preview
 // and the host streams the parts it drew to the modeler while it renders, a scene that takes
 // seconds: target at most 1.05 times povray alone (counter first_part_s: when the first pixel
-// came, well before the end).
+// came, well before the end). BM_StreamedPreviewKeepsTheGuiAnswering streams the same render to
+// a GUI thread that makes its picture anew from the bitmap at each pixel notification, as a
+// window does: target no stretch over 0.1 s in which it does not answer (figure "s unanswered",
+// the longest of all renders, from the request to the end).
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/Tavrel3DManagers.h"
@@ -105,7 +108,12 @@ double PovrayAlone(const std::string &folder) {
 // A colour the scene never renders: the last pixel has arrived once it is gone.
 constexpr std::uint8_t Sentinel[3] = {255, 0, 255};
 
-void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = false) {
+// What the GUI thread does with the pixels: nothing, or what a window does (its picture made
+// anew from the bitmap at each pixel notification), timing its longest unanswered stretch.
+enum class TPixelUse { Ignored, Redrawn };
+
+void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = false,
+                         TPixelUse use = TPixelUse::Ignored) {
   static int argc = 1;
   static char name[] = "RVLPreviewBench";
   static char *argv[] = {name, nullptr};
@@ -162,6 +170,7 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
     RVL::TRVLManager manager(options, communicator);
     QImage preview(Width, Height, QImage::Format_BGR888);
     std::vector<double> firstParts;
+    double longestStretch = 0; // seconds the GUI thread did not answer, the worst of all renders
 
     // One render to launch the host, outside the timing.
     const auto renderPreview = [&]() -> double {
@@ -173,6 +182,11 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
       info.Bitmap = &preview;
       info.OnFinished = [&](RVL::TRVLTavrelPovCommunicator *) { ended = finished = true; };
       info.OnFailed = [&](RVL::TRVLTavrelPovCommunicator *, int) { ended = true; };
+      if (use == TPixelUse::Redrawn)
+        info.OnPixels = [&](RVL::TRVLTavrelPovCommunicator *) {
+          QImage shown = preview.convertToFormat(QImage::Format_RGB32);
+          benchmark::DoNotOptimize(shown.constBits());
+        };
       std::uint8_t *last = preview.scanLine(Height - 1) + 3 * (Width - 1);
       std::memcpy(last, Sentinel, 3);
       std::uint8_t *first = preview.scanLine(0);
@@ -205,6 +219,19 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
       QEventLoop loop;
       QTimer wake;
       wake.start(50);
+      // A short timer stands for the window manager's ping: its lateness is how long the GUI
+      // thread did not answer.
+      QTimer answer;
+      Clock::time_point lastAnswer = Clock::now();
+      if (use == TPixelUse::Redrawn) {
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+          const Clock::time_point now = Clock::now();
+          longestStretch =
+              std::max(longestStretch, std::chrono::duration<double>(now - lastAnswer).count());
+          lastAnswer = now;
+        });
+        answer.start(5);
+      }
       QTimer busy;
       if (busyGui) {
         QObject::connect(&busy, &QTimer::timeout,
@@ -255,8 +282,11 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
         state.counters["time_ratio"] = median(previewTimes) / median(fileTimes);
         if (streamed && !firstParts.empty())
           state.counters["first_part_s"] = median(firstParts);
-        RVLBench::ReportTarget(state, "x povray alone", median(previewTimes) / median(fileTimes),
-                               streamed ? 1.05 : 1.2);
+        if (use == TPixelUse::Redrawn)
+          RVLBench::ReportTarget(state, "s unanswered", longestStretch, 0.1);
+        else
+          RVLBench::ReportTarget(state, "x povray alone",
+                                 median(previewTimes) / median(fileTimes), streamed ? 1.05 : 1.2);
       }
     }
   }
@@ -286,6 +316,14 @@ void BM_StreamedPreviewAgainstPovrayAlone(benchmark::State &state) {
 }
 BENCHMARK(BM_StreamedPreviewAgainstPovrayAlone)
     ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StreamedPreviewKeepsTheGuiAnswering(benchmark::State &state) {
+  RunPreviewBenchmark(state, false, true, TPixelUse::Redrawn);
+}
+BENCHMARK(BM_StreamedPreviewKeepsTheGuiAnswering)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -151,7 +151,9 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
   TestSupport::ProcessEventsFor(100);
   EXPECT_EQ(outcome.Finished, 1);
   EXPECT_TRUE(outcome.Failed.empty());
-  EXPECT_EQ(outcome.Pixels, 4);
+  // Messages that come before the GUI thread takes the last notification are told with it.
+  EXPECT_GE(outcome.Pixels, 1);
+  EXPECT_LE(outcome.Pixels, 4);
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_FALSE(Communicator->RenderingByRequest());
   EXPECT_TRUE(Prompts.Shown.empty());
@@ -189,7 +191,8 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
 }
 
 // The renderer's pixel messages are copied and confirmed while the GUI thread is busy: the
-// renderer never waits for it. OnPixels follows once the GUI thread runs again.
+// renderer never waits for it. OnPixels follows once the GUI thread runs again, once for all
+// of them: a burst of blocks (a finished frame is hundreds) is one redraw, not one a block.
 TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
   TLinkPeer client;
   StartClient(client, "client", "pixels");
@@ -209,7 +212,7 @@ TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
   EXPECT_EQ(std::vector<int>({pixel[0], pixel[1], pixel[2]}), std::vector<int>({1, 2, 3}));
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(outcome.Finished, 1);
-  EXPECT_EQ(outcome.Pixels, 4);
+  EXPECT_EQ(outcome.Pixels, 1);
   EXPECT_EQ(outcome.Status, 1);
 }
 
