@@ -1033,7 +1033,7 @@ own_povray() {
   done | head -n 1
 }
 # The scene gets a light of many samples: seconds of rendering on many cores. Its povray is held
-# (SIGSTOP) from the moment it is seen, and let go in slices of a tenth of a second (less than a
+# (SIGSTOP) from the moment it is seen past its start, and let go in slices of a tenth of a second (less than a
 # block of the picture takes) until POV-Ray's window shows part of the picture: then held until
 # Stop, so that the render outlasts the step on any machine and build.
 slow="$home/Journey/steadylight.pov"
@@ -1062,6 +1062,20 @@ log "renderer hosts before F9: ${step_hosts:-none}"
 # The povray of this F9: a child of a host that is not one from before (the last render's may
 # still be ending) and has not ended (an ended one stays a zombie until its host reaps it).
 povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' ' ')"
+# povray is held only once it has started its threads: held while it starts them, it gives up
+# when let go ("Timed out waiting for worker thread startup", then a crash), as its wait for them
+# is timed by the clock; the host then starts it once more, unheld. Its parser's thread (a fifth)
+# comes once they have started.
+past_startup() {
+  local n
+  for _ in $(seq 500); do
+    n=$(ls "/proc/$1/task" 2>/dev/null | wc -l)
+    [ "$n" -ge 5 ] && return 0
+    [ "$n" -eq 0 ] && return 1
+    nap 0.02
+  done
+  return 0
+}
 new_povray() {
   local p
   for p in $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null) ${1:+$(own_povray)}; do
@@ -1076,7 +1090,7 @@ povray=
 for i in $(seq 600); do
   # Now and then the slow look too, for a host that came after the list was made.
   if ((i % 40 == 0)); then povray=$(new_povray slow); else povray=$(new_povray); fi
-  [ -n "$povray" ] && kill -STOP "$povray" 2>/dev/null && break
+  [ -n "$povray" ] && past_startup "$povray" && kill -STOP "$povray" 2>/dev/null && break
   povray=
   nap 0.05
 done
@@ -1269,7 +1283,7 @@ xdotool key F9 F9
 held=
 for _ in $(seq 600); do
   held=$(new_povray)
-  [ -n "$held" ] && kill -STOP "$held" 2>/dev/null && break
+  [ -n "$held" ] && past_startup "$held" && kill -STOP "$held" 2>/dev/null && break
   held=
   nap 0.05
 done
