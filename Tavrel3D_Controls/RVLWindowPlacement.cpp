@@ -286,8 +286,9 @@ void TRVLWindowPlacer::Framed(QWidget *Window) {
   KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
   // While the window manager finishes taking the window on, the toolkit may still send the
   // window a place it read from the window manager's half-made frame (the screen's corner, title
-  // bar above the screen), with a change of size: such a move alone is undone, for a short
-  // while. A user's drags, over the menu bar too, stay.
+  // bar above the screen, or a border off its edge), with a change of size: such a move alone is
+  // undone, for a short while. A user's drags, over the menu bar too, stay, as long as the whole
+  // frame stays on the screen.
   State->GuardingTitleBar = true;
   QTimer::singleShot(GuardMs, Window, [this, Window] {
     if (TWindowState *Guarded = FoundState(Window))
@@ -299,9 +300,11 @@ void TRVLWindowPlacer::Guard(QWidget *Window) {
   const TWindowState *State = FoundState(Window);
   if (State == nullptr || !State->GuardingTitleBar || !Window->isVisible() || !HasFrame(Window))
     return;
+  // The toolkit's place may also be the opener's corner with the frame's border off the screen's
+  // edge: whatever puts part of the frame off the screen then is undone.
   const QRect Frame = FrameRect(Window);
   for (const QRect &Area : ScreenWorkAreas())
-    if (Area.contains(Frame.topLeft()) || Area.contains(Frame.topRight()))
+    if (Area.contains(Frame))
       return;
   KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
 }

@@ -357,6 +357,30 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
                     << " from " << Dragged.x() << "," << Dragged.y();
 }
 
+// A dialog sent, right after it shows up, to a place with its frame's border off the screen's left
+// edge (the toolkit did so with the Rename dialog now and then: the main window's corner) is put
+// back with its whole frame on the screen.
+TEST_F(XvfbWindowManager, AWindowSentPartlyOffTheScreenRightAfterItOpensIsPutBack) {
+  auto Window = std::make_unique<QMainWindow>(Main, Qt::Window);
+  Window->setObjectName(QStringLiteral("Form_EdgeProbe"));
+  Window->resize(320, 120);
+  Window->show();
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&Window] { return Framed(*Window); }, WindowManagerMilliseconds));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Clear(*Window); }, WindowManagerMilliseconds));
+  const QRect Area = Window->screen()->availableGeometry();
+  const QRect Before = FrameOf(*Window);
+  // The frame's left border one pixel off the screen.
+  Window->move(Area.x() - 1, Area.y() + 40);
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] {
+        const QRect Frame = FrameOf(*Window);
+        return Frame != Before && Area.contains(Frame);
+      },
+      WindowManagerMilliseconds))
+      << "left at " << FrameOf(*Window).x() << "," << FrameOf(*Window).y();
+}
+
 // The main window's keys, as a user with the keyboard meets them: the Edit menu opened with
 // Alt+E offers Cut, Copy and Delete for the object selected in the tree; F2 renames the selected
 // object whichever control has the focus.
