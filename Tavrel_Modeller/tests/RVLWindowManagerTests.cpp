@@ -172,6 +172,21 @@ protected:
     QWidget *Bar = Main->menuWidget();
     return QRect(Bar->mapToGlobal(QPoint(0, 0)), Bar->size());
   }
+  // A window of the program's shown for the first time, once the window manager has framed it
+  // and the placer has put it clear: where a user's hand meets it. Null (and the test failed)
+  // when it never got there.
+  std::unique_ptr<QMainWindow> ShownProbeWindow(const char *Name, QSize Size) {
+    auto Window = std::make_unique<QMainWindow>(Main, Qt::Window);
+    Window->setObjectName(QString::fromLatin1(Name));
+    Window->resize(Size);
+    Window->show();
+    if (!TestSupport::WaitUntil([&Window] { return Framed(*Window); }, WindowManagerMilliseconds) ||
+        !TestSupport::WaitUntil([&] { return Clear(*Window); }, WindowManagerMilliseconds)) {
+      ADD_FAILURE() << Name << " was not framed clear of the menu bar";
+      return nullptr;
+    }
+    return Window;
+  }
   // Whether the frame is on the screen's work area and clear of the main window's menu bar.
   bool Clear(const QWidget &Window) const {
     const QRect Frame = FrameOf(Window);
@@ -329,14 +344,9 @@ TEST_F(XvfbWindowManager, CompanionWindowsTheUserOpensComeToTheFrontWithTheKeys)
 // also over the menu bar: the placer corrects a window's place once, when the window manager
 // takes it on, and never fights the user.
 TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt) {
-  auto Window = std::make_unique<QMainWindow>(Main, Qt::Window);
-  Window->setObjectName(QStringLiteral("Form_DragProbe"));
-  Window->resize(400, 240);
-  Window->show();
-  ASSERT_TRUE(
-      TestSupport::WaitUntil([&Window] { return Framed(*Window); }, WindowManagerMilliseconds));
+  const auto Window = ShownProbeWindow("Form_DragProbe", QSize(400, 240));
+  ASSERT_NE(Window, nullptr);
   // A user's hand is on it a moment after it shows up where the program put it.
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Clear(*Window); }, WindowManagerMilliseconds));
   TestSupport::ProcessEventsFor(300);
   const QRect Bar = MenuBar();
   const QPoint Target(Bar.x() + 150, Bar.y());
@@ -361,13 +371,8 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
 // edge (the toolkit did so with the Rename dialog now and then: the main window's corner) is put
 // back with its whole frame on the screen.
 TEST_F(XvfbWindowManager, AWindowSentPartlyOffTheScreenRightAfterItOpensIsPutBack) {
-  auto Window = std::make_unique<QMainWindow>(Main, Qt::Window);
-  Window->setObjectName(QStringLiteral("Form_EdgeProbe"));
-  Window->resize(320, 120);
-  Window->show();
-  ASSERT_TRUE(
-      TestSupport::WaitUntil([&Window] { return Framed(*Window); }, WindowManagerMilliseconds));
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Clear(*Window); }, WindowManagerMilliseconds));
+  const auto Window = ShownProbeWindow("Form_EdgeProbe", QSize(320, 120));
+  ASSERT_NE(Window, nullptr);
   const QRect Area = Window->screen()->availableGeometry();
   const QRect Before = FrameOf(*Window);
   // The frame's left border one pixel off the screen.
