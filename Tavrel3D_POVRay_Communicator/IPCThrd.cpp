@@ -496,10 +496,17 @@ void TIPCEvent::SignalID(TRVLEventKind kind, int id) {
   TRVLEvent::Signal();
 }
 
+bool TIPCEvent::Wait(int milliseconds) {
+  return WaitTaking(milliseconds, [this] {
+    std::memcpy(&FTaken, FRecord, sizeof(FTaken));
+    return true;
+  });
+}
+
 bool TIPCEvent::TakeFresh() {
-  const std::int32_t id = FRecord->ID;
-  const std::uint8_t kind = FRecord->Kind;
-  const std::uint8_t sequence = FRecord->Padding[0];
+  const std::int32_t id = FTaken.ID;
+  const std::uint8_t kind = FTaken.Kind;
+  const std::uint8_t sequence = FTaken.Padding[0];
   if (sequence != 0 && FTakenAny && id == FTakenID && kind == FTakenKind &&
       sequence == FTakenSequence) {
     IPCNoteDamage();
@@ -526,14 +533,19 @@ bool TIPCEvent::WaitFor(int milliseconds, int id, TRVLEventKind kind) {
     const int left = RemainingMs(deadline);
     if (left <= 0 || (FOwner != nullptr && FOwner->Stopping()))
       return false;
-    if (Wait(left < SliceMs ? left : SliceMs) && TakeFresh() && FRecord->ID == id &&
-        FRecord->Kind == kind)
+    if (Wait(left < SliceMs ? left : SliceMs) && TakeFresh() && FTaken.ID == id &&
+        FTaken.Kind == kind)
       return true;
   }
 }
 
 bool TIPCEvent::WaitAddressed(int milliseconds, int id) {
-  return WaitTaking(milliseconds, [this, id] { return FRecord->ID == id; });
+  return WaitTaking(milliseconds, [this, id] {
+    if (FRecord->ID != id)
+      return false;
+    std::memcpy(&FTaken, FRecord, sizeof(FTaken));
+    return true;
+  });
 }
 
 // --- TClientDirectory
@@ -825,8 +837,9 @@ void TIPCMonitor::Execute() {
     }
     if (!FMonitorEvent->TakeFresh())
       continue;
-    const int id = FMonitorEvent->GetID();
-    const std::uint8_t kind = FMonitorEvent->Record()->Kind;
+    const TIPCEventRecord &message = FMonitorEvent->Taken();
+    const int id = message.ID;
+    const std::uint8_t kind = message.Kind;
     if (kind == MonitorExit && id == 0)
       break;
     if (kind < MonitorExit || kind > ClientExit) {
@@ -848,7 +861,7 @@ void TIPCMonitor::Execute() {
       // client counts itself connected and no longer hears connects, so the link is taken up
       // here, or, with another client connected meanwhile, it is let go to wait for a connect.
       // Dropping it would leave both sides half open for good.
-      if (id == 0 || id == FClientID || FMonitorEvent->Data().Flag != cfConnected)
+      if (id == 0 || id == FClientID || message.Data.Flag != cfConnected)
         break;
       if (FClientID == 0 && FDirectory->IndexOf(id) >= 0 && IPCProcessAlive(id)) {
         FClientID = id;
@@ -877,7 +890,7 @@ void TIPCMonitor::Execute() {
     case ClientSignal:
       if (OnSignal) {
         FSignalID = id;
-        FSignalData = FMonitorEvent->GetData();
+        FSignalData = message.Data;
         if (OnSignalDirect && id == FClientID && id != 0 && OnSignalDirect(this, FSignalData))
           break;
         Synchronize([this] { DoOnSignal(); });
@@ -951,7 +964,7 @@ void TIPCMonitor::ConnectToClient(int id) {
     // disconnect, its answer then crossing another client's.
     FConnectEvent->Reset();
   }
-  if (answered && FMonitorEvent->Data().Flag == cfConnected) {
+  if (answered && FMonitorEvent->Taken().Data.Flag == cfConnected) {
     FClientID = id;
     FState = 2;
   } else if (!IPCProcessAlive(id)) {
@@ -1199,14 +1212,14 @@ void TIPCClient::Execute() {
     }
     if (!wait->TakeFresh())
       continue;
-    if (wait->GetID() != FID) {
+    if (wait->Taken().ID != FID) {
       if (!SleepUnlessStopping(200)) {
         Leave();
         break;
       }
       continue;
     }
-    const std::uint8_t kind = wait->Record()->Kind;
+    const std::uint8_t kind = wait->Taken().Kind;
     if (kind == ClientExit) {
       Leave();
       break;
@@ -1261,8 +1274,10 @@ void TIPCClient::DisconnectFromMonitor(bool wait) {
 }
 
 void TIPCClient::DoOnSignal() {
-  if (OnSignal)
-    OnSignal(this, FClientEvent->Data());
+  if (OnSignal) {
+    _TRVLEventData data = FClientEvent->Taken().Data;
+    OnSignal(this, data);
+  }
 }
 
 void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation) {

@@ -280,6 +280,13 @@ public:
   void Signal(TRVLEventKind kind);
   void SignalID(TRVLEventKind kind, int id);
   void SignalData(TRVLEventKind kind, int id);
+  // The event's wait, which copies the record (Taken) before it consumes the signal. A sender
+  // waits for its last message to be consumed before it writes the next one (Signalled), so a
+  // record read once the signal was gone could already be that next message: the first was
+  // then lost, and the next one was taken twice.
+  bool Wait(int milliseconds);
+  // The record of the message that the last successful wait took.
+  const TIPCEventRecord &Taken() const { return FTaken; }
   // Called after a Wait succeeded: false when the record is the one taken last, repeated (a
   // scribbled event word wakes the waiter without a new message). Every sender numbers its
   // messages in the first padding byte of the record (1 to 255); 0 is a message of a peer that
@@ -304,6 +311,7 @@ private:
   TIPCEventRecord *FRecord;
   // Sent from the owner's thread and the link's thread alike.
   std::atomic<std::uint8_t> FSequence{0};
+  TIPCEventRecord FTaken{};
   bool FTakenAny = false;
   std::int32_t FTakenID = 0;
   std::uint8_t FTakenKind = 0;

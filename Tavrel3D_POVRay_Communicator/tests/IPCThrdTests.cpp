@@ -241,6 +241,27 @@ TEST_F(LinkTest, RecordRepeatedByAScribbledWordIsNotTakenTwice) {
   }
 }
 
+// A sender writes its next message as soon as the signal of its last one is consumed, which
+// may come before the waiter has read the record: the waiter keeps the message whose signal it
+// consumed, and then takes the next one once, as a new message (no damage, nothing lost).
+TEST_F(LinkTest, AMessageWrittenRightAfterTheLastWasConsumedLosesNeither) {
+  TIPCEvent sender(nullptr, "TEST_CHANNEL", false);
+  TIPCEvent receiver(nullptr, "TEST_CHANNEL", false);
+  const unsigned damage = IPCDamageCount();
+  sender.Data().Flag = cfRectangle;
+  sender.SignalID(ClientSignal, 42);
+  ASSERT_TRUE(receiver.Wait(0));
+  ASSERT_FALSE(sender.Signalled());
+  sender.Data().Flag = cfFinished;
+  sender.SignalID(ClientSignal, 42);
+  EXPECT_TRUE(receiver.TakeFresh());
+  EXPECT_EQ(receiver.Taken().Data.Flag, cfRectangle);
+  ASSERT_TRUE(receiver.Wait(0));
+  EXPECT_TRUE(receiver.TakeFresh());
+  EXPECT_EQ(receiver.Taken().Data.Flag, cfFinished);
+  EXPECT_EQ(IPCDamageCount(), damage);
+}
+
 TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
   TLinkPeer live;
   live.Start("idle");
