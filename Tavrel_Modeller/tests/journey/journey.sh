@@ -1067,34 +1067,66 @@ povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' '
 # is timed by the clock; the host then starts it once more, unheld. Its parser's thread (a fifth)
 # comes once they have started.
 past_startup() {
-  local n
+  local tasks
   for _ in $(seq 500); do
-    n=$(ls "/proc/$1/task" 2>/dev/null | wc -l)
-    [ "$n" -ge 5 ] && return 0
-    [ "$n" -eq 0 ] && return 1
+    tasks=(/proc/"$1"/task/*)
+    [ -e "${tasks[0]}" ] || return 1
+    [ "${#tasks[@]}" -ge 5 ] && return 0
     nap 0.02
   done
   return 0
 }
-new_povray() {
-  local p
-  for p in $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null) ${1:+$(own_povray)}; do
-    [[ "$povrays_before" == *" $p "* ]] && continue
-    [ "$(awk '{ print $3 }' "/proc/$p/stat" 2>/dev/null)" = Z ] && continue
-    echo "$p"
-    return
+# Sets found to a povray of the given hosts (comma-separated) that runs and is not one of
+# $povrays_before. With the shell's own reads only, from the hosts' lists of children: on two
+# cores that the program, its X server and povray keep busy, a look that starts processes
+# (pgrep reads five files of every process) took seconds, and povray drew the whole picture
+# before it was seen.
+find_povray() {
+  local host list child comm stat children
+  found=
+  for host in ${1//,/ }; do
+    for list in /proc/"$host"/task/*/children; do
+      children=()
+      read -r -a children 2>/dev/null <"$list"
+      for child in "${children[@]}"; do
+        [[ "$povrays_before" == *" $child "* ]] && continue
+        read -r comm 2>/dev/null <"/proc/$child/comm" && [ "$comm" = povray ] || continue
+        read -r stat 2>/dev/null <"/proc/$child/stat" || continue
+        # An ended one stays a zombie until its host reaps it.
+        stat=${stat##*) }
+        [ "${stat%% *}" = Z ] && continue
+        found=$child
+        return 0
+      done
+    done
   done
+  return 1
+}
+# How long ago the process started, in seconds: told where a render is held, so that a late
+# hold shows in the log.
+process_age() {
+  local stat uptime
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return
+  read -r uptime _ </proc/uptime
+  stat=${stat##*) }
+  read -r -a stat <<<"$stat"
+  awk -v up="$uptime" -v start="${stat[19]}" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.1f s", up - start / hz }'
 }
 xdotool key F9
 povray=
 for i in $(seq 600); do
+  find_povray "$step_hosts"
   # Now and then the slow look too, for a host that came after the list was made.
-  if ((i % 40 == 0)); then povray=$(new_povray slow); else povray=$(new_povray); fi
+  if [ -z "$found" ] && ((i % 100 == 0)); then
+    for p in $(own_povray); do [[ "$povrays_before" == *" $p "* ]] || found=$p; done
+  fi
+  povray=$found
   [ -n "$povray" ] && past_startup "$povray" && kill -STOP "$povray" 2>/dev/null && break
   povray=
   nap 0.05
 done
-log "povray of the F9 held: ${povray:-none}"
+log "povray of the F9 held: ${povray:-none}${povray:+, started $(process_age "$povray") before}"
 for _ in $(seq 60); do
   pov_on_top && break
   nap 0.25
@@ -1146,6 +1178,11 @@ done
 log "POV-Ray's window mid-render: ${drawn:-nothing drawn}"
 [ -n "$(own_povray)" ] || fail "the render ended before POV-Ray's window was looked at mid-render"
 [ -n "$drawn" ] || fail "POV-Ray's window showed no part of the picture while povray rendered"
+# Held in its first second and let go in tenths of a second, povray has drawn a few blocks when
+# they show: most of the picture means that it was held only as it ended, and the look above saw
+# no render in progress.
+[ -n "$drawn" ] && [ "$count" -gt $((all * 9 / 10)) ] &&
+  fail "POV-Ray's window showed most of the picture ($drawn) at the first look: povray was held late"
 # Stop goes to a povray that runs.
 [ -n "$povray" ] && kill -CONT "$povray" 2>/dev/null
 rm -f "$work/boxes"
@@ -1282,12 +1319,13 @@ povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' '
 xdotool key F9 F9
 held=
 for _ in $(seq 600); do
-  held=$(new_povray)
+  find_povray "$step_hosts"
+  held=$found
   [ -n "$held" ] && past_startup "$held" && kill -STOP "$held" 2>/dev/null && break
   held=
   nap 0.05
 done
-[ -n "$held" ] && log "povray of the first F9 held: $held" ||
+[ -n "$held" ] && log "povray of the first F9 held: $held, started $(process_age "$held") before" ||
   log "no povray of the first F9 seen to hold"
 # Lets the held povray finish its render.
 release_povray() { [ -n "$held" ] && kill -CONT "$held" 2>/dev/null; held=; }
