@@ -1025,6 +1025,23 @@ step "F9: POV-Ray's window comes to the front, a second F9 meets a busy renderer
 # The render window of another process stands over the maximised main window while the render
 # runs.
 pov_on_top() { stacked_above "$(window_id '^POV-Ray$')" "$(window_id "$main_re")"; }
+# The keys go where the keyboard is: the main window has it, for the window manager and for the
+# program (which routes its shortcuts by its own active window), before they are pressed.
+main_has_keys() {
+  [ "$(($(active_window)))" = "$(window_id "$main_re")" ] &&
+    refresh_map && [ "$(awk -F'\t' '$1 == "window" && $8 == 1 { print $2 }' "$map")" = "$(main_title)" ]
+}
+# Undo in the main window once it has the keyboard, as a user presses it there; waits until the
+# scene tree has COUNT rows again.
+undo_to_rows() {
+  focus "$main_re"
+  for _ in $(seq 60); do
+    main_has_keys && break
+    nap 0.25
+  done
+  xdotool key ctrl+z
+  wait_rows -eq "$1"
+}
 # The povray that this run's renderer host runs, if any.
 own_povray() {
   local p
@@ -1206,10 +1223,7 @@ log "messages after Stop: ${stopped_boxes:-none}"
 [[ "$stopped_boxes" == *"Render Canceled By User Outside Tavrel3D"* ]] ||
   fail "the modeler did not hear that the render was stopped"
 # The slow light goes again: later renders take their usual time.
-focus "$main_re"
-xdotool key ctrl+z
-settle
-[ "$(scene_rows | wc -l)" -eq "$rows_before_slow" ] ||
+undo_to_rows "$rows_before_slow" ||
   fail "undoing the merge of steadylight.pov left $(scene_rows | wc -l) rows (before $rows_before_slow)"
 place "$main_re" 0 0 1280 1000
 # --- end of the F9 and Stop step ---
@@ -1303,12 +1317,6 @@ else
   fail "steadylight.pov did not open in the script editor"
 fi
 focus "$main_re"
-# The keys go where the keyboard is: the main window has it, for the window manager and for the
-# program (which routes its shortcuts by its own active window), before they are pressed.
-main_has_keys() {
-  [ "$(($(active_window)))" = "$(window_id "$main_re")" ] &&
-    refresh_map && [ "$(awk -F'\t' '$1 == "window" && $8 == 1 { print $2 }' "$map")" = "$(main_title)" ]
-}
 for _ in $(seq 60); do
   main_has_keys && break
   nap 0.25
@@ -1385,7 +1393,11 @@ if [ -n "$busy_id" ]; then
       fail "the main window's File menu did not open after the busy box"
     fi
     xdotool key Escape Escape
-    settle
+    # The menu is gone before the next keys: an open menu takes them.
+    for _ in $(seq 40); do
+      refresh_map && [ -z "$(action_line "&Open...")" ] && break
+      nap 0.25
+    done
   else
     fail "no menu bar in the main window"
   fi
@@ -1398,10 +1410,7 @@ else
 fi
 answer_boxes >/dev/null
 # The steady light goes again: later renders take their usual time.
-focus "$main_re"
-xdotool key ctrl+z
-settle
-[ "$(scene_rows | wc -l)" -eq "$rows_before_steady" ] ||
+undo_to_rows "$rows_before_steady" ||
   fail "undoing the merge of steadylight.pov left $(scene_rows | wc -l) rows (before $rows_before_steady)"
 place "$main_re" 0 0 1280 1000
 # --- end of the step of POV-Ray's window and the modeler's ---
