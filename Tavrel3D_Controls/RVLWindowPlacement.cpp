@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegion>
 #include <QMargins>
 #include <QScreen>
 #include <QTimer>
@@ -302,10 +303,12 @@ void TRVLWindowPlacer::Guard(QWidget *Window) {
     return;
   // The toolkit's place may also be the opener's corner with the frame's border off the screen's
   // edge: whatever puts part of the frame off the screen then is undone.
-  const QRect Frame = FrameRect(Window);
+  // A frame across two screens is on the screen too.
+  QRegion Off(FrameRect(Window));
   for (const QRect &Area : ScreenWorkAreas())
-    if (Area.contains(Frame))
-      return;
+    Off -= Area;
+  if (Off.isEmpty())
+    return;
   KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
 }
 

@@ -496,11 +496,13 @@ void TIPCEvent::SignalID(TRVLEventKind kind, int id) {
   TRVLEvent::Signal();
 }
 
+bool TIPCEvent::CopyRecord() {
+  std::memcpy(&FTaken, FRecord, sizeof(FTaken));
+  return true;
+}
+
 bool TIPCEvent::Wait(int milliseconds) {
-  return WaitTaking(milliseconds, [this] {
-    std::memcpy(&FTaken, FRecord, sizeof(FTaken));
-    return true;
-  });
+  return WaitTaking(milliseconds, [this] { return CopyRecord(); });
 }
 
 bool TIPCEvent::TakeFresh() {
@@ -540,12 +542,7 @@ bool TIPCEvent::WaitFor(int milliseconds, int id, TRVLEventKind kind) {
 }
 
 bool TIPCEvent::WaitAddressed(int milliseconds, int id) {
-  return WaitTaking(milliseconds, [this, id] {
-    if (FRecord->ID != id)
-      return false;
-    std::memcpy(&FTaken, FRecord, sizeof(FTaken));
-    return true;
-  });
+  return WaitTaking(milliseconds, [this, id] { return FRecord->ID == id && CopyRecord(); });
 }
 
 // --- TClientDirectory

@@ -305,6 +305,9 @@ public:
   bool WaitAddressed(int milliseconds, int id);
 
 private:
+  // Copies the record into Taken, just before the wait consumes the signal; always true.
+  bool CopyRecord();
+
   TIPCThread *FOwner;
   int FOwnerID = 0;
   TSharedMem FMemory;

@@ -1099,25 +1099,31 @@ past_startup() {
 # (pgrep reads five files of every process) took seconds, and povray drew the whole picture
 # before it was seen.
 find_povray() {
-  local host list child comm stat children
+  local host list child children
   found=
   for host in ${1//,/ }; do
     for list in /proc/"$host"/task/*/children; do
       children=()
       read -r -a children 2>/dev/null <"$list"
       for child in "${children[@]}"; do
-        [[ "$povrays_before" == *" $child "* ]] && continue
-        read -r comm 2>/dev/null <"/proc/$child/comm" && [ "$comm" = povray ] || continue
-        read -r stat 2>/dev/null <"/proc/$child/stat" || continue
-        # An ended one stays a zombie until its host reaps it.
-        stat=${stat##*) }
-        [ "${stat%% *}" = Z ] && continue
-        found=$child
-        return 0
+        if new_live_povray "$child"; then
+          found=$child
+          return 0
+        fi
       done
     done
   done
   return 1
+}
+# Whether the process is a povray that runs and is not one of $povrays_before; an ended one
+# stays a zombie until its host reaps it.
+new_live_povray() {
+  local comm stat
+  [[ "$povrays_before" == *" $1 "* ]] && return 1
+  read -r comm 2>/dev/null <"/proc/$1/comm" && [ "$comm" = povray ] || return 1
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
 }
 # How long ago the process started, in seconds: told where a render is held, so that a late
 # hold shows in the log.
@@ -1130,19 +1136,28 @@ process_age() {
   awk -v up="$uptime" -v start="${stat[19]}" -v hz="$(getconf CLK_TCK)" \
     'BEGIN { printf "%.1f s", up - start / hz }'
 }
+# Holds (SIGSTOP) the povray of the render just asked for, once past its start: sets held to it,
+# or to nothing when none came within a minute.
+hold_new_povray() {
+  local i p
+  held=
+  for i in $(seq 600); do
+    find_povray "$step_hosts"
+    # Now and then the slow look too, for a host that came after the list was made.
+    if [ -z "$found" ] && ((i % 100 == 0)); then
+      for p in $(own_povray); do new_live_povray "$p" && found=$p; done
+    fi
+    if [ -n "$found" ] && past_startup "$found" && kill -STOP "$found" 2>/dev/null; then
+      held=$found
+      return 0
+    fi
+    nap 0.05
+  done
+  return 1
+}
 xdotool key F9
-povray=
-for i in $(seq 600); do
-  find_povray "$step_hosts"
-  # Now and then the slow look too, for a host that came after the list was made.
-  if [ -z "$found" ] && ((i % 100 == 0)); then
-    for p in $(own_povray); do [[ "$povrays_before" == *" $p "* ]] || found=$p; done
-  fi
-  povray=$found
-  [ -n "$povray" ] && past_startup "$povray" && kill -STOP "$povray" 2>/dev/null && break
-  povray=
-  nap 0.05
-done
+hold_new_povray
+povray=$held
 log "povray of the F9 held: ${povray:-none}${povray:+, started $(process_age "$povray") before}"
 for _ in $(seq 60); do
   pov_on_top && break
@@ -1325,14 +1340,7 @@ main_has_keys || fail "the main window does not have the keyboard before F9 F9 (
 step_hosts=$(echo $hosts_before | tr ' ' ',')
 povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' ' ')"
 xdotool key F9 F9
-held=
-for _ in $(seq 600); do
-  find_povray "$step_hosts"
-  held=$found
-  [ -n "$held" ] && past_startup "$held" && kill -STOP "$held" 2>/dev/null && break
-  held=
-  nap 0.05
-done
+hold_new_povray
 [ -n "$held" ] && log "povray of the first F9 held: $held, started $(process_age "$held") before" ||
   log "no povray of the first F9 seen to hold"
 # Lets the held povray finish its render.
