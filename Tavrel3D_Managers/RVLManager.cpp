@@ -5,7 +5,7 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 

@@ -3,7 +3,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <QImageReader>
 

@@ -1,4 +1,4 @@
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/testsupport/RVLHeapInUse.h"
 
 #include <gtest/gtest.h>
