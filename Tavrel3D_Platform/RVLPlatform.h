@@ -1,18 +1,15 @@
 #pragma once
 
-// What the program, the renderer host, the importer and the render link ask of the operating
-// system and the X server beyond the standard library and Qt: the processors a process may run
-// on, where its program lies, whether another process still lives, the machine's free memory, and
-// the X server's own view of a window (its place in the stacking, a request for the user's
-// attention). Each answer comes from one place, so the callers read alike and a port has
-// one file to change. No Qt here: callers that have a toolkit hand over its X connection.
+// What every layer, the kernel's included, asks of the operating system beyond the standard
+// library: the processors a process may run on, where its program lies, whether another process
+// still lives, the machine's free memory and the heap's. Each answer comes from one place, so the callers read alike and a port has one file to
+// change. No Qt and no X here: what the X server is asked is in RVLPlatformX.h, a library of its
+// own, so that the libraries that draw no window link no X library.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct xcb_connection_t;
 
 namespace RVL {
 namespace Platform {
@@ -47,24 +44,6 @@ void ShareOneHeapAcrossThreads();
 // and keep up to TrimAbove bytes of freed memory at its top before it gives them back. Setting
 // either ends the allocator's own moving of both, so both are set.
 void SetHeapThresholds(std::size_t MapAbove, std::size_t TrimAbove);
-
-// Where a top-level window stands as the X server and its window manager have it.
-enum class PXWindowFront {
-  // No X server or no window manager that publishes its stacking: nothing to ask of.
-  Unknown,
-  // The active window, or under nothing but windows of OwnWindows and windows the window manager
-  // keeps above all others (a modal message box of another program).
-  InFront,
-  // Minimised, or under a window that the user may work in.
-  Behind
-};
-PXWindowFront XWindowFront(xcb_connection_t *Connection, std::uint32_t Window,
-                           const std::vector<std::uint32_t> &OwnWindows);
-
-// Asks the window manager to mark the window as wanting the user's attention
-// (_NET_WM_STATE_DEMANDS_ATTENTION: its entry flashes), sent at once; false where there is no
-// X server to ask.
-bool XDemandAttention(xcb_connection_t *Connection, std::uint32_t Window);
 
 } // namespace Platform
 } // namespace RVL
