@@ -206,8 +206,10 @@ TEST(PlatformSpawn, AChildStartsInItsFolderWithItsEnvironmentAndDescriptors) {
     EXPECT_EQ(ReadAll(Kept[0]), "kept\n");
     ASSERT_TRUE(Child.Started()) << std::strerror(Child.Error);
     int Status = -1;
-    if (!Case.Detached)
+    if (!Case.Detached) {
       EXPECT_TRUE(Platform::CollectChild(Child.Pid, Status, true));
+      EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    }
   }
   unsetenv("TAVREL_SPAWN_PROBE");
 }
