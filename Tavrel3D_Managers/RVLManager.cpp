@@ -5,7 +5,7 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -23,8 +23,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace RVL {
 namespace {
@@ -376,63 +374,23 @@ void TRVLManager::Pause(int milliseconds) {
 }
 
 bool TRVLManager::StartRendererHost(const std::string &path) {
-  // Started in a grandchild that init adopts, so the renderer outlives no zombie of ours; a
-  // pipe closed on exec tells whether the exec itself worked.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0)
-    return false;
   // The host's lifeline: it watches the read end, named in its environment, and ends when the
   // write end, which only this process holds, closes: when this process ends, however it ends
   // (a kill included).
   int lifeline[2];
-  if (pipe2(lifeline, O_CLOEXEC) != 0) {
-    close(report[0]);
-    close(report[1]);
+  if (pipe2(lifeline, O_CLOEXEC) != 0)
     return false;
-  }
-  // Everything the grandchild needs is made before the fork.
-  const std::string named = std::string(PvengineLifelineVariable) + "=";
-  std::vector<std::string> environment;
-  for (char **variable = environ; *variable != nullptr; ++variable)
-    if (std::strncmp(*variable, named.c_str(), named.size()) != 0)
-      environment.push_back(*variable);
-  environment.push_back(named + std::to_string(lifeline[0]));
-  std::vector<char *> envp;
-  for (std::string &variable : environment)
-    envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    for (const int end : {report[0], report[1], lifeline[0], lifeline[1]})
-      close(end);
-    return false;
-  }
-  if (child == 0) {
-    setsid();
-    const pid_t grandchild = fork();
-    if (grandchild == 0) {
-      // The read end stays open across the exec; the write end closes there.
-      fcntl(lifeline[0], F_SETFD, 0);
-      char *const arguments[] = {const_cast<char *>(path.c_str()), nullptr};
-      execve(path.c_str(), arguments, envp.data());
-      const int error = errno;
-      ssize_t written = write(report[1], &error, sizeof(error));
-      (void)written;
-      _exit(127);
-    }
-    _exit(grandchild < 0 ? 1 : 0);
-  }
-  close(report[1]);
+  // Left to init, so the renderer outlives no zombie of ours, in a session of its own.
+  Platform::PSpawn host;
+  host.Program = path;
+  host.Arguments = {path};
+  host.Environment =
+      Platform::EnvironmentWith(PvengineLifelineVariable, std::to_string(lifeline[0]));
+  host.Kept = {lifeline[0]};
+  host.NewSession = true;
+  host.Detached = true;
+  const bool started = Platform::Spawn(host).Started();
   close(lifeline[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int error = 0;
-  ssize_t got;
-  while ((got = read(report[0], &error, sizeof(error))) < 0 && errno == EINTR) {
-  }
-  close(report[0]);
-  const bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
   if (started)
     FHostLifelines.push_back(lifeline[1]);
   else

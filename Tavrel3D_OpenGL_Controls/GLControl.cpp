@@ -1,6 +1,6 @@
 #include "Tavrel3D_OpenGL_Controls/GLControl.h"
 
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <QMetaObject>

@@ -3,7 +3,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <QImageReader>
 
@@ -19,16 +19,12 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <pthread.h>
 #include <sched.h>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace RVL {
 
@@ -394,66 +390,33 @@ int TRVLPovRayJob::Launch() {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0)
     return -1;
-  // Everything the child needs is made before the fork: after it, only calls that are safe in
-  // the child of a threaded process.
-  std::vector<std::string> arguments = FArguments;
-  std::vector<char *> argv;
-  for (std::string &argument : arguments)
-    argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  // The environment, with the preview's window for SDL when there is one.
-  std::vector<std::string> variables;
-  for (char **variable = environ; *variable != nullptr; ++variable)
-    if (std::strncmp(*variable, "SDL_WINDOWID=", 13) != 0)
-      variables.emplace_back(*variable);
-  if (!FPreviewWindow.empty())
-    variables.push_back("SDL_WINDOWID=" + FPreviewWindow);
-  std::vector<char *> envp;
-  for (std::string &variable : variables)
-    envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  const pid_t host = getpid();
   const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  // Every signal is held back across the fork: until the child has put the default handling
-  // back, it runs the host's handlers, and a stop that comes as povray starts (a cancel right
-  // after the request) ran the host's own end handler there, which told the host to end. Held
-  // back, the signal waits and then ends the child as it would end povray.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // povray gets the signals' default handling and no blocked signals, whatever the host's.
-    struct sigaction action;
-    std::memset(&action, 0, sizeof(action));
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int number = 1; number < NSIG; ++number)
-      if (number != SIGKILL && number != SIGSTOP)
-        sigaction(number, &action, nullptr);
-    // povray is killed when the host is (its parent-death signal); a host that died before
-    // this line ran is caught by the parent check.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != host)
-      _exit(127);
-    if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(pipeEnds[1], 1) < 0 ||
-        dup2(pipeEnds[1], 2) < 0 || chdir(FFolder.c_str()) != 0)
-      _exit(127);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(FProgram.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (devNull >= 0)
-    close(devNull);
-  close(pipeEnds[1]);
-  if (pid < 0) {
+  if (devNull < 0) {
+    const int error = errno;
     close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    errno = error;
     return -1;
   }
-  FPid = pid;
+  // povray reads nothing, writes its messages into the pipe, runs in the job's folder with the
+  // preview's window for SDL when there is one, and is killed when the host is.
+  Platform::PSpawn povray;
+  povray.Program = FProgram;
+  povray.Arguments = FArguments;
+  povray.Environment = Platform::EnvironmentWith("SDL_WINDOWID", FPreviewWindow);
+  povray.Folder = FFolder;
+  povray.Input = devNull;
+  povray.Output = povray.Error = pipeEnds[1];
+  povray.EndsWithCaller = true;
+  const Platform::PSpawned started = Platform::Spawn(povray);
+  close(devNull);
+  close(pipeEnds[1]);
+  if (!started.Started()) {
+    close(pipeEnds[0]);
+    errno = started.Error;
+    return -1;
+  }
+  FPid = started.Pid;
   FReaped = false;
   return pipeEnds[0];
 }
@@ -536,7 +499,7 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
     // The process may end while a child of it still holds the pipe: its exit ends the job.
     if (!FReaped) {
       std::lock_guard<std::mutex> lock(FPidLock);
-      if (waitpid(FPid, &status, WNOHANG) == FPid) {
+      if (Platform::CollectChild(FPid, status)) {
         FReaped = true;
         stopped = FStopRequested;
       }

@@ -1,29 +1,11 @@
 #include "Tavrel3D_POVRay_Host/RVLPovRayPreview.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <X11/extensions/Xcomposite.h>
-#include <X11/extensions/Xdamage.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace RVL {
-
-namespace {
-
-Display *DisplayOf(void *display) { return static_cast<Display *>(display); }
-
-// An X error on our own connection (a window gone with a server that is ending) must not end
-// the host, as Xlib's default handler would: the preview then shows nothing more.
-int IgnoreXError(Display *, XErrorEvent *) { return 0; }
-
-} // namespace
 
 TRVLPovRayPreview::~TRVLPovRayPreview() { Close(); }
 
@@ -51,57 +33,18 @@ bool TRVLPovRayPreview::Open(int width, int height) {
     FErrorText = "no picture size";
     return false;
   }
-  Display *display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    FErrorText = "cannot open the X display";
+  if (!FWindow.Open(width, height)) {
+    FErrorText = FWindow.ErrorText();
     return false;
   }
-  XSetErrorHandler(IgnoreXError);
-  int damageEvent = 0, damageError = 0, compositeEvent = 0, compositeError = 0;
-  int major = 0, minor = 2;
-  const int screen = DefaultScreen(display);
-  Visual *visual = DefaultVisual(display, screen);
-  if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
-    FErrorText = "the X server has no Damage extension";
-  } else if (!XCompositeQueryExtension(display, &compositeEvent, &compositeError) ||
-             !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2)) {
-    FErrorText = "the X server has no Composite extension";
-  } else if (DefaultDepth(display, screen) < 24 || visual->c_class != TrueColor ||
-             visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 ||
-             visual->blue_mask != 0xff) {
-    FErrorText = "the X screen has no 24-bit true colour";
-  }
-  if (!FErrorText.empty()) {
-    XCloseDisplay(display);
-    return false;
-  }
-  // Unmanaged (override-redirect) and redirected: mapped, as SDL needs, yet never drawn on the
-  // screen, and its contents are kept whatever lies over it.
-  XSetWindowAttributes attributes;
-  std::memset(&attributes, 0, sizeof(attributes));
-  attributes.override_redirect = True;
-  attributes.background_pixel = BlackPixel(display, screen);
-  const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWOverrideRedirect | CWBackPixel, &attributes);
-  XCompositeRedirectWindow(display, window, CompositeRedirectManual);
-  XMapWindow(display, window);
-  FDamage = XDamageCreate(display, window, XDamageReportRawRectangles);
-  XSync(display, False);
-  FDisplay = display;
-  FWindow = window;
-  FDamageEvent = damageEvent;
   FWidth = width;
   FHeight = height;
-  const double scale = PreviewScale(width, height, DisplayWidth(display, screen),
-                                    DisplayHeight(display, screen));
+  const double scale = PreviewScale(width, height, FWindow.ScreenWidth(), FWindow.ScreenHeight());
   FDrawnWidth = std::clamp(static_cast<int>(width * scale), 1, width);
   FDrawnHeight = std::clamp(static_cast<int>(height * scale), 1, height);
   FLast = QImage(FDrawnWidth, FDrawnHeight, QImage::Format_RGB32);
   FLast.fill(0u);
   FDamaged = false;
-  FSharedTried = false;
   FWhole = false;
   FStarted = false;
   FLastRead = std::chrono::steady_clock::time_point{};
@@ -109,80 +52,13 @@ bool TRVLPovRayPreview::Open(int width, int height) {
   return true;
 }
 
-void TRVLPovRayPreview::OpenSharedImage(void *visual, int depth) {
-  // A read through the socket copies the whole window (15 ms for 640 by 480): read into memory
-  // shared with a local server instead, where it can. A server that cannot attach the memory
-  // (a remote one) fails the first read, which then goes through the socket.
-  Display *display = DisplayOf(FDisplay);
-  if (!XShmQueryExtension(display))
-    return;
-  auto *info = new XShmSegmentInfo;
-  std::memset(info, 0, sizeof(*info));
-  XImage *image = XShmCreateImage(display, static_cast<Visual *>(visual),
-                                  static_cast<unsigned>(depth), ZPixmap, nullptr, info,
-                                  static_cast<unsigned>(FDrawnWidth),
-                                  static_cast<unsigned>(FDrawnHeight));
-  if (image == nullptr) {
-    delete info;
-    return;
-  }
-  info->shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) *
-                                        static_cast<std::size_t>(image->height),
-                       IPC_CREAT | 0600);
-  if (info->shmid < 0) {
-    XDestroyImage(image);
-    delete info;
-    return;
-  }
-  info->shmaddr = image->data = static_cast<char *>(shmat(info->shmid, nullptr, 0));
-  info->readOnly = False;
-  const bool attached = info->shmaddr != reinterpret_cast<char *>(-1) && XShmAttach(display, info);
-  XSync(display, False);
-  // Marked for removal at once: it goes with the last detach, or with the process.
-  shmctl(info->shmid, IPC_RMID, nullptr);
-  if (!attached) {
-    if (info->shmaddr != reinterpret_cast<char *>(-1))
-      shmdt(info->shmaddr);
-    image->data = nullptr;
-    XDestroyImage(image);
-    delete info;
-    return;
-  }
-  FSharedImage = image;
-  FSharedInfo = info;
-}
-
-void TRVLPovRayPreview::CloseSharedImage() {
-  if (FSharedImage == nullptr)
-    return;
-  auto *info = static_cast<XShmSegmentInfo *>(FSharedInfo);
-  auto *image = static_cast<XImage *>(FSharedImage);
-  XShmDetach(DisplayOf(FDisplay), info);
-  XSync(DisplayOf(FDisplay), False);
-  shmdt(info->shmaddr);
-  image->data = nullptr;
-  XDestroyImage(image);
-  delete info;
-  FSharedImage = nullptr;
-  FSharedInfo = nullptr;
-}
-
 void TRVLPovRayPreview::Close() {
-  Display *display = DisplayOf(FDisplay);
-  if (display == nullptr)
-    return;
-  CloseSharedImage();
-  XDamageDestroy(display, FDamage);
-  XDestroyWindow(display, FWindow);
-  XCloseDisplay(display);
-  FDisplay = nullptr;
-  FWindow = 0;
-  FDamage = 0;
+  FWindow.Close();
   FLast = QImage();
 }
 
 void TRVLPovRayPreview::PictureStarts() {
-  if (FDisplay == nullptr)
+  if (!FWindow.IsOpen())
     return;
   FStarted = true;
   FWhole = true;
@@ -191,61 +67,32 @@ void TRVLPovRayPreview::PictureStarts() {
 
 std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
   std::vector<TRegion> regions;
-  Display *display = DisplayOf(FDisplay);
-  if (display == nullptr)
+  if (!FWindow.IsOpen())
     return regions;
-  while (XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type == FDamageEvent + XDamageNotify)
-      FDamaged = true;
-  }
+  if (FWindow.Drawn())
+    FDamaged = true;
   // Before povray renders, its window holds nothing of the picture.
   if (!FStarted)
     return regions;
   const auto now = std::chrono::steady_clock::now();
   // A read costs in proportion to the window: it is taken at most every interval, and never
   // more often than ten times its own cost, so that a large picture does not slow povray down.
-  const auto interval =
-      std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(ReadIntervalMs),
-                                                    10 * FReadCost);
+  const auto interval = std::max<std::chrono::steady_clock::duration>(
+      std::chrono::milliseconds(ReadIntervalMs), 10 * FReadCost);
   if (!FDamaged || (!force && now - FLastRead < interval))
     return regions;
   // The damage is taken before the read, so that what povray draws during the read is told
   // again.
-  XDamageSubtract(display, FDamage, None, None);
-  XSync(display, False);
+  FWindow.ForgetDrawn();
   FDamaged = false;
-  // Made at the first read, while povray starts, rather than before povray can.
-  if (!FSharedTried) {
-    FSharedTried = true;
-    const int screen = DefaultScreen(display);
-    OpenSharedImage(DefaultVisual(display, screen), DefaultDepth(display, screen));
-  }
-  XImage *image = static_cast<XImage *>(FSharedImage);
-  if (image != nullptr && !XShmGetImage(display, FWindow, image, 0, 0, AllPlanes)) {
-    CloseSharedImage();
-    image = nullptr;
-  }
-  const bool shared = image != nullptr;
-  if (!shared)
-    image = XGetImage(display, FWindow, 0, 0, static_cast<unsigned>(FDrawnWidth),
-                      static_cast<unsigned>(FDrawnHeight), AllPlanes, ZPixmap);
+  int stride = 0;
+  const unsigned char *pixels = FWindow.Read(FDrawnWidth, FDrawnHeight, stride);
   FLastRead = std::chrono::steady_clock::now();
   FReadCost = FLastRead - now;
-  if (image == nullptr)
+  if (pixels == nullptr)
     return regions;
-  const auto release = [&] {
-    if (!shared)
-      XDestroyImage(image);
-  };
-  if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
-    release();
-    return regions;
-  }
-  // The X image's rows, as a picture of its own (no copy): blue, green, red, unused.
-  const QImage drawn(reinterpret_cast<const uchar *>(image->data), FDrawnWidth, FDrawnHeight,
-                    image->bytes_per_line, QImage::Format_RGB32);
+  // The window's rows, as a picture of its own (no copy): blue, green, red, unused.
+  const QImage drawn(pixels, FDrawnWidth, FDrawnHeight, stride, QImage::Format_RGB32);
   const double scaleX = static_cast<double>(FWidth) / FDrawnWidth;
   const double scaleY = static_cast<double>(FHeight) / FDrawnHeight;
   const bool scaled = FDrawnWidth != FWidth || FDrawnHeight != FHeight;
@@ -277,9 +124,9 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
       const int w = std::min(Tile, FDrawnWidth - x);
       bool changed = FWhole;
       for (int row = 0; row < h && !changed; ++row)
-        changed = std::memcmp(drawn.constScanLine(y + row) + 4 * x,
-                              FLast.constScanLine(y + row) + 4 * x,
-                              static_cast<std::size_t>(4 * w)) != 0;
+        changed =
+            std::memcmp(drawn.constScanLine(y + row) + 4 * x, FLast.constScanLine(y + row) + 4 * x,
+                        static_cast<std::size_t>(4 * w)) != 0;
       if (changed && runStart < 0)
         runStart = x;
       if (!changed && runStart >= 0) {
@@ -291,7 +138,6 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
       add(runStart, y, FDrawnWidth - runStart, h);
   }
   FWhole = false;
-  release();
   return regions;
 }
 

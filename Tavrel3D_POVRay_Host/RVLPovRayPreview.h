@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tavrel3D_Platform/RVLPlatformX.h"
+
 #include <QImage>
 
 #include <chrono>
@@ -9,11 +11,10 @@
 namespace RVL {
 
 // Where povray's own preview is drawn and read back while it renders. povray (through SDL 1.2)
-// draws into the X window that SDL_WINDOWID names; that window is the host's own: never on the
-// screen (no window manager sees it, Composite keeps its contents in a pixmap of its own), so
-// what povray drew can be read whatever covers, minimises or closes POV-Ray's window. Damage
-// tells when povray drew; SDL reports its whole surface each time, so the changed parts are
-// found by comparing the window with what was read before, in tiles.
+// draws into the X window that SDL_WINDOWID names; that window is the host's own, never on the
+// screen (Platform::PXDrawnWindow), so what povray drew can be read whatever covers, minimises or
+// closes POV-Ray's window. SDL reports its whole surface each time it draws, so the changed parts
+// are found by comparing the window with what was read before, in tiles.
 //
 // Used by one thread at a time: the one that runs povray's job.
 class TRVLPovRayPreview {
@@ -37,9 +38,9 @@ public:
   // true colour. Why goes to ErrorText.
   bool Open(int width, int height);
   void Close();
-  bool IsOpen() const { return FDisplay != nullptr; }
+  bool IsOpen() const { return FWindow.IsOpen(); }
   // The window's id, for SDL_WINDOWID.
-  unsigned long WindowId() const { return FWindow; }
+  unsigned long WindowId() const { return FWindow.Id(); }
   const std::string &ErrorText() const { return FErrorText; }
 
   // povray starts to draw a picture (no read is taken before): it has cleared its window, so
@@ -64,24 +65,14 @@ public:
   static double PreviewScale(int width, int height, int screenWidth, int screenHeight);
 
 private:
-  void OpenSharedImage(void *visual, int depth);
-  void CloseSharedImage();
-
-  void *FDisplay = nullptr; // Display *
-  unsigned long FWindow = 0;
-  unsigned long FDamage = 0;
-  int FDamageEvent = 0;
+  Platform::PXDrawnWindow FWindow;
   int FWidth = 0, FHeight = 0;
   // The part of the window povray draws in (the picture, scaled down to the preview).
   int FDrawnWidth = 0, FDrawnHeight = 0;
   bool FDamaged = false;
   bool FWhole = false;   // every tile goes at the next read
   bool FStarted = false; // povray renders: its window shows the picture
-  // The image read into, in memory shared with the server (an XImage and its segment), or null.
-  void *FSharedImage = nullptr;
-  void *FSharedInfo = nullptr;
-  bool FSharedTried = false;
-  QImage FLast; // the window as read last time
+  QImage FLast;          // the window as read last time
   std::chrono::steady_clock::time_point FLastRead{};
   std::chrono::steady_clock::duration FReadCost{};
   std::string FErrorText;

@@ -1,7 +1,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 
 #include "Tavrel3D_Options/RVLUserFolders.h"
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <QMetaObject>
 #include <QWidget>

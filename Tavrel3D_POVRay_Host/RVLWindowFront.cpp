@@ -1,6 +1,6 @@
 #include "Tavrel3D_POVRay_Host/RVLWindowFront.h"
 
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatformX.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"

@@ -1,6 +1,6 @@
 #include "Tavrel_Parser/RVLParser.h"
 
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 

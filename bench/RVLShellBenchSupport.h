@@ -3,7 +3,7 @@
 // benchmark draws on an X server.
 #pragma once
 
-#include "Tavrel3D_Shared/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"

@@ -1,12 +1,12 @@
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
 
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLPovrayIni.h"
 #include "Tavrel_Parser/RVLImporterOptions.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -37,24 +37,12 @@ std::string RVLImporterPovrayIniCandidate(const std::string &Home, const std::st
   if (!SearchPathsImportFileExists(Candidate) && !Documents.empty())
     Candidate = Documents + "/POV-Ray/v3.6/ini/povray.ini";
   if (!SearchPathsImportFileExists(Candidate)) {
-    // The renderer's own search for a user's settings, before it falls back on the system's.
-    std::vector<std::string> UserFiles;
-    if (const char *Named = std::getenv("POVINI"); Named != nullptr && Named[0] != '\0')
-      UserFiles.emplace_back(Named);
-    if (char *Current = getcwd(nullptr, 0); Current != nullptr) {
-      UserFiles.push_back(std::string(Current) + "/povray.ini");
-      std::free(Current);
-    }
-    if (const char *UserHome = std::getenv("HOME"); UserHome != nullptr && UserHome[0] == '/')
-      UserFiles.push_back(std::string(UserHome) + "/.povray/3.7/povray.ini");
-    for (const std::string &File : UserFiles)
-      if (SearchPathsImportFileExists(File)) {
-        Candidate = File;
-        break;
-      }
+    // The file the renderer itself reads, started here.
+    PovrayIni::PPlaces Places = PovrayIni::ThisProcess();
+    Places.System = System;
+    if (const std::string Read = PovrayIni::Find(Places); !Read.empty())
+      Candidate = Read;
   }
-  if (!SearchPathsImportFileExists(Candidate) && SearchPathsImportFileExists(System))
-    Candidate = System;
   return Candidate;
 }
 

@@ -14,10 +14,9 @@ class TRVLImporterSearchPathsOptions;
 bool RVLImporterFolderExists(const std::string &Path);
 
 // The povray.ini to read: "<Home>/renderer/povray.ini" when it exists, else
-// "<Documents>/POV-Ray/v3.6/ini/povray.ini" when there is a documents folder, else the first
-// existing file of the user's that Debian's povray 3.7 reads, in its order (the file $POVINI
-// names, povray.ini in the current folder, $HOME/.povray/3.7/povray.ini), else System when that
-// file exists. An empty Home gives "/renderer/povray.ini". The answer may name no file.
+// "<Documents>/POV-Ray/v3.6/ini/povray.ini" when there is a documents folder, else the file that
+// Debian's povray 3.7 reads when started in the current folder (PovrayIni::Find, with System as
+// the system's file). An empty Home gives "/renderer/povray.ini". The answer may name no file.
 std::string RVLImporterPovrayIniCandidate(const std::string &Home, const std::string &Documents,
                                           const std::string &System = std::string());
 

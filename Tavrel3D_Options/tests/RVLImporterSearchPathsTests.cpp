@@ -214,8 +214,9 @@ TEST_F(ImporterSearchPathsTest, TheIniIsLookedForUnderHomeThenInTheDocumentsFold
 }
 
 // A new account whose povray.ini lies where Debian's povray 3.7 reads a user's, in its order:
-// the file $POVINI names, povray.ini in the current folder, ~/.povray/3.7/povray.ini. The first
-// import finds the include file that povray finds through it.
+// the file $POVINI names, povray.ini in the current folder, ~/.povray/3.7/povray.ini, and, without
+// a system's file, povray 3.5's ~/.povrayrc. The first import finds the include file that povray
+// finds through it.
 TEST_F(ImporterSearchPathsTest, TheUsersPovrayIniIsReadInPovraysOrderAndFindsTheInclude) {
   const std::string SystemIni = RVLImporterSystemPovrayIni();
   RVLImporterSystemPovrayIni() = Folder + "/none/povray.ini";
@@ -241,6 +242,7 @@ TEST_F(ImporterSearchPathsTest, TheUsersPovrayIniIsReadInPovraysOrderAndFindsThe
     const char *Step;
     std::function<std::string()> Make;
   } Steps[] = {
+      {"~/.povrayrc", [&] { return Place(Folder + "/.povrayrc", "older-include"); }},
       {"~/.povray/3.7/povray.ini",
        [&] { return Place(Folder + "/.povray/3.7/povray.ini", "user-include"); }},
       {"povray.ini in the current folder",

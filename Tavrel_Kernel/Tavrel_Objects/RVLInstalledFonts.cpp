@@ -1,5 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInstalledFonts.h"
 
+#include "Tavrel_Kernel/Tavrel_Utils/RVLPovrayIni.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -164,20 +166,11 @@ bool InstalledFonts::FindFontFile(const std::string &FileName, std::string &Face
 }
 
 std::vector<std::string> InstalledFonts::PovrayLibraryPaths() {
-  std::vector<std::string> Files;
-  if (const char *Named = std::getenv("POVINI"); Named != nullptr && Named[0] != '\0')
-    Files.emplace_back(Named);
-  if (const char *Home = std::getenv("HOME"); Home != nullptr && Home[0] == '/')
-    Files.push_back(std::string(Home) + "/.povray/3.7/povray.ini");
-  Files.emplace_back("/etc/povray/3.7/povray.ini");
-  for (const std::string &File : Files) {
-    std::error_code Error;
-    if (!std::filesystem::is_regular_file(File, Error))
-      continue;
-    std::ifstream In(File, std::ios::binary);
-    return FontIniLibraryPaths(In);
-  }
-  return {};
+  const std::string File = PovrayIni::Find(PovrayIni::ThisProcess());
+  if (File.empty())
+    return {};
+  std::ifstream In(File, std::ios::binary);
+  return FontIniLibraryPaths(In);
 }
 
 std::string InstalledFonts::ScriptFontName(const std::string &Font,

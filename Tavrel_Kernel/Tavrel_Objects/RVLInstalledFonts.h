@@ -23,9 +23,8 @@ TAVREL3D_KERNEL_API bool FindFontFile(const std::string &FileName, std::string &
                                       std::string &Path);
 
 // The folders where povray, run alone on a script, looks for the fonts it names besides its
-// current folder: the Library_Path entries of the first of the files it reads its settings from
-// (the file $POVINI names, $HOME/.povray/3.7/povray.ini, /etc/povray/3.7/povray.ini) that exists.
-// A povray.ini in the folder povray is started in is not known when a script is written.
+// current folder: the Library_Path entries of the settings file it reads (PovrayIni::Find), when
+// started in this process's current folder.
 TAVREL3D_KERNEL_API std::vector<std::string> PovrayLibraryPaths();
 
 // The name a script gives to the font a text stores (Font), so that povray alone finds it: the

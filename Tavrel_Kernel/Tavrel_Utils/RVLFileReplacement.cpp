@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <acl/libacl.h>
@@ -7,7 +8,6 @@
 #include <attr/libattr.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,7 +137,8 @@ bool IsTemporaryOf(const std::string &Entry, const std::string &Base, pid_t &Own
   return ReadProcessId(Entry, At, Owner) && Entry.compare(At, std::string::npos, ".saving") == 0;
 }
 
-bool ProcessIsGone(pid_t Id) { return ::kill(Id, 0) != 0 && errno == ESRCH; }
+// An ended process that its parent has not collected yet writes no more: its temporary is stale.
+bool ProcessIsGone(pid_t Id) { return !Platform::ProcessAlive(Id); }
 
 // Removes the temporaries that saves of Folder + Base by processes now gone left behind.
 void SweepStaleTemporaries(const std::string &Folder, const std::string &Base) {

@@ -143,7 +143,8 @@ TEST_F(SceneFileSaving, LinksReadOnlyFilesModesAndOwners) {
 // A save killed after any of its steps leaves the old file or the complete new one under the
 // name (the old one also as the backup, once that is made), a temporary as private as the file;
 // the next save of the file removes what killed saves of it left, whatever name they gave it,
-// and leaves a live process's temporary and another file's alone.
+// also before their process is collected, and leaves a live process's temporary and another
+// file's alone.
 TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTemporary) {
   struct TCase {
     const char *Step;
@@ -185,9 +186,11 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
       }
       ::_exit(3);
     }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
+    // Left uncollected until the next save: a killed process whose parent has not yet collected
+    // it writes no more either.
+    siginfo_t Ended{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(Child), &Ended, WEXITED | WNOWAIT), 0);
+    ASSERT_TRUE(Ended.si_code == CLD_KILLED && Ended.si_status == SIGKILL) << Ended.si_status;
 
     EXPECT_EQ(FileContents(File), FileBytes(Case.NewUnderName ? *New : *Old));
     const bool Backed = Case.Backup && (Case.NewUnderName || std::string(Case.Step) == "backup");
@@ -208,6 +211,7 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
     PutBytes(Folder / "scene.rvl.saving-1", "being written");
     PutBytes(Folder / Others, "another file's");
     SaveSceneFile(File, Next, PSceneFileWriteOptions());
+    ASSERT_EQ(::waitpid(Child, nullptr, 0), Child);
     EXPECT_EQ(FileContents(File), FileBytes(Next));
     EXPECT_EQ(Folder.Files(), (std::vector<std::string>{Others, "scene.rvl", "scene.rvl.bak",
                                                         "scene.rvl.saving-1"}));
@@ -1013,9 +1017,11 @@ TEST(SceneFileInPlace, AKillWhileTheFileIsWrittenLeavesThePreviousContentInItsCo
       };
       ::_exit(SaveBytes(File, std::string(100000, 'n'), Backup) == 0 ? 0 : 1);
     }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
+    // Left uncollected until the next save: a killed process whose parent has not yet collected
+    // it writes no more either.
+    siginfo_t Ended{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(Child), &Ended, WEXITED | WNOWAIT), 0);
+    ASSERT_TRUE(Ended.si_code == CLD_KILLED && Ended.si_status == SIGKILL) << Ended.si_status;
     const std::string Copy =
         Backup ? "scene.rvl.bak" : "scene.rvl.saving-" + std::to_string(Child) + "-2";
     EXPECT_EQ(FileContents(Folder / Copy), "previous scene");

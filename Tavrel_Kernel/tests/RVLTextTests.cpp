@@ -270,8 +270,8 @@ TEST(Text, BytesMapThroughWindows1252) {
   EXPECT_EQ(InstalledFonts::CharacterOfByte('A'), 65u);
 }
 
-// The povray.ini that povray alone reads for a home: its Library_Path entries, quoted or not,
-// and its +L switches, in file order.
+// The povray.ini that povray alone reads for a home and a current folder: its Library_Path
+// entries, quoted or not, and its +L switches, in file order.
 TEST(Text, PovrayLibraryPathsAreThoseOfTheFirstIniPovrayReads) {
   const std::filesystem::path Home =
       std::filesystem::temp_directory_path() / ("tavrel_text_home_" + std::to_string(::getpid()));
@@ -292,6 +292,13 @@ TEST(Text, PovrayLibraryPathsAreThoseOfTheFirstIniPovrayReads) {
   ::setenv("HOME", Home.c_str(), 1);
   EXPECT_EQ(InstalledFonts::PovrayLibraryPaths(),
             (std::vector<std::string>{"/first folder", "/second", "/third"}));
+  // One in the folder povray starts in comes before the home's, as povray reads it.
+  const std::filesystem::path Started = std::filesystem::current_path();
+  std::filesystem::create_directories(Home / "work");
+  std::ofstream(Home / "work/povray.ini") << "Library_Path=/current\n";
+  std::filesystem::current_path(Home / "work");
+  EXPECT_EQ(InstalledFonts::PovrayLibraryPaths(), std::vector<std::string>{"/current"});
+  std::filesystem::current_path(Started);
   // A home without one falls back on the system's file.
   ::setenv("HOME", (Home / "none").c_str(), 1);
   std::ifstream System("/etc/povray/3.7/povray.ini");

@@ -1,0 +1,248 @@
+#include "Tavrel3D_Platform/RVLPlatform.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+extern char **environ;
+
+namespace RVL {
+namespace Platform {
+
+int UsableProcessors() {
+  cpu_set_t Usable;
+  CPU_ZERO(&Usable);
+  if (sched_getaffinity(0, sizeof(Usable), &Usable) != 0)
+    return 0;
+  return CPU_COUNT(&Usable);
+}
+
+int MachineProcessors() {
+  const long Online = sysconf(_SC_NPROCESSORS_ONLN);
+  return Online > 0 && Online <= INT_MAX ? static_cast<int>(Online) : 0;
+}
+
+std::string ExecutablePath() {
+  std::array<char, PATH_MAX + 1> Buffer{};
+  const ssize_t Length = readlink("/proc/self/exe", Buffer.data(), PATH_MAX);
+  return Length > 0 ? std::string(Buffer.data(), static_cast<std::size_t>(Length)) : std::string();
+}
+
+bool ProcessAlive(int Pid) {
+  if (Pid <= 0)
+    return false;
+  if (kill(Pid, 0) != 0 && errno != EPERM)
+    return false;
+  // A zombie still answers kill() but will never answer anything again.
+  std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+  std::string Line;
+  if (!std::getline(Stat, Line))
+    return true;
+  // The state follows the command name, which may itself hold ") ".
+  const std::size_t Close = Line.rfind(')');
+  if (Close == std::string::npos || Close + 2 >= Line.size())
+    return true;
+  return Line[Close + 2] != 'Z' && Line[Close + 2] != 'X';
+}
+
+std::int64_t AvailableMemory() {
+  std::ifstream MemInfo("/proc/meminfo");
+  std::string Key;
+  std::int64_t KiB = 0;
+  std::string Unit;
+  while (MemInfo >> Key >> KiB) {
+    std::getline(MemInfo, Unit);
+    if (Key == "MemAvailable:")
+      return KiB * 1024;
+  }
+  const long Pages = sysconf(_SC_AVPHYS_PAGES);
+  const long PageSize = sysconf(_SC_PAGESIZE);
+  return Pages > 0 && PageSize > 0 ? std::int64_t(Pages) * PageSize : 0;
+}
+
+std::size_t PageSize() {
+  const long Size = sysconf(_SC_PAGESIZE);
+  return Size > 0 ? static_cast<std::size_t>(Size) : 4096;
+}
+
+void ReturnFreedMemory() { malloc_trim(0); }
+
+// glibc gives threads heaps of their own (arenas, up to eight per core), each in a mapping of up
+// to 64 MB. malloc_trim gives back the free top of the main heap, but of another heap only the
+// free blocks between those in use: another heap gives back its top itself as it frees, and only
+// above the trim threshold, which the views set far above 64 MB to keep the renderer's frames. A
+// scene read on the file thread thus kept up to 64 MB resident for good after it was deleted.
+// With one heap for all threads everything freed is given back, and where a block lies no longer
+// depends on which thread asked first; the threads take turns at the heap's lock, which cost
+// nothing measurable in opening a scene or in Mesa's drawing. A thread keeps the heap it was once
+// given, so the limit is set before any thread starts.
+void ShareOneHeapAcrossThreads() { mallopt(M_ARENA_MAX, 1); }
+
+void SetHeapThresholds(std::size_t MapAbove, std::size_t TrimAbove) {
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::min<std::size_t>(MapAbove, INT_MAX)));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(TrimAbove, INT_MAX)));
+}
+
+namespace {
+
+// Tells the caller why the child stops here, through the pipe that the exec would have closed.
+[[noreturn]] void FailChild(int Report) {
+  const int Error = errno;
+  ssize_t Written = write(Report, &Error, sizeof(Error));
+  (void)Written;
+  _exit(127);
+}
+
+// The child's side of Spawn: only calls that are safe in the child of a threaded process. What
+// stops it goes to Report as its errno; the caller reads it, or sees the report close at the exec.
+[[noreturn]] void StartChild(const PSpawn &Request, bool NewSession, char *const *Arguments,
+                             char *const *Environment, pid_t Caller, int Report) {
+  // The caller's handlers would run here, in a copy of the caller: the default handling of every
+  // signal instead, before any is let through.
+  struct sigaction Action;
+  std::memset(&Action, 0, sizeof(Action));
+  Action.sa_handler = SIG_DFL;
+  sigemptyset(&Action.sa_mask);
+  for (int Number = 1; Number < NSIG; ++Number)
+    if (Number != SIGKILL && Number != SIGSTOP)
+      sigaction(Number, &Action, nullptr);
+  if (Request.EndsWithCaller) {
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+      FailChild(Report);
+    // A caller that ended before the line above ran is no longer our parent.
+    if (getppid() != Caller)
+      _exit(127);
+  }
+  if (NewSession && setsid() < 0)
+    FailChild(Report);
+  const int Standard[] = {Request.Input, Request.Output, Request.Error};
+  for (int Number = 0; Number < 3; ++Number) {
+    const int From = Standard[Number];
+    if (From < 0)
+      continue;
+    // dup2 onto itself would keep the close-on-exec flag.
+    if (From == Number ? fcntl(Number, F_SETFD, 0) != 0 : dup2(From, Number) < 0)
+      FailChild(Report);
+  }
+  for (const int Kept : Request.Kept)
+    if (fcntl(Kept, F_SETFD, 0) != 0)
+      FailChild(Report);
+  if (!Request.Folder.empty() && chdir(Request.Folder.c_str()) != 0)
+    FailChild(Report);
+  sigset_t None;
+  sigemptyset(&None);
+  sigprocmask(SIG_SETMASK, &None, nullptr);
+  execve(Request.Program.c_str(), Arguments, Environment);
+  FailChild(Report);
+}
+
+std::vector<char *> Pointers(std::vector<std::string> &Strings) {
+  std::vector<char *> List;
+  List.reserve(Strings.size() + 1);
+  for (std::string &String : Strings)
+    List.push_back(String.data());
+  List.push_back(nullptr);
+  return List;
+}
+
+} // namespace
+
+// posix_spawn would serve the plain case, but it can neither set the parent-death signal nor leave
+// the child to init, which the renderer and its host need: fork and exec, as it would do them.
+PSpawned Spawn(const PSpawn &Request) {
+  PSpawned Result;
+  // A pipe closed at the exec: what it carries is why the child did not get that far.
+  int Report[2];
+  if (pipe2(Report, O_CLOEXEC) != 0) {
+    Result.Error = errno;
+    return Result;
+  }
+  std::vector<std::string> ArgumentStrings = Request.Arguments;
+  if (ArgumentStrings.empty())
+    ArgumentStrings.push_back(Request.Program);
+  std::vector<std::string> EnvironmentStrings = Request.Environment;
+  const std::vector<char *> Arguments = Pointers(ArgumentStrings);
+  const std::vector<char *> Environment = Pointers(EnvironmentStrings);
+  const pid_t Caller = getpid();
+  // Every signal is held back across the fork, until the child has the default handling back.
+  sigset_t All, Previous;
+  sigfillset(&All);
+  pthread_sigmask(SIG_SETMASK, &All, &Previous);
+  const pid_t Child = fork();
+  if (Child == 0) {
+    if (!Request.Detached)
+      StartChild(Request, Request.NewSession, Arguments.data(), Environment.data(), Caller,
+                 Report[1]);
+    // The session is the middle child's, so that the program, which init adopts, is no session
+    // leader and never gets a controlling terminal by opening one.
+    if (Request.NewSession)
+      setsid();
+    const pid_t Program = fork();
+    if (Program == 0)
+      StartChild(Request, false, Arguments.data(), Environment.data(), getppid(), Report[1]);
+    _exit(Program < 0 ? 1 : 0);
+  }
+  const int ForkError = errno;
+  pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
+  close(Report[1]);
+  if (Child < 0) {
+    close(Report[0]);
+    Result.Error = ForkError;
+    return Result;
+  }
+  int Status = 0;
+  if (Request.Detached)
+    CollectChild(Child, Status, true);
+  int Error = 0;
+  ssize_t Got;
+  while ((Got = read(Report[0], &Error, sizeof(Error))) < 0 && errno == EINTR) {
+  }
+  close(Report[0]);
+  if (Request.Detached && !(WIFEXITED(Status) && WEXITSTATUS(Status) == 0))
+    Result.Error = Error != 0 ? Error : EAGAIN;
+  else if (Got > 0)
+    Result.Error = Error != 0 ? Error : EIO;
+  if (!Result.Started()) {
+    if (!Request.Detached)
+      CollectChild(Child, Status, true);
+    return Result;
+  }
+  Result.Pid = Request.Detached ? 0 : Child;
+  return Result;
+}
+
+std::vector<std::string> EnvironmentWith(const std::string &Name, const std::string &Value) {
+  const std::string Named = Name + "=";
+  std::vector<std::string> Environment;
+  for (char **Variable = environ; *Variable != nullptr; ++Variable)
+    if (std::strncmp(*Variable, Named.c_str(), Named.size()) != 0)
+      Environment.emplace_back(*Variable);
+  if (!Value.empty())
+    Environment.push_back(Named + Value);
+  return Environment;
+}
+
+bool CollectChild(int Pid, int &Status, bool Wait) {
+  if (Pid <= 0)
+    return false;
+  pid_t Got;
+  while ((Got = waitpid(Pid, &Status, Wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+  }
+  return Got == Pid;
+}
+
+} // namespace Platform
+} // namespace RVL

@@ -1,0 +1,98 @@
+#pragma once
+
+// What every layer, the kernel's included, asks of the operating system beyond the standard
+// library: the processors a process may run on, where its program lies, whether another process
+// still lives, the machine's free memory and the heap's, and starting and collecting a child
+// process. Each answer comes from one place, so the callers read alike and a port has one file to
+// change. No Qt and no X here: what the X server is asked is in RVLPlatformX.h, a library of its
+// own, so that the libraries that draw no window link no X library.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace Platform {
+
+// The processors the calling thread may run on (its affinity); 0 when the system does not say.
+int UsableProcessors();
+// The processors the machine has online; 0 when the system does not say.
+int MachineProcessors();
+
+// The full path of the running program's file; empty when the system does not say.
+std::string ExecutablePath();
+
+// Whether a process of that id exists and is not a zombie (one that has ended but whose parent
+// has not collected it, and that will never answer again). A process of another user counts.
+bool ProcessAlive(int Pid);
+
+// The memory the machine has available now: MemAvailable of /proc/meminfo, else the free pages;
+// 0 when neither can be read.
+std::int64_t AvailableMemory();
+
+// The size of a page of memory, in bytes.
+std::size_t PageSize();
+
+// Gives the heap's freed memory back to the system, so that a process that let go of a large
+// scene holds no more than an idle one.
+void ReturnFreedMemory();
+// Has every thread of the process allocate from the one heap that ReturnFreedMemory empties
+// entirely, so that a scene read on another thread goes back to the system too once it is
+// deleted. It takes effect only before a second thread has allocated: the program's first call.
+void ShareOneHeapAcrossThreads();
+// Has the heap serve blocks up to MapAbove bytes itself (larger ones are mappings of their own)
+// and keep up to TrimAbove bytes of freed memory at its top before it gives them back. Setting
+// either ends the allocator's own moving of both, so both are set.
+void SetHeapThresholds(std::size_t MapAbove, std::size_t TrimAbove);
+
+// A program to start as a child process. Everything is made before the child exists, so that
+// the child of a threaded process runs nothing but calls that are safe there.
+struct PSpawn {
+  // The program's full path (no search of PATH) and its arguments, the first its own name.
+  std::string Program;
+  std::vector<std::string> Arguments;
+  // Its whole environment, each entry NAME=value (EnvironmentWith builds one).
+  std::vector<std::string> Environment;
+  // The folder it starts in; empty: the caller's.
+  std::string Folder;
+  // Descriptors that become its standard input, output and error; -1 keeps the caller's.
+  int Input = -1, Output = -1, Error = -1;
+  // Descriptors it keeps open under their numbers, though they were opened close-on-exec (as
+  // every descriptor the program opens should be, so that a child holds no other).
+  std::vector<int> Kept;
+  // It leads a session and process group of its own, so that a signal to the caller's group (a
+  // Ctrl+C in its terminal) does not reach it.
+  bool NewSession = false;
+  // It is started through a child that ends at once, so that init adopts it and collects it: a
+  // process that outlives the caller's interest leaves no zombie behind. Its id is not known.
+  bool Detached = false;
+  // It is killed when the caller's thread that started it ends, however that ends; a caller gone
+  // before it could ask so means it never runs.
+  bool EndsWithCaller = false;
+};
+
+// What Spawn did: the child's id (0 when Detached) and 0, or no child and the errno that says why
+// it could not be started (the program's own exec among them).
+struct PSpawned {
+  int Pid = 0;
+  int Error = 0;
+  bool Started() const { return Error == 0; }
+};
+
+// Starts the program as the request says, with every signal's default handling and none blocked,
+// whatever the caller's. A signal that comes as it starts waits until then, and then ends it as
+// it would end the program, never running the caller's handler in the child. A child that could
+// not start has been collected before Spawn returns.
+PSpawned Spawn(const PSpawn &Request);
+
+// This process's environment with Name set to Value (in place of any value it had), or without
+// Name when Value is empty.
+std::vector<std::string> EnvironmentWith(const std::string &Name, const std::string &Value);
+
+// Collects a child that has ended: true, with its wait status (as waitpid gives it), once it has
+// ended; false while it runs, or when it is no child of ours. Wait: waits for it to end.
+bool CollectChild(int Pid, int &Status, bool Wait = false);
+
+} // namespace Platform
+} // namespace RVL

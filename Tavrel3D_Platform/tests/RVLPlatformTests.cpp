@@ -1,0 +1,344 @@
+#include "Tavrel3D_Platform/RVLPlatform.h"
+#include "Tavrel_Kernel/testsupport/RVLHeapInUse.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace RVL;
+
+// The process's resident memory in bytes; 0 when the system does not say.
+std::size_t ResidentBytes() {
+  std::ifstream Statm("/proc/self/statm");
+  std::size_t Pages = 0, Resident = 0;
+  Statm >> Pages >> Resident;
+  return Resident * Platform::PageSize();
+}
+
+// A child that has ended is a zombie until it is collected and then no process at all: the link
+// must count neither as a peer that may still answer.
+TEST(Platform, AProcessLivesUntilItEndsWhetherOrNotItWasCollected) {
+  const pid_t Ended = fork();
+  ASSERT_GE(Ended, 0);
+  if (Ended == 0)
+    _exit(0);
+  // The child is a zombie once it has ended; waitid with WNOWAIT tells that without collecting it.
+  siginfo_t Info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(Ended), &Info, WEXITED | WNOWAIT), 0);
+  const bool ZombieAlive = Platform::ProcessAlive(Ended);
+  ASSERT_EQ(waitpid(Ended, nullptr, 0), Ended);
+  const struct {
+    const char *What;
+    int Pid;
+    bool Alive;
+  } Cases[] = {
+      {"this process", static_cast<int>(getpid()), true},
+      {"the parent", static_cast<int>(getppid()), true},
+      {"no id", 0, false},
+      {"a negative id", -1, false},
+      {"a collected child", static_cast<int>(Ended), false},
+  };
+  for (const auto &Case : Cases)
+    EXPECT_EQ(Platform::ProcessAlive(Case.Pid), Case.Alive) << Case.What;
+  EXPECT_FALSE(ZombieAlive) << "an ended, uncollected child";
+}
+
+// All a descriptor gives until every writer has closed it; the descriptor is closed.
+std::string ReadAll(int Descriptor) {
+  std::string Text;
+  char Buffer[4096];
+  ssize_t Got;
+  while ((Got = read(Descriptor, Buffer, sizeof(Buffer))) != 0) {
+    if (Got > 0)
+      Text.append(Buffer, static_cast<std::size_t>(Got));
+    else if (errno != EINTR)
+      break;
+  }
+  close(Descriptor);
+  return Text;
+}
+
+// The fields of a /proc/<pid>/status text, by name.
+std::map<std::string, std::string> StatusFields(const std::string &Text) {
+  std::map<std::string, std::string> Fields;
+  std::istringstream Lines(Text);
+  std::string Line;
+  while (std::getline(Lines, Line)) {
+    const std::size_t Colon = Line.find(':');
+    if (Colon == std::string::npos)
+      continue;
+    const std::size_t Value = Line.find_first_not_of(" \t", Colon + 1);
+    Fields[Line.substr(0, Colon)] = Value == std::string::npos ? "" : Line.substr(Value);
+  }
+  return Fields;
+}
+
+// The caller's signal state, which a child must not inherit: a blocked and an ignored signal.
+class SpawnedSignals {
+public:
+  SpawnedSignals() {
+    sigset_t Blocked;
+    sigemptyset(&Blocked);
+    sigaddset(&Blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &Blocked, &FMask);
+    struct sigaction Ignore {};
+    Ignore.sa_handler = SIG_IGN;
+    sigaction(SIGUSR2, &Ignore, &FAction);
+  }
+  ~SpawnedSignals() {
+    sigaction(SIGUSR2, &FAction, nullptr);
+    pthread_sigmask(SIG_SETMASK, &FMask, nullptr);
+  }
+
+private:
+  sigset_t FMask;
+  struct sigaction FAction {};
+};
+
+// A child runs with the default handling of every signal and none blocked, whatever the caller's;
+// in a session of its own when asked; and left to init, its session the middle child's, when
+// detached. cat reads its own status from /proc, which tells all of it.
+TEST(PlatformSpawn, AChildHasItsOwnSignalsSessionAndParentAsAsked) {
+  const SpawnedSignals Caller;
+  const struct {
+    const char *What;
+    bool NewSession, Detached;
+  } Cases[] = {
+      {"a plain child", false, false},
+      {"a child in a session of its own", true, false},
+      {"a detached child in a session of its own", true, true},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    int Ends[2];
+    ASSERT_EQ(pipe2(Ends, O_CLOEXEC), 0);
+    Platform::PSpawn Request;
+    Request.Program = "/bin/cat";
+    Request.Arguments = {"cat", "/proc/self/status"};
+    Request.Environment = Platform::EnvironmentWith("TAVREL_SPAWN_PROBE", "");
+    Request.Output = Ends[1];
+    Request.NewSession = Case.NewSession;
+    Request.Detached = Case.Detached;
+    const Platform::PSpawned Child = Platform::Spawn(Request);
+    close(Ends[1]);
+    const std::map<std::string, std::string> Fields = StatusFields(ReadAll(Ends[0]));
+    ASSERT_TRUE(Child.Started()) << std::strerror(Child.Error);
+    if (!Case.Detached) {
+      int Status = -1;
+      ASSERT_TRUE(Platform::CollectChild(Child.Pid, Status, true));
+      EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    }
+    ASSERT_TRUE(Fields.count("NSsid") && Fields.count("Pid") && Fields.count("PPid"))
+        << "the system's /proc tells no session";
+    EXPECT_EQ(Fields.at("SigBlk"), "0000000000000000");
+    EXPECT_EQ(Fields.at("SigIgn"), "0000000000000000");
+    const std::string Own = std::to_string(getpid());
+    const std::string OwnSession = std::to_string(getsid(0));
+    if (Case.Detached) {
+      EXPECT_EQ(Child.Pid, 0);
+      EXPECT_NE(Fields.at("PPid"), Own);
+      EXPECT_NE(Fields.at("NSsid"), OwnSession);
+      EXPECT_NE(Fields.at("NSsid"), Fields.at("Pid")) << "a session leader may gain a terminal";
+    } else {
+      EXPECT_EQ(Fields.at("Pid"), std::to_string(Child.Pid));
+      EXPECT_EQ(Fields.at("PPid"), Own);
+      EXPECT_EQ(Fields.at("NSsid"), Case.NewSession ? Fields.at("Pid") : OwnSession);
+    }
+  }
+}
+
+// A child starts in its folder, with its environment (a variable of the caller's replaced or
+// taken out), its standard descriptors and the descriptors it keeps, detached or not.
+TEST(PlatformSpawn, AChildStartsInItsFolderWithItsEnvironmentAndDescriptors) {
+  ASSERT_EQ(setenv("TAVREL_SPAWN_PROBE", "the caller's", 1), 0);
+  const struct {
+    const char *What;
+    std::string Value;
+    bool Detached;
+    std::string Seen;
+  } Cases[] = {
+      {"a variable replaced", "the child's", false, "the child's"},
+      {"a variable taken out", "", false, "unset"},
+      {"a detached child", "detached", true, "detached"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    int Input[2], Output[2], Error[2], Kept[2];
+    for (int *Ends : {Input, Output, Error, Kept})
+      ASSERT_EQ(pipe2(Ends, O_CLOEXEC), 0);
+    ASSERT_EQ(write(Input[1], "what it reads\n", 14), 14);
+    close(Input[1]);
+    Platform::PSpawn Request;
+    Request.Program = "/bin/sh";
+    Request.Arguments = {"sh", "-c",
+                         "pwd; printf '%s\\n' \"${TAVREL_SPAWN_PROBE-unset}\"; env | grep -c "
+                         "'^TAVREL_SPAWN_PROBE=' >&2; cat; echo kept >/proc/self/fd/" +
+                             std::to_string(Kept[1])};
+    Request.Environment = Platform::EnvironmentWith("TAVREL_SPAWN_PROBE", Case.Value);
+    Request.Folder = "/";
+    Request.Input = Input[0];
+    Request.Output = Output[1];
+    Request.Error = Error[1];
+    Request.Kept = {Kept[1]};
+    Request.Detached = Case.Detached;
+    const Platform::PSpawned Child = Platform::Spawn(Request);
+    for (const int End : {Input[0], Output[1], Error[1], Kept[1]})
+      close(End);
+    EXPECT_EQ(ReadAll(Output[0]), "/\n" + Case.Seen + "\nwhat it reads\n");
+    EXPECT_EQ(ReadAll(Error[0]), Case.Value.empty() ? "0\n" : "1\n");
+    EXPECT_EQ(ReadAll(Kept[0]), "kept\n");
+    ASSERT_TRUE(Child.Started()) << std::strerror(Child.Error);
+    int Status = -1;
+    if (!Case.Detached) {
+      EXPECT_TRUE(Platform::CollectChild(Child.Pid, Status, true));
+      EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    }
+  }
+  unsetenv("TAVREL_SPAWN_PROBE");
+}
+
+// A program that cannot start is told by the errno that stopped it, and leaves no child behind.
+TEST(PlatformSpawn, AProgramThatCannotStartIsToldWhy) {
+  const struct {
+    const char *What;
+    const char *Program;
+    const char *Folder;
+    bool Detached;
+    int Error;
+  } Cases[] = {
+      {"no such program", "/nonexistent/tavrel-program", "", false, ENOENT},
+      {"no such program, detached", "/nonexistent/tavrel-program", "", true, ENOENT},
+      {"not a program", "/etc/passwd", "", false, EACCES},
+      {"no such folder", "/bin/true", "/nonexistent/tavrel-folder", false, ENOENT},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Platform::PSpawn Request;
+    Request.Program = Case.Program;
+    Request.Environment = Platform::EnvironmentWith("TAVREL_SPAWN_PROBE", "");
+    Request.Folder = Case.Folder;
+    Request.Detached = Case.Detached;
+    const Platform::PSpawned Child = Platform::Spawn(Request);
+    EXPECT_FALSE(Child.Started());
+    EXPECT_EQ(Child.Error, Case.Error) << std::strerror(Child.Error);
+    EXPECT_EQ(Child.Pid, 0);
+  }
+  // Every child was collected: none is left to wait for.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+// A child that ends with its caller is killed when the thread that started it ends (as the
+// renderer's povray is when its host dies), and runs until then.
+TEST(PlatformSpawn, AChildThatEndsWithItsCallerIsKilledWithIt) {
+  Platform::PSpawned Child;
+  bool RanMeanwhile = false;
+  std::thread([&] {
+    Platform::PSpawn Request;
+    Request.Program = "/bin/sleep";
+    Request.Arguments = {"sleep", "600"};
+    Request.Environment = Platform::EnvironmentWith("TAVREL_SPAWN_PROBE", "");
+    Request.EndsWithCaller = true;
+    Child = Platform::Spawn(Request);
+    int Status = -1;
+    RanMeanwhile = Child.Started() && !Platform::CollectChild(Child.Pid, Status);
+  }).join();
+  ASSERT_TRUE(Child.Started()) << std::strerror(Child.Error);
+  EXPECT_TRUE(RanMeanwhile);
+  int Status = -1;
+  ASSERT_TRUE(Platform::CollectChild(Child.Pid, Status, true));
+  EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
+}
+
+// A process held to some of the machine's processors (a container's share, taskset) must learn
+// that count, not the machine's.
+TEST(Platform, TheUsableProcessorsFollowTheThreadsAffinity) {
+  const int Machine = Platform::MachineProcessors();
+  ASSERT_GT(Machine, 0);
+  EXPECT_LE(Platform::UsableProcessors(), Machine);
+  int Held = 0;
+  std::thread([&Held] {
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    if (sched_getaffinity(0, sizeof(One), &One) != 0)
+      return;
+    int First = 0;
+    while (First < CPU_SETSIZE && !CPU_ISSET(First, &One))
+      ++First;
+    CPU_ZERO(&One);
+    CPU_SET(First, &One);
+    if (sched_setaffinity(0, sizeof(One), &One) == 0)
+      Held = Platform::UsableProcessors();
+  }).join();
+  EXPECT_EQ(Held, 1);
+}
+
+// What the process that takes and frees the blocks finds, as its exit status.
+enum class PHeapReturn { Returned = 0, Kept = 1, Unmeasured = 2 };
+
+// A scene read on the file thread is deleted on the window's thread, under the heap thresholds the
+// views set: what it took must go back to the system all the same, or File > New after opening a
+// large scene keeps tens of megabytes.
+TEST(Platform, MemoryAThreadTookGoesBackOnceFreedOnAnother) {
+#ifdef RVL_HEAP_OF_SANITIZER
+  GTEST_SKIP() << "the address sanitizer's heap neither has glibc's per-thread heaps nor returns "
+                  "memory through it";
+#endif
+  constexpr std::size_t Block = 512;
+  constexpr std::size_t Taken = std::size_t{48} << 20;
+  int Status = -1;
+  // In a process of its own, started afresh as the program is: no thread has allocated yet. It
+  // reports its figures on its standard error, which a failure shows.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Platform::ShareOneHeapAcrossThreads();
+        Platform::SetHeapThresholds(std::size_t{32} << 20, std::size_t{256} << 20);
+        std::vector<char *> Blocks;
+        Blocks.reserve(Taken / Block);
+        const std::size_t Before = ResidentBytes();
+        std::thread([&Blocks] {
+          while (Blocks.size() < Blocks.capacity()) {
+            Blocks.push_back(static_cast<char *>(std::malloc(Block)));
+            std::memset(Blocks.back(), 1, Block);
+          }
+        }).join();
+        const std::size_t Held = ResidentBytes();
+        for (char *Freed : Blocks)
+          std::free(Freed);
+        Platform::ReturnFreedMemory();
+        const std::size_t After = ResidentBytes();
+        std::fprintf(stderr, "%zu bytes before, %zu with the blocks, %zu once freed\n", Before,
+                     Held, After);
+        std::exit(static_cast<int>(Held < Before + Taken * 3 / 4 ? PHeapReturn::Unmeasured
+                                   : After < Before + Taken / 8  ? PHeapReturn::Returned
+                                                                 : PHeapReturn::Kept));
+      },
+      [&Status](int Exit) {
+        Status = WIFEXITED(Exit) ? WEXITSTATUS(Exit) : -1;
+        return Status == static_cast<int>(PHeapReturn::Returned) ||
+               Status == static_cast<int>(PHeapReturn::Unmeasured);
+      },
+      "");
+  if (Status == static_cast<int>(PHeapReturn::Unmeasured))
+    GTEST_SKIP() << "the blocks the thread took did not show in the resident memory";
+}
+
+} // namespace
