@@ -268,8 +268,9 @@ int TRVLPvengineHost::StartRendering() {
   FRendering = 1;
   const int width = SwitchValue(commandLine, 'W', 320), height = SwitchValue(commandLine, 'H', 240);
   // What of the new picture the extensions were given while povray drew it: nothing yet. Zero
-  // bytes, which no pixel they were given is (RGBX's unused byte is 255).
-  FStreamed = QImage(width, height, QImage::Format_RGBX8888);
+  // bytes, which no pixel they were given is (RGBX's unused byte is 255): RGBA, since Qt fills an
+  // RGBX picture with that byte 255, and a black part then counted as sent already.
+  FStreamed = QImage(width, height, QImage::Format_RGBA8888);
   FStreamed.fill(0u);
   FFrameSize = FStreamed.size();
   const bool toFront = FVars.StayBehind == 0;
@@ -314,7 +315,7 @@ void TRVLPvengineHost::FrameStarts(int frame, int frames) {
   // The first frame starts as the render does; a later one over the frame before, which goes.
   if (frame > 1) {
     const QSize size = FFrameSize;
-    FStreamed = QImage(size, QImage::Format_RGBX8888);
+    FStreamed = QImage(size, QImage::Format_RGBA8888);
     FStreamed.fill(0u);
     QImage black(size, QImage::Format_RGBX8888);
     black.fill(Qt::black);

@@ -88,8 +88,8 @@ private:
   HostRenderVars FVars{};
   std::atomic<int> FRendering{0};
   std::unique_ptr<TRVLPovRayJob> FJob;
-  // The picture of the running render as its parts went to the extensions (RGBX; null when no
-  // render runs); used on the job's thread alone while povray runs.
+  // The picture of the running render as its parts went to the extensions (RGBA, zero where
+  // nothing went yet; null when no render runs); used on the job's thread alone while povray runs.
   QImage FStreamed;
   QSize FFrameSize; // the picture's size of the running render
   // povray's error lines of the last render that failed, for the extensions to ask for.

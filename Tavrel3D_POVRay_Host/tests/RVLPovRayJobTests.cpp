@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -191,7 +192,21 @@ TEST(PovRayJobTest, StateFileIsNamedAfterTheOutputFileOnceTheSummaryNamedIt) {
 // Each frame of a render, one or a range, with povray's output file or without (a capture of the
 // job's own), ends with povray's own picture of that frame, and the last one handed over is the
 // last frame's: what the host shows at the end and gives the modeler.
-class PvengineRangeTest : public TLinkTest {};
+class PvengineRangeTest : public TLinkTest {
+protected:
+  // The pixels in which two pictures differ; all of them when their sizes do.
+  static int PixelsApart(const QImage &a, const QImage &b) {
+    if (a.size() != b.size() || a.isNull())
+      return std::max(1, b.width() * b.height());
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    int apart = 0;
+    for (int y = 0; y < left.height(); ++y)
+      for (int x = 0; x < left.width(); ++x)
+        apart += left.pixel(x, y) != right.pixel(x, y);
+    return apart;
+  }
+};
 
 TEST_F(PvengineRangeTest, EachFrameEndsWithPovraysPictureOfItAndTheRangeOnTheLast) {
   if (std::system("command -v povray >/dev/null 2>&1") != 0)
@@ -247,9 +262,13 @@ TEST_F(PvengineRangeTest, EachFrameEndsWithPovraysPictureOfItAndTheRangeOnTheLas
     // povray alone on the same settings, with its output on: the pictures to be shown.
     const std::string alone = Folder() + "/alone" + std::to_string(number);
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(alone)));
+    // Of the same type as the job's picture (its capture is a BMP): povray's PNG and BMP of one
+    // render differ.
+    const std::string type = row.Capture || !row.Range ? "B" : "N";
+    const std::string extension = type == "B" ? ".bmp" : ".png";
     const std::string command = "cd '" + Folder() + "' && povray " + name +
-                                ".ini +W16 +H12 -D -V +FN +O'" + alone + "/ref.png' > '" + alone +
-                                "/log' 2>&1";
+                                ".ini +W16 +H12 -D -V +F" + type + " +O'" + alone + "/ref" +
+                                extension + "' > '" + alone + "/log' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(alone + "/log");
 
     TRVLPovRayJob job;
@@ -268,16 +287,13 @@ TEST_F(PvengineRangeTest, EachFrameEndsWithPovraysPictureOfItAndTheRangeOnTheLas
       std::string digits = std::to_string(row.Frames[i]);
       digits.insert(0, 4 - digits.size(), '0');
       const std::string suffix = row.Range ? digits : std::string();
-      const QImage expected = QImage(QString::fromStdString(alone + "/ref" + suffix + ".png"))
-                                  .convertToFormat(QImage::Format_RGB32);
+      const QImage expected = QImage(QString::fromStdString(alone + "/ref" + suffix + extension));
       ASSERT_FALSE(expected.isNull());
-      EXPECT_EQ(shown[i].convertToFormat(QImage::Format_RGB32), expected);
+      EXPECT_EQ(PixelsApart(shown[i], expected), 0);
       // Where povray keeps its picture, it is povray's file of that frame.
       if (!row.Capture) {
-        const std::string file = Folder() + "/" + name + suffix + (row.Range ? ".png" : ".bmp");
-        EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32),
-                  expected)
-            << file;
+        const std::string file = Folder() + "/" + name + suffix + extension;
+        EXPECT_EQ(PixelsApart(QImage(QString::fromStdString(file)), expected), 0) << file;
       }
     }
     // Each frame of a range is told as it starts.

@@ -48,6 +48,15 @@ template <class T> T *MakeRenderCommandsOptical(std::uint32_t Id, const std::str
 
 class RenderCommands : public TRenderHostFixture {
 protected:
+  void TearDown() override {
+    if (!IsSkipped()) {
+      Main->OnRenderRequest = nullptr;
+      Main->OnExecuteExportProgress = nullptr;
+      Main->RenderManager()->SetFrameOnEdition(0);
+    }
+    TRenderHostFixture::TearDown();
+  }
+
   // What a failed render leaves to read: the files of the folder, the messages shown.
   std::string RenderCommandsLog(const std::string &Folder) {
     std::string Text = "files:";
@@ -227,6 +236,14 @@ TEST_F(RenderCommands, EveryCommandEndsWithPovraysPictureOfItsLastFrame) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder)));
   PScene &Scene = *Main->Scene();
   Scene.SetFrameCount(3);
+  auto *Camera = MakeRenderCommandsItem<PCamera>(idCamera);
+  Camera->SetName("View");
+  Camera->Transform().Translation().Y()->SetValue(1.0, 0);
+  Camera->Transform().Translation().Z()->SetValue(-6.0, 0);
+  Camera->SetScene(&Scene);
+  Scene.AddChild(Camera);
+  Scene.SetRenderCamera(Camera);
+  Main->CheckRenderCameraChange();
   auto *Light = MakeRenderCommandsItem<PLight>(idLight);
   Light->SetName("Sun");
   Light->Transform().Translation().Y()->SetValue(5.0, 0);
@@ -256,7 +273,7 @@ TEST_F(RenderCommands, EveryCommandEndsWithPovraysPictureOfItsLastFrame) {
   int Finished = 0, Failed = 0;
   Main->OnRenderRequest = [&](const TRenderRequestInfo &Info) {
     TRenderRequestInfo Request = Info;
-    Picture = QImage(Info.Width, Info.Height, QImage::Format_RGB32);
+    Picture = QImage(Info.Width, Info.Height, QImage::Format_BGR888);
     Picture.fill(Qt::gray);
     Request.Bitmap = &Picture;
     Request.OnFinished = [&](TRVLTavrelPovCommunicator *) { ++Finished; };
@@ -304,7 +321,8 @@ TEST_F(RenderCommands, EveryCommandEndsWithPovraysPictureOfItsLastFrame) {
     Main->Action(Case.Command)->trigger();
     NoteHosts();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return Finished + Failed > Ends; }, 120000))
-        << ::testing::PrintToString(Prompts.Log);
+        << ::testing::PrintToString(Prompts.Log) << " rendering "
+        << Main->RVLTavrelPovCommunicator->RenderingByRequest();
     ASSERT_EQ(Failed, 0) << ::testing::PrintToString(Prompts.Log);
 
     // povray alone on copies of the same files, its pictures in a folder of the test's.
@@ -316,28 +334,43 @@ TEST_F(RenderCommands, EveryCommandEndsWithPovraysPictureOfItsLastFrame) {
                                               QDir::Files))
       WriteBytes(Alone + "/" + Name.toStdString(), ReadBytes(Where + "/" + Name.toStdString()));
     const std::string Command = "cd '" + Alone + "' && timeout 120 povray " + Base +
-                                ".ini +W32 +H24 -D +FN +O\"" + Alone + "/ref.png\" > log.txt 2>&1";
+                                ".ini +W32 +H24 -D +FB +O\"" + Alone + "/ref.bmp\" > log.txt 2>&1";
     ASSERT_EQ(Testing::RunPovRay(Command, Alone + "/log.txt"), 0) << ReadBytes(Alone + "/log.txt");
     QStringList References =
-        QDir(QString::fromStdString(Alone)).entryList({"ref*.png"}, QDir::Files, QDir::Name);
+        QDir(QString::fromStdString(Alone)).entryList({"ref*.bmp"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(References.isEmpty());
     const QImage Expected = QImage(QString::fromStdString(Alone) + "/" + References.back())
                                 .convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(References.size(),
               Case.Range && std::string(Case.Command).find("Selected") != std::string::npos ? 3
                                                                                             : 1);
-    EXPECT_EQ(Picture, Expected) << References.back().toStdString();
+    // The pixels in which a picture differs from povray's; all of them for another size.
+    const auto Apart = [&Expected](const QImage &Shown) {
+      if (Shown.size() != Expected.size())
+        return Expected.width() * Expected.height();
+      const QImage Own = Shown.convertToFormat(QImage::Format_RGB32);
+      int Count = 0;
+      for (int Y = 0; Y < Own.height(); ++Y)
+        for (int X = 0; X < Own.width(); ++X)
+          Count += Own.pixel(X, Y) != Expected.pixel(X, Y);
+      return Count;
+    };
+    // A range's frames differ (the ball moved): its first is not what it ends on.
+    if (References.size() > 1)
+      EXPECT_GT(Apart(QImage(QString::fromStdString(Alone) + "/" + References.front())), 0);
+    EXPECT_EQ(Apart(Picture), 0) << References.back().toStdString() << ": "
+                                 << QColor(Picture.pixel(16, 12)).name().toStdString()
+                                 << " where povray's is "
+                                 << QColor(Expected.pixel(16, 12)).name().toStdString();
     if (*Case.Kept != '\0') {
       const QImage Kept = QImage(QString::fromStdString(Where + "/" + Case.Kept))
                               .convertToFormat(QImage::Format_RGB32);
-      EXPECT_EQ(Kept, Expected) << Case.Kept;
+      EXPECT_EQ(Apart(Kept), 0) << Case.Kept;
       std::remove((Where + "/" + Case.Kept).c_str());
     }
     TestSupport::WaitUntil([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
                            30000);
   }
-  Main->OnRenderRequest = nullptr;
-  Main->OnExecuteExportProgress = nullptr;
   EXPECT_LE(Prompts.Log.size(), 1u) << ::testing::PrintToString(Prompts.Log);
 }
 
