@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
 #include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Shared_Units/Form_ExportProgress.h"
 
@@ -251,8 +252,21 @@ TEST_F(RenderCommands, EveryCommandEndsWithPovraysPictureOfItsLastFrame) {
   Light->SetScene(&Scene);
   Scene.AddChild(Light);
   // A ball that moves across the picture over frames 0 to 2.
+  // Red: without a texture povray draws it black on black.
+  auto *Pigment = MakeRenderCommandsOptical<PPigment>(idPigment, "");
+  auto *Solid = MakeRenderCommandsOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody, "");
+  Solid->Color.SetRed(0.9f);
+  Solid->Color.SetGreen(0.2f);
+  Solid->Color.SetBlue(0.1f);
+  Pigment->SetPigmentBody(Solid);
+  auto *Body = MakeRenderCommandsOptical<PPlainTextureBody>(idPlainTextureBody, "");
+  Body->SetPigment(Pigment);
+  auto *Red = MakeRenderCommandsOptical<PNonPatternedTexture>(idNonPatternedTexture, "Red");
+  Red->SetTextureBody(Body);
+  Scene.Attributes.Textures.Add(Red);
   auto *Ball = MakeRenderCommandsItem<PShape>(idSphere);
   Ball->SetName("Ball");
+  Ball->SetTexture(Red);
   Ball->SetScene(&Scene);
   Scene.AddChild(Ball);
   PFloatParameter &Across = *Ball->Transform().Translation().X();
