@@ -370,8 +370,9 @@ TEST_F(RenderCommands, EveryCommandEndsWithPovraysPictureOfItsLastFrame) {
       return Count;
     };
     // A range's frames differ (the ball moved): its first is not what it ends on.
-    if (References.size() > 1)
+    if (References.size() > 1) {
       EXPECT_GT(Apart(QImage(QString::fromStdString(Alone) + "/" + References.front())), 0);
+    }
     EXPECT_EQ(Apart(Picture), 0) << References.back().toStdString() << ": "
                                  << QColor(Picture.pixel(16, 12)).name().toStdString()
                                  << " where povray's is "
