@@ -267,9 +267,11 @@ std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
     start = end + 1;
   }
   const std::string label = "  Output file";
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].compare(0, label.size(), label) != 0)
-      continue;
+  // The last summary's line: the frame the messages end in.
+  std::size_t i = lines.size();
+  while (i > 0 && lines[i - 1].compare(0, label.size(), label) != 0)
+    --i;
+  if (i-- > 0) {
     // povray breaks its lines at 80 columns; the rest of the name starts the next line.
     std::string text = lines[i];
     std::size_t piece = lines[i].size();
@@ -299,9 +301,23 @@ std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
   return std::string();
 }
 
+bool TRVLPovRayJob::FrameStartOf(const std::string &line, int &frame, int &frames) {
+  const std::string label = "Rendering frame ";
+  if (line.compare(0, label.size(), label) != 0)
+    return false;
+  int first = 0, all = 0;
+  char end = 0;
+  if (std::sscanf(line.c_str() + label.size(), "%d of %d%c", &first, &all, &end) != 2 ||
+      first < 1 || all < first)
+    return false;
+  frame = first;
+  frames = all;
+  return true;
+}
+
 std::string TRVLPovRayJob::StateFileOf(const std::string &messages) {
   // The output file's line is complete once the summary's next line has come.
-  const std::size_t label = messages.find("  Output file");
+  const std::size_t label = messages.rfind("  Output file");
   if (label == std::string::npos ||
       messages.find("\n  ", messages.find('\n', label)) == std::string::npos)
     return std::string();
@@ -379,6 +395,7 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   FArguments = std::move(arguments);
   FStopRequested = false;
   FFinished = false;
+  FFrame = 0;
   const int output = Launch();
   if (output < 0)
     return refuse("Cannot start povray", errno);
@@ -460,15 +477,19 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
           if (got == 0 || (errno != EINTR && errno != EAGAIN))
             open = false;
         } else {
-          // The messages are kept for the option summary, up to a limit.
-          if (messages.size() < (1u << 20))
-            messages.append(buffer, static_cast<std::size_t>(got));
-          if (FStateFile.empty())
-            NoteStateFile(messages);
           bool progress = false;
           for (ssize_t i = 0; i < got; ++i) {
             const char c = buffer[i];
+            // The messages of the frame are kept for its option summary, up to a limit.
+            if (messages.size() < (1u << 20))
+              messages += c;
             if (c == '\n' || c == '\r') {
+              int frame = 0, frames = 0;
+              const std::size_t lineAt =
+                  messages.size() - std::min(messages.size(), line.size() + 1);
+              if (FrameStartOf(line, frame, frames) && frame != FFrame &&
+                  messages.compare(lineAt, line.size(), line) == 0)
+                FrameEnds(messages, lineAt, frame, frames);
               // Said as povray clears its window for a picture; its progress, if it said
               // nothing of that, means as much.
               if (line.compare(0, 15, "==== [Rendering") == 0)
@@ -484,6 +505,8 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
               line += c;
             }
           }
+          if (FStateFile.empty())
+            NoteStateFile(messages);
           if (progress && OnProgress && !FStopRequested &&
               Clock::now() - lastReport >= std::chrono::milliseconds(ProgressIntervalMs)) {
             lastReport = Clock::now();
@@ -534,6 +557,43 @@ void TRVLPovRayJob::NoteStateFile(const std::string &messages) {
   RendererJobFolders::NoteStateFile(FTemporary, FStateFile);
 }
 
+QImage TRVLPovRayJob::ReadPicture(const std::string &messages, std::string &file,
+                                  std::string &error) {
+  file = OutputFileOf(messages);
+  if (file.empty())
+    return QImage();
+  if (file[0] != '/')
+    file = FFolder + "/" + file;
+  QImageReader reader(QString::fromStdString(file));
+  const QImage picture = reader.read();
+  if (picture.isNull())
+    error = reader.errorString().toStdString();
+  return picture;
+}
+
+void TRVLPovRayJob::FrameEnds(std::string &messages, std::size_t at, int next, int frames) {
+  if (FFrame > 0) {
+    std::string file, error;
+    const QImage picture = ReadPicture(messages.substr(0, at), file, error);
+    if (!picture.isNull() && OnFrame)
+      OnFrame(picture);
+    else if (picture.isNull())
+      std::fprintf(stderr, "pvengine: frame %d: %s %s\n", FFrame, file.c_str(), error.c_str());
+    // A capture goes once read: a long range does not fill the temporary folder.
+    if (!FCapture.empty() && !file.empty())
+      std::remove(file.c_str());
+  }
+  messages.erase(0, at);
+  FFrame = next;
+  FStateFile.clear();
+  // povray draws the new frame over the last one: the preview starts from a cleared picture, as
+  // the host's window and the extensions do.
+  if (next > 1)
+    FPreview.ClearPicture();
+  if (OnFrameStart)
+    OnFrameStart(next, frames);
+}
+
 void TRVLPovRayJob::Feed(int output) {
   std::string messages;
   bool stopped = false;
@@ -553,6 +613,7 @@ void TRVLPovRayJob::Feed(int output) {
     if (again >= 0) {
       std::fprintf(stderr, "pvengine: povray: %s; started once more\n", StartupTimeoutText);
       messages.clear();
+      FFrame = 0;
       status = Watch(again, messages, stopped);
     }
   }
@@ -569,17 +630,12 @@ void TRVLPovRayJob::Feed(int output) {
   if (stopped || (WIFEXITED(status) && WEXITSTATUS(status) == 2)) {
     result = TRVLRenderEnd::Cancelled;
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    file = FCapture.empty() ? OutputFileOf(messages) : FCapture;
-    if (!file.empty() && file[0] != '/')
-      file = FFolder + "/" + file;
-    QImageReader reader(QString::fromStdString(file));
-    const QImage frame = file.empty() ? QImage() : reader.read();
+    // The last frame's picture, whatever povray named it.
+    const QImage frame = ReadPicture(messages, file, readError);
     if (!frame.isNull()) {
       if (OnFrame)
         OnFrame(frame);
       result = TRVLRenderEnd::Finished;
-    } else if (!file.empty()) {
-      readError = reader.errorString().toStdString();
     }
   }
   // povray keeps its state file (for a trace continued later, which the modeler never asks

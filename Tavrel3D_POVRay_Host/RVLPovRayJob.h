@@ -18,15 +18,21 @@ namespace RVL {
 
 // One run of Debian's povray for the renderer host. povray has no pixel callback and writes its
 // image only when a frame ends, so the job watches povray's messages on a feed thread (progress
-// lines become progress reports), and once povray has ended it reads the image file that povray's
-// option summary named and hands it over, then reports the end with its status. Where there is
+// lines become progress reports). povray tells of each frame of a range ("Rendering frame 2 of
+// 3") and names each frame's picture in that frame's option summary: as a frame ends (the next
+// one starts, or povray ends) the job reads the picture that frame's messages named and hands
+// it over, so the last one handed over is the last frame's; then it reports the end with its
+// status. Where there is
 // an X display, povray also draws its preview into a window of the job's (see
 // TRVLPovRayPreview), and what it drew is handed over in parts while it renders.
 class TRVLPovRayJob {
 public:
   // How the run ended: Finished once the frame was rendered and read.
   using TEndEvent = std::function<void(TRVLRenderEnd end)>;
+  // A frame's finished picture, as povray wrote it: each frame of a range as it ends.
   using TFrameEvent = std::function<void(const QImage &frame)>;
+  // povray starts the frame'th (from 1) of the frames of a range; its picture starts cleared.
+  using TFrameStartEvent = std::function<void(int frame, int frames)>;
   // A part of the picture povray drew (x, y: its top left corner in the picture), while it
   // renders and, for a render that did not finish, at its end: what was drawn is kept.
   using TRegionEvent = std::function<void(int x, int y, const QImage &pixels)>;
@@ -62,6 +68,7 @@ public:
 
   TEndEvent OnEnd;
   TFrameEvent OnFrame;
+  TFrameStartEvent OnFrameStart;
   TRegionEvent OnRegion;
   // Set before Start: povray draws its preview, which OnRegion hands on, when an X display can
   // take it; otherwise, or when false, povray renders without one (-D).
@@ -98,8 +105,14 @@ public:
   static bool ProgressOf(const std::string &line, long &done, long &total);
 
   // The output file named in povray's messages (the "Output file" line of the option summary,
-  // joined across povray's 80-column wrap), or empty.
+  // joined across povray's 80-column wrap), or empty. povray prints a summary for each frame of
+  // a range: the last one names the picture of the frame the messages end in. This is the one
+  // place that tells which file povray writes (frame numbers and all); the host reads nothing
+  // else.
   static std::string OutputFileOf(const std::string &messages);
+  // The frame a line of povray's messages starts ("Rendering frame 2 of 3"): its place from 1
+  // and the frames of the range; false for any other line.
+  static bool FrameStartOf(const std::string &line, int &frame, int &frames);
   // The state file povray writes while it renders to an output file (the file's name with
   // ".pov-state" for its extension), once the option summary has named that file; or empty.
   static std::string StateFileOf(const std::string &messages);
@@ -115,6 +128,11 @@ private:
   void Feed(int output);
   // Notes povray's state file, once its messages name it, here and in the temporary folder.
   void NoteStateFile(const std::string &messages);
+  // The picture the messages of a frame name, read; null when there is none (why in error).
+  QImage ReadPicture(const std::string &messages, std::string &file, std::string &error);
+  // A frame of a range has ended, and the next starts with the line at `at` of the messages:
+  // the frame's picture goes on, and the messages of the next frame alone are kept.
+  void FrameEnds(std::string &messages, std::size_t at, int next, int frames);
   void Cleanup();
 
   pid_t FPid = -1;
@@ -127,7 +145,8 @@ private:
   std::mutex FPidLock;
   std::string FFolder;    // the source file's folder, povray's working folder
   std::string FTemporary; // our temporary folder: the settings copy and the capture
-  std::string FCapture;   // the capture file, when the settings turn output off
+  std::string FCapture;   // the capture file's name given to povray, when output is off
+  int FFrame = 0;         // the frame of the range povray renders (from 1), or 0
   std::string FStateFile; // povray's state file, once its messages named it
   std::string FProgram;   // povray, as found on PATH
   std::vector<std::string> FArguments;

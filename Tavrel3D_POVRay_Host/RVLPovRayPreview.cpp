@@ -65,6 +65,16 @@ void TRVLPovRayPreview::PictureStarts() {
   FDamaged = true;
 }
 
+void TRVLPovRayPreview::ClearPicture() {
+  Display *display = DisplayOf(FDisplay);
+  if (display == nullptr)
+    return;
+  // The window's background is black.
+  XClearWindow(display, FWindow);
+  XSync(display, False);
+  PictureStarts();
+}
+
 std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
   std::vector<TRegion> regions;
   if (!FWindow.IsOpen())

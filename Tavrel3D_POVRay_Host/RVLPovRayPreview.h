@@ -49,6 +49,9 @@ public:
   // not drawn yet: a part povray draws black is told with it, though the window shows no change.
   void PictureStarts();
   bool PictureStarted() const { return FStarted; }
+  // The next frame of a range starts: povray draws it over the last one, redrawing only what it
+  // renders, so the window is cleared to black first, then taken whole as PictureStarts does.
+  void ClearPicture();
   // What povray drew since the last call, once it drew and the last read is old enough
   // (`force`: whenever it drew, as at the end). Regions are whole tiles of povray's drawing,
   // joined along a row of tiles; every pixel of the picture is in at most one of them.

@@ -254,6 +254,7 @@ int TRVLPvengineHost::StartRendering() {
       });
   };
   job->OnFrame = [this](const QImage &frame) { Deliver(frame); };
+  job->OnFrameStart = [this](int frame, int frames) { FrameStarts(frame, frames); };
   job->OnRegion = [this](int x, int y, const QImage &pixels) {
     DeliverPart(x, y, pixels, false);
     Show([this, x, y, pixels] {
@@ -267,9 +268,11 @@ int TRVLPvengineHost::StartRendering() {
   FRendering = 1;
   const int width = SwitchValue(commandLine, 'W', 320), height = SwitchValue(commandLine, 'H', 240);
   // What of the new picture the extensions were given while povray drew it: nothing yet. Zero
-  // bytes, which no pixel they were given is (RGBX's unused byte is 255).
-  FStreamed = QImage(width, height, QImage::Format_RGBX8888);
+  // bytes, which no pixel they were given is (RGBX's unused byte is 255): RGBA, since Qt fills an
+  // RGBX picture with that byte 255, and a black part then counted as sent already.
+  FStreamed = QImage(width, height, QImage::Format_RGBA8888);
   FStreamed.fill(0u);
+  FFrameSize = FStreamed.size();
   const bool toFront = FVars.StayBehind == 0;
   // Told before povray runs: its progress and end come from the job's thread, after this.
   Show([this, width, height, toFront] {
@@ -305,6 +308,22 @@ void TRVLPvengineHost::Deliver(const QImage &image) {
   Show([this, frame] {
     if (OnFrameShown)
       OnFrameShown(frame);
+  });
+}
+
+void TRVLPvengineHost::FrameStarts(int frame, int frames) {
+  // The first frame starts as the render does; a later one over the frame before, which goes.
+  if (frame > 1) {
+    const QSize size = FFrameSize;
+    FStreamed = QImage(size, QImage::Format_RGBA8888);
+    FStreamed.fill(0u);
+    QImage black(size, QImage::Format_RGBX8888);
+    black.fill(Qt::black);
+    DeliverPart(0, 0, black, false);
+  }
+  Show([this, frame, frames] {
+    if (OnFrameStarted)
+      OnFrameStarted(frame, frames);
   });
 }
 

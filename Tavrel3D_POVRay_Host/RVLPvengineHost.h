@@ -18,9 +18,10 @@ namespace RVL {
 
 // The renderer host's side of the GUI-extension interface: it loads the extensions that
 // pvengine.ini lists, answers their requests (codes 1 to 4) on the GUI thread, runs povray for a
-// start and delivers to every extension what povray drew while it renders, and then the
-// finished frame: in blocks of at most 32 by 32; an extension that implements interface 101
-// gets the finished frame alone, pixel by pixel row after row.
+// start and delivers to every extension what povray drew while it renders, and then each
+// finished frame (each frame of a range starts from a cleared picture): in blocks of at most 32 by
+// 32; an extension that implements interface 101 gets the finished frame alone, pixel by pixel row
+// after row.
 class TRVLPvengineHost {
 public:
   struct TExtension {
@@ -60,6 +61,9 @@ public:
   std::function<void(int width, int height, bool toFront)> OnRenderStarted;
   std::function<void(long done, long total)> OnProgressShown;
   std::function<void(const QImage &frame)> OnFrameShown;
+  // The frame'th (from 1) of the frames of a range starts, from a cleared (black) picture; each
+  // frame's finished picture comes through OnFrameShown as it ends.
+  std::function<void(int frame, int frames)> OnFrameStarted;
   // A part of the picture povray drew while it renders (x, y: where it lies in the picture).
   std::function<void(int x, int y, const QImage &pixels)> OnRegionShown;
   std::function<void(TRVLRenderEnd end, const std::string &error)> OnRenderEnded;
@@ -68,6 +72,8 @@ public:
 private:
   int StartRendering();
   void Deliver(const QImage &frame);
+  // The next frame of a range starts: the extensions' picture is cleared to black.
+  void FrameStarts(int frame, int frames);
   // Hands a part of the picture to every extension, at (x, y). An extension of interface 101
   // takes pixels row after row, each row sent once it is whole: it gets only whole rows.
   void DeliverPart(int x, int y, const QImage &pixels, bool wholeRows);
@@ -82,9 +88,10 @@ private:
   HostRenderVars FVars{};
   std::atomic<int> FRendering{0};
   std::unique_ptr<TRVLPovRayJob> FJob;
-  // The picture of the running render as its parts went to the extensions (RGBX; null when no
-  // render runs); used on the job's thread alone while povray runs.
+  // The picture of the running render as its parts went to the extensions (RGBA, zero where
+  // nothing went yet; null when no render runs); used on the job's thread alone while povray runs.
   QImage FStreamed;
+  QSize FFrameSize; // the picture's size of the running render
   // povray's error lines of the last render that failed, for the extensions to ask for.
   std::string FLastError;
   std::mutex FErrorLock;

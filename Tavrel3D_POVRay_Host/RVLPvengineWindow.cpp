@@ -105,6 +105,19 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
     if (!FPictureShown->isActive())
       FPictureShown->start(PictureShownDelayMs);
   };
+  // A range shows each frame as povray draws it, from a cleared picture, and its number.
+  FHost->OnFrameStarted = [this](int frame, int frames) {
+    if (frames < 2)
+      return;
+    FFrameText = QStringLiteral("Rendering frame %1 of %2").arg(frame).arg(frames);
+    FState->setText(FFrameText);
+    if (frame == 1 || FFrame->pixmap().isNull())
+      return;
+    FPicture = QImage(FFrame->pixmap().size(), QImage::Format_RGB32);
+    FPicture.fill(Qt::black);
+    FPictureShown->stop();
+    FFrame->setPixmap(QPixmap::fromImage(FPicture));
+  };
   FHost->OnRenderStarted = [this](int width, int height, bool toFront) {
     RenderStarted(width, height, toFront);
   };
@@ -193,6 +206,7 @@ void TRVLPvengineWindow::RenderStarted(int width, int height, bool toFront) {
   FProgress->show();
   FStop->setEnabled(true);
   FState->setText(QStringLiteral("Rendering..."));
+  FFrameText.clear();
   FToFront = toFront;
   if (FToFront)
     BringToFront();
@@ -202,7 +216,8 @@ void TRVLPvengineWindow::RenderProgress(long done, long total) {
   if (total <= 0)
     return;
   FProgress->setValue(static_cast<int>(100 * done / total));
-  FState->setText(QStringLiteral("Rendered %1 of %2 pixels").arg(done).arg(total));
+  const QString pixels = QStringLiteral("Rendered %1 of %2 pixels").arg(done).arg(total);
+  FState->setText(FFrameText.isEmpty() ? pixels : FFrameText + ": " + pixels);
 }
 
 void TRVLPvengineWindow::RenderEnded(TRVLRenderEnd end, const std::string &error) {

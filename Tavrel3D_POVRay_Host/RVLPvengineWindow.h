@@ -62,6 +62,8 @@ private:
   QTimer *FPictureShown = nullptr;
   QProgressBar *FProgress;
   QLabel *FState;
+  // "Rendering frame 2 of 3" while a range renders, or empty.
+  QString FFrameText;
   QAction *FStop;
   // The running render (or the last one) brings the window to the front.
   bool FToFront = true;

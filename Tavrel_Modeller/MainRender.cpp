@@ -9,6 +9,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Form_RenderPreview.h"
+#include "Tavrel_Modeller/RVLRenderFiles.h"
 #include "Tavrel_Modeller/RVLRenderingOptions.h"
 #include "Tavrel_Shared_Units/Form_ExportProgress.h"
 
@@ -29,15 +30,10 @@ std::string RenderBaseName(const std::string &ScriptName) {
   return Dot == std::string::npos ? ScriptName : ScriptName.substr(0, Dot);
 }
 
-// A render file that could not be written (an unwritable folder, a full disk) must not be
-// rendered stale or truncated: the user is told which file failed.
-bool RenderFileWritten(PPovStream &S, const std::string &Path) {
-  S.Close();
-  if (S.Good())
-    return true;
-  ShowMessageBox("The file \"" + Path + "\" could not be written.", "File Write Error",
-                 TRVLPromptIcon::Error);
-  return false;
+// The pictures povray writes for these settings: none when the output file is off.
+char RenderPictureType(const RVLRenderingOptions &Options, bool Quick) {
+  return Options.OutputToFile(Quick) ? RVLRenderingOptions::FileTypeLetter(Options.OutputFileType())
+                                     : 0;
 }
 
 } // namespace
@@ -129,32 +125,41 @@ void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
     std::string Folder, PovName, IniName;
     RenderFileNames(Folder, PovName, IniName);
     const int Frame = FRenderManager->GetFrameOnEdition();
+    // The settings give povray the frame: it numbers the picture by it.
+    TRVLRenderFiles Files(Folder, RenderBaseName(PovName));
+    Files.SetPictures("", true, Frame, Frame, RenderPictureType(Options, Quick));
+    if (!Files.Claim())
+      return;
+    PovName = Files.PovName();
+    IniName = Files.IniName();
     // The settings' font folders and the script's summary both list the scene's outside files.
     PFileDependencyReport Dependencies;
     Scene()->Interface().LoadFileDependencyReport(Dependencies);
     {
-      PPovStream S(Folder + IniName);
+      PPovStream S;
+      S << TRVLRenderFiles::MarkLine(true);
       WriteScriptHeader(S, true);
       WriteFontLibraryPaths(S, Frame, &Dependencies);
       Options.SetDisplay(true);
       Options.WriteIni(S, Quick);
       S << "Input_File_Name = " << PovName << "\n";
-      S << "Output_File_Name = " << RenderBaseName(PovName) << "\n";
+      S << "Output_File_Name = " << Files.OutputName() << "\n";
       S << "Initial_Frame = 0\n";
       S << "Final_Frame = 9999\n";
       S << "Subset_Start_Frame = " << Frame << "\n";
       S << "Subset_End_Frame = " << Frame << "\n";
       S << "Test_Abort = On\n";
       S << "Test_Abort_Count = 100";
-      if (!RenderFileWritten(S, Folder + IniName))
+      if (!Files.Write(IniName, S.Text()))
         return;
     }
     {
-      PPovStream S(Folder + PovName);
+      PPovStream S;
+      S << TRVLRenderFiles::MarkLine(false);
       PrepareRenderStream(S);
       S.Frame = Frame;
       WritePovScript(S, Options.Width(), Options.Height(), &Dependencies);
-      if (!RenderFileWritten(S, Folder + PovName))
+      if (!Files.Write(PovName, S.Text()))
         return;
     }
     SendRenderRequest(Options, Folder + IniName);
@@ -179,36 +184,42 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
     const int Initial = Options.InitialFrame();
     const int Final = Options.FinalFrame();
     const bool Animation = Initial < Final;
-    const std::string BaseName = RenderBaseName(PovName);
+    TRVLRenderFiles Files(Folder, RenderBaseName(PovName));
+    // A range's pictures carry their frames' numbers, as does a saved scene's single frame.
+    const std::string Suffix = Animation || FileAutoNamed() ? "" : std::to_string(Initial);
+    Files.SetPictures(Suffix, Animation, Initial, Final, RenderPictureType(Options, Quick));
+    if (Animation)
+      Files.SetFrameScripts(Initial, Final);
+    if (!Files.Claim())
+      return;
+    PovName = Files.PovName();
+    IniName = Files.IniName();
+    const std::string BaseName = Files.Base();
     {
-      PPovStream S(Folder + IniName);
+      PPovStream S;
+      S << TRVLRenderFiles::MarkLine(true);
       WriteScriptHeader(S, true);
       WriteFontLibraryPaths(S, Initial);
       Options.SetDisplay(true);
       Options.WriteIni(S, Quick);
       S << "Input_File_Name = " << PovName << "\n";
-      S << "Output_File_Name = " << BaseName;
+      S << "Output_File_Name = " << Files.OutputName() << "\n";
       if (Animation) {
-        S << "\n";
         S << "Initial_Frame = 0\n";
         S << "Final_Frame = 9999\n";
         S << "Subset_Start_Frame = " << Initial << "\n";
         S << "Subset_End_Frame = " << Final << "\n";
-      } else if (FileAutoNamed()) {
-        S << "\n";
-      } else {
-        // The picture's name carries the frame number.
-        S << Initial << "\n";
       }
       S << "Test_Abort = On\n";
       S << "Test_Abort_Count = 100";
-      if (!RenderFileWritten(S, Folder + IniName))
+      if (!Files.Write(IniName, S.Text()))
         return;
     }
     const int Width = Options.Width(), Height = Options.Height();
     if (Animation) {
       TForm_ExportProgress Progress(this, Initial, Final, Width, Height, PovName, Folder);
       Progress.OnWritePovScript = [this](PPovStream &S, int W, int H) {
+        S << TRVLRenderFiles::MarkLine(false);
         const int Frame = S.Frame;
         PrepareRenderStream(S);
         S.Frame = Frame;
@@ -226,17 +237,19 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
                          "File Write Error", TRVLPromptIcon::Error);
         return;
       }
-      PPovStream S(Folder + PovName);
+      PPovStream S;
+      S << TRVLRenderFiles::MarkLine(false);
       PrepareRenderStream(S);
       WriteFramesScript(S, BaseName);
-      if (!RenderFileWritten(S, Folder + PovName))
+      if (!Files.Write(PovName, S.Text()))
         return;
     } else {
-      PPovStream S(Folder + PovName);
+      PPovStream S;
+      S << TRVLRenderFiles::MarkLine(false);
       PrepareRenderStream(S);
       S.Frame = Initial;
       WritePovScript(S, Width, Height);
-      if (!RenderFileWritten(S, Folder + PovName))
+      if (!Files.Write(PovName, S.Text()))
         return;
     }
     SendRenderRequest(Options, Folder + IniName);

@@ -6,6 +6,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Modeller/RVLRenderFiles.h"
 
 #include <algorithm>
 
@@ -79,31 +80,38 @@ bool TRVLRenderPreviewControl::WriteFrameFiles(std::string &IniPath) {
   RenderFileNames(AutoNamed, AutoNamed ? std::string() : FSite.FileName(), FDecorateFileNames,
                   AutoNamed ? FManager->GetFullyQualifiedUserDataFolder("Temp") : std::string(),
                   Folder, IniName, PovName);
+  // Each frame's picture is named after the frame.
+  TRVLRenderFiles Files(Folder,
+                        FFreeBase.empty() ? RenderPreviewWithoutExtension(PovName) : FFreeBase);
+  Files.SetPictures(std::to_string(FCurrentFrame), false, FCurrentFrame, FCurrentFrame,
+                    FRenderingOptions.OutputToFile(FQuickRender)
+                        ? RVLRenderingOptions::FileTypeLetter(FRenderingOptions.OutputFileType())
+                        : 0);
+  if (!Files.Claim())
+    return false;
+  if (Files.Base() != RenderPreviewWithoutExtension(PovName))
+    FFreeBase = Files.Base();
+  IniName = Files.IniName();
+  PovName = Files.PovName();
   IniPath = Folder + IniName;
   // A file that could not be written must not be rendered stale or truncated.
-  auto Written = [](PPovStream &S, const std::string &Path) {
-    S.Close();
-    if (S.Good())
-      return true;
-    ShowMessageBox("The file \"" + Path + "\" could not be written.", "File Write Error",
-                   TRVLPromptIcon::Error);
-    return false;
-  };
   {
-    PPovStream S(IniPath);
+    PPovStream S;
+    S << TRVLRenderFiles::MarkLine(true);
     FSite.WriteIniHead(S, FCurrentFrame);
     RVLRenderingOptions Options = FRenderingOptions;
     // The window shows the pixels as they come: the renderer's display is always on.
     Options.SetDisplay(true);
     Options.WriteIni(S, FQuickRender);
     WriteIniTail(S, PovName, FCurrentFrame);
-    if (!Written(S, IniPath))
+    if (!Files.Write(IniName, S.Text()))
       return false;
   }
-  PPovStream S(Folder + PovName);
+  PPovStream S;
+  S << TRVLRenderFiles::MarkLine(false);
   S.Frame = FCurrentFrame;
   FSite.WriteScript(S, FSite.ImageWidth(), FSite.ImageHeight());
-  return Written(S, Folder + PovName);
+  return Files.Write(PovName, S.Text());
 }
 
 void TRVLRenderPreviewControl::Render(bool FromButton, bool Quick) {
@@ -117,8 +125,10 @@ void TRVLRenderPreviewControl::Render(bool FromButton, bool Quick) {
         EndAsFailed("Render job failed");
       return;
     }
-    if (FromButton)
+    if (FromButton) {
       FQuickRender = Quick;
+      FFreeBase.clear();
+    }
     const int Initial = FRenderingOptions.InitialFrame();
     const int Final = FRenderingOptions.FinalFrame();
     std::string IniPath;

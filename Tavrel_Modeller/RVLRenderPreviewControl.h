@@ -120,6 +120,9 @@ private:
   void EndAsFailed(const std::string &Caption);
   void EndRange();
 
+  // The free name the user chose for this range's files over files Tavrel3D did not write, or
+  // empty: the scene's own.
+  std::string FFreeBase;
   TRVLManager *FManager;
   TRVLRenderPreviewSite &FSite;
   RVLRenderingOptions FRenderingOptions;

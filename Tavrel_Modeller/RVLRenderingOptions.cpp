@@ -85,7 +85,7 @@ void RVLRenderingOptions::WriteIni(PPovStream &Stream, bool Quick) const {
       Stream << "Jitter_Amount = " << FJitterAmount << "\n";
     Stream << "Antialias_Depth = " << FDepth << "\n";
   }
-  if (!FSaveImage || (Quick && !FQuickRenderSaveImage)) {
+  if (!OutputToFile(Quick)) {
     Stream << "Output_To_File = Off\n";
   } else {
     Stream << "Output_To_File = On\n";

@@ -76,6 +76,8 @@ public:
 
   // The letter of an output file type and the quality of a quick-render level.
   static char FileTypeLetter(int Type);
+  // Whether povray writes the picture to a file (a quick render: with its own setting).
+  bool OutputToFile(bool Quick) const { return FSaveImage && (!Quick || FQuickRenderSaveImage); }
   static int PovQuality(int Level);
 
 private:

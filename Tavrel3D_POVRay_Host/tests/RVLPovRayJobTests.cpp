@@ -1,11 +1,20 @@
 // What the host reads and writes around povray: the settings copy and povray's option summary.
 #include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
+
+#include <QDir>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -82,6 +91,41 @@ TEST(PovRayJobTest, ErrorLinesAreJoinedAcrossTheWrapAndTakenOnce) {
             "Possible Rendering Error: Timed out waiting for worker thread startup");
 }
 
+// povray prints an option summary for each frame of a range, each naming that frame's picture:
+// the messages name the picture of the frame they end in. Its frame lines tell which frame of
+// the range starts.
+TEST(PovRayJobTest, OutputFileIsTheLastFramesAndFrameLinesTellTheFrame) {
+  const std::string frames = "Rendering frame 1 of 3\n\n"
+                             "  Output file..........s0003.png, 24 bpp PNG\n"
+                             "Rendered 192 of 192 pixels (100%)\n"
+                             "Rendering frame 2 of 3\n\n"
+                             "  Output file..........s0004.png, 24 bpp PNG\n"
+                             "Rendering frame 3 of 3\n\n"
+                             "  Output file........../tmp/x/capture0005.bmp, 24 bpp BMP\n"
+                             "  Dithering............Off\n";
+  EXPECT_EQ(TRVLPovRayJob::OutputFileOf(frames), "/tmp/x/capture0005.bmp");
+  EXPECT_EQ(TRVLPovRayJob::StateFileOf(frames), "/tmp/x/capture0005.pov-state");
+  EXPECT_EQ(TRVLPovRayJob::OutputFileOf(frames.substr(0, frames.find("Rendering frame 3"))),
+            "s0004.png");
+  const struct {
+    const char *Line;
+    bool Is;
+    int Frame, Frames;
+  } rows[] = {{"Rendering frame 1 of 3", true, 1, 3},  {"Rendering frame 12 of 200", true, 12, 200},
+              {"Rendering frame 1 of 1", true, 1, 1},  {"Rendering frame 4 of 3", false, 0, 0},
+              {"Rendering frame x of 3", false, 0, 0}, {"==== [Rendering...] ====", false, 0, 0},
+              {"Rendering frame 0 of 3", false, 0, 0}, {"Rendered 1 of 2 pixels", false, 0, 0}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Line);
+    int frame = 0, count = 0;
+    EXPECT_EQ(TRVLPovRayJob::FrameStartOf(row.Line, frame, count), row.Is);
+    if (row.Is) {
+      EXPECT_EQ(frame, row.Frame);
+      EXPECT_EQ(count, row.Frames);
+    }
+  }
+}
+
 // A failure says first how povray ended, then its last error lines; one in which povray named
 // no error still says how it ended.
 TEST(PovRayJobTest, FailureSaysHowPovrayEndedThenItsLastErrors) {
@@ -142,6 +186,121 @@ TEST(PovRayJobTest, StateFileIsNamedAfterTheOutputFileOnceTheSummaryNamedIt) {
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Messages);
     EXPECT_EQ(TRVLPovRayJob::StateFileOf(row.Messages), row.State);
+  }
+}
+
+// Each frame of a render, one or a range, with povray's output file or without (a capture of the
+// job's own), ends with povray's own picture of that frame, and the last one handed over is the
+// last frame's: what the host shows at the end and gives the modeler.
+class PvengineRangeTest : public TLinkTest {
+protected:
+  // The pixels in which two pictures differ; all of them when their sizes do.
+  static int PixelsApart(const QImage &a, const QImage &b) {
+    if (a.size() != b.size() || a.isNull())
+      return std::max(1, b.width() * b.height());
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    int apart = 0;
+    for (int y = 0; y < left.height(); ++y)
+      for (int x = 0; x < left.width(); ++x)
+        apart += left.pixel(x, y) != right.pixel(x, y);
+    return apart;
+  }
+};
+
+TEST_F(PvengineRangeTest, EachFrameEndsWithPovraysPictureOfItAndTheRangeOnTheLast) {
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  // Each frame has a colour of its own.
+  WriteFile(Folder() + "/s.pov", "#version 3.7;\n"
+                                 "background { rgb <frame_number / 10, 0.5, 0.2> }\n"
+                                 "camera { location <0, 0, -4> look_at 0 }\n"
+                                 "light_source { <3, 5, -4> rgb 1 }\n"
+                                 "sphere { 0, 1 pigment { rgb <1, frame_number / 5, 0.1> } }\n");
+  const std::string range = "Initial_Frame = 0\nFinal_Frame = 9999\n";
+  const struct {
+    const char *Name;
+    std::string Settings; // after Input_File_Name
+    std::vector<int> Frames;
+    bool Range;   // povray tells of each frame
+    bool Capture; // the output file is off: the job's capture
+  } rows[] = {
+      {"quick current frame (Shift+F9)",
+       "Output_To_File = Off\n" + range + "Subset_Start_Frame = 3\nSubset_End_Frame = 3\n",
+       {3},
+       true,
+       true},
+      {"current frame (F9)",
+       "Output_To_File = On\nOutput_File_Type = N\n" + range +
+           "Subset_Start_Frame = 0\nSubset_End_Frame = 0\n",
+       {0},
+       true,
+       false},
+      {"range (Ctrl+F9)",
+       "Output_To_File = On\nOutput_File_Type = N\n" + range +
+           "Subset_Start_Frame = 0\nSubset_End_Frame = 2\n",
+       {0, 1, 2},
+       true,
+       false},
+      {"quick range (Ctrl+Shift+F9)",
+       "Output_To_File = Off\n" + range + "Subset_Start_Frame = 1\nSubset_End_Frame = 2\n",
+       {1, 2},
+       true,
+       true},
+      {"one frame without frame lines",
+       "Output_To_File = On\nOutput_File_Type = B\n",
+       {0},
+       false,
+       false},
+  };
+  int number = 0;
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Name);
+    const std::string name = "r" + std::to_string(++number);
+    WriteFile(Folder() + "/" + name + ".ini",
+              "Input_File_Name = s.pov\nOutput_File_Name = " + name + "\n" + row.Settings);
+    // povray alone on the same settings, with its output on: the pictures to be shown.
+    const std::string alone = Folder() + "/alone" + std::to_string(number);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(alone)));
+    // Of the same type as the job's picture (its capture is a BMP): povray's PNG and BMP of one
+    // render differ.
+    const std::string type = row.Capture || !row.Range ? "B" : "N";
+    const std::string extension = type == "B" ? ".bmp" : ".png";
+    const std::string command = "cd '" + Folder() + "' && povray " + name +
+                                ".ini +W16 +H12 -D -V +F" + type + " +O'" + alone + "/ref" +
+                                extension + "' > '" + alone + "/log' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(alone + "/log");
+
+    TRVLPovRayJob job;
+    std::vector<QImage> shown;
+    std::vector<std::pair<int, int>> starts;
+    TRVLRenderEnd end = TRVLRenderEnd::Failed;
+    job.OnFrame = [&](const QImage &frame) { shown.push_back(frame); };
+    job.OnFrameStart = [&](int frame, int frames) { starts.emplace_back(frame, frames); };
+    job.OnEnd = [&](TRVLRenderEnd how) { end = how; };
+    ASSERT_TRUE(job.Start(Folder() + "/" + name + ".ini", 16, 12)) << job.ErrorText();
+    job.Wait();
+    EXPECT_EQ(end, TRVLRenderEnd::Finished) << job.ErrorText();
+    ASSERT_EQ(shown.size(), row.Frames.size());
+    for (std::size_t i = 0; i < row.Frames.size(); ++i) {
+      SCOPED_TRACE("frame " + std::to_string(row.Frames[i]));
+      std::string digits = std::to_string(row.Frames[i]);
+      digits.insert(0, 4 - digits.size(), '0');
+      const std::string suffix = row.Range ? digits : std::string();
+      const QImage expected = QImage(QString::fromStdString(alone + "/ref" + suffix + extension));
+      ASSERT_FALSE(expected.isNull());
+      EXPECT_EQ(PixelsApart(shown[i], expected), 0);
+      // Where povray keeps its picture, it is povray's file of that frame.
+      if (!row.Capture) {
+        const std::string file = Folder() + "/" + name + suffix + extension;
+        EXPECT_EQ(PixelsApart(QImage(QString::fromStdString(file)), expected), 0) << file;
+      }
+    }
+    // Each frame of a range is told as it starts.
+    std::vector<std::pair<int, int>> told;
+    for (std::size_t i = 0; row.Range && i < row.Frames.size(); ++i)
+      told.emplace_back(static_cast<int>(i) + 1, static_cast<int>(row.Frames.size()));
+    EXPECT_EQ(starts, told);
   }
 }
 

@@ -128,5 +128,78 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
       << undrawn.Rgb[2];
 }
 
+// A range of frames: each frame after the first streams from a cleared (black) picture, not over
+// the frame before, and the range ends on the last frame, povray's file of it in every pixel.
+TEST_F(PvengineStreamTest, EachFrameOfARangeStreamsFromAClearedPictureAndTheRangeEndsOnTheLast) {
+  if (!TRVLPovRayPreview::DisplayAvailable())
+    GTEST_SKIP() << "no X display: povray draws no preview here";
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  TRVLPovRayPreview preview;
+  if (!preview.Open(16, 16))
+    GTEST_SKIP() << "the X display cannot take povray's preview: " << preview.ErrorText();
+  preview.Close();
+
+  TRVLPvengineHost host(nullptr, 102);
+  host.LoadExtensions({TAVREL_END_PROBE});
+  ASSERT_EQ(host.Extensions().size(), 1u);
+  const int endsBefore = ReadEndProbe(TAVREL_END_PROBE).Ends;
+  const auto ended = [&](int ends) {
+    return TestSupport::WaitUntil([&] { return ReadEndProbe(TAVREL_END_PROBE).Ends >= ends; },
+                                  60000);
+  };
+
+  // Three quick frames of three colours: the extension ends with the last.
+  WriteFile(Folder() + "/fast.pov",
+            "#version 3.7;\nbackground { rgb <frame_number / 2, 0.5, 1 - frame_number / 2> }\n"
+            "camera { location <0, 0, -4> look_at 0 }\nlight_source { <3, 5, -4> rgb 1 }\n"
+            "sphere { 0, 1 pigment { rgb <1, 0.6, frame_number / 2> } }\n");
+  WriteFile(Folder() + "/fast.ini", "Input_File_Name = fast.pov\nOutput_File_Name = fast\n"
+                                    "Output_To_File = On\nOutput_File_Type = N\n"
+                                    "Initial_Frame = 0\nFinal_Frame = 9999\n"
+                                    "Subset_Start_Frame = 0\nSubset_End_Frame = 2\n");
+  ASSERT_EQ(AskToRender(host, "+W320 +H240", Folder() + "/fast.ini"), 1);
+  ASSERT_TRUE(ended(endsBefore + 1));
+  ASSERT_EQ(ReadEndProbe(TAVREL_END_PROBE).Status, 0);
+  const QImage last = QImage(QString::fromStdString(Folder() + "/fast0002.png"))
+                          .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(last.size(), QSize(320, 240));
+  int wrong = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const TProbeBlocks at = ReadProbeBlocks(TAVREL_END_PROBE, x, y);
+      const QRgb pixel = last.pixel(x, y);
+      wrong += at.Rgb[0] != qRed(pixel) || at.Rgb[1] != qGreen(pixel) || at.Rgb[2] != qBlue(pixel);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels that are not the last frame's";
+
+  // A red first frame, then a frame whose top rows come at once and whose bottom rows take
+  // minutes: while the second frame's top is shown, its undrawn bottom is black, not red.
+  WriteFile(Folder() + "/slow.pov", std::string("#if (frame_number = 0)\n"
+                                                "#version 3.7;\nbackground { rgb <1, 0, 0> }\n"
+                                                "camera { location <0, 0, -4> look_at 0 }\n"
+                                                "#else\n") +
+                                        SlowerRowsScene + "#end\n");
+  WriteFile(Folder() + "/slow.ini", "Input_File_Name = slow.pov\nOutput_File_Name = slow\n"
+                                    "Output_To_File = On\nOutput_File_Type = N\n"
+                                    "Initial_Frame = 0\nFinal_Frame = 9999\n"
+                                    "Subset_Start_Frame = 0\nSubset_End_Frame = 1\n");
+  ASSERT_EQ(AskToRender(host, "+W320 +H240", Folder() + "/slow.ini"), 1);
+  const auto blueCorner = [] {
+    const TProbeBlocks corner = ReadProbeBlocks(TAVREL_END_PROBE, 2, 2);
+    return corner.Rgb[2] > 100 && corner.Rgb[0] < corner.Rgb[2] && corner.Rgb[1] < corner.Rgb[2];
+  };
+  ASSERT_TRUE(TestSupport::WaitUntil(blueCorner, 60000))
+      << "no part of the second frame came in a minute";
+  EXPECT_TRUE(host.Rendering()) << "the second frame's parts came only once povray had ended";
+  const TProbeBlocks undrawn = ReadProbeBlocks(TAVREL_END_PROBE, 160, 200);
+  EXPECT_EQ(undrawn.Rgb[0] + undrawn.Rgb[1] + undrawn.Rgb[2], 0)
+      << "the first frame is still there: " << undrawn.Rgb[0] << "," << undrawn.Rgb[1] << ","
+      << undrawn.Rgb[2];
+  EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
+  ASSERT_TRUE(ended(endsBefore + 2));
+  EXPECT_EQ(ReadEndProbe(TAVREL_END_PROBE).Status, 2);
+}
+
 } // namespace
 } // namespace RVL

@@ -86,6 +86,34 @@ TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
   EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, 10000));
 }
 
+// A range of frames: the window names the frame being drawn, and each frame after the first
+// starts from a cleared (black) picture, not over the frame before, there and at the extensions.
+TEST_F(PvengineWindowTest, ARangeShowsTheFrameBeingDrawnFromAClearedPicture) {
+  // The first frame's picture, red, as povray wrote it.
+  QImage first(40, 30, QImage::Format_RGB32);
+  first.fill(Qt::red);
+  ASSERT_TRUE(first.save(QString::fromStdString(Folder() + "/f1.ppm"), "PPM"));
+  WritePovray("#!/bin/sh\n"
+              "printf 'Rendering frame 1 of 2\\n\\n'\n"
+              "printf '  Output file..........f1.ppm, 24 bpp PPM\\n  Dithering....Off\\n'\n"
+              "printf 'Rendered 1200 of 1200 pixels (100%%)\\r'\n"
+              "printf 'Rendering frame 2 of 2\\n\\n'\n"
+              "printf '  Output file..........f2.ppm, 24 bpp PPM\\n  Dithering....Off\\n'\n"
+              "printf 'Rendered 300 of 1200 pixels (25%%)\\r'\n"
+              "exec sleep 30\n");
+  ASSERT_EQ(StartRender(), 1);
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [this] { return State() == "Rendering frame 2 of 2: Rendered 300 of 1200 pixels"; }, 10000))
+      << State().toStdString();
+  EXPECT_EQ(Picture().size(), QSize(40, 30));
+  EXPECT_EQ(Picture().pixelColor(10, 10), QColor(Qt::black));
+  const TProbeBlocks probe = ReadProbeBlocks(TAVREL_END_PROBE, 10, 10);
+  EXPECT_EQ(probe.Rgb[0] + probe.Rgb[1] + probe.Rgb[2], 0)
+      << probe.Rgb[0] << "," << probe.Rgb[1] << "," << probe.Rgb[2];
+  Window->Host().Request(prStopRendering, nullptr);
+  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, 10000));
+}
+
 // A picture larger than the window is shown whole: the window scrolls to each of its corners.
 TEST_F(PvengineWindowTest, APictureLargerThanTheWindowScrollsToEveryPart) {
   Window->resize(400, 300);

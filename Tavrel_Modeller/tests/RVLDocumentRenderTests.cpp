@@ -13,6 +13,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Modeller/RVLRenderFiles.h"
 #include "Tavrel_Modeller/RVLRenderingOptions.h"
 #include "Tavrel_Shared_Units/Form_ExportProgress.h"
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
@@ -28,6 +29,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -91,7 +93,11 @@ protected:
   std::vector<TRenderRequestInfo> Requests;
 };
 
-const char *const IniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
+// Every settings file and script a render writes starts with the mark of the program's own
+// render files.
+const char *const IniHead = "; Tavrel3D render file: each render of its scene writes it anew\n"
+                            "; Tavrel3D 1.0.5.2\n;settings\n\n";
+const char *const PovMark = "// Tavrel3D render file: each render of its scene writes it anew\n";
 // The settings after the font folders, and the script, written for RenderCurrentFrameFilesWholly.
 const char *const WholeIniRest = "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"
                                  "Width = 320\n"
@@ -110,6 +116,7 @@ const char *const WholeIniRest = "Library_Path = \"/usr/share/fonts/truetype/dej
                                  "Test_Abort = On\n"
                                  "Test_Abort_Count = 100";
 const char *const WholePov =
+    "// Tavrel3D render file: each render of its scene writes it anew\n"
     "// Script\n"
     "\n"
     "// ****************************************************************************\n"
@@ -356,7 +363,7 @@ TEST_F(DocumentRender, SettingsFilesOfEachCommand) {
                 "Output_File_Name = untitled\nInitial_Frame = 0\nFinal_Frame = 9999\n"
                 "Subset_Start_Frame = 3\nSubset_End_Frame = 3\n" +
                 Tail);
-  EXPECT_EQ(ReadBytes(Temp + "untitled.pov").rfind("// Script\n\n", 0), 0u);
+  EXPECT_EQ(ReadBytes(Temp + "untitled.pov").rfind(std::string(PovMark) + "// Script\n\n", 0), 0u);
   // One frame of an untitled scene.
   Trigger("Action_RenderSelectedFrames");
   EXPECT_EQ(ReadBytes(Temp + "untitled.ini"), std::string(IniHead) + PlainSettings +
@@ -466,9 +473,10 @@ TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
                 "Subset_Start_Frame = 0\nSubset_End_Frame = 2\nTest_Abort = On\n"
                 "Test_Abort_Count = 100");
   EXPECT_EQ(ReadBytes(Path("scene.pov")),
-            "// Script\n\n#include concat( \"scene\", str( frame_number, -4, 0 ) \".pov\" )");
+            std::string(PovMark) +
+                "// Script\n\n#include concat( \"scene\", str( frame_number, -4, 0 ) \".pov\" )");
   for (const char *Frame : {"scene0000.pov", "scene0001.pov", "scene0002.pov"})
-    EXPECT_EQ(ReadBytes(Path(Frame)).rfind("// Script\n\n", 0), 0u) << Frame;
+    EXPECT_EQ(ReadBytes(Path(Frame)).rfind(std::string(PovMark) + "// Script\n\n", 0), 0u) << Frame;
   ASSERT_EQ(Requests.size(), 1u);
   EXPECT_EQ(Requests[0].FileName, Path("scene.ini"));
   EXPECT_EQ(Requests[0].Height, 100);
@@ -484,6 +492,113 @@ TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
   ASSERT_EQ(Prompts.Log.size(), 1u);
   EXPECT_EQ(Prompts.Log[0],
             "File Write Error|The file \"" + Path("scene0001.pov") + "\" could not be written.");
+}
+
+// A render writes only files it made: a file of one of its names that the program did not
+// write (a script of the user's, the settings, a picture, a frame's script, a link), with file
+// names decorated or not, is replaced only when the user says Yes; No keeps it and renders under
+// the first free name; Cancel renders nothing. The program's own files of an earlier render go
+// without a question.
+TEST_F(DocumentRender, ARenderWritesOnlyFilesItMade) {
+  const std::string Mine = "// my own script\n";
+  const struct {
+    const char *Name;
+    bool Decorate;
+    const char *Command;
+    int FinalFrame;
+    const char *Planted; // the user's file (or, with Link, a link to the user's "target")
+    bool Link;
+    int Answer;
+    const char *Requested; // the settings file rendered, or empty: nothing rendered
+    bool Replaced;         // the planted file was written over
+  } Rows[] = {
+      {"script, cancel", false, "Action_RenderCurrentFrame", 0, "myscene.pov", false, mrCancel, "",
+       false},
+      {"script, keep", false, "Action_RenderCurrentFrame", 0, "myscene.pov", false, mrNo,
+       "myscene_2.ini", false},
+      {"script, replace", false, "Action_RenderCurrentFrame", 0, "myscene.pov", false, mrYes,
+       "myscene.ini", true},
+      {"decorated settings, cancel", true, "Action_RenderSelectedFrames", 0,
+       "myscene_Tavrel3D_Generated_.ini", false, mrCancel, "", false},
+      {"decorated script, keep", true, "Action_QuickRenderCurrentFrame", 0,
+       "myscene_Tavrel3D_Generated_.pov", false, mrNo, "myscene_Tavrel3D_Generated__2.ini", false},
+      {"picture, keep", false, "Action_RenderCurrentFrame", 0, "myscene0000.bmp", false, mrNo,
+       "myscene_2.ini", false},
+      {"single frame's picture, keep", false, "Action_RenderSelectedFrames", 0, "myscene0.bmp",
+       false, mrNo, "myscene_2.ini", false},
+      {"frame script, keep", false, "Action_RenderSelectedFrames", 2, "myscene0001.pov", false,
+       mrNo, "myscene_2.ini", false},
+      {"range's picture, cancel", false, "Action_QuickRenderSelectedFrames", 2, "myscene0002.bmp",
+       false, mrCancel, "", false},
+      {"link, replace", false, "Action_RenderCurrentFrame", 0, "myscene.ini", true, mrYes, "",
+       false},
+  };
+  // Quick renders save their pictures too, so that a picture's name is taken.
+  Defaults().QuickRenderDefaultOptions()->SetDoNotSaveImage(false);
+  Main->OnExecuteExportProgress = [](TForm_ExportProgress &Form) { Form.FormActivate(); };
+  int Row = 0;
+  for (const auto &Case : Rows) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Folder = "row" + std::to_string(++Row);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(Folder))));
+    Name(Folder + "/myscene.rvl");
+    Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(
+        Case.Decorate);
+    Defaults().AnimationDefaultOptions()->SetFinalFrame(Case.FinalFrame);
+    Scene().SetFrameCount(3);
+    const std::string Planted = Path(Folder + "/" + Case.Planted);
+    const std::string Target = Path(Folder + "/target");
+    if (Case.Link) {
+      WriteBytes(Target, Mine);
+      ASSERT_EQ(symlink(Target.c_str(), Planted.c_str()), 0);
+    } else {
+      WriteBytes(Planted, Mine);
+    }
+    Prompts.Log.clear();
+    Prompts.Answers = {Case.Answer};
+    const std::size_t Before = Requests.size();
+    Trigger(Case.Command);
+    ASSERT_GE(Prompts.Log.size(), 1u) << "no question";
+    EXPECT_EQ(Prompts.Log[0], "Render Files|Tavrel3D did not write these files, which the render "
+                              "would replace:\n" +
+                                  Planted +
+                                  "\n\nYes replaces them. No keeps them and renders as \"" +
+                                  (Case.Decorate ? "myscene_Tavrel3D_Generated__2" : "myscene_2") +
+                                  "\" instead. Cancel renders nothing.");
+    if (*Case.Requested != '\0') {
+      ASSERT_EQ(Requests.size(), Before + 1);
+      EXPECT_EQ(Requests.back().FileName, Path(Folder + "/" + Case.Requested));
+      EXPECT_TRUE(TRVLRenderFiles::Written(Requests.back().FileName));
+      EXPECT_EQ(Prompts.Log.size(), 1u) << Prompts.Log.back();
+    } else {
+      EXPECT_EQ(Requests.size(), Before);
+    }
+    if (Case.Link) {
+      // Never written through the link, whatever the answer.
+      ASSERT_EQ(Prompts.Log.size(), 2u);
+      EXPECT_EQ(Prompts.Log[1],
+                "File Write Error|The file \"" + Planted + "\" could not be written.");
+      EXPECT_EQ(ReadBytes(Target), Mine);
+    } else if (Case.Replaced) {
+      EXPECT_TRUE(TRVLRenderFiles::Written(Planted));
+    } else {
+      EXPECT_EQ(ReadBytes(Planted), Mine);
+    }
+    EXPECT_FALSE(Case.Answer == mrCancel &&
+                 QFile::exists(QString::fromStdString(Path(Folder + "/myscene.ini"))));
+  }
+
+  // Files of the program's own, from the render before, go without a question.
+  Name("row3/myscene.rvl");
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  Defaults().AnimationDefaultOptions()->SetFinalFrame(0);
+  WriteBytes(Path("row3/myscene0000.bmp"), "BM");
+  Prompts.Log.clear();
+  const std::size_t Before = Requests.size();
+  Trigger("Action_RenderCurrentFrame");
+  EXPECT_TRUE(Prompts.Log.empty()) << Prompts.Log.front();
+  ASSERT_EQ(Requests.size(), Before + 1);
+  EXPECT_EQ(Requests.back().FileName, Path("row3/myscene.ini"));
 }
 
 TEST_F(DocumentRender, RefusalsAndFailedWritesSendNothing) {

@@ -28,7 +28,11 @@ namespace {
 
 using namespace DocumentsTest;
 
-const char *const RenderWindowIniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
+// Every settings file and script a render writes starts with the mark of the program's own
+// render files.
+const char *const RenderWindowIniHead =
+    "; Tavrel3D render file: each render of its scene writes it anew\n"
+    "; Tavrel3D 1.0.5.2\n;settings\n\n";
 const char *const RenderWindowSettings =
     "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\n"
     "Output_File_Type = B\nDisplay = On\nVerbose = Off\n";
@@ -110,7 +114,11 @@ TEST_F(DocumentRenderWindow, SettingsFilesOfSavedDecoratedAndUntitledDocuments) 
                                        "Input_File_Name = " + Case.Pov +
                                        "\nOutput_File_Name = " + Case.Output + "\n" + Tail);
     const std::string Folder = Case.Ini.substr(0, Case.Ini.rfind('/') + 1);
-    EXPECT_EQ(ReadBytes(Folder + Case.Pov).rfind("// Script\n\n", 0), 0u);
+    EXPECT_EQ(ReadBytes(Folder + Case.Pov)
+                  .rfind("// Tavrel3D render file: each render of its scene writes it anew\n"
+                         "// Script\n\n",
+                         0),
+              0u);
     ASSERT_EQ(Manager->Requests.size(), 1u);
     const TRenderRequestInfo &Info = Manager->Requests[0];
     EXPECT_EQ(Info.FileName, Case.Ini);

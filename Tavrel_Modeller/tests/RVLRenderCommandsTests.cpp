@@ -12,7 +12,9 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
 #include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
+#include "Tavrel_Shared_Units/Form_ExportProgress.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -47,6 +49,15 @@ template <class T> T *MakeRenderCommandsOptical(std::uint32_t Id, const std::str
 
 class RenderCommands : public TRenderHostFixture {
 protected:
+  void TearDown() override {
+    if (!IsSkipped()) {
+      Main->OnRenderRequest = nullptr;
+      Main->OnExecuteExportProgress = nullptr;
+      Main->RenderManager()->SetFrameOnEdition(0);
+    }
+    TRenderHostFixture::TearDown();
+  }
+
   // What a failed render leaves to read: the files of the folder, the messages shown.
   std::string RenderCommandsLog(const std::string &Folder) {
     std::string Text = "files:";
@@ -203,6 +214,179 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   TestSupport::WaitUntil([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
                          30000);
   EXPECT_TRUE(Prompts.Log.size() <= 1) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+}
+
+// Gives the parameter a track, so that its values are keys by frame.
+void RenderCommandsAnimate(PFloatParameter &Float) {
+  auto *Track =
+      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
+  PTrack::PInterface &Face = Track->Interface();
+  Face.InsertTo(Float.Interface().Caption(), Float.Interface());
+  std::unique_ptr<PSequence> Sequence(Face.CreateSequence());
+  static_cast<PFloatSequence *>(Sequence.get())->Interface()->InsertTo(Face);
+  Sequence.release();
+  Face.InitSequence(0);
+}
+
+// Every render command, on a saved scene and an unsaved one, of one frame and of a range, ends
+// with povray's picture of its last frame: the modeler receives it through the render link (what
+// POV-Ray's window shows at the end), and where the command keeps a picture, povray's file of it
+// is on disk. povray alone renders the same files for the pictures expected.
+TEST_F(RenderCommands, EveryCommandEndsWithPovraysPictureOfItsLastFrame) {
+  const std::string Folder = Path("scenes");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder)));
+  PScene &Scene = *Main->Scene();
+  Scene.SetFrameCount(3);
+  auto *Camera = MakeRenderCommandsItem<PCamera>(idCamera);
+  Camera->SetName("View");
+  Camera->Transform().Translation().Y()->SetValue(1.0, 0);
+  Camera->Transform().Translation().Z()->SetValue(-6.0, 0);
+  Camera->SetScene(&Scene);
+  Scene.AddChild(Camera);
+  Scene.SetRenderCamera(Camera);
+  Main->CheckRenderCameraChange();
+  auto *Light = MakeRenderCommandsItem<PLight>(idLight);
+  Light->SetName("Sun");
+  Light->Transform().Translation().Y()->SetValue(5.0, 0);
+  Light->Transform().Translation().Z()->SetValue(-4.0, 0);
+  Light->SetScene(&Scene);
+  Scene.AddChild(Light);
+  // A ball that moves across the picture over frames 0 to 2.
+  // Red: without a texture povray draws it black on black.
+  auto *Pigment = MakeRenderCommandsOptical<PPigment>(idPigment, "");
+  auto *Solid = MakeRenderCommandsOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody, "");
+  Solid->Color.SetRed(0.9f);
+  Solid->Color.SetGreen(0.2f);
+  Solid->Color.SetBlue(0.1f);
+  Pigment->SetPigmentBody(Solid);
+  auto *Body = MakeRenderCommandsOptical<PPlainTextureBody>(idPlainTextureBody, "");
+  Body->SetPigment(Pigment);
+  auto *Red = MakeRenderCommandsOptical<PNonPatternedTexture>(idNonPatternedTexture, "Red");
+  Red->SetTextureBody(Body);
+  Scene.Attributes.Textures.Add(Red);
+  auto *Ball = MakeRenderCommandsItem<PShape>(idSphere);
+  Ball->SetName("Ball");
+  Ball->SetTexture(Red);
+  Ball->SetScene(&Scene);
+  Scene.AddChild(Ball);
+  PFloatParameter &Across = *Ball->Transform().Translation().X();
+  RenderCommandsAnimate(Across);
+  Across.SetValue(-1.5, 0);
+  Across.SetValue(0.0, 1);
+  Across.SetValue(1.5, 2);
+  TRVLRenderDefaultOptions &Defaults = *Main->OptionsManager().RenderOptions()->DefaultOptions();
+  Defaults.OutputDefaultOptions()->SetDeformingStrategy(
+      TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+  Defaults.OutputDefaultOptions()->SetWidth(32);
+  Defaults.OutputDefaultOptions()->SetHeight(24);
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  Main->RenderManager()->SetFrameOnEdition(1);
+
+  // Each request gets a picture of the modeler's, and its end is noted.
+  QImage Picture;
+  int Finished = 0, Failed = 0;
+  Main->OnRenderRequest = [&](const TRenderRequestInfo &Info) {
+    TRenderRequestInfo Request = Info;
+    Picture = QImage(Info.Width, Info.Height, QImage::Format_BGR888);
+    Picture.fill(Qt::gray);
+    Request.Bitmap = &Picture;
+    Request.OnFinished = [&](TRVLTavrelPovCommunicator *) { ++Finished; };
+    Request.OnFailed = [&](TRVLTavrelPovCommunicator *, int) { ++Failed; };
+    return Main->RenderManager()->RequestRender(Request);
+  };
+  Main->OnExecuteExportProgress = [](TForm_ExportProgress &Form) { Form.FormActivate(); };
+
+  const struct {
+    const char *Command;
+    bool Saved, Range;
+    // The picture kept on disk, or empty: the command keeps none (a quick render's capture).
+    const char *Kept;
+  } Rows[] = {
+      {"Action_RenderCurrentFrame", true, false, "scene0001.bmp"},
+      {"Action_RenderCurrentFrame", true, true, "scene0001.bmp"},
+      {"Action_RenderCurrentFrame", false, false, "untitled0001.bmp"},
+      {"Action_RenderCurrentFrame", false, true, "untitled0001.bmp"},
+      {"Action_QuickRenderCurrentFrame", true, false, ""},
+      {"Action_QuickRenderCurrentFrame", true, true, ""},
+      {"Action_QuickRenderCurrentFrame", false, false, ""},
+      {"Action_QuickRenderCurrentFrame", false, true, ""},
+      {"Action_RenderSelectedFrames", true, false, "scene0.bmp"},
+      {"Action_RenderSelectedFrames", true, true, "scene0002.bmp"},
+      {"Action_RenderSelectedFrames", false, false, "untitled.bmp"},
+      {"Action_RenderSelectedFrames", false, true, "untitled0002.bmp"},
+      {"Action_QuickRenderSelectedFrames", true, false, ""},
+      {"Action_QuickRenderSelectedFrames", true, true, ""},
+      {"Action_QuickRenderSelectedFrames", false, false, ""},
+      {"Action_QuickRenderSelectedFrames", false, true, ""},
+  };
+  // The extension is registered in pvengine.ini when asked, at the first render.
+  Prompts.Answers.push_back(mrYes);
+  int Row = 0;
+  for (const auto &Case : Rows) {
+    SCOPED_TRACE(std::string(Case.Command) + (Case.Saved ? ", saved" : ", unsaved") +
+                 (Case.Range ? ", range" : ", one frame"));
+    Main->File.AutoNamed = !Case.Saved;
+    Main->File.FileName = Case.Saved ? Folder + "/scene.rvl" : "untitled.rvl";
+    const std::string Where =
+        Case.Saved ? Folder : Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp");
+    const std::string Base = Case.Saved ? "scene" : "untitled";
+    Defaults.AnimationDefaultOptions()->SetFinalFrame(Case.Range ? 2 : 0);
+    const int Ends = Finished + Failed;
+    Main->Action(Case.Command)->trigger();
+    NoteHosts();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Finished + Failed > Ends; }, 120000))
+        << ::testing::PrintToString(Prompts.Log) << " rendering "
+        << Main->RVLTavrelPovCommunicator->RenderingByRequest();
+    ASSERT_EQ(Failed, 0) << ::testing::PrintToString(Prompts.Log);
+
+    // povray alone on copies of the same files, its pictures in a folder of the test's.
+    const std::string Alone = Path("alone" + std::to_string(++Row));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));
+    for (const QString &Name : QDir(QString::fromStdString(Where))
+                                   .entryList({QString::fromStdString(Base + "*.pov"),
+                                               QString::fromStdString(Base + ".ini")},
+                                              QDir::Files))
+      WriteBytes(Alone + "/" + Name.toStdString(), ReadBytes(Where + "/" + Name.toStdString()));
+    const std::string Command = "cd '" + Alone + "' && timeout 120 povray " + Base +
+                                ".ini +W32 +H24 -D +FB +O\"" + Alone + "/ref.bmp\" > log.txt 2>&1";
+    ASSERT_EQ(Testing::RunPovRay(Command, Alone + "/log.txt"), 0) << ReadBytes(Alone + "/log.txt");
+    QStringList References =
+        QDir(QString::fromStdString(Alone)).entryList({"ref*.bmp"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(References.isEmpty());
+    const QImage Expected = QImage(QString::fromStdString(Alone) + "/" + References.back())
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(References.size(),
+              Case.Range && std::string(Case.Command).find("Selected") != std::string::npos ? 3
+                                                                                            : 1);
+    // The pixels in which a picture differs from povray's; all of them for another size.
+    const auto Apart = [&Expected](const QImage &Shown) {
+      if (Shown.size() != Expected.size())
+        return Expected.width() * Expected.height();
+      const QImage Own = Shown.convertToFormat(QImage::Format_RGB32);
+      int Count = 0;
+      for (int Y = 0; Y < Own.height(); ++Y)
+        for (int X = 0; X < Own.width(); ++X)
+          Count += Own.pixel(X, Y) != Expected.pixel(X, Y);
+      return Count;
+    };
+    // A range's frames differ (the ball moved): its first is not what it ends on.
+    if (References.size() > 1) {
+      EXPECT_GT(Apart(QImage(QString::fromStdString(Alone) + "/" + References.front())), 0);
+    }
+    EXPECT_EQ(Apart(Picture), 0) << References.back().toStdString() << ": "
+                                 << QColor(Picture.pixel(16, 12)).name().toStdString()
+                                 << " where povray's is "
+                                 << QColor(Expected.pixel(16, 12)).name().toStdString();
+    if (*Case.Kept != '\0') {
+      const QImage Kept = QImage(QString::fromStdString(Where + "/" + Case.Kept))
+                              .convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(Apart(Kept), 0) << Case.Kept;
+      std::remove((Where + "/" + Case.Kept).c_str());
+    }
+    TestSupport::WaitUntil([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                           30000);
+  }
+  EXPECT_LE(Prompts.Log.size(), 1u) << ::testing::PrintToString(Prompts.Log);
 }
 
 // F9 while a render of ours runs (the user who cannot see it asks again): the user is told that

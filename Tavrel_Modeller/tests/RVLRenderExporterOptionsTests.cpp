@@ -106,7 +106,12 @@ TEST_F(RenderExporterOptions, LayoutSpellingCommentsAndNotesKeepThePicture) {
   Main->File.FileName = "untitled.rvl";
 
   EXPECT_EQ(WithOptions, Defaults);
-  EXPECT_EQ(Styled.rfind("// A note of my own\n// 1.0.5.2\n\n", 0), 0u) << Styled;
+  // After the mark of the program's own render files.
+  EXPECT_EQ(Styled.rfind("// Tavrel3D render file: each render of its scene writes it anew\n"
+                         "// A note of my own\n// 1.0.5.2\n\n",
+                         0),
+            0u)
+      << Styled;
   EXPECT_NE(Styled.find("colour"), std::string::npos);
   EXPECT_EQ(Styled.find("color"), std::string::npos);
   EXPECT_NE(Plain.find("color"), std::string::npos);

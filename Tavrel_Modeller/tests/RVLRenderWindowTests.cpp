@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QThread>
 #include <QToolButton>
 
@@ -160,8 +161,16 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
                             "Rendering Frame 2 (3 of 3)", "Render Job Finished"}));
     EXPECT_TRUE(Form->ToolButton_Render->isEnabled());
     EXPECT_FALSE(Form->ToolButton_Cancel->isEnabled());
-    // The window shows the last frame's pixels.
-    EXPECT_FALSE(Form->Bitmap().isNull());
+    // The window ends on the last frame: povray's file of it, every pixel (black ones too).
+    const QImage Last = QImage(QString::fromStdString(Folder + "/ball2.bmp"))
+                            .convertToFormat(QImage::Format_RGB32);
+    const QImage Shown = Form->Bitmap().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Shown.size(), Last.size());
+    int Apart = 0;
+    for (int Y = 0; Y < Last.height(); ++Y)
+      for (int X = 0; X < Last.width(); ++X)
+        Apart += Shown.pixel(X, Y) != Last.pixel(X, Y);
+    EXPECT_EQ(Apart, 0) << "pixels of the window that are not the last frame's";
 
     Captions.clear();
     StopAtFrameOne = true;
