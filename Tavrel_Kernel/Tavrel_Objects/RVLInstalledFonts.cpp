@@ -1,5 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInstalledFonts.h"
 
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -171,10 +172,10 @@ std::vector<std::string> InstalledFonts::PovrayLibraryPaths() {
     Files.push_back(std::string(Home) + "/.povray/3.7/povray.ini");
   Files.emplace_back("/etc/povray/3.7/povray.ini");
   for (const std::string &File : Files) {
-    std::error_code Error;
-    if (!std::filesystem::is_regular_file(File, Error))
+    // POVINI may name a pipe or a device: it is passed over without being waited on.
+    PUserFileStream In(File);
+    if (!In.IsOpen())
       continue;
-    std::ifstream In(File, std::ios::binary);
     return FontIniLibraryPaths(In);
   }
   return {};
