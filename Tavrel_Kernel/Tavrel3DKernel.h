@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLPovrayIni.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"

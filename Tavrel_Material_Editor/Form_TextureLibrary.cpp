@@ -26,6 +26,8 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QMetaObject>
+#include <QThread>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -43,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -522,17 +525,39 @@ PSession *TForm_TextureLibrary::ReadLibraryFile(const std::string &FileName) {
   PSceneFileReadOptions Options;
   // A library always shows the thumbnails stored in it, whatever the streaming options say.
   Options.LoadThumbnails = true;
-  Options.ConfirmMissingPlugins = FShell.ConfirmMissingPlugins;
+  // Asked on the reading thread: the window asks the user.
+  if (FShell.ConfirmMissingPlugins)
+    Options.ConfirmMissingPlugins = [this](const std::vector<const PPluginInfo *> &Missing) {
+      bool Skip = false;
+      if (QThread::currentThread() == thread())
+        Skip = FShell.ConfirmMissingPlugins(Missing);
+      else
+        QMetaObject::invokeMethod(
+            this, [&] { Skip = FShell.ConfirmMissingPlugins(Missing); },
+            Qt::BlockingQueuedConnection);
+      return Skip;
+    };
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->show();
   ProgressBar1->repaint();
-  Options.OnProgress = [this](PProgressReporter &Reporter) {
-    const int Count = Reporter.Count() > 0 ? Reporter.Count() : 1;
-    ProgressBar1->setValue(static_cast<int>(static_cast<double>(Reporter.Done()) * 100.0 / Count));
+  // The reading thread notes how far it is; the window shows it at its own pace.
+  std::atomic<int> Done{0};
+  std::atomic<int> Count{1};
+  Options.OnProgress = [&Done, &Count](PProgressReporter &Reporter) {
+    Count = Reporter.Count() > 0 ? Reporter.Count() : 1;
+    Done = Reporter.Done();
+  };
+  auto Show = [&] {
+    ProgressBar1->setValue(static_cast<int>(static_cast<double>(Done) * 100.0 / Count));
   };
   PSceneFileRefusal Refusal;
-  std::unique_ptr<PSession> Loaded = OpenSceneFile(FileName, Options, Refusal);
+  std::unique_ptr<PSession> Loaded;
+  auto Work = [&] { Loaded = OpenSceneFile(FileName, Options, Refusal); };
+  if (FShell.RunFileOperation)
+    FShell.RunFileOperation(Work, Show);
+  else
+    Work();
   ProgressBar1->hide();
   if (Loaded == nullptr) {
     ShowSceneFileRefusal(this, Refusal);

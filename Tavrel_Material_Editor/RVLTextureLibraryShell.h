@@ -20,6 +20,11 @@ class TRVLOptionsManager;
 // read without the missing plug-ins' items; an unset display shows nothing.
 struct TRVLTextureLibraryShell {
   std::function<bool(const std::vector<const PPluginInfo *> &Missing)> ConfirmMissingPlugins;
+  // Reads a library file as File > Open reads a scene: Work (which does not throw) on a thread of
+  // its own while the windows go on answering and painting, every input given meanwhile dropped,
+  // Tick on the window's thread a few times a second until it ends. Unset, Work runs at once.
+  std::function<void(const std::function<void()> &Work, const std::function<void()> &Tick)>
+      RunFileOperation;
   std::function<PScene *()> Scene;
   std::function<void(TRVLAddFromTextureLibraryCommand *Sender)> OnAddFromTextureLibrary;
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;

@@ -1101,7 +1101,16 @@ void TForm_Main::ConnectFactoryDialogs(bool Restore) {
 void TForm_Main::LoadImageFile(PBitmap *&Bitmap, const std::string &FileName, bool &Grey,
                                int &SampleDepth) {
   RVL_CHECK_TEXT(Bitmap == nullptr, "Bitmap == NULL");
-  QImageReader Reader(QString::fromStdString(FileName));
+  // Opened as every file a user names is: a named pipe or a device is never waited on.
+  TUserFileFault Fault = TUserFileFault::None;
+  int Error = 0;
+  const int Descriptor = OpenUserFileForReading(FileName, Fault, Error);
+  if (Descriptor < 0)
+    return;
+  QFile File;
+  File.open(Descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  // The name's suffix hints the format, as it does when the reader opens the name itself.
+  QImageReader Reader(&File, QFileInfo(QString::fromStdString(FileName)).suffix().toLatin1());
   const QImage Image = Reader.read();
   if (Image.isNull())
     return;
@@ -1118,10 +1127,15 @@ void TForm_Main::LoadImageFile(PBitmap *&Bitmap, const std::string &FileName, bo
 }
 
 std::string TForm_Main::WhyImageFileUnreadable(const std::string &FileName) {
-  QFile File(QString::fromStdString(FileName));
-  if (!File.open(QIODevice::ReadOnly))
-    return "it cannot be opened (" + File.errorString().toStdString() + ")";
-  QImageReader Reader(&File);
+  TUserFileFault Fault = TUserFileFault::None;
+  int Error = 0;
+  const int Descriptor = OpenUserFileForReading(FileName, Fault, Error);
+  if (Descriptor < 0)
+    return "it cannot be opened (" + UserFileFaultText(Fault, Error) + ")";
+  QFile File;
+  File.open(Descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  // The name's suffix hints the format, as it does when the reader opens the name itself.
+  QImageReader Reader(&File, QFileInfo(QString::fromStdString(FileName)).suffix().toLatin1());
   if (!Reader.canRead())
     return "it is not a picture in a format Tavrel3D reads";
   const QSize Size = Reader.size();

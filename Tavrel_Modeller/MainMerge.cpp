@@ -113,7 +113,10 @@ void TForm_Main::MenuItem_MainMenu_MergeClick() {
       Caption = "Not a File";
       Text = Request.FileName + " is a folder, not a scene file.\nRetry ?";
     } else if (Chosen.isFile()) {
-      if (Chosen.suffix().toLower() == QStringLiteral("rvl")) {
+      // Recognised as File > Open recognises a scene file: by its name, or whatever its name
+      // (a backup, a renamed copy) by its first bytes.
+      if (Chosen.suffix().toLower() == QStringLiteral("rvl") ||
+          IsSignedSceneFile(Request.FileName)) {
         MergeSceneFile(Request.FileName);
         return;
       }

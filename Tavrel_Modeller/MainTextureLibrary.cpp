@@ -10,6 +10,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Material_Editor/RVLTextureLibraryShell.h"
 #include "Tavrel_Modeller/MainCheck.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 
 namespace RVL {
 
@@ -94,6 +95,11 @@ TRVLTextureLibraryShell TForm_Main::TextureLibraryShell() {
   TRVLTextureLibraryShell Shell;
   Shell.ConfirmMissingPlugins = [this](const std::vector<const PPluginInfo *> &Missing) {
     return SkipMissingPlugins(Missing);
+  };
+  Shell.RunFileOperation = [](const std::function<void()> &Work,
+                              const std::function<void()> &Tick) {
+    TRVLFileOperation Operation;
+    Operation.Run(Work, Tick);
   };
   Shell.Scene = [this] { return Scene(); };
   Shell.OnAddFromTextureLibrary = [this](TRVLAddFromTextureLibraryCommand *Sender) {

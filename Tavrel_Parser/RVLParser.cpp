@@ -68,9 +68,11 @@ private:
 // memory: a #while loop or a macro seeks back in its file on every pass, which then costs no
 // system call and no reading of the file again.
 std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
-  const int Descriptor = ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  TUserFileFault Fault = TUserFileFault::None;
+  int Error = 0;
+  const int Descriptor = OpenUserFileForReading(Name, Fault, Error);
   if (Descriptor < 0) {
-    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG)
+    if (Fault == TUserFileFault::Missing)
       Parser.RaiseError("unable to locate file: '" + Name + "'");
     Parser.RaiseError("unable to read file: '" + Name + "'");
   }
@@ -79,11 +81,8 @@ std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
     ~PClose() { ::close(Descriptor); }
   } Closing{Descriptor};
   struct stat Status;
-  if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
+  if (::fstat(Descriptor, &Status) != 0)
     Parser.RaiseError("unable to read file: '" + Name + "'");
-  const int Flags = ::fcntl(Descriptor, F_GETFL);
-  if (Flags >= 0)
-    ::fcntl(Descriptor, F_SETFL, Flags & ~O_NONBLOCK);
   // Room for the size the file has now and a little more, growing should it grow meanwhile.
   std::string Text(static_cast<std::size_t>(std::max<off_t>(Status.st_size, 0)) + 4096, '\0');
   std::size_t Size = 0;

@@ -1,12 +1,14 @@
 #include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
 
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,25 +21,23 @@ std::string SafeWriterReason(const std::string &FileName, int Code) {
 
 } // namespace
 
-bool RVLReadRegularFile(const std::string &FileName, std::string &Bytes, std::string &Error) {
+bool RVLReadRegularFileHead(const std::string &FileName, std::size_t MaxBytes, std::string &Bytes,
+                            std::size_t &FullSize, std::string &Error) {
   Bytes.clear();
-  // O_NONBLOCK: opening a FIFO without a writer must not hang; it is refused below anyway.
-  const int Fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  FullSize = 0;
+  TUserFileFault Fault = TUserFileFault::None;
+  int Code = 0;
+  const int Fd = OpenUserFileForReading(FileName, Fault, Code);
   if (Fd < 0) {
-    Error = "Cannot open file " + FileName + ": " + std::strerror(errno);
+    Error = "Cannot open file " + FileName + ": " + UserFileFaultText(Fault, Code);
     return false;
   }
   struct stat Info;
-  if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
-    close(Fd);
-    Error = "Cannot open file " + FileName + ": " +
-            (S_ISDIR(Info.st_mode) ? std::string("it is a folder")
-                                   : std::string("it is not a regular file"));
-    return false;
-  }
+  const std::size_t Size =
+      fstat(Fd, &Info) == 0 && Info.st_size > 0 ? static_cast<std::size_t>(Info.st_size) : 0;
   char Buffer[65536];
-  for (;;) {
-    const ssize_t N = read(Fd, Buffer, sizeof Buffer);
+  while (Bytes.size() < MaxBytes) {
+    const ssize_t N = read(Fd, Buffer, std::min(sizeof Buffer, MaxBytes - Bytes.size()));
     if (N < 0 && errno == EINTR)
       continue;
     if (N < 0) {
@@ -51,7 +51,15 @@ bool RVLReadRegularFile(const std::string &FileName, std::string &Bytes, std::st
     Bytes.append(Buffer, static_cast<std::size_t>(N));
   }
   close(Fd);
+  // Cut short, the file is as large as it says; read whole, as large as it was read.
+  FullSize = Bytes.size() < MaxBytes ? Bytes.size() : std::max(Size, Bytes.size());
   return true;
+}
+
+bool RVLReadRegularFile(const std::string &FileName, std::string &Bytes, std::string &Error) {
+  std::size_t FullSize = 0;
+  return RVLReadRegularFileHead(FileName, std::numeric_limits<std::size_t>::max(), Bytes, FullSize,
+                                Error);
 }
 
 bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, bool Backup,

@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 
+#include <cstddef>
 #include <string>
 
 namespace RVL {
@@ -21,5 +22,8 @@ bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, boo
 // Error naming the file and the reason for a missing file, a folder or anything else that is not
 // a regular file, and a failed read.
 bool RVLReadRegularFile(const std::string &FileName, std::string &Bytes, std::string &Error);
+// The same, reading no more than the first MaxBytes bytes; FullSize is the whole file's size.
+bool RVLReadRegularFileHead(const std::string &FileName, std::size_t MaxBytes, std::string &Bytes,
+                            std::size_t &FullSize, std::string &Error);
 
 } // namespace RVL

@@ -103,36 +103,8 @@ std::string EditorSizeText(std::size_t Bytes) {
 // past what the editor holds is never read whole.
 bool EditorReadHead(const std::string &Name, std::size_t MaxBytes, std::string &Bytes,
                     std::size_t &FullSize, std::string &Error) {
-  const QFileInfo Info(QString::fromStdString(Name));
-  if (!Info.isFile() || static_cast<std::size_t>(Info.size()) <= MaxBytes) {
-    if (!RVLReadRegularFile(Name, Bytes, Error))
-      return false;
-    FullSize = Bytes.size();
-    if (Bytes.size() > MaxBytes)
-      Bytes.resize(MaxBytes);
-    return true;
-  }
-  QFile In(QString::fromStdString(Name));
-  if (!In.open(QIODevice::ReadOnly)) {
-    Error = "Cannot open file " + Name + ": " + In.errorString().toStdString();
-    return false;
-  }
-  FullSize = static_cast<std::size_t>(Info.size());
-  Bytes.resize(MaxBytes);
-  std::size_t Got = 0;
-  while (Got < MaxBytes) {
-    const qint64 Count = In.read(&Bytes[Got], static_cast<qint64>(MaxBytes - Got));
-    if (Count < 0) {
-      Error = "Cannot read file " + Name + ": " + In.errorString().toStdString();
-      Bytes.clear();
-      return false;
-    }
-    if (Count == 0)
-      break;
-    Got += static_cast<std::size_t>(Count);
-  }
-  Bytes.resize(Got);
-  return true;
+  // Never waits on a named pipe or a device: they are refused, as a folder is.
+  return RVLReadRegularFileHead(Name, MaxBytes, Bytes, FullSize, Error);
 }
 
 // Cuts Bytes, the first bytes of the file Name (FullSize in all), to what the editor shows as it

@@ -3,6 +3,7 @@
 #include "Tavrel3D_Controls/RVLNumEdit.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Parser/RVLImporterOptions.h"
 
@@ -628,13 +629,12 @@ void TRVLImporterSearchPathsOptionsDialogFrame::SpeedButton_DeleteInvalidPathsCl
 
 void TRVLImporterSearchPathsOptionsDialogFrame::SpeedButton_ImportClick() {
   const std::string Candidate = RVLImporterPovrayIni();
-  FILE *Probe = std::fopen(Candidate.c_str(), "rb");
-  if (Probe == nullptr) {
+  // Never waits on a named pipe or a device in the file's place: no file to read is there.
+  if (!PUserFileStream(Candidate).IsOpen()) {
     ShowMessageBox("Could not locate the file povray.ini", "File not found",
                    TRVLPromptIcon::Warning);
     return;
   }
-  std::fclose(Probe);
   const std::vector<std::string> Added = RVLImporterLibraryPaths(Candidate, Entries());
   for (const std::string &Path : Added)
     FList->addItem(QString::fromStdString(Path));

@@ -2,10 +2,10 @@
 
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLPovrayIni.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 #include "Tavrel_Parser/RVLImporterOptions.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace RVL {
@@ -68,7 +68,8 @@ std::string RVLImporterDocumentsFolder() {
 std::vector<std::string> RVLImporterLibraryPaths(const std::string &IniFile,
                                                  const std::vector<std::string> &Listed) {
   std::vector<std::string> Added;
-  std::ifstream In(IniFile, std::ios::binary);
+  // A named pipe or a device under the name is never waited on: it reads as an empty file.
+  PUserFileStream In(IniFile);
   std::string Line;
   const auto Known = [&](const std::string &Path) {
     for (const std::vector<std::string> *List :

@@ -1,11 +1,11 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -69,7 +69,8 @@ std::string PBitmapConverter::WhyNotLoadable(const std::string &FileName) const 
 
 const char *SystemImageTypeKeyword(const std::string &FileName) {
   unsigned char Head[12] = {};
-  std::ifstream In(FileName, std::ios::binary);
+  // A named pipe or a device under the name is never waited on.
+  PUserFileStream In(FileName);
   if (In)
     In.read(reinterpret_cast<char *>(Head), sizeof Head);
   const std::size_t Read = In ? sizeof Head : static_cast<std::size_t>(In.gcount());

@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInstalledFonts.h"
 
 #include "Tavrel_Kernel/Tavrel_Utils/RVLPovrayIni.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -169,7 +169,10 @@ std::vector<std::string> InstalledFonts::PovrayLibraryPaths() {
   const std::string File = PovrayIni::Find(PovrayIni::ThisProcess());
   if (File.empty())
     return {};
-  std::ifstream In(File, std::ios::binary);
+  // POVINI may name a pipe or a device: it is passed over without being waited on.
+  PUserFileStream In(File);
+  if (!In.IsOpen())
+    return {};
   return FontIniLibraryPaths(In);
 }
 

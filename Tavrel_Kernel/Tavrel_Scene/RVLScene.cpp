@@ -401,6 +401,17 @@ void PScene::SetFrameCount(int rhs) {
     FFrame = FFrameCount - 1;
 }
 
+void PScene::SetLanguageVersion(double rhs) {
+  FLanguageVersion = rhs > 0.0 ? std::min(rhs, MaxLanguageVersion) : 0.0;
+}
+
+int PScene::FrameCountHoldingKeys() const {
+  const int Highest = const_cast<PScene *>(this)->HighestKeyedFrame();
+  if (Highest < FFrameCount)
+    return FFrameCount;
+  return Highest < MaxFrameCount ? Highest + 1 : MaxFrameCount;
+}
+
 void PScene::SetHandness(Scene_Handness rhs) {
   // The enumeration is one unsigned byte; a value read as a signed byte below 0 fails the first.
   RVL_CHECK_TEXT(static_cast<std::int8_t>(rhs) >= shRightHanded, "rhs >= shRightHanded");

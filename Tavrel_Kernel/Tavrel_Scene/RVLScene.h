@@ -270,6 +270,11 @@ public:
   void SetFrameOnEdition(int rhs);
   int FrameCount() const { return FFrameCount; }
   void SetFrameCount(int rhs);
+  // The frame count that holds every key: FrameCount(), raised to HighestKeyedFrame() + 1 where
+  // a key lies at or past it (no more than the largest frame count). A file is written with it
+  // and read back to it, so that a scene whose keys some path left past its last frame saves
+  // and opens again, its keys kept.
+  int FrameCountHoldingKeys() const;
 
   Scene_Handness Handness() const { return FHandness; }
   void SetHandness(Scene_Handness rhs);
@@ -277,8 +282,11 @@ public:
   // The version of the scene language whose rules the scene was made under, which its export
   // names: 0 for the modeler's own (the export names 3.6), else the version a script ended under
   // (the importer keeps 3.7 and later, whose rules for colours and image files differ).
+  // A version past the largest a scene file holds is held at it, one that is negative or no
+  // number at all is none (0): a scene saved opens again with the version it was given.
+  static constexpr double MaxLanguageVersion = 100.0;
   double LanguageVersion() const { return FLanguageVersion; }
-  void SetLanguageVersion(double rhs) { FLanguageVersion = rhs; }
+  void SetLanguageVersion(double rhs);
 
   // Throws PException "invalid identifier: <name>". The scene's own name is not in its
   // identifiers list.

@@ -42,8 +42,6 @@ constexpr unsigned int RenderSettingsSinceVersion = 10251;
 constexpr unsigned int LateCommentUntilVersion = 10191;
 // The only version whose files hold blob components among the scene's named items.
 constexpr unsigned int TopLevelBlobComponentsVersion = 10080;
-// Beyond any language version a script names: a larger one in a file is damage.
-constexpr double MaxLanguageVersion = 100.0;
 
 bool IsSceneModelChunkId(const PFiler &filer, std::uint32_t Id) {
   return filer.IsModelChunkId(Id) || Id == idRainbow || Id == idSkySphere || Id == idFog ||
@@ -83,7 +81,9 @@ void PScene::Save(PFiler &filer) const {
   filer << FLayersManager;
   filer << FName;
   filer << static_cast<int>(FHandness);
-  filer << FFrameCount;
+  // Readers hold a file to a frame count above its highest key; paths that leave a key past the
+  // last frame (plug-ins, kernel calls, pasted or merged tracks) do not hold the scene to it.
+  filer << FrameCountHoldingKeys();
   filer << FBackground;
   if (FRadiosity != nullptr)
     filer << *FRadiosity;
@@ -430,6 +430,7 @@ void PScene::Load(PFiler &filer) {
     if (filer.BytesLeftInChunk() > 0) {
       double Version = 0.0;
       filer >> Version;
+      // Beyond what SetLanguageVersion keeps: a larger one in a file is damage.
       if (!(Version >= 0.0 && Version <= MaxLanguageVersion))
         RVL_THROW_FILER("invalid language version " + std::to_string(Version), idScene, idScene,
                         idScene);

@@ -11,17 +11,15 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <set>
-#include <system_error>
 
 namespace RVL {
 
@@ -30,9 +28,6 @@ namespace {
 // Files of this version or older name no plug-in type in their records: every record there is a
 // shape plug-in's.
 constexpr unsigned int UntypedPluginRecordsUntilVersion = 10210;
-// Files of this version or older may hold a frame count that does not exceed their highest keyed
-// frame; the reader repairs it. Later files that do are damaged.
-constexpr unsigned int FrameCountUnheldUntilVersion = 10382;
 
 std::string WithoutFolders(const std::string &FileName) {
   const std::string::size_type Slash = FileName.find_last_of('/');
@@ -106,15 +101,12 @@ std::unique_ptr<PSession> ReadSceneFile(PFiler &filer, const std::string &Name,
   filer.Reporter().OnProgress = Options.OnProgress;
   Session = std::make_unique<PSession>();
   filer >> *Session;
+  // A key past the last frame is no damage: many paths leave one (a plug-in, a kernel call, a
+  // merge or paste of keyed items, an older writer) and the writer holds its own files to the
+  // rule. Files of every version are read as the oldest always were, the frame count raised to
+  // the highest keyed frame + 1, so that nothing a save wrote is ever refused.
   PScene &Read = *Session->Scene();
-  const int Highest = Read.HighestKeyedFrame();
-  if (filer.FileVersion() > FrameCountUnheldUntilVersion) {
-    RVL_CHECK_TEXT(Read.FrameCount() > Highest,
-                   "FSession->Scene()->FrameCount() > "
-                   "RVLSceneFrameCountDialog_Modeller->GetSceneHighestFrame( FSession->Scene() )");
-  } else if (Highest >= Read.FrameCount()) {
-    Read.SetFrameCount(Highest + 1);
-  }
+  Read.SetFrameCount(Read.FrameCountHoldingKeys());
   filer.SetInputStream(nullptr);
   return std::move(Session);
 }
@@ -293,22 +285,24 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
 std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
                                         const PSceneFileReadOptions &Options,
                                         PSceneFileRefusal &Refusal) {
-  namespace fs = std::filesystem;
   Refusal = PSceneFileRefusal();
   const std::string Name = WithoutFolders(FileName);
-  std::error_code Error;
-  const fs::file_status Status = fs::status(FileName, Error);
-  if (fs::is_directory(Status)) {
+  // Never waits on the name: a named pipe, a socket or a device is refused before any read, so
+  // whichever window asked goes on answering.
+  PUserFileStream In(FileName);
+  switch (In.Fault()) {
+  case TUserFileFault::None:
+    break;
+  case TUserFileFault::Folder:
     Refuse(Refusal, FileName + " is a folder, not a scene file", "Not a File");
     return nullptr;
-  }
-  if (Status.type() == fs::file_type::not_found ||
-      (Error && Error != std::errc::permission_denied)) {
+  case TUserFileFault::NotRegular:
+    Refuse(Refusal, "Cannot open file " + Name + ". It is not a regular file", "Not a File");
+    return nullptr;
+  case TUserFileFault::Missing:
     Refuse(Refusal, "Cannot locate file " + Name, "File Not Found");
     return nullptr;
-  }
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In.is_open()) {
+  case TUserFileFault::Unreadable:
     Refuse(Refusal, "Cannot open file " + Name + ". Access denied", "Access Denied");
     return nullptr;
   }
@@ -323,11 +317,8 @@ std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream, const std::string 
 }
 
 bool IsSignedSceneFile(const std::string &FileName) {
-  std::error_code Error;
-  if (!std::filesystem::is_regular_file(FileName, Error))
-    return false;
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In.is_open())
+  PUserFileStream In(FileName);
+  if (!In.IsOpen())
     return false;
   // The reader's own check, so that what it would read and what is offered to it agree.
   PFiler filer;

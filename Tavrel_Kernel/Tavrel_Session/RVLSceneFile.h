@@ -81,9 +81,11 @@ TAVREL3D_KERNEL_API bool IsSignedSceneFile(const std::string &FileName);
 // Name is the file name shown in the messages (without folders). A missing file is refused as
 // "Cannot locate file <name>" ("File Not Found"), a folder as "<path> is a folder, not a scene
 // file" ("Not a File"), one that cannot be opened as "Cannot open file <name>. Access denied"
-// ("Access Denied"). The frame count is held to the keys: a file of a version that kept the
-// rule whose frame count does not exceed its highest keyed frame is damaged; an older file's
-// frame count is raised to the highest keyed frame + 1. Models nested too deeply are
+// ("Access Denied"), and anything else that is not a regular file (a named pipe, a socket, a
+// device) as "Cannot open file <name>. It is not a regular file" ("Not a File"), without
+// waiting on it. The frame count is held to the keys: where the file's frame count does not
+// exceed its highest keyed frame, whatever its version, it is raised to the highest keyed
+// frame + 1 (within PScene's frame counts). Models nested too deeply are
 // refused with TooDeeplyNestedRefusal; any other failure while reading (a damaged file, a kernel
 // exception) with DamagedFileRefusal, which says in a user's words what is wrong and where.
 // When ConfirmMissingPlugins declines, the result is null with an empty refusal: there is

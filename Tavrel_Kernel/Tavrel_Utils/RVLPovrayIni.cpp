@@ -41,8 +41,9 @@ std::vector<std::string> Candidates(const PPlaces &Places) {
 
 std::string Find(const PPlaces &Places) {
   for (const std::string &File : Candidates(Places)) {
-    // As povray opens it: what opens counts, a folder of that name too.
-    const int Descriptor = open(File.c_str(), O_RDONLY | O_CLOEXEC);
+    // As povray opens it: what opens counts, a folder of that name too. Never waited on: POVINI
+    // may name a pipe.
+    const int Descriptor = open(File.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Descriptor >= 0) {
       close(Descriptor);
       return File;

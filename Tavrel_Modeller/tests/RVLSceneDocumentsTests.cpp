@@ -374,9 +374,10 @@ TEST_F(Documents, MissingPluginsAskAndOkReadsWithoutThem) {
   EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Path("needs.rvl"));
 }
 
-// Files up to version 10382 may hold a frame count not above their last key: it is raised to
-// the key's frame + 1. Later files must not: theirs is a damaged file.
-TEST_F(Documents, FrameCountRepairOfOldFilesAndRefusalOfNewOnes) {
+// A frame count not above the last key is raised to the key's frame + 1: the writer writes it so,
+// and the reader reads files of every version so (older files held such counts), never as
+// damaged; the render manager follows the scene.
+TEST_F(Documents, FrameCountHeldAboveTheKeysInFilesOfEveryVersion) {
   std::string Bytes;
   {
     PSession Session;
@@ -395,19 +396,13 @@ TEST_F(Documents, FrameCountRepairOfOldFilesAndRefusalOfNewOnes) {
   Old.replace(At, 8, Le32(10382) + Le32(10382));
   WriteBytes(Path("old.rvl"), Old);
 
-  PScene *Before = Main->Scene();
-  EXPECT_FALSE(Main->LoadScene(Path("new.rvl"), false));
-  EXPECT_EQ(Prompts.Log,
-            std::vector<std::string>{"File Corrupted|Tavrel3D has encountered problems reading "
-                                     "the file. The operation will be aborted. \nThe file " +
-                                     Path("new.rvl") +
-                                     " is damaged: at byte 1,616 it holds a value that cannot "
-                                     "be right."});
-  EXPECT_EQ(Main->Scene(), Before);
-
-  ASSERT_TRUE(Main->LoadScene(Path("old.rvl"), false));
-  EXPECT_EQ(Main->Scene()->FrameCount(), 51);
-  EXPECT_EQ(Main->RenderManager()->GetFrameCount(), 51);
+  for (const char *Name : {"new.rvl", "old.rvl"}) {
+    SCOPED_TRACE(Name);
+    ASSERT_TRUE(Main->LoadScene(Path(Name), false));
+    EXPECT_TRUE(Prompts.Log.empty());
+    EXPECT_EQ(Main->Scene()->FrameCount(), 51);
+    EXPECT_EQ(Main->RenderManager()->GetFrameCount(), 51);
+  }
 }
 
 TEST_F(Documents, ViewPortsAreStoredAndRestoredWithTheWorkspaceOption) {

@@ -6,6 +6,7 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Modeller/Form_LayersDialog.h"
 
@@ -18,6 +19,10 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +227,56 @@ TEST_F(DocumentMerge, FileMergeKeepsTheDocumentAndFailedReadsPushNothing) {
     EXPECT_FALSE(Main->ProgressBar_FileOperations->isVisible());
   }
   EXPECT_EQ(Prompts.Log, std::vector<std::string>{"File Not Found|Cannot locate file absent.rvl"});
+}
+
+// File > Merge recognises a scene file as File > Open does: by its ".rvl" name, or whatever its
+// name by its first bytes (a backup, a renamed copy). A file that is neither is offered a retry;
+// a named pipe reaches the reader's door, which refuses it without waiting.
+TEST_F(DocumentMerge, FileMergeRecognisesScenesAsOpenDoes) {
+  {
+    std::unique_ptr<PSession> Second = SecondScene(30);
+    SaveSceneFile(Path("m.rvl"), *Second, PSceneFileWriteOptions());
+  }
+  const std::string Bytes = ReadBytes(Path("m.rvl"));
+  WriteBytes(Path("m.rvl.bak"), Bytes);
+  WriteBytes(Path("m.bak"), Bytes);
+  WriteBytes(Path("renamed"), Bytes);
+  WriteBytes(Path("notes.txt"), "not a scene\n");
+  ASSERT_EQ(mkfifo(Path("pipe.rvl").c_str(), 0600), 0) << std::strerror(errno);
+  struct Case {
+    const char *Name;
+    std::vector<std::string> Shown; // none: merged
+  };
+  const Case Cases[] = {
+      {"m.rvl.bak", {}},
+      {"m.bak", {}},
+      {"renamed", {}},
+      {"notes.txt", {"Could not Recognize the File Extension|Retry ?"}},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Prompts.Log.clear();
+    const int Commands = Main->UndoRedoManager.UndoCount();
+    Prompts.Files = {Path(C.Name)};
+    Prompts.Answers = {mrNo};
+    Main->MenuItem_MainMenu_MergeClick();
+    EXPECT_EQ(Prompts.Log, C.Shown);
+    if (C.Shown.empty()) {
+      ASSERT_EQ(Main->UndoRedoManager.UndoCount(), Commands + 1);
+      EXPECT_EQ(Main->UndoRedoManager.GetDescription(0),
+                std::string("Undo Merge Current Scene With ") + C.Name);
+    } else {
+      EXPECT_EQ(Main->UndoRedoManager.UndoCount(), Commands);
+    }
+  }
+  Prompts.Log.clear();
+  const int Commands = Main->UndoRedoManager.UndoCount();
+  TestSupport::PStuckOpenWatchdog Watchdog(Path("pipe.rvl"));
+  Main->MergeSceneFile(Path("pipe.rvl"));
+  ASSERT_FALSE(Watchdog.Stop()) << "the merge waited on the pipe";
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{
+                             "Not a File|Cannot open file pipe.rvl. It is not a regular file"});
+  EXPECT_EQ(Main->UndoRedoManager.UndoCount(), Commands);
 }
 
 class DocumentRouting : public TDocumentFixture {

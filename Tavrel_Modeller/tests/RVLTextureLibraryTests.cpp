@@ -17,6 +17,8 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFile.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Material_Editor/Form_TextureLibrary.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLInspectScriptForm.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -34,9 +36,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -272,6 +280,53 @@ TEST_F(MaterialEditorTextureLibrary, RefusedFilesLeaveTheListsUnchanged) {
   WriteBytes(Library, Whole.substr(0, Whole.size() / 2));
   EXPECT_FALSE(Window->LoadLibrarySession(Library));
   EXPECT_EQ(Window->Session(0), Loaded);
+}
+
+// Texture Library > Open reads as File > Open does, through the same file operation: off the
+// window's thread, every input meanwhile held. A named pipe without a writer (which froze the
+// whole program) and a device are refused at once, in plain words naming the file, and change
+// no list.
+TEST_F(MaterialEditorTextureLibrary, OpenReadsAsFileOpenAndRefusesSpecialFiles) {
+  const std::string Fifo = Path("lib.rvl");
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0) << std::strerror(errno);
+  struct Case {
+    std::string File;
+    std::string Shown; // empty: the library is read
+  };
+  const Case Cases[] = {
+      {Fifo, "Not a File|Cannot open file lib.rvl. It is not a regular file"},
+      {"/dev/zero", "Not a File|Cannot open file zero. It is not a regular file"},
+      {Library, ""},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.File);
+    Prompts.Log.clear();
+    std::thread::id Reader;
+    bool Held = false;
+    TRVLFileOperation::BeforeWork = [&] {
+      Reader = std::this_thread::get_id();
+      Held = TRVLFileOperation::Running();
+    };
+    TestSupport::PStuckOpenWatchdog Watchdog(C.File);
+    Prompts.Files.push_back(C.File);
+    Window->ToolButton1Click();
+    const bool Waited = Watchdog.Stop();
+    TRVLFileOperation::BeforeWork = nullptr;
+    ASSERT_FALSE(Waited) << "the open waited on " << C.File;
+    EXPECT_NE(Reader, std::thread::id()) << "not read through the file operation";
+    EXPECT_NE(Reader, std::this_thread::get_id());
+    EXPECT_TRUE(Held);
+    EXPECT_TRUE(Window->ProgressBar1->isHidden());
+    if (C.Shown.empty()) {
+      EXPECT_TRUE(Prompts.Log.empty());
+      EXPECT_EQ(Window->FileNames(), std::vector<std::string>{Library});
+      EXPECT_NE(Window->SelectedSession(), nullptr);
+    } else {
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>{C.Shown});
+      EXPECT_TRUE(Window->FileNames().empty());
+      EXPECT_EQ(Recent().Count(), 0);
+    }
+  }
 }
 
 // A recent library that is gone is listed in grey; focusing it says so and shows nothing, and

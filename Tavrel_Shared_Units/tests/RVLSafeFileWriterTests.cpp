@@ -135,11 +135,24 @@ TEST_F(SafeFileWriter, ReadsOnlyRegularFilesWithoutBlocking) {
     EXPECT_FALSE(RVLReadRegularFile(C.Path, Bytes, Error));
     EXPECT_NE(Error.find(C.Path), std::string::npos) << Error;
     EXPECT_NE(Error.find(C.Reason), std::string::npos) << Error;
+    // The Text Editor's read of a large file's head goes through the same door.
+    std::size_t FullSize = 1;
+    Error.clear();
+    EXPECT_FALSE(RVLReadRegularFileHead(C.Path, 3, Bytes, FullSize, Error));
+    EXPECT_NE(Error.find(C.Reason), std::string::npos) << Error;
+    EXPECT_EQ(FullSize, 0u);
   }
   Write(Folder + "/a.pov", std::string("a\0b\r\nc", 6));
   std::string Bytes, Error;
   ASSERT_TRUE(RVLReadRegularFile(Folder + "/a.pov", Bytes, Error));
   EXPECT_EQ(Bytes, std::string("a\0b\r\nc", 6));
+  for (const std::size_t Max : {std::size_t{3}, std::size_t{6}, std::size_t{100}}) {
+    SCOPED_TRACE(Max);
+    std::size_t FullSize = 0;
+    ASSERT_TRUE(RVLReadRegularFileHead(Folder + "/a.pov", Max, Bytes, FullSize, Error));
+    EXPECT_EQ(Bytes, std::string("a\0b\r\nc", 6).substr(0, Max));
+    EXPECT_EQ(FullSize, 6u);
+  }
 }
 
 TEST(SafeFileWriterNames, BackupNameFollowsTheWholeName) {

@@ -1,0 +1,88 @@
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
+
+#include <ext/stdio_filebuf.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RVL {
+
+int OpenUserFileForReading(const std::string &FileName, TUserFileFault &Fault, int &Error) {
+  Fault = TUserFileFault::None;
+  Error = 0;
+  int Descriptor = -1;
+  do
+    Descriptor = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  while (Descriptor < 0 && errno == EINTR);
+  if (Descriptor < 0) {
+    Error = errno;
+    Fault = Error == ENOENT || Error == ENOTDIR || Error == ENAMETOOLONG
+                ? TUserFileFault::Missing
+                : TUserFileFault::Unreadable;
+    // A folder that may not be read is still told as a folder, and a socket (which no open
+    // takes) as what is not a regular file.
+    struct stat Status;
+    if (Fault == TUserFileFault::Unreadable && ::stat(FileName.c_str(), &Status) == 0) {
+      if (S_ISDIR(Status.st_mode))
+        Fault = TUserFileFault::Folder;
+      else if (!S_ISREG(Status.st_mode))
+        Fault = TUserFileFault::NotRegular;
+    }
+    return -1;
+  }
+  struct stat Status;
+  if (::fstat(Descriptor, &Status) != 0) {
+    Error = errno;
+    Fault = TUserFileFault::Unreadable;
+  } else if (S_ISDIR(Status.st_mode)) {
+    Fault = TUserFileFault::Folder;
+  } else if (!S_ISREG(Status.st_mode)) {
+    Fault = TUserFileFault::NotRegular;
+  } else {
+    // Reads of a regular file never wait for a writer; blocking again, they are plain reads.
+    const int Flags = ::fcntl(Descriptor, F_GETFL);
+    if (Flags >= 0 && ::fcntl(Descriptor, F_SETFL, Flags & ~O_NONBLOCK) == 0)
+      return Descriptor;
+    Error = errno;
+    Fault = TUserFileFault::Unreadable;
+  }
+  ::close(Descriptor);
+  return -1;
+}
+
+std::string UserFileFaultText(TUserFileFault Fault, int Error) {
+  switch (Fault) {
+  case TUserFileFault::None:
+    return std::string();
+  case TUserFileFault::Folder:
+    return "it is a folder";
+  case TUserFileFault::NotRegular:
+    return "it is not a regular file";
+  case TUserFileFault::Missing:
+  case TUserFileFault::Unreadable:
+    break;
+  }
+  return Error != 0                         ? std::string(std::strerror(Error))
+         : Fault == TUserFileFault::Missing ? "it does not exist"
+                                            : "it cannot be read";
+}
+
+PUserFileStream::PUserFileStream(const std::string &FileName) : std::istream(nullptr) {
+  const int Descriptor = OpenUserFileForReading(FileName, FFault, FError);
+  if (Descriptor < 0) {
+    setstate(std::ios::badbit);
+    return;
+  }
+  // The buffer owns the descriptor and closes it.
+  FBuffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(
+      Descriptor, std::ios::in | std::ios::binary, static_cast<std::size_t>(BUFSIZ) * 8);
+  rdbuf(FBuffer.get());
+}
+
+PUserFileStream::~PUserFileStream() { rdbuf(nullptr); }
+
+} // namespace RVL

@@ -1,0 +1,128 @@
+// The kernel's door for files a user names: what is not a regular file is refused at once, in
+// plain words, never waited on.
+
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using SceneFileTest::FileBytes;
+using SceneFileTest::TemporaryFolder;
+
+class UserFileDoor : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SceneFileTest::InstallFactories();
+    TestDoubles::InstallTestFactories();
+  }
+};
+
+// Every kind of name a user may give, through each reader of the door: OpenSceneFile (which
+// File > Open, Merge, the command line and the texture library call), IsSignedSceneFile and the
+// door's own stream.
+TEST_F(UserFileDoor, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  TemporaryFolder Folder;
+  const std::string Fifo = Folder / "lib.rvl";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0) << std::strerror(errno);
+  const std::string Socket = Folder / "socket.rvl";
+  const int Listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(Listener, 0);
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  ASSERT_LT(Socket.size(), sizeof Address.sun_path);
+  std::strcpy(Address.sun_path, Socket.c_str());
+  ASSERT_EQ(::bind(Listener, reinterpret_cast<const sockaddr *>(&Address), sizeof Address), 0)
+      << std::strerror(errno);
+  std::filesystem::create_directory(Folder / "folder.rvl");
+  const std::string Scene = Folder / "scene.rvl";
+  {
+    PSession Session;
+    SaveSceneFile(Scene, Session, PSceneFileWriteOptions());
+  }
+
+  const struct {
+    const char *Label;
+    std::string Path;
+    std::string Text; // empty: the file is read
+    std::string Caption;
+    TUserFileFault Fault;
+  } Cases[] = {
+      {"a named pipe without a writer", Fifo, "Cannot open file lib.rvl. It is not a regular file",
+       "Not a File", TUserFileFault::NotRegular},
+      {"a socket", Socket, "Cannot open file socket.rvl. It is not a regular file", "Not a File",
+       TUserFileFault::NotRegular},
+      {"a device", "/dev/null", "Cannot open file null. It is not a regular file", "Not a File",
+       TUserFileFault::NotRegular},
+      {"a folder", Folder / "folder.rvl", Folder / "folder.rvl is a folder, not a scene file",
+       "Not a File", TUserFileFault::Folder},
+      {"nothing", Folder / "gone.rvl", "Cannot locate file gone.rvl", "File Not Found",
+       TUserFileFault::Missing},
+      {"a scene file", Scene, "", "", TUserFileFault::None},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    TestSupport::PStuckOpenWatchdog Watchdog(Case.Path);
+    PSceneFileRefusal Refusal;
+    std::unique_ptr<PSession> Loaded = OpenSceneFile(Case.Path, PSceneFileReadOptions(), Refusal);
+    const bool Signed = IsSignedSceneFile(Case.Path);
+    PUserFileStream Stream(Case.Path);
+    const TUserFileFault Fault = Stream.Fault();
+    ASSERT_FALSE(Watchdog.Stop()) << "the open waited on " << Case.Path;
+    EXPECT_EQ(Stream.IsOpen(), Case.Fault == TUserFileFault::None);
+    EXPECT_EQ(static_cast<bool>(Stream), Case.Fault == TUserFileFault::None);
+    EXPECT_EQ(Refusal.Text, Case.Text);
+    EXPECT_EQ(Refusal.Caption, Case.Caption);
+    EXPECT_EQ(Loaded != nullptr, Case.Text.empty());
+    EXPECT_EQ(Signed, Case.Text.empty());
+    EXPECT_EQ(Fault, Case.Fault);
+  }
+  ::close(Listener);
+}
+
+// The stream of the door reads and seeks as a file stream does: a scene read through it is
+// written again byte for byte, and the plain words name each fault.
+TEST_F(UserFileDoor, TheDoorsStreamReadsAndSeeksARegularFile) {
+  TemporaryFolder Folder;
+  const std::string Path = Folder / "full.rvl";
+  PSession Session;
+  SceneFileTest::FillScene(*Session.Scene());
+  SaveSceneFile(Path, Session, PSceneFileWriteOptions());
+  PUserFileStream In(Path);
+  ASSERT_TRUE(In.IsOpen());
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Loaded =
+      OpenSceneFile(In, "full.rvl", PSceneFileReadOptions(), Refusal);
+  ASSERT_NE(Loaded, nullptr) << Refusal.Text;
+  EXPECT_EQ(FileBytes(*Loaded), FileBytes(Session));
+  In.clear();
+  In.seekg(1);
+  char Second = 0;
+  In.get(Second);
+  EXPECT_EQ(Second, 'R');
+
+  EXPECT_EQ(UserFileFaultText(TUserFileFault::Folder, 0), "it is a folder");
+  EXPECT_EQ(UserFileFaultText(TUserFileFault::NotRegular, 0), "it is not a regular file");
+  EXPECT_EQ(UserFileFaultText(TUserFileFault::Missing, ENOENT), std::strerror(ENOENT));
+  EXPECT_EQ(UserFileFaultText(TUserFileFault::Unreadable, EACCES), std::strerror(EACCES));
+}
+
+} // namespace
+} // namespace RVL
