@@ -66,12 +66,9 @@ void TRVLPovRayPreview::PictureStarts() {
 }
 
 void TRVLPovRayPreview::ClearPicture() {
-  Display *display = DisplayOf(FDisplay);
-  if (display == nullptr)
+  if (!FWindow.IsOpen())
     return;
-  // The window's background is black.
-  XClearWindow(display, FWindow);
-  XSync(display, False);
+  FWindow.Clear();
   PictureStarts();
 }
 

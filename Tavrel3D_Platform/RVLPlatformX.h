@@ -63,6 +63,8 @@ public:
   // Forgets what was drawn so far, as a read is about to take it: what is drawn during the read is
   // told again. It waits for the server, so a drawing told after it is a new one.
   void ForgetDrawn();
+  // Paints the whole window in its background, black, and waits for the server.
+  void Clear();
   // The window's top-left Width by Height pixels, 32 bits each (blue, green, red, unused, as
   // QImage::Format_RGB32 holds them) in rows of Stride bytes; null when the read failed. Valid
   // until the next Read or Close. The first read sets up memory shared with a local server, so

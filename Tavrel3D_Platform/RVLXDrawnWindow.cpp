@@ -178,6 +178,14 @@ void PXDrawnWindow::ForgetDrawn() {
   XSync(display, False);
 }
 
+void PXDrawnWindow::Clear() {
+  Display *display = DisplayOf(FDisplay);
+  if (display == nullptr)
+    return;
+  XClearWindow(display, FWindow);
+  XSync(display, False);
+}
+
 const unsigned char *PXDrawnWindow::Read(int Width, int Height, int &Stride) {
   Display *display = DisplayOf(FDisplay);
   ReleaseImage();
