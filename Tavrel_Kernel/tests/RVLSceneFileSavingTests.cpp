@@ -1032,35 +1032,93 @@ TEST(SceneFileSharedFolder, NobodyCanLockAnybodyOut) {
     GTEST_SKIP() << "only the superuser can give files to other users and become them";
   const std::string Planted = "planted";
   const std::vector<TSharedCase> Cases = {
-      {"sticky: B saves A's scene, then A does", 01777, 0, "x.rvl", 0666,
-       {{UserB, "save B's"}, {UserA, "save A's"}}, "A's", "x.rvl.bak", "B's", ""},
-      {"sticky: A saves, then B does", 01777, 0, "x.rvl", 0666,
-       {{UserA, "save A's"}, {UserB, "save B's"}}, "B's", "x.rvl.bak", "A's", ""},
-      {"sticky: the Text Editor's script, B then A", 01777, 0, "x.pov", 0666,
-       {{UserB, "save B's"}, {UserA, "save A's"}}, "A's", "x.pov.bak", "B's", ""},
-      {"sticky: B saves twice, A twice", 01777, 0, "x.rvl", 0664,
-       {{UserB, "save B1"}, {UserB, "save B2"}, {UserA, "save A1"}, {UserA, "save A2"}}, "A2",
-       "x.rvl.bak", "A1", ""},
-      {"sticky: C planted the backup's name", 01777, 0, "x.rvl", 0660,
-       {{UserC, "plant x.rvl.bak"}, {UserA, "save A1"}, {UserA, "save A2"}}, "A2", "x.rvl.bak-2",
+      {"sticky: B saves A's scene, then A does",
+       01777,
+       0,
+       "x.rvl",
+       0666,
+       {{UserB, "save B's"}, {UserA, "save A's"}},
+       "A's",
+       "x.rvl.bak",
+       "B's",
+       ""},
+      {"sticky: A saves, then B does",
+       01777,
+       0,
+       "x.rvl",
+       0666,
+       {{UserA, "save A's"}, {UserB, "save B's"}},
+       "B's",
+       "x.rvl.bak",
+       "A's",
+       ""},
+      {"sticky: the Text Editor's script, B then A",
+       01777,
+       0,
+       "x.pov",
+       0666,
+       {{UserB, "save B's"}, {UserA, "save A's"}},
+       "A's",
+       "x.pov.bak",
+       "B's",
+       ""},
+      {"sticky: B saves twice, A twice",
+       01777,
+       0,
+       "x.rvl",
+       0664,
+       {{UserB, "save B1"}, {UserB, "save B2"}, {UserA, "save A1"}, {UserA, "save A2"}},
+       "A2",
+       "x.rvl.bak",
+       "A1",
+       ""},
+      {"sticky: C planted the backup's name",
+       01777,
+       0,
+       "x.rvl",
+       0660,
+       {{UserC, "plant x.rvl.bak"}, {UserA, "save A1"}, {UserA, "save A2"}},
+       "A2",
+       "x.rvl.bak-2",
        "A1",
        "x.rvl.bak cannot be replaced (Operation not permitted): the backup of x.rvl is "
        "x.rvl.bak-2"},
-      {"sticky: C planted every backup name", 01777, 0, "x.rvl", 0660,
-       {{UserC, "plant all backups"}, {UserA, "save A's"}}, "A's", "", "",
+      {"sticky: C planted every backup name",
+       01777,
+       0,
+       "x.rvl",
+       0660,
+       {{UserC, "plant all backups"}, {UserA, "save A's"}},
+       "A's",
+       "",
+       "",
        "x.rvl was saved without a backup: x.rvl.bak cannot be replaced (Operation not "
        "permitted)"},
       // Names of processes that are gone, which a sweep would remove were they the saver's.
-      {"open to all: C planted temporaries' names and links", 0777, 0, "x.rvl", 0660,
+      {"open to all: C planted temporaries' names and links",
+       0777,
+       0,
+       "x.rvl",
+       0660,
        {{UserC, "plant x.rvl.saving-4194001"},
         {UserC, "plant x.rvl.saving-4194002-2"},
         {UserC, "plant x.rvl.saving-4194003-abcdefgh"},
         {UserC, "link x.rvl.saving-4194004-abcdefgh"},
         {UserA, "save A1"},
         {UserA, "save A2"}},
-       "A2", "x.rvl.bak", "A1", ""},
-      {"set-group-ID: B and A in turn", 02775, Team, "x.rvl", 0664,
-       {{UserB, "save B1"}, {UserA, "save A1"}, {UserB, "save B2"}}, "B2", "x.rvl.bak", "A1",
+       "A2",
+       "x.rvl.bak",
+       "A1",
+       ""},
+      {"set-group-ID: B and A in turn",
+       02775,
+       Team,
+       "x.rvl",
+       0664,
+       {{UserB, "save B1"}, {UserA, "save A1"}, {UserB, "save B2"}},
+       "B2",
+       "x.rvl.bak",
+       "A1",
        ""},
   };
   for (const TSharedCase &Case : Cases) {
@@ -1441,8 +1499,9 @@ TEST_F(SceneFileSaving, AnIncompleteFileNeverGoesOverACompleteBackup) {
         const bool Kept = FileVersion != TVersion::Complete && BackupVersion == TVersion::Complete;
         EXPECT_TRUE(FileContents(Folder / "x.rvl.bak") == (Kept ? BackupBefore : Before));
         EXPECT_EQ(Refusal.Notice,
-                  Kept ? "x.rvl was incomplete: its backup x.rvl.bak keeps the last complete version"
-                       : "");
+                  Kept
+                      ? "x.rvl was incomplete: its backup x.rvl.bak keeps the last complete version"
+                      : "");
         EXPECT_EQ(Folder.Files(), Expected);
       }
     }
@@ -1461,8 +1520,8 @@ TEST_F(SceneFileSaving, ADeadSavesCompleteCopyStaysWhileTheFileIsIncomplete) {
   for (const TVersion FileVersion : Files) {
     for (const TVersion CopyVersion : Copies) {
       for (const std::string &Name : Names) {
-        SCOPED_TRACE(std::string("file ") + NameOf(FileVersion) + ", copy " +
-                     NameOf(CopyVersion) + " named " + Name);
+        SCOPED_TRACE(std::string("file ") + NameOf(FileVersion) + ", copy " + NameOf(CopyVersion) +
+                     " named " + Name);
         TemporaryFolder Folder;
         const std::string File = Folder / "x.rvl";
         PutVersion(File, FileBytes(*New), FileVersion);
@@ -1502,22 +1561,30 @@ TEST_F(SceneFileSaving, OpeningAnIncompleteSceneNamesTheCompleteVersionBesideIt)
   const uid_t Me = ::geteuid();
   const std::vector<TCase> Cases = {
       {"its backup", TVersion::Cleared, {{"x.rvl.bak", TVersion::Complete, 100, Me}}, "x.rvl.bak"},
-      {"cut short, its backup", TVersion::Cut, {{"x.rvl.bak", TVersion::Complete, 100, Me}},
+      {"cut short, its backup",
+       TVersion::Cut,
+       {{"x.rvl.bak", TVersion::Complete, 100, Me}},
        "x.rvl.bak"},
       {"an incomplete backup", TVersion::Cleared, {{"x.rvl.bak", TVersion::Cut, 100, Me}}, ""},
       {"nothing beside it", TVersion::Cleared, {}, ""},
       {"a stopped save's copy", TVersion::Cleared, {{Copy, TVersion::Complete, 100, Me}}, Copy},
-      {"the newer of a backup and a copy", TVersion::Cleared,
-       {{"x.rvl.bak", TVersion::Complete, 200, Me}, {Copy, TVersion::Complete, 100, Me}}, Copy},
-      {"the newer of a copy and a backup", TVersion::Cleared,
+      {"the newer of a backup and a copy",
+       TVersion::Cleared,
+       {{"x.rvl.bak", TVersion::Complete, 200, Me}, {Copy, TVersion::Complete, 100, Me}},
+       Copy},
+      {"the newer of a copy and a backup",
+       TVersion::Cleared,
        {{"x.rvl.bak", TVersion::Complete, 100, Me}, {Copy, TVersion::Complete, 200, Me}},
        "x.rvl.bak"},
-      {"a backup under another name", TVersion::Cut,
-       {{"x.rvl.bak-2", TVersion::Complete, 100, Me}}, "x.rvl.bak-2"},
-      {"other files' backups", TVersion::Cleared,
-       {{"y.rvl.bak", TVersion::Complete, 100, Me}, {"x.bak", TVersion::Complete, 100, Me}}, ""},
-      {"a copy of another user's", TVersion::Cleared, {{Copy, TVersion::Complete, 100, UserC}},
+      {"a backup under another name",
+       TVersion::Cut,
+       {{"x.rvl.bak-2", TVersion::Complete, 100, Me}},
+       "x.rvl.bak-2"},
+      {"other files' backups",
+       TVersion::Cleared,
+       {{"y.rvl.bak", TVersion::Complete, 100, Me}, {"x.bak", TVersion::Complete, 100, Me}},
        ""},
+      {"a copy of another user's", TVersion::Cleared, {{Copy, TVersion::Complete, 100, UserC}}, ""},
       {"a complete file", TVersion::Complete, {{"x.rvl.bak", TVersion::Complete, 100, Me}}, ""},
   };
   for (const TCase &Case : Cases) {
@@ -1589,8 +1656,8 @@ TEST_F(SceneFileSaving, KillsWhileAFileIsWrittenInPlaceNeverCostTheLastCompleteV
     const bool Copied = ::read(Pipe[0], &Byte, 1) == 1 && Byte == 'c';
     const auto Start = std::chrono::steady_clock::now();
     if (Copied && Window > 0) {
-      std::this_thread::sleep_for(std::chrono::microseconds(
-          std::uniform_int_distribution<int>(0, Window)(Random)));
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, Window)(Random)));
       ::kill(Child, SIGKILL);
     } else if (Copied) {
       EXPECT_TRUE(::read(Pipe[0], &Byte, 1) == 1 && Byte == 'r');
