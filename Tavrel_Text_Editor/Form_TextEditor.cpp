@@ -1049,8 +1049,7 @@ bool TForm_TextEditor::SaveFile(RVLEditorTextFile *File) {
   const bool Backup = FOptionsManager.TextEditorOptions()->BackupOptions()->CreateBackup();
   std::string Error;
   std::string Notice;
-  if (!RVLSafeWriteFile(File->FileName(), RVLEditorBytes(*File->Editor), Backup, Error,
-                        &Notice)) {
+  if (!RVLSafeWriteFile(File->FileName(), RVLEditorBytes(*File->Editor), Backup, Error, &Notice)) {
     EditorInformation(Error, TRVLPromptIcon::Error);
     return false;
   }
