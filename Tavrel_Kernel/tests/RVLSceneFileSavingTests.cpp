@@ -1676,7 +1676,7 @@ TEST_F(SceneFileSaving, KillsWhileAFileIsWrittenInPlaceNeverCostTheLastCompleteV
   auto Found = [&](const std::string &File, std::size_t Upto) {
     PSceneFileRefusal Refusal;
     if (OpenSceneFile(File, PSceneFileReadOptions(), Refusal) != nullptr)
-      return IsVersion(FileContents(File), Upto) ? File : std::string("a mixed file");
+      return IsVersion(FileContents(File), Upto) ? File : std::string(); // a mixed file
     if (Refusal.Previous.empty() || !IsVersion(FileContents(Refusal.Previous), Upto))
       return std::string();
     PSceneFileRefusal Again;
@@ -1685,7 +1685,9 @@ TEST_F(SceneFileSaving, KillsWhileAFileIsWrittenInPlaceNeverCostTheLastCompleteV
                : std::string();
   };
   const int Runs = 5;
-  int Landed = 0; // kills that left the file itself incomplete
+  // Kills that left the file itself neither the old version nor the new one. The versions have
+  // one size: a file of one's head and the other's tail would pass for whole but for its order.
+  int Landed = 0;
   int LastWindow = 0;
   for (const bool Backup : {true, false}) {
     // How long a whole write in place takes here: the kills fall within it, or just after.
@@ -1706,7 +1708,7 @@ TEST_F(SceneFileSaving, KillsWhileAFileIsWrittenInPlaceNeverCostTheLastCompleteV
       PutBytes(File, Versions[0]);
       ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
       Save(File, *Sessions[1], Backup, Window);
-      if (!ReadsComplete(File))
+      if (!IsVersion(FileContents(File), 2))
         ++Landed;
       EXPECT_NE(Found(File, 2), "") << "after the first kill";
       const bool KillAgain = Run % 2 == 1;
