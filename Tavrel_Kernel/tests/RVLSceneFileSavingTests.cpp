@@ -1667,8 +1667,9 @@ TEST_F(SceneFileSaving, KillsWhileAFileIsWrittenInPlaceNeverCostTheLastCompleteV
     int Status = 0;
     EXPECT_EQ(::waitpid(Child, &Status, 0), Child);
     EXPECT_TRUE(Copied);
-    if (Window == 0)
+    if (Window == 0) {
       EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    }
     return static_cast<int>(
         std::chrono::duration_cast<std::chrono::microseconds>(Written - Start).count());
   };
