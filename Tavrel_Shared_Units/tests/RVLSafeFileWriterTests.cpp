@@ -182,8 +182,8 @@ TEST_F(SafeFileWriter, AnotherUsersBackupNeverRefusesTheSave) {
       std::string Error, Notice;
       const bool Saved = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 &&
                          RVLSafeWriteFile(File, "new script", true, Error, &Notice);
-      const bool Told = write(Pipe[1], Notice.data(), Notice.size()) ==
-                        static_cast<ssize_t>(Notice.size());
+      const bool Told =
+          write(Pipe[1], Notice.data(), Notice.size()) == static_cast<ssize_t>(Notice.size());
       _exit(Saved && Told ? 0 : 1);
     }
     close(Pipe[1]);
