@@ -3,6 +3,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Controls/RVLStatusBar.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
@@ -87,6 +88,9 @@ bool TForm_Main::SaveScene(const std::string &Path) {
   UndoRedoManager.ResetModified();
   UndoRedoManagerModifiedChange();
   SetCaption();
+  // Saved, but its backup is not where it always is, or there is none: the user is told.
+  if (!Refusal.Notice.empty())
+    RVLStatusBar_Main->showMessage(QString::fromStdString(Refusal.Notice));
   return true;
 }
 
@@ -129,6 +133,16 @@ bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
   }
   if (Loaded == nullptr) {
     ShowSceneFileRefusal(this, Refusal);
+    // A save stopped while it wrote the file left its last complete version beside it: offered
+    // in its place.
+    if (!Refusal.Previous.empty()) {
+      const std::string Name = std::filesystem::path(Path).filename().string();
+      const std::string Previous = std::filesystem::path(Refusal.Previous).filename().string();
+      if (ShowQuestionBox("The file " + Name + " is incomplete or damaged. Its last complete " +
+                              "version is " + Previous + ", beside it.\nOpen " + Previous + "?",
+                          "Complete Version Found") == mrYes)
+        return ReadSceneFile(Refusal.Previous, Strip, Loaded);
+    }
     return false;
   }
   if (Strip)

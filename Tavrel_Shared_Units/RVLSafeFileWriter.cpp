@@ -63,12 +63,15 @@ bool RVLReadRegularFile(const std::string &FileName, std::string &Bytes, std::st
 }
 
 bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, bool Backup,
-                      std::string &Error) {
+                      std::string &Error, std::string *Notice) {
   PFileReplacement Replacement;
   if (Replacement.Begin(FileName)) {
     Replacement.Stream().write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (Replacement.Commit(Backup))
+    if (Replacement.Commit(Backup)) {
+      if (Notice != nullptr)
+        *Notice = Replacement.BackupNote();
       return true;
+    }
   }
   const int Code = Replacement.ErrorNumber() != 0 ? Replacement.ErrorNumber() : EIO;
   switch (Replacement.Failure()) {

@@ -14,9 +14,11 @@ namespace RVL {
 // an existing target is first kept under the backup name (RVLBackupFileName: the target with its
 // whole name followed by ".bak"), which replaces an older backup only once it is complete. A
 // read-only target is refused. Returns false with Error naming the file and the reason; the old
-// file and its backup are then as they were.
+// file and its backup are then as they were. Where the backup could not go under its own name,
+// or there is none (another user's backup in a shared folder), the file is saved all the same
+// and Notice, when given, says so in the status bar's words.
 bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, bool Backup,
-                      std::string &Error);
+                      std::string &Error, std::string *Notice = nullptr);
 
 // Reads a whole regular file without ever blocking on a FIFO or a device. Returns false with
 // Error naming the file and the reason for a missing file, a folder or anything else that is not

@@ -1020,10 +1020,14 @@ bool TForm_TextEditor::SaveFile(RVLEditorTextFile *File) {
   }
   const bool Backup = FOptionsManager.TextEditorOptions()->BackupOptions()->CreateBackup();
   std::string Error;
-  if (!RVLSafeWriteFile(File->FileName(), RVLEditorBytes(*File->Editor), Backup, Error)) {
+  std::string Notice;
+  if (!RVLSafeWriteFile(File->FileName(), RVLEditorBytes(*File->Editor), Backup, Error, &Notice)) {
     EditorInformation(Error, TRVLPromptIcon::Error);
     return false;
   }
+  // Saved, but its backup is not where it always is, or there is none: the user is told.
+  if (!Notice.empty())
+    StatusBar->showMessage(QString::fromStdString(Notice));
   return true;
 }
 

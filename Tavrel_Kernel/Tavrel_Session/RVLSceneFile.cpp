@@ -14,12 +14,19 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <istream>
 #include <ostream>
 #include <set>
+#include <sstream>
+#include <system_error>
 
 namespace RVL {
 
@@ -184,9 +191,10 @@ std::string SavingErrorText(int Error, const std::string &Fallback) {
 // with the exception that stopped the writing, if one did.
 bool WriteReplacing(const std::string &FileName, const PSession &Session,
                     const PSceneFileWriteOptions &Options, std::string &Reason,
-                    PFileReplacement::TFailure &Failure, std::exception_ptr &Thrown) {
+                    PFileReplacement::TFailure &Failure, std::exception_ptr &Thrown,
+                    std::string *Notice = nullptr) {
   PFileReplacement Replacement;
-  if (Replacement.Begin(FileName)) {
+  if (Replacement.Begin(FileName, [](int Descriptor) { return IsCompleteSceneFile(Descriptor); })) {
     try {
       SaveSceneFile(Replacement.Stream(), Session, Options);
     } catch (const std::exception &Error) {
@@ -200,8 +208,11 @@ bool WriteReplacing(const std::string &FileName, const PSession &Session,
       Failure = PFileReplacement::TFailure::Write;
       return false;
     }
-    if (Replacement.Commit(Options.CreateBackup))
+    if (Replacement.Commit(Options.CreateBackup)) {
+      if (Notice != nullptr)
+        *Notice = Replacement.BackupNote();
       return true;
+    }
   }
   Failure = Replacement.Failure();
   switch (Failure) {
@@ -271,7 +282,7 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
     std::string Reason;
     PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
     std::exception_ptr Thrown;
-    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown))
+    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown, &Refusal.Notice))
       return true;
     Refuse(Refusal, "Cannot save file " + WithoutFolders(FileName) + ". " + Reason,
            "File Not Saved");
@@ -281,6 +292,74 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
   }
   return false;
 }
+
+bool IsCompleteSceneFile(int Descriptor) {
+  struct stat Info;
+  if (::fstat(Descriptor, &Info) != 0 || !S_ISREG(Info.st_mode))
+    return false;
+  auto ReadAt = [Descriptor](void *Bytes, std::size_t Size, off_t At) {
+    return ::pread(Descriptor, Bytes, Size, At) == static_cast<ssize_t>(Size);
+  };
+  auto WordAt = [&ReadAt](off_t At, std::uint32_t &Word) {
+    unsigned char Bytes[4];
+    if (!ReadAt(Bytes, sizeof Bytes, At))
+      return false;
+    Word = static_cast<std::uint32_t>(Bytes[0]) | static_cast<std::uint32_t>(Bytes[1]) << 8 |
+           static_cast<std::uint32_t>(Bytes[2]) << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
+    return true;
+  };
+  // The reader's own check of the signature.
+  char Head[8];
+  if (!ReadAt(Head, sizeof Head, 0))
+    return false;
+  std::istringstream Signature(std::string(Head, sizeof Head), std::ios::binary);
+  try {
+    PFiler filer;
+    filer.SetInputStream(&Signature);
+    const bool Signed = filer.GetFileSignature();
+    filer.SetInputStream(nullptr);
+    if (!Signed)
+      return false;
+  } catch (...) {
+    return false;
+  }
+  // Each record: its id, its size (from after the size to after its end marker), its body.
+  const off_t End = Info.st_size;
+  off_t At = sizeof Head;
+  int Records = 0;
+  while (At < End) {
+    std::uint32_t Size = 0, Marker = 0;
+    if (End - At < 12 || !WordAt(At + 4, Size) || Size < 4 ||
+        static_cast<off_t>(Size) > End - At - 8 ||
+        !WordAt(At + 8 + static_cast<off_t>(Size) - 4, Marker) || Marker != PFiler::ChunkEndMarker)
+      return false;
+    At += 8 + static_cast<off_t>(Size);
+    ++Records;
+  }
+  return Records > 0;
+}
+
+namespace {
+
+// A file refused as damaged, or one that is not complete (a save stopped while it wrote the file
+// in place leaves it without its signature), names the complete version that saves left beside
+// it, if any.
+void NameCompleteVersionBeside(const std::string &FileName, PSceneFileRefusal &Refusal) {
+  if (Refusal.Text.empty())
+    return;
+  if (Refusal.Damage.empty()) {
+    const int Descriptor = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const bool Complete = Descriptor < 0 || IsCompleteSceneFile(Descriptor);
+    if (Descriptor >= 0)
+      ::close(Descriptor);
+    if (Complete)
+      return;
+  }
+  Refusal.Previous = RVLCompleteVersionBeside(
+      FileName, [](int Descriptor) { return IsCompleteSceneFile(Descriptor); });
+}
+
+} // namespace
 
 std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
                                         const PSceneFileReadOptions &Options,
@@ -307,7 +386,10 @@ std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
     return nullptr;
   }
   // A damaged file is named by its whole path: the user may have several of that name.
-  return ReadSceneStream(In, Name, FileName, Options, Refusal);
+  std::unique_ptr<PSession> Read = ReadSceneStream(In, Name, FileName, Options, Refusal);
+  if (Read == nullptr)
+    NameCompleteVersionBeside(FileName, Refusal);
+  return Read;
 }
 
 std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream, const std::string &Name,

@@ -17,11 +17,16 @@ class PSession;
 // Why a scene file was not read or written: the text and caption of the message box that tells
 // the user; for a file that failed while it was read, the technical detail for the program's log
 // and, in Damage, what is wrong and where in the user's words (the file-corrupted window's line).
+// For a damaged file, Previous names (with its folders) the complete version that saves left
+// beside it, if any, for the program to offer. A save that succeeded may leave in Notice what the
+// status bar tells of its backup.
 struct TAVREL3D_KERNEL_API PSceneFileRefusal {
   std::string Text;
   std::string Caption;
   std::string Log;
   std::string Damage;
+  std::string Previous;
+  std::string Notice;
 };
 
 // How a scene file is written: whether thumbnails are stored, and whether the previous file is
@@ -60,7 +65,9 @@ TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Ses
 // (models nested deeper than PScene::MaxNestingDepth levels, PScene::TooDeeplyNestedText, or
 // opticals deeper than a file's chunks can hold, POptical::TooDeeplyNestedText, both with the
 // caption PScene::TooDeeplyNestedCaption), then writes the file as above, keeping the previous
-// one as its backup when the options ask. Returns false with the refusal: for a failed write
+// one as its backup when the options ask (a file that is not complete never goes over a complete
+// backup; where the backup cannot be replaced, Refusal.Notice says where it went or that there is
+// none, and the save goes on). Returns false with the refusal: for a failed write
 // "Cannot save file <name>. <reason>" (the system's words where it gives them; "The file is
 // read-only", "It is not a regular file"), caption "File Not Saved"; the previous file and its
 // backup are then as they were, and no temporary file is left. No exception leaves it.
@@ -71,6 +78,12 @@ TAVREL3D_KERNEL_API bool SaveSceneFile(const std::string &FileName, const PSessi
 // What tells the user that the file Name holds models nested deeper than PScene::MaxNestingDepth
 // levels, which the readers refuse (PNestingTooDeep).
 TAVREL3D_KERNEL_API PSceneFileRefusal TooDeeplyNestedRefusal(const std::string &Name);
+
+// Whether the scene file open for reading as Descriptor is complete, judged cheaply and without
+// moving its position: it begins with the signature, and its records, chunk after chunk, each
+// closed by its end marker, reach exactly its end. A save that writes a file in place clears the
+// signature first and writes it last, so a save stopped meanwhile leaves a file that is not.
+TAVREL3D_KERNEL_API bool IsCompleteSceneFile(int Descriptor);
 
 // Whether the file begins with the scene files' signature, whatever its name: a backup is a scene
 // file too. False for a file that cannot be read, is shorter than the signature, or is a folder.
@@ -87,7 +100,8 @@ TAVREL3D_KERNEL_API bool IsSignedSceneFile(const std::string &FileName);
 // exceed its highest keyed frame, whatever its version, it is raised to the highest keyed
 // frame + 1 (within PScene's frame counts). Models nested too deeply are
 // refused with TooDeeplyNestedRefusal; any other failure while reading (a damaged file, a kernel
-// exception) with DamagedFileRefusal, which says in a user's words what is wrong and where.
+// exception) with DamagedFileRefusal, which says in a user's words what is wrong and where, and
+// names in Previous the newest complete version beside the file (RVLCompleteVersionBeside).
 // When ConfirmMissingPlugins declines, the result is null with an empty refusal: there is
 // nothing to tell the user. No exception leaves either form.
 TAVREL3D_KERNEL_API std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,

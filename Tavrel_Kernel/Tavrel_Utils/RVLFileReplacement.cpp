@@ -8,20 +8,29 @@
 #include <attr/libattr.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/acl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <random>
 #include <set>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -68,8 +77,9 @@ std::string FolderOf(const std::string &Path) {
 }
 
 // The longest suffix a temporary's name adds to its stem: ".saving-", a process id (at most 7
-// digits on Linux) and "-<n>" for a process's further temporaries of one file.
-constexpr std::size_t TemporarySuffixRoom = 24;
+// digits on Linux), "-" and the name's random letters.
+constexpr std::size_t RandomLetters = 8;
+constexpr std::size_t TemporarySuffixRoom = 16 + RandomLetters;
 
 // What a temporary of the file named Base (without folders) is named after: Base itself where
 // the temporary's name stays within the system's limit on names; else Base's first bytes and a
@@ -80,17 +90,46 @@ std::string TemporaryStem(const std::string &Base) {
   return ShortenedName(Base, NAME_MAX - TemporarySuffixRoom);
 }
 
-// Claims the first free name of the form <folder>/<stem>.saving-<pid>[-<n>].
+void FillRandom(unsigned char *Bytes, std::size_t Size) {
+  const auto &Random = PFileReplacement::Hooks().Random;
+  if (Random) {
+    Random(Bytes, Size);
+    return;
+  }
+  std::size_t Done = 0;
+  while (Done < Size) {
+    const ssize_t Got = ::getrandom(Bytes + Done, Size - Done, 0);
+    if (Got > 0)
+      Done += static_cast<std::size_t>(Got);
+    else if (errno != EINTR)
+      break;
+  }
+  // Without the system's randomness (called with the names' lock held).
+  static std::mt19937_64 Fallback(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      static_cast<std::uint64_t>(::getpid()));
+  for (std::size_t At = Done; At < Size; ++At)
+    Bytes[At] = static_cast<unsigned char>(Fallback());
+}
+
+// Claims a new name of the form <folder>/<stem>.saving-<pid>-<random letters>, which nobody can
+// guess and create first: the process id tells the sweep whose it is, the letters keep another
+// user from taking the name ahead of the save.
 std::string ClaimTemporaryName(const std::string &File) {
-  const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
+  static const char Letters[] = "0123456789abcdefghijklmnopqrstuv";
   const std::string Folder = FolderOf(File);
-  const std::string Stem =
-      Folder + TemporaryStem(File.substr(Folder.size())) + ".saving-" + std::to_string(::getpid());
-  std::string Name = Stem;
-  for (int N = 2; LiveTemporaries().count(Name) != 0; ++N)
-    Name = Stem + "-" + std::to_string(N);
-  LiveTemporaries().insert(Name);
-  return Name;
+  const std::string Stem = Folder + TemporaryStem(File.substr(Folder.size())) + ".saving-" +
+                           std::to_string(::getpid()) + "-";
+  const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
+  for (;;) {
+    unsigned char Bytes[RandomLetters];
+    FillRandom(Bytes, sizeof Bytes);
+    std::string Name = Stem;
+    for (const unsigned char Byte : Bytes)
+      Name += Letters[Byte & 31];
+    if (LiveTemporaries().insert(Name).second)
+      return Name;
+  }
 }
 
 void ReleaseTemporaryName(const std::string &Name) {
@@ -98,6 +137,38 @@ void ReleaseTemporaryName(const std::string &Name) {
     return;
   const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
   LiveTemporaries().erase(Name);
+}
+
+// Makes a new file under a new temporary name of File with Make, which returns -1 with errno
+// EEXIST where the name is taken (as open with O_CREAT | O_EXCL and link do); another name is
+// tried then. Returns what Make returned, with Name holding the claimed name; -1 with errno set
+// and Name empty when nothing was made.
+int MakeTemporary(const std::string &File, const std::function<int(const std::string &)> &Make,
+                  std::string &Name) {
+  for (int Tries = 0; Tries < 64; ++Tries) {
+    Name = ClaimTemporaryName(File);
+    const int Made = Make(Name);
+    if (Made >= 0)
+      return Made;
+    const int Error = errno;
+    ReleaseTemporaryName(Name);
+    Name.clear();
+    errno = Error;
+    if (Error != EEXIST)
+      return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Opens a temporary file of File, created for this save alone and never through a link.
+int CreateTemporary(const std::string &File, int Flags, mode_t Mode, std::string &Name) {
+  return MakeTemporary(
+      File,
+      [Flags, Mode](const std::string &Candidate) {
+        return ::open(Candidate.c_str(), Flags | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, Mode);
+      },
+      Name);
 }
 
 bool IsLiveTemporary(const std::string &Name) {
@@ -130,9 +201,14 @@ bool IsTemporaryOf(const std::string &Entry, const std::string &Base, pid_t &Own
       return false;
     if (At == Entry.size())
       return true;
-    pid_t Number = 0;
-    ++At;
-    return Entry[At - 1] == '-' && ReadProcessId(Entry, At, Number) && At == Entry.size();
+    // "-<n>" of older saves, "-<random letters>" of later ones.
+    if (Entry[At] != '-' || At + 1 == Entry.size())
+      return false;
+    for (++At; At < Entry.size(); ++At)
+      if (!std::isdigit(static_cast<unsigned char>(Entry[At])) &&
+          !std::islower(static_cast<unsigned char>(Entry[At])))
+        return false;
+    return true;
   }
   return ReadProcessId(Entry, At, Owner) && Entry.compare(At, std::string::npos, ".saving") == 0;
 }
@@ -140,12 +216,43 @@ bool IsTemporaryOf(const std::string &Entry, const std::string &Base, pid_t &Own
 // An ended process that its parent has not collected yet writes no more: its temporary is stale.
 bool ProcessIsGone(pid_t Id) { return !Platform::ProcessAlive(Id); }
 
-// Removes the temporaries that saves of Folder + Base by processes now gone left behind.
-void SweepStaleTemporaries(const std::string &Folder, const std::string &Base) {
+// Opens Path for reading without following a link or waiting on a special file: a regular file
+// (of Owner, where Owner is not -1), or -1.
+int OpenRegular(const std::string &Path, uid_t Owner) {
+  const int Descriptor =
+      ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat Info;
+  if (Descriptor >= 0 && (::fstat(Descriptor, &Info) != 0 || !S_ISREG(Info.st_mode) ||
+                          (Owner != static_cast<uid_t>(-1) && Info.st_uid != Owner))) {
+    ::close(Descriptor);
+    return -1;
+  }
+  return Descriptor;
+}
+
+// Whether the file Path holds a complete version by Complete: 1 when it does (or without a
+// check), 0 when it does not, -1 when it cannot be read.
+int CompletenessOf(const std::string &Path, const PFileReplacement::TCompleteCheck &Complete,
+                   uid_t Owner = static_cast<uid_t>(-1)) {
+  const int Descriptor = OpenRegular(Path, Owner);
+  if (Descriptor < 0)
+    return -1;
+  const int Result = !Complete || Complete(Descriptor) ? 1 : 0;
+  ::close(Descriptor);
+  return Result;
+}
+
+// Removes the temporaries that saves of Folder + Base by processes now gone left behind: this
+// user's own alone, never a file another user put there, and never through a link. While the
+// file itself is incomplete (FileComplete false), a complete one stays: it may be the only
+// complete version left.
+void SweepStaleTemporaries(const std::string &Folder, const std::string &Base, bool FileComplete,
+                           const PFileReplacement::TCompleteCheck &Complete) {
   DIR *Entries = ::opendir(Folder.empty() ? "." : Folder.c_str());
   if (Entries == nullptr)
     return;
   const std::string Stem = TemporaryStem(Base);
+  const uid_t Me = ::geteuid();
   while (const dirent *Entry = ::readdir(Entries)) {
     pid_t Owner = 0;
     if (!IsTemporaryOf(Entry->d_name, Stem, Owner))
@@ -154,8 +261,11 @@ void SweepStaleTemporaries(const std::string &Folder, const std::string &Base) {
     if (Owner == ::getpid() ? IsLiveTemporary(Name) : !ProcessIsGone(Owner))
       continue;
     struct stat Info;
-    if (::lstat(Name.c_str(), &Info) == 0 && S_ISREG(Info.st_mode))
-      ::unlink(Name.c_str());
+    if (::lstat(Name.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_uid != Me)
+      continue;
+    if (!FileComplete && CompletenessOf(Name, Complete, Me) == 1)
+      continue;
+    ::unlink(Name.c_str());
   }
   ::closedir(Entries);
 }
@@ -285,6 +395,9 @@ bool TakeProtections(const std::string &From, int FromDescriptor, const struct s
   mode_t Mode = Original.st_mode & 07777;
   if (!GroupKept)
     Mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  // A copy that is not its owner's would be a set-ID program of the one who saved it.
+  if (Info.st_uid != Original.st_uid)
+    Mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   const TAclHolder Acl{FromDescriptor >= 0 ? acl_get_fd(FromDescriptor)
                                            : acl_get_file(From.c_str(), ACL_TYPE_ACCESS)};
   if (Acl.Acl == nullptr && errno != ENOTSUP && errno != ENOSYS)
@@ -416,29 +529,66 @@ bool LinkRemovable(const std::string &Folder, uid_t Owner) {
   return (Info.st_mode & S_ISVTX) == 0 || Me == 0 || Me == Owner || Me == Info.st_uid;
 }
 
-// Writes the whole of the file open as From over the file open as To, from its start, and cuts
-// To to that length. False with errno set. Step, when given, is told once the first bytes are in
-// To: from then on To holds neither its old content nor the new one.
-bool OverwriteWith(int From, int To, const char *Step) {
-  if (::lseek(From, 0, SEEK_SET) != 0 || ::lseek(To, 0, SEEK_SET) != 0)
-    return false;
+// The first bytes of a file written in place, which are cleared before and written after all
+// others: a signature there is missing at every moment the file holds neither content whole.
+// One sector, which the disk writes whole.
+constexpr off_t HeadBytes = 512;
+
+// Writes Size bytes of From at Offset over To at the same offset. False with errno set.
+bool CopyRange(int From, int To, off_t Offset, off_t Size) {
   char Bytes[65536];
-  off_t Size = 0;
-  for (;;) {
-    const ssize_t Read = ::read(From, Bytes, sizeof Bytes);
+  while (Size > 0) {
+    const ssize_t Read =
+        ::pread(From, Bytes, static_cast<std::size_t>(std::min<off_t>(Size, sizeof Bytes)), Offset);
     if (Read < 0 && errno == EINTR)
       continue;
-    if (Read < 0)
+    if (Read <= 0) {
+      if (Read == 0)
+        errno = EIO;
       return false;
-    if (Read == 0)
-      break;
-    if (!WriteAll(To, Bytes, static_cast<std::size_t>(Read)))
-      return false;
-    if (Size == 0 && Step != nullptr)
-      ReportStepDone(Step);
-    Size += Read;
+    }
+    for (ssize_t Done = 0; Done < Read;) {
+      const ssize_t Written =
+          ::pwrite(To, Bytes + Done, static_cast<std::size_t>(Read - Done), Offset + Done);
+      if (Written < 0 && errno == EINTR)
+        continue;
+      if (Written <= 0) {
+        if (Written == 0)
+          errno = EIO;
+        return false;
+      }
+      Done += Written;
+    }
+    Offset += Read;
+    Size -= Read;
   }
-  return ::ftruncate(To, Size) == 0 && SyncDescriptor(To) == 0;
+  return true;
+}
+
+// Writes the whole of the file open as From over the file open as To and cuts To to that length,
+// synced. The first HeadBytes of To are cleared (and synced) first and written last, so that
+// between the two To lacks its head. False with errno set. Step, when given, is told once the
+// head is cleared: from then on To holds neither its old content nor the new one.
+bool OverwriteWith(int From, int To, const char *Step) {
+  struct stat Source, Target;
+  if (::fstat(From, &Source) != 0 || ::fstat(To, &Target) != 0)
+    return false;
+  const off_t Size = Source.st_size;
+  const off_t Head = std::min(Size, HeadBytes);
+  const off_t Cleared = std::min(Target.st_size, HeadBytes);
+  if (Cleared > 0) {
+    static const char Zeros[HeadBytes] = {};
+    if (::pwrite(To, Zeros, static_cast<std::size_t>(Cleared), 0) != Cleared)
+      return false;
+    if (SyncDescriptor(To) != 0)
+      return false;
+  }
+  if (Step != nullptr)
+    ReportStepDone(Step);
+  if (!CopyRange(From, To, Head, Size - Head) || ::ftruncate(To, Size) != 0 ||
+      SyncDescriptor(To) != 0)
+    return false;
+  return CopyRange(From, To, 0, Head) && SyncDescriptor(To) == 0;
 }
 
 // Puts the names in the folder of File on the disk, so that a rename or a new name lasts.
@@ -452,17 +602,15 @@ void SyncFolderOf(const std::string &File) {
   }
 }
 
-// Copies the file From into a new file To with From's protections (TakeProtections), synced to
-// disk. False with errno set; nothing of To is left then.
-bool CopyFile(const std::string &From, const std::string &To) {
-  const int Source = ::open(From.c_str(), O_RDONLY | O_CLOEXEC);
+// Copies the file From into a new temporary of From, named in To, with From's protections
+// (TakeProtections), synced to disk. False with errno set; nothing of the copy is left then.
+bool CopyFile(const std::string &From, std::string &To) {
+  const int Source = ::open(From.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (Source < 0)
     return false;
   struct stat Info;
   const int Copy =
-      ::fstat(Source, &Info) == 0
-          ? ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, PrivateMode)
-          : -1;
+      ::fstat(Source, &Info) == 0 ? CreateTemporary(From, O_WRONLY, PrivateMode, To) : -1;
   if (Copy < 0) {
     CloseQuietly(Source);
     return false;
@@ -489,9 +637,37 @@ bool CopyFile(const std::string &From, const std::string &To) {
   if (!Done) {
     const int Saved = errno;
     ::unlink(To.c_str());
+    ReleaseTemporaryName(To);
+    To.clear();
     errno = Saved;
   }
   return Done;
+}
+
+// The name without its folders.
+std::string BaseNameOf(const std::string &Path) { return Path.substr(FolderOf(Path).size()); }
+
+// Whether the user Owner may read the file of status File by its mode: its owner, the superuser,
+// a member of its group where the group may read, anyone where others may.
+bool MayRead(uid_t Owner, const struct stat &File) {
+  if (Owner == 0 || Owner == File.st_uid || (File.st_mode & S_IROTH) != 0)
+    return true;
+  if ((File.st_mode & S_IRGRP) == 0)
+    return false;
+  const struct passwd *User = ::getpwuid(Owner);
+  if (User == nullptr)
+    return false;
+  if (User->pw_gid == File.st_gid)
+    return true;
+  int Count = 64;
+  std::vector<gid_t> Groups(static_cast<std::size_t>(Count));
+  if (::getgrouplist(User->pw_name, User->pw_gid, Groups.data(), &Count) < 0) {
+    Groups.resize(static_cast<std::size_t>(Count));
+    if (::getgrouplist(User->pw_name, User->pw_gid, Groups.data(), &Count) < 0)
+      return false;
+  }
+  Groups.resize(static_cast<std::size_t>(Count));
+  return std::find(Groups.begin(), Groups.end(), File.st_gid) != Groups.end();
 }
 
 } // namespace
@@ -507,6 +683,49 @@ std::string RVLBackupFileName(const std::string &FileName) {
     return FileName + Extension;
   return FileName.substr(0, NameStart) + ShortenedName(Name, NAME_MAX - Extension.size()) +
          Extension;
+}
+
+std::string RVLCompleteVersionBeside(const std::string &FileName,
+                                     const PFileReplacement::TCompleteCheck &Complete) {
+  std::string File;
+  if (!FollowLinks(FileName, File))
+    return std::string();
+  const std::string Folder = FolderOf(File);
+  struct stat Info;
+  const uid_t FileOwner = ::stat(File.c_str(), &Info) == 0 ? Info.st_uid : ::geteuid();
+  std::vector<std::string> Candidates;
+  const std::string Backup = RVLBackupFileName(File);
+  Candidates.push_back(Backup);
+  for (int N = 2; N <= 9; ++N)
+    Candidates.push_back(Backup + "-" + std::to_string(N));
+  // What saves of the file left: only this user's and the file owner's, never one that another
+  // user could have put there to be opened in its place.
+  if (DIR *Entries = ::opendir(Folder.empty() ? "." : Folder.c_str())) {
+    const std::string Stem = TemporaryStem(File.substr(Folder.size()));
+    while (const dirent *Entry = ::readdir(Entries)) {
+      pid_t Owner = 0;
+      const std::string Name = Folder + Entry->d_name;
+      if (IsTemporaryOf(Entry->d_name, Stem, Owner) && ::lstat(Name.c_str(), &Info) == 0 &&
+          (Info.st_uid == ::geteuid() || Info.st_uid == FileOwner))
+        Candidates.push_back(Name);
+    }
+    ::closedir(Entries);
+  }
+  std::string Newest;
+  struct timespec NewestTime {};
+  for (const std::string &Candidate : Candidates) {
+    const int Descriptor = OpenRegular(Candidate, static_cast<uid_t>(-1));
+    if (Descriptor < 0)
+      continue;
+    if (::fstat(Descriptor, &Info) == 0 && (!Complete || Complete(Descriptor)) &&
+        (Newest.empty() || Info.st_mtim.tv_sec > NewestTime.tv_sec ||
+         (Info.st_mtim.tv_sec == NewestTime.tv_sec && Info.st_mtim.tv_nsec > NewestTime.tv_nsec))) {
+      Newest = Candidate;
+      NewestTime = Info.st_mtim;
+    }
+    ::close(Descriptor);
+  }
+  return Newest;
 }
 
 struct PFileReplacement::TState {
@@ -537,45 +756,132 @@ struct PFileReplacement::TState {
   // is complete. The backup is a second name of the old file where that name could be removed
   // again should the save fail (in a sticky folder a link to another user's file could not be),
   // and where the file is not to be written in place (the backup would change with it); a copy
-  // otherwise.
+  // otherwise. A file that is not complete never goes over a complete backup. Where the older
+  // backup cannot be replaced, it is written in place or the backup goes under another name
+  // (KeepElsewhere), and where neither can be, there is none: the save goes on. BackupName is
+  // where the old file went, Note why not under its own name. False with errno set only where
+  // no copy of the old file could be made.
   bool MakeBackup(bool CopyOnly) {
     const std::string Backup = RVLBackupFileName(Target);
-    const std::string Staged = ClaimTemporaryName(Target);
+    if (!TargetComplete && CompletenessOf(Backup, Complete) == 1) {
+      Note = BaseNameOf(Target) + " was incomplete: its backup " + BaseNameOf(Backup) +
+             " keeps the last complete version";
+      return true;
+    }
     const THooks &Seams = Hooks();
-    bool Made = !CopyOnly && LinkRemovable(FolderOf(Target), Original.st_uid) &&
-                (Seams.Link ? Seams.Link(Target.c_str(), Staged.c_str())
-                            : ::link(Target.c_str(), Staged.c_str())) == 0;
-    if (!Made)
-      Made = CopyFile(Target, Staged);
-    // A backup that is already the target itself (a save that stopped between its steps) makes
-    // the rename do nothing and leave the staged name: it goes in any case.
-    Made = Made && ::rename(Staged.c_str(), Backup.c_str()) == 0;
-    const int Error = errno;
-    ::unlink(Staged.c_str());
+    std::string Staged;
+    bool Made = false;
+    if (!CopyOnly && LinkRemovable(FolderOf(Target), Original.st_uid))
+      Made = MakeTemporary(
+                 Target,
+                 [&](const std::string &Name) {
+                   return Seams.Link ? Seams.Link(Target.c_str(), Name.c_str())
+                                     : ::link(Target.c_str(), Name.c_str());
+                 },
+                 Staged) == 0;
+    if (!Made && !CopyFile(Target, Staged))
+      return false;
+    struct stat StagedInfo;
+    const bool Known = ::lstat(Staged.c_str(), &StagedInfo) == 0;
+    if (::rename(Staged.c_str(), Backup.c_str()) == 0) {
+      BackupName = Backup;
+      // A backup that is already the target itself (a save that stopped between its steps)
+      // makes the rename do nothing and leave the staged name, which goes then.
+      struct stat Left;
+      if (Known && ::lstat(Staged.c_str(), &Left) == 0 && Left.st_ino == StagedInfo.st_ino &&
+          Left.st_dev == StagedInfo.st_dev)
+        ::unlink(Staged.c_str());
+    } else {
+      const int Error = errno;
+      KeepElsewhere(Staged, Backup, Error);
+      ::unlink(Staged.c_str());
+    }
     ReleaseTemporaryName(Staged);
-    errno = Error;
-    return Made;
+    return true;
   }
+
+  // Where the staged backup could not be renamed over the older backup (Error): writes it over
+  // the older backup in place where this user may write that and it lets nobody read the file
+  // who may not already (its owner may; it has no other names and no further readers), giving
+  // it no set-ID bits; else renames it to the first free name "<backup>-<n>", or over one of
+  // this user's own; else there is no backup. Tells why in Note.
+  void KeepElsewhere(const std::string &Staged, const std::string &Backup, int Error) {
+    const std::string Name = BaseNameOf(Backup);
+    const int Old =
+        ::open(Backup.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Old >= 0) {
+      struct stat Info;
+      bool Written = ::fstat(Old, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_nlink == 1 &&
+                     ReadersWithin(Old, Info);
+      if (Written) {
+        const int From = ::open(Staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        Written = From >= 0 && OverwriteWith(From, Old, nullptr);
+        if (From >= 0)
+          ::close(From);
+        if (Written && (Info.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fstat(Old, &Info) == 0 &&
+            (Info.st_mode & (S_ISUID | S_ISGID)) != 0)
+          (void)::fchmod(Old, Info.st_mode & 01777 & ~static_cast<mode_t>(S_ISGID));
+      }
+      ::close(Old);
+      if (Written) {
+        BackupName = Backup;
+        return;
+      }
+    }
+    const uid_t Me = ::geteuid();
+    for (int N = 2; N <= 9; ++N) {
+      const std::string Other = Backup + "-" + std::to_string(N);
+      struct stat Info;
+      const bool Free = ::lstat(Other.c_str(), &Info) != 0 && errno == ENOENT;
+      const bool Mine = !Free && S_ISREG(Info.st_mode) && Info.st_uid == Me && Info.st_nlink == 1;
+      if (!Free && !Mine)
+        continue;
+      if ((Free ? ::renameat2(AT_FDCWD, Staged.c_str(), AT_FDCWD, Other.c_str(), RENAME_NOREPLACE)
+                : ::rename(Staged.c_str(), Other.c_str())) == 0) {
+        BackupName = Other;
+        Note = Name + " cannot be replaced (" + std::strerror(Error) + "): the backup of " +
+               BaseNameOf(Target) + " is " + BaseNameOf(Other);
+        return;
+      }
+    }
+    Note = BaseNameOf(Target) + " was saved without a backup: " + Name + " cannot be replaced (" +
+           std::strerror(Error) + ")";
+  }
+
+  // Whether the file open as Descriptor, of status Info, lets nobody read it who may not read
+  // the file replaced: its owner may, and its group and others may read it only where they may
+  // read the file; it has no ACL beyond its mode.
+  bool ReadersWithin(int Descriptor, const struct stat &Info) const {
+    if (!MayRead(Info.st_uid, Original))
+      return false;
+    const bool OthersRead = (Original.st_mode & S_IROTH) != 0;
+    if ((Info.st_mode & S_IROTH) != 0 && !OthersRead)
+      return false;
+    if ((Info.st_mode & S_IRGRP) != 0 && !OthersRead &&
+        (Info.st_gid != Original.st_gid || (Original.st_mode & S_IRGRP) == 0))
+      return false;
+    const TAclHolder Acl{acl_get_fd(Descriptor)};
+    return Acl.Acl == nullptr || acl_equiv_mode(Acl.Acl, nullptr) == 0;
+  }
+
   // Writes the new content over the file itself, which so keeps its owner, group, ACL and other
   // names. The previous content is first kept in a synced copy, the backup or, without one, a
   // temporary copy removed once the file is written: a save killed while it writes leaves the
-  // previous content there. A write that fails puts the previous content back from that copy.
+  // previous content there. A file that is not complete needs no copy: nothing complete of it
+  // would be lost. A write that fails puts the previous content back from that copy.
   bool CommitInPlace(bool Backup) {
     std::string Copy;
     if (Backup) {
       if (!MakeBackup(true))
         return Fail(TFailure::Backup, errno);
       ReportStepDone("backup");
-    } else {
-      Copy = ClaimTemporaryName(Target);
-      if (!CopyFile(Target, Copy)) {
-        const int Error = errno;
-        ReleaseTemporaryName(Copy);
-        return Fail(TFailure::Write, Error);
-      }
     }
+    if (BackupName.empty() && TargetComplete && !CopyFile(Target, Copy))
+      return Fail(TFailure::Write, errno);
+    const std::string Previous = !BackupName.empty() ? BackupName : Copy;
     // The copy's name is on the disk before a byte of the file changes.
     SyncFolderOf(Target);
+    ReportStepDone("copied");
     auto Forget = [&Copy] {
       if (Copy.empty())
         return;
@@ -610,11 +916,11 @@ struct PFileReplacement::TState {
     }
     if (!OverwriteWith(Descriptor, File, "overwriting")) {
       Error = errno;
-      const int Previous =
-          ::open((Backup ? RVLBackupFileName(Target) : Copy).c_str(), O_RDONLY | O_CLOEXEC);
-      const bool Restored = Previous >= 0 && OverwriteWith(Previous, File, nullptr);
-      if (Previous >= 0)
-        ::close(Previous);
+      const int Kept =
+          Previous.empty() ? -1 : ::open(Previous.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      const bool Restored = Kept >= 0 && OverwriteWith(Kept, File, nullptr);
+      if (Kept >= 0)
+        ::close(Kept);
       ::close(File);
       // Where the file could not be given its previous content back, the copy keeps it.
       if (Restored)
@@ -644,6 +950,13 @@ struct PFileReplacement::TState {
   // Whether Commit writes over the file rather than renaming the temporary over it: where the
   // rename would give the file another owner or group or part it from its other names.
   bool InPlace = false;
+  // What tells whether a version of the file is complete, and whether the file was when Begin
+  // found it (or could not be read).
+  TCompleteCheck Complete;
+  bool TargetComplete = true;
+  // Where the old file went, and why not under its backup name.
+  std::string BackupName;
+  std::string Note;
   TFailure Failure = TFailure::None;
   int ErrorNumber = 0;
 };
@@ -657,9 +970,12 @@ PFileReplacement::THooks &PFileReplacement::Hooks() {
   return Seams;
 }
 
-bool PFileReplacement::Begin(const std::string &FileName) {
+bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complete) {
   TState &S = *FState;
   RVL_CHECK_TEXT(S.Temporary.empty(), "Temporary.empty()");
+  S.Complete = std::move(Complete);
+  S.BackupName.clear();
+  S.Note.clear();
   if (!FollowLinks(FileName, S.Target))
     return S.Fail(TFailure::Create, errno);
   const std::string Folder = FolderOf(S.Target);
@@ -676,19 +992,15 @@ bool PFileReplacement::Begin(const std::string &FileName) {
   if (S.Existed && ::access(S.Target.c_str(), W_OK) != 0)
     return S.Fail(TFailure::ReadOnly, errno);
 
-  SweepStaleTemporaries(Folder, S.Target.substr(Folder.size()));
-  S.Temporary = ClaimTemporaryName(S.Target);
+  // A file that cannot be read counts as complete: nothing is kept for it.
+  S.TargetComplete = !S.Existed || CompletenessOf(S.Target, S.Complete) != 0;
+  SweepStaleTemporaries(Folder, S.Target.substr(Folder.size()), S.TargetComplete, S.Complete);
   // Created private and opened to the file's group and others only once it is in the file's
   // group, so that the new content is never readable by anyone the file does not let read it,
   // not even for a moment. A new file is made as any other file of this user.
-  S.Descriptor = ::open(S.Temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                        S.Existed ? PrivateMode : 0666);
-  if (S.Descriptor < 0) {
-    const int Error = errno;
-    ReleaseTemporaryName(S.Temporary);
-    S.Temporary.clear();
-    return S.Fail(TFailure::Create, Error);
-  }
+  S.Descriptor = CreateTemporary(S.Target, O_RDWR, S.Existed ? PrivateMode : 0666, S.Temporary);
+  if (S.Descriptor < 0)
+    return S.Fail(TFailure::Create, errno);
   ReportStepDone("opened");
   if (S.Existed) {
     // The file's attributes are read through a descriptor where this user may read it; by name
@@ -762,5 +1074,9 @@ int PFileReplacement::ErrorNumber() const {
 }
 
 const std::string &PFileReplacement::Target() const { return FState->Target; }
+
+const std::string &PFileReplacement::Backup() const { return FState->BackupName; }
+
+const std::string &PFileReplacement::BackupNote() const { return FState->Note; }
 
 } // namespace RVL

@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -19,20 +20,25 @@ namespace RVL {
 TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 
 // Replaces a whole file so that its name holds the old or the complete new content at every
-// moment, also when the process is killed or the power fails:
+// moment, also when the process is killed or the power fails, and so that no save, crashed or
+// not, costs the last complete version of the file:
 // - Begin follows a symbolic link to the file it names, which is replaced beside itself while
 //   the link stays a link. It refuses anything but a regular file, a read-only file (no write
 //   permission bit: refused to the superuser too) and a file the user may not write. It removes
-//   the temporaries that replacements of the same file by processes now gone left behind, and
-//   creates its own beside the file: readable by its owner alone, then, where the system allows,
-//   given the file's owner and group, and only then its extended attributes, its access ACL
-//   (entry by entry: named users and groups, deny entries and the mask as they were; a file
-//   without an extended ACL keeps its plain mode, whatever the folder's default ACL gives new
-//   files) and its mode. Where the file system has no ACLs, the file's mode. Where the file's
-//   group cannot be kept, the temporary (and a backup copied from the file) goes without the
-//   owning group's permissions rather than open to the group its maker's files go to; the file
-//   itself is then written in place (below). A new file is made with
-//   what the umask leaves of 0666 (and the folder's default ACL).
+//   the temporaries that replacements of the same file by processes now gone left behind (only
+//   this user's: a file another user made is never opened, followed or removed), except, while
+//   the file itself is incomplete (Complete, below), those that are complete: one of them holds
+//   the last complete version. It creates its own beside the file: readable by its owner alone,
+//   then, where the system allows, given the file's owner and group, and only then its extended
+//   attributes, its access ACL (entry by entry: named users and groups, deny entries and the
+//   mask as they were; a file without an extended ACL keeps its plain mode, whatever the
+//   folder's default ACL gives new files) and its mode. Where the file system has no ACLs, the
+//   file's mode. Where the file's group cannot be kept, the temporary (and a backup copied from
+//   the file) goes without the owning group's permissions rather than open to the group its
+//   maker's files go to; the file itself is then written in place (below). Where its owner
+//   cannot be kept, a copy goes without set-user-ID and set-group-ID bits: another user's save
+//   never makes a set-ID file of its own. A new file is made with what the umask leaves of 0666
+//   (and the folder's default ACL).
 // - The new bytes go through Stream().
 // - Commit syncs the temporary to disk; with Backup, it keeps the old file under its backup name
 //   (a hard link; where links are impossible, or the link could not be removed again should the
@@ -40,15 +46,24 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   with the same protections), replacing an older backup in one step; it renames the temporary
 //   over the file in one step and syncs the folder, so that the rename lasts. Set-user-ID and
 //   set-group-ID bits that the writes cleared are given back before.
+// - A backup never replaces a complete backup with an incomplete file: where Complete says the
+//   file is not complete and its backup is, the backup stays as it is. Where the older backup
+//   cannot be replaced by a rename (another user's, in a sticky folder), the backup is written
+//   over it in place where this user may write it and its owner may read the file; else it goes
+//   under the first free name of the form "<backup>-<n>" (or one of this user's own of those
+//   names); else the file is saved without a backup. Backup() says where the old file went.
 // - Where the rename would give the file another owner or group (the temporary could not be
 //   given them) or part it from its other hard links, Commit writes the new content over the
 //   file itself instead, after a synced copy of the old content: the backup, or without one a
-//   temporary copy, removed once the file is written. A save killed while it writes leaves the
-//   previous content in that copy; a write that fails puts it back from there.
+//   temporary copy, removed once the file is written. The file's first bytes are cleared first
+//   and written last, so that a file with a signature there reads as incomplete at every moment
+//   between. A save killed while it writes leaves the previous content in that copy; a write
+//   that fails puts it back from there.
 // A replacement that was not committed removes its temporary when destroyed. Temporaries are
-// named "<file>.saving-<process id>", with "-<n>" added when one process has several at once;
-// where that would pass the system's limit on names, <file> is shortened as a long backup name
-// is (to 231 bytes: the file's first bytes, "~" and a hash of its name).
+// named "<file>.saving-<process id>-<random>", created with O_EXCL and O_NOFOLLOW under another
+// random name while the name is taken; where that would pass the system's limit on names,
+// <file> is shortened as a long backup name is (to 231 bytes: the file's first bytes, "~" and a
+// hash of its name).
 class TAVREL3D_KERNEL_API PFileReplacement {
 public:
   // Where a replacement failed. Nothing was changed but the temporaries, which are removed.
@@ -59,7 +74,11 @@ public:
   PFileReplacement(const PFileReplacement &) = delete;
   PFileReplacement &operator=(const PFileReplacement &) = delete;
 
-  bool Begin(const std::string &FileName);
+  // Whether the file open for reading as the descriptor holds a complete version, judged
+  // cheaply; without one, every file is complete.
+  using TCompleteCheck = std::function<bool(int Descriptor)>;
+
+  bool Begin(const std::string &FileName, TCompleteCheck Complete = nullptr);
   // Valid between a successful Begin and Commit. A failed write is kept for Commit to report.
   std::ostream &Stream();
   bool Commit(bool Backup);
@@ -70,15 +89,24 @@ public:
   int ErrorNumber() const;
   // The file replaced (links followed).
   const std::string &Target() const;
+  // After a successful Commit with Backup: the name the old file was kept under (the backup
+  // name, or another free one); empty where no backup was made.
+  const std::string &Backup() const;
+  // Why the backup is not under its own name or was not made: "" where it is, else a sentence
+  // for the status bar.
+  const std::string &BackupNote() const;
 
   // Seams for tests: told after each step ("opened": a temporary or a backup copy was just
   // made, before its owner, group, attributes, ACL and mode; "created", "written", "backup",
-  // "overwriting": the first new bytes of a file written in place are in it; "replaced"), and in
+  // "copied": the previous content of a file to be written in place is kept; "overwriting": the
+  // first new bytes of a file written in place are in it; "replaced"), and in
   // place of the system's link and fsync calls when set.
   struct THooks {
     std::function<void(const std::string &Step)> AfterStep;
     std::function<int(const char *Existing, const char *NewName)> Link;
     std::function<int(int Descriptor)> Sync;
+    // Fills the bytes of a temporary's random name; getrandom where unset.
+    std::function<void(unsigned char *Bytes, std::size_t Size)> Random;
   };
   static THooks &Hooks();
 
@@ -86,5 +114,12 @@ private:
   struct TState;
   std::unique_ptr<TState> FState;
 };
+
+// The newest complete version of the file FileName (links followed) that saves left beside it:
+// its backup, a backup kept under another name, or the copy or the new content of a save that
+// was stopped (this user's or the file owner's alone). Empty where there is none.
+TAVREL3D_KERNEL_API std::string
+RVLCompleteVersionBeside(const std::string &FileName,
+                         const PFileReplacement::TCompleteCheck &Complete);
 
 } // namespace RVL

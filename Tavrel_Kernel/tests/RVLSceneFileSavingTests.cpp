@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -27,7 +28,9 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -54,6 +57,20 @@ std::vector<unsigned> TemporaryModes(const TemporaryFolder &Folder, const std::s
     if (Name.find(".saving") != std::string::npos)
       Modes.push_back(StatOf(Folder / (Sub + "/" + Name)).st_mode & 07777);
   return Modes;
+}
+
+// The files a save of File by the process Id left in the folder: "<File>.saving-<Id>-" followed
+// by eight random letters.
+std::vector<std::string> LeftBy(const TemporaryFolder &Folder, const std::string &File, pid_t Id,
+                                const std::string &Sub = "") {
+  const std::string Prefix = File + ".saving-" + std::to_string(Id) + "-";
+  std::vector<std::string> Left;
+  for (const std::string &Name : Folder.Files(Sub))
+    if (Name.compare(0, Prefix.size(), Prefix) == 0) {
+      EXPECT_EQ(Name.size(), Prefix.size() + 8) << Name;
+      Left.push_back(Name);
+    }
+  return Left;
 }
 
 class SceneFileSaving : public ::testing::Test {
@@ -195,12 +212,14 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
     EXPECT_EQ(FileContents(File), FileBytes(Case.NewUnderName ? *New : *Old));
     const bool Backed = Case.Backup && (Case.NewUnderName || std::string(Case.Step) == "backup");
     EXPECT_EQ(FileContents(Folder / "scene.rvl.bak"), Backed ? FileBytes(*Old) : "older backup");
-    const std::string Left = "scene.rvl.saving-" + std::to_string(Child);
     if (Case.NewUnderName) {
       EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak"}));
     } else {
-      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak", Left}));
-      EXPECT_EQ(StatOf(Folder / Left).st_mode & 07777, 0600u);
+      // The temporary's name: the process's id, then random letters no one could guess.
+      const std::vector<std::string> Left = LeftBy(Folder, "scene.rvl", Child);
+      ASSERT_EQ(Left.size(), 1u);
+      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak", Left[0]}));
+      EXPECT_EQ(StatOf(Folder / Left[0]).st_mode & 07777, 0600u);
     }
 
     // The name older saves of the kernel gave their temporaries; a temporary of a process that
@@ -976,26 +995,319 @@ TEST(SceneFileOfAnotherUser, KeepsItsOwnerGroupAclSetIdBitsAndOtherNames) {
   }
 }
 
-// A save refused in a sticky shared folder (the backup of another user's scene cannot be
-// replaced there) leaves nothing it made: the backup it staged is a copy of its own, which it
-// removes, and each attempt leaves the folder as it was.
-TEST(SceneFileOfAnotherUser, ARefusedSaveInAStickyFolderLeavesNothingBehind) {
+// ---- Shared folders: nobody locks anybody out ------------------------------------------------
+
+// A third user, outside the team and A's group, who may not write the scenes.
+constexpr uid_t UserC = 4444;
+constexpr gid_t GroupC = 4444;
+
+// One step of a shared folder's story: a user saves (with a backup) or plants files.
+struct TSharedStep {
+  uid_t User;
+  // What the user does: "save <bytes>"; "plant <name>" (a file of the user's, mode 0666, saying
+  // "planted"); "link <name>" (a symbolic link to the scene); "plant all backups" (the backup's
+  // name and every other name a backup may go under).
+  std::string Action;
+};
+
+struct TSharedCase {
+  const char *Name;
+  mode_t FolderMode;
+  gid_t FolderGroup;
+  const char *File; // the file saved: a scene or a Text Editor's script
+  mode_t Mode;      // the file's, A's in the team
+  std::vector<TSharedStep> Steps;
+  // Afterwards: the file's content, where the backup went and what it holds, and the note of
+  // the last save ("" for none).
+  const char *Content;
+  const char *BackupName; // "" for none
+  const char *BackupContent;
+  const char *Note;
+};
+
+// Nobody can lock anybody out of a shared folder: the owner can always save, and any user who may
+// write the file can, whoever made the backup or whatever another user put there. Where the old
+// backup cannot be replaced by a rename, it is written in place where its owner may read the file;
+// else the backup goes under another free name; else the save goes on without one and says so.
+// A file another user planted is never written, followed or removed. Scenes and the Text Editor's
+// scripts alike.
+TEST(SceneFileSharedFolder, NobodyCanLockAnybodyOut) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "only the superuser can give files to other users and become them";
-  SceneFileTest::TemporaryFolder Folder;
-  ASSERT_EQ(::chmod((Folder / ".").c_str(), 01777), 0);
-  const std::vector<std::string> Names{"t.bak", "t.rvl", "t.rvl.bak"};
-  for (const std::string &Name : Names) {
-    PutBytes(Folder / Name, Name + " of A");
-    ASSERT_EQ(::chown((Folder / Name).c_str(), UserA, GroupA), 0);
-    ASSERT_EQ(::chmod((Folder / Name).c_str(), 0666), 0);
+  const std::string Planted = "planted";
+  const std::vector<TSharedCase> Cases = {
+      {"sticky: B saves A's scene, then A does",
+       01777,
+       0,
+       "x.rvl",
+       0666,
+       {{UserB, "save B's"}, {UserA, "save A's"}},
+       "A's",
+       "x.rvl.bak",
+       "B's",
+       ""},
+      {"sticky: A saves, then B does",
+       01777,
+       0,
+       "x.rvl",
+       0666,
+       {{UserA, "save A's"}, {UserB, "save B's"}},
+       "B's",
+       "x.rvl.bak",
+       "A's",
+       ""},
+      {"sticky: the Text Editor's script, B then A",
+       01777,
+       0,
+       "x.pov",
+       0666,
+       {{UserB, "save B's"}, {UserA, "save A's"}},
+       "A's",
+       "x.pov.bak",
+       "B's",
+       ""},
+      {"sticky: B saves twice, A twice",
+       01777,
+       0,
+       "x.rvl",
+       0664,
+       {{UserB, "save B1"}, {UserB, "save B2"}, {UserA, "save A1"}, {UserA, "save A2"}},
+       "A2",
+       "x.rvl.bak",
+       "A1",
+       ""},
+      {"sticky: C planted the backup's name",
+       01777,
+       0,
+       "x.rvl",
+       0660,
+       {{UserC, "plant x.rvl.bak"}, {UserA, "save A1"}, {UserA, "save A2"}},
+       "A2",
+       "x.rvl.bak-2",
+       "A1",
+       "x.rvl.bak cannot be replaced (Operation not permitted): the backup of x.rvl is "
+       "x.rvl.bak-2"},
+      {"sticky: C planted every backup name",
+       01777,
+       0,
+       "x.rvl",
+       0660,
+       {{UserC, "plant all backups"}, {UserA, "save A's"}},
+       "A's",
+       "",
+       "",
+       "x.rvl was saved without a backup: x.rvl.bak cannot be replaced (Operation not "
+       "permitted)"},
+      // Names of processes that are gone, which a sweep would remove were they the saver's.
+      {"open to all: C planted temporaries' names and links",
+       0777,
+       0,
+       "x.rvl",
+       0660,
+       {{UserC, "plant x.rvl.saving-4194001"},
+        {UserC, "plant x.rvl.saving-4194002-2"},
+        {UserC, "plant x.rvl.saving-4194003-abcdefgh"},
+        {UserC, "link x.rvl.saving-4194004-abcdefgh"},
+        {UserA, "save A1"},
+        {UserA, "save A2"}},
+       "A2",
+       "x.rvl.bak",
+       "A1",
+       ""},
+      {"set-group-ID: B and A in turn",
+       02775,
+       Team,
+       "x.rvl",
+       0664,
+       {{UserB, "save B1"}, {UserA, "save A1"}, {UserB, "save B2"}},
+       "B2",
+       "x.rvl.bak",
+       "A1",
+       ""},
+  };
+  for (const TSharedCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    SceneFileTest::TemporaryFolder Folder;
+    ASSERT_EQ(::chmod((Folder / ".").c_str(), 0755), 0);
+    const std::string Shared = Folder / "shared";
+    ASSERT_EQ(::mkdir(Shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(Shared.c_str(), 0, Case.FolderGroup), 0);
+    ASSERT_EQ(::chmod(Shared.c_str(), Case.FolderMode), 0);
+    const std::string File = Shared + "/" + Case.File;
+    PutBytes(File, "A's first");
+    ASSERT_EQ(::chown(File.c_str(), UserA, Team), 0);
+    ASSERT_EQ(::chmod(File.c_str(), Case.Mode), 0);
+    std::vector<std::string> Plants;
+    std::string Note;
+    for (const TSharedStep &Step : Case.Steps) {
+      SCOPED_TRACE(Step.Action + " as " + std::to_string(Step.User));
+      // A and B are in the team, C is not.
+      const std::vector<gid_t> Groups =
+          Step.User == UserC ? std::vector<gid_t>{} : std::vector<gid_t>{Team};
+      const gid_t Group = Step.User == UserA ? GroupA : Step.User == UserB ? GroupB : GroupC;
+      const std::string Verb = Step.Action.substr(0, Step.Action.find(' '));
+      const std::string Object = Step.Action.substr(Verb.size() + 1);
+      if (Verb == "save") {
+        int Pipe[2];
+        ASSERT_EQ(::pipe(Pipe), 0);
+        const int Result = RunAs(Step.User, Group, Groups, [&] {
+          PFileReplacement Replacement;
+          const bool Saved = Replacement.Begin(File) && (Replacement.Stream() << Object) &&
+                             Replacement.Commit(true);
+          const std::string &Told = Replacement.BackupNote();
+          if (::write(Pipe[1], Told.data(), Told.size()) != static_cast<ssize_t>(Told.size()))
+            return 98;
+          return Saved ? 0 : Replacement.ErrorNumber() != 0 ? Replacement.ErrorNumber() : 1;
+        });
+        ::close(Pipe[1]);
+        char Bytes[512];
+        const ssize_t Length = ::read(Pipe[0], Bytes, sizeof Bytes);
+        ::close(Pipe[0]);
+        Note.assign(Bytes, Length > 0 ? static_cast<std::size_t>(Length) : 0);
+        ASSERT_EQ(Result, 0) << (Result > 0 && Result < 98 ? std::strerror(Result) : "");
+        continue;
+      }
+      std::vector<std::string> Names{Object};
+      if (Object == "all backups") {
+        const std::string Backup = RVLBackupFileName(Case.File);
+        Names = {Backup};
+        for (int N = 2; N <= 9; ++N)
+          Names.push_back(Backup + "-" + std::to_string(N));
+      }
+      for (const std::string &Name : Names) {
+        const std::string Path = Shared + "/" + Name;
+        ASSERT_EQ(RunAs(Step.User, Group, Groups,
+                        [&] {
+                          if (Verb == "link")
+                            return ::symlink(Case.File, Path.c_str()) == 0 ? 0 : 1;
+                          const int Made = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                          const bool Written = Made >= 0 && ::fchmod(Made, 0666) == 0 &&
+                                               ::write(Made, Planted.data(), Planted.size()) ==
+                                                   static_cast<ssize_t>(Planted.size());
+                          return Made >= 0 && ::close(Made) == 0 && Written ? 0 : 1;
+                        }),
+                  0);
+        Plants.push_back(Name);
+      }
+    }
+    EXPECT_EQ(FileContents(File), Case.Content);
+    struct stat Info {};
+    ASSERT_EQ(::stat(File.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_uid, UserA);
+    EXPECT_EQ(Info.st_gid, Team);
+    std::vector<std::string> Expected{Case.File};
+    if (*Case.BackupName != '\0') {
+      Expected.push_back(Case.BackupName);
+      EXPECT_EQ(FileContents(Shared + "/" + Case.BackupName), Case.BackupContent);
+    }
+    EXPECT_EQ(Note, Case.Note);
+    // What another user put there is as it was, and nothing else is left.
+    for (const std::string &Name : Plants) {
+      const std::string Path = Shared + "/" + Name;
+      struct stat Plant {};
+      ASSERT_EQ(::lstat(Path.c_str(), &Plant), 0) << Name;
+      EXPECT_EQ(Plant.st_uid, UserC) << Name;
+      if (S_ISLNK(Plant.st_mode)) {
+        std::error_code Error;
+        EXPECT_EQ(std::filesystem::read_symlink(Path, Error), Case.File);
+      } else {
+        EXPECT_EQ(FileContents(Path), Planted) << Name;
+      }
+      Expected.push_back(Name);
+    }
+    std::sort(Expected.begin(), Expected.end());
+    Expected.erase(std::unique(Expected.begin(), Expected.end()), Expected.end());
+    EXPECT_EQ(Folder.Files("shared"), Expected);
   }
-  for (int Attempt = 0; Attempt < 2; ++Attempt) {
-    EXPECT_EQ(RunAs(UserB, GroupB, {}, [&] { return SaveBytes(Folder / "t.rvl", "B's", true); }),
-              EPERM);
-    EXPECT_EQ(Folder.Files(), Names);
-    for (const std::string &Name : Names)
-      EXPECT_EQ(FileContents(Folder / Name), Name + " of A");
+}
+
+// Temporaries and copies get names no one can guess; where one is taken all the same, another is
+// tried, and the file there is neither opened nor removed. Here the names drawn first are those
+// another user put there: a file, and a symbolic link to a file of the saver's.
+TEST_F(SceneFileSaving, ATakenTemporaryNameIsPassedOver) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can become another user, who puts the names there";
+  for (const bool Link : {false, true}) {
+    for (const bool Backup : {false, true}) {
+      SCOPED_TRACE(std::string(Link ? "a link" : "a file") + (Backup ? ", with a backup" : ""));
+      TemporaryFolder Folder;
+      ASSERT_EQ(::chmod((Folder / ".").c_str(), 0777), 0);
+      const std::string File = Folder / "x.rvl";
+      PutBytes(File, FileBytes(*Old));
+      PutBytes(Folder / "private", "the saver's own");
+      // The first three draws give "00000000", then the letters of the following numbers.
+      int Draw = 0;
+      PFileReplacement::Hooks().Random = [&Draw](unsigned char *Bytes, std::size_t Size) {
+        for (std::size_t At = 0; At < Size; ++At)
+          Bytes[At] = static_cast<unsigned char>(Draw < 3 ? 0 : Draw + At);
+        ++Draw;
+      };
+      const std::string Taken = "x.rvl.saving-" + std::to_string(::getpid()) + "-00000000";
+      ASSERT_EQ(RunAs(UserC, GroupC, {},
+                      [&] {
+                        if (Link)
+                          return ::symlink("private", (Folder / Taken).c_str());
+                        PutBytes(Folder / Taken, "planted");
+                        return FileContents(Folder / Taken) == "planted" ? 0 : 1;
+                      }),
+                0);
+      ::link(File.c_str(), (Folder / "second.rvl").c_str()); // written in place: a copy too
+      PSceneFileWriteOptions Options;
+      Options.CreateBackup = Backup;
+      PSceneFileRefusal Refusal;
+      ASSERT_TRUE(SaveSceneFile(File, *New, Options, Refusal)) << Refusal.Text;
+      EXPECT_GT(Draw, 3);
+      EXPECT_EQ(FileContents(File), FileBytes(*New));
+      EXPECT_EQ(FileContents(Folder / "private"), "the saver's own");
+      if (Link) {
+        std::error_code Error;
+        EXPECT_EQ(std::filesystem::read_symlink(Folder / Taken, Error), "private");
+      } else {
+        EXPECT_EQ(FileContents(Folder / Taken), "planted");
+      }
+      std::vector<std::string> Expected{"private", "second.rvl", "x.rvl", Taken};
+      if (Backup)
+        Expected.push_back("x.rvl.bak");
+      std::sort(Expected.begin(), Expected.end());
+      EXPECT_EQ(Folder.Files(), Expected);
+    }
+  }
+}
+
+// A backup that another user's save made carries no set-user-ID or set-group-ID bit: it would be
+// a set-ID program of that user. The file itself keeps what the system lets a write by another
+// user keep (no set-ID bits: only its owner may give them back).
+TEST(SceneFileOfAnotherUser, ABackupItMadeCarriesNoSetIdBit) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give files to other users and become them";
+  struct TCase {
+    mode_t Mode;
+    mode_t FolderMode;
+    mode_t Saved;  // the file's mode after B's save
+    mode_t Backup; // the backup's
+  };
+  const TCase Cases[] = {
+      {04775, 0777, 0775, 0775},
+      {02775, 0777, 0775, 0775},
+      {06775, 02777, 0775, 0775},
+      {06775, 01777, 0775, 0775},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(std::to_string(Case.Mode) + " in a folder of " + std::to_string(Case.FolderMode));
+    SceneFileTest::TemporaryFolder Folder;
+    ASSERT_EQ(::chown((Folder / ".").c_str(), 0, Team), 0);
+    ASSERT_EQ(::chmod((Folder / ".").c_str(), Case.FolderMode), 0);
+    const std::string File = Folder / "x.rvl";
+    PutBytes(File, "A's");
+    ASSERT_EQ(::chown(File.c_str(), UserA, Team), 0);
+    ASSERT_EQ(::chmod(File.c_str(), Case.Mode), 0);
+    ASSERT_EQ(RunAs(UserB, GroupB, {Team}, [&] { return SaveBytes(File, "B's", true); }), 0);
+    EXPECT_EQ(FileContents(File), "B's");
+    EXPECT_EQ(StatOf(File).st_mode & 07777, Case.Saved);
+    const struct stat Backup = StatOf(Folder / "x.rvl.bak");
+    EXPECT_EQ(FileContents(Folder / "x.rvl.bak"), "A's");
+    EXPECT_EQ(Backup.st_uid, UserB);
+    EXPECT_EQ(Backup.st_mode & 07777, Case.Backup);
   }
 }
 
@@ -1022,9 +1334,14 @@ TEST(SceneFileInPlace, AKillWhileTheFileIsWrittenLeavesThePreviousContentInItsCo
     siginfo_t Ended{};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(Child), &Ended, WEXITED | WNOWAIT), 0);
     ASSERT_TRUE(Ended.si_code == CLD_KILLED && Ended.si_status == SIGKILL) << Ended.si_status;
-    const std::string Copy =
-        Backup ? "scene.rvl.bak" : "scene.rvl.saving-" + std::to_string(Child) + "-2";
-    EXPECT_EQ(FileContents(Folder / Copy), "previous scene");
+    std::vector<std::string> Copies{"scene.rvl.bak"};
+    if (!Backup)
+      Copies = LeftBy(Folder, "scene.rvl", Child);
+    EXPECT_EQ(std::count_if(Copies.begin(), Copies.end(),
+                            [&](const std::string &Name) {
+                              return FileContents(Folder / Name) == "previous scene";
+                            }),
+              1);
     EXPECT_NE(FileContents(File), "previous scene");
     ASSERT_EQ(SaveBytes(File, "next scene", false), 0);
     EXPECT_EQ(FileContents(Folder / "second.rvl"), "next scene");
@@ -1046,7 +1363,9 @@ TEST(SceneFileInPlace, AFailedWriteInPlaceLeavesTheFileAsItWas) {
     ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
     char Real[PATH_MAX];
     ASSERT_NE(::realpath(File.c_str(), Real), nullptr);
-    int Syncs = 0; // of the file itself: the new content's, which fails, and the restored one's
+    // Of the file itself: the sync of its cleared head, which fails, and the restored content's
+    // three (head cleared, body, head).
+    int Syncs = 0;
     PFileReplacement::Hooks().Sync = [&](int Descriptor) {
       std::string Name(PATH_MAX, '\0');
       const ssize_t Length = ::readlink(("/proc/self/fd/" + std::to_string(Descriptor)).c_str(),
@@ -1061,7 +1380,7 @@ TEST(SceneFileInPlace, AFailedWriteInPlaceLeavesTheFileAsItWas) {
     const int Error = SaveBytes(File, std::string(100000, 'n'), Backup);
     PFileReplacement::Hooks() = PFileReplacement::THooks();
     EXPECT_EQ(Error, EIO);
-    EXPECT_EQ(Syncs, 2);
+    EXPECT_EQ(Syncs, 4);
     EXPECT_EQ(FileContents(File), "previous scene");
     EXPECT_EQ(FileContents(Folder / "second.rvl"), "previous scene");
     std::vector<std::string> Expected{"scene.rvl", "second.rvl"};
@@ -1069,6 +1388,352 @@ TEST(SceneFileInPlace, AFailedWriteInPlaceLeavesTheFileAsItWas) {
       Expected.insert(Expected.begin() + 1, "scene.rvl.bak");
     EXPECT_EQ(Folder.Files(), Expected);
   }
+}
+
+// ---- Crashes: no save costs the last complete version ---------------------------------------
+
+// A version of a scene file as a save may leave it: complete; with its head cleared, as a save
+// stopped while it writes the file in place leaves it; cut short, as such saves once left it; or
+// not there at all.
+enum class TVersion { Complete, Cleared, Cut, Absent };
+
+const char *NameOf(TVersion Version) {
+  switch (Version) {
+  case TVersion::Complete:
+    return "complete";
+  case TVersion::Cleared:
+    return "head cleared";
+  case TVersion::Cut:
+    return "cut short";
+  case TVersion::Absent:
+    break;
+  }
+  return "absent";
+}
+
+// Puts Bytes at Path as Version leaves them.
+void PutVersion(const std::string &Path, std::string Bytes, TVersion Version) {
+  if (Version == TVersion::Absent)
+    return;
+  if (Version == TVersion::Cleared)
+    std::fill(Bytes.begin(), Bytes.begin() + std::min<std::size_t>(Bytes.size(), 512), '\0');
+  if (Version == TVersion::Cut)
+    Bytes.resize(Bytes.size() / 2);
+  PutBytes(Path, Bytes);
+}
+
+// Whether the file at Path reads as a complete scene by the kernel's cheap check.
+bool ReadsComplete(const std::string &Path) {
+  const int Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Descriptor < 0)
+    return false;
+  const bool Complete = IsCompleteSceneFile(Descriptor);
+  ::close(Descriptor);
+  return Complete;
+}
+
+// A process id that no process has: a child's that ended.
+pid_t GoneProcessId() {
+  const pid_t Child = ::fork();
+  if (Child == 0)
+    ::_exit(0);
+  int Status = 0;
+  ::waitpid(Child, &Status, 0);
+  return Child;
+}
+
+// The cheap check: a file is complete when it is signed and its records, each closed by its end
+// marker, reach exactly its end; the saved scenes of every kind are.
+TEST_F(SceneFileSaving, TheCheapCheckTellsCompleteScenesFromIncompleteOnes) {
+  PSession Large;
+  Support::AddNestedGroups(*Large.Scene(), 8);
+  Support::AddAnimatedLightsAndCameras(*Large.Scene(), 3);
+  TemporaryFolder Folder;
+  const std::string Bytes = FileBytes(Large);
+  const struct {
+    const char *Name;
+    std::string Bytes;
+    bool Complete;
+  } Cases[] = {
+      {"a saved scene", Bytes, true},
+      {"an empty scene", FileBytes(*Old), true},
+      {"its head cleared", std::string(512, '\0') + Bytes.substr(512), false},
+      {"its signature's first byte cleared", std::string(1, '\0') + Bytes.substr(1), false},
+      {"cut by one byte", Bytes.substr(0, Bytes.size() - 1), false},
+      {"one byte more", Bytes + "x", false},
+      {"another's tail", Bytes.substr(0, Bytes.size() - 8) + std::string(8, '\x01'), false},
+      {"the signature alone", Bytes.substr(0, 8), false},
+      {"empty", "", false},
+      {"text", "#include \"colors.inc\"\n", false},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    PutBytes(Folder / "x.rvl", Case.Bytes);
+    EXPECT_EQ(ReadsComplete(Folder / "x.rvl"), Case.Complete);
+  }
+}
+
+// A save never puts a file that does not read as a complete scene over a backup that does: the
+// backup then keeps the last complete version, and the status bar says so. Every other pair is
+// backed up as before. By a rename and by a write in place alike.
+TEST_F(SceneFileSaving, AnIncompleteFileNeverGoesOverACompleteBackup) {
+  PSession Older;
+  Older.Scene()->SetFrameCount(10);
+  const TVersion Files[] = {TVersion::Complete, TVersion::Cleared, TVersion::Cut};
+  const TVersion Backups[] = {TVersion::Complete, TVersion::Cleared, TVersion::Absent};
+  for (const TVersion FileVersion : Files) {
+    for (const TVersion BackupVersion : Backups) {
+      for (const bool InPlace : {false, true}) {
+        SCOPED_TRACE(std::string("file ") + NameOf(FileVersion) + ", backup " +
+                     NameOf(BackupVersion) + (InPlace ? ", written in place" : ""));
+        TemporaryFolder Folder;
+        const std::string File = Folder / "x.rvl";
+        PutVersion(File, FileBytes(*Old), FileVersion);
+        const std::string Before = FileContents(File);
+        PutVersion(Folder / "x.rvl.bak", FileBytes(Older), BackupVersion);
+        const std::string BackupBefore = FileContents(Folder / "x.rvl.bak");
+        std::vector<std::string> Expected{"x.rvl", "x.rvl.bak"};
+        if (InPlace) {
+          ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
+          Expected.insert(Expected.begin(), "second.rvl");
+        }
+        PSceneFileWriteOptions Options;
+        Options.CreateBackup = true;
+        PSceneFileRefusal Refusal;
+        ASSERT_TRUE(SaveSceneFile(File, *New, Options, Refusal)) << Refusal.Text;
+        EXPECT_EQ(FileContents(File), FileBytes(*New));
+        const bool Kept = FileVersion != TVersion::Complete && BackupVersion == TVersion::Complete;
+        EXPECT_TRUE(FileContents(Folder / "x.rvl.bak") == (Kept ? BackupBefore : Before));
+        EXPECT_EQ(Refusal.Notice,
+                  Kept
+                      ? "x.rvl was incomplete: its backup x.rvl.bak keeps the last complete version"
+                      : "");
+        EXPECT_EQ(Folder.Files(), Expected);
+      }
+    }
+  }
+}
+
+// The sweep of what stopped saves left keeps a complete one while the file it stands for is not
+// complete: it may hold the last complete version. Once the file is complete again, the next
+// save removes it. An incomplete one goes at once.
+TEST_F(SceneFileSaving, ADeadSavesCompleteCopyStaysWhileTheFileIsIncomplete) {
+  const pid_t Gone = GoneProcessId();
+  const TVersion Files[] = {TVersion::Complete, TVersion::Cleared, TVersion::Cut};
+  const TVersion Copies[] = {TVersion::Complete, TVersion::Cut};
+  const std::string Names[] = {"x.rvl.saving-" + std::to_string(Gone) + "-2",
+                               "x.rvl.saving-" + std::to_string(Gone) + "-k3v9q0ab"};
+  for (const TVersion FileVersion : Files) {
+    for (const TVersion CopyVersion : Copies) {
+      for (const std::string &Name : Names) {
+        SCOPED_TRACE(std::string("file ") + NameOf(FileVersion) + ", copy " + NameOf(CopyVersion) +
+                     " named " + Name);
+        TemporaryFolder Folder;
+        const std::string File = Folder / "x.rvl";
+        PutVersion(File, FileBytes(*New), FileVersion);
+        PutVersion(Folder / Name, FileBytes(*Old), CopyVersion);
+        PSceneFileRefusal Refusal;
+        ASSERT_TRUE(SaveSceneFile(File, *New, PSceneFileWriteOptions(), Refusal)) << Refusal.Text;
+        const bool Kept = FileVersion != TVersion::Complete && CopyVersion == TVersion::Complete;
+        std::vector<std::string> Expected{"x.rvl"};
+        if (Kept)
+          Expected.push_back(Name);
+        EXPECT_EQ(Folder.Files(), Expected);
+        ASSERT_TRUE(SaveSceneFile(File, *Old, PSceneFileWriteOptions(), Refusal)) << Refusal.Text;
+        EXPECT_EQ(Folder.Files(), std::vector<std::string>{"x.rvl"});
+      }
+    }
+  }
+}
+
+// Opening a scene that does not read whole names the newest complete version that saves left
+// beside it, for the program to offer: its backup, a backup under another name, the copy or the
+// new content of a stopped save. Another file's backup, an incomplete one, or a file of another
+// user that looks like a save's copy is never named.
+TEST_F(SceneFileSaving, OpeningAnIncompleteSceneNamesTheCompleteVersionBesideIt) {
+  const std::string Copy = "x.rvl.saving-" + std::to_string(GoneProcessId()) + "-k3v9q0ab";
+  struct TBeside {
+    std::string Name;
+    TVersion Version;
+    int Age; // seconds
+    uid_t Owner;
+  };
+  struct TCase {
+    const char *Name;
+    TVersion File;
+    std::vector<TBeside> Beside;
+    std::string Named;
+  };
+  const uid_t Me = ::geteuid();
+  const std::vector<TCase> Cases = {
+      {"its backup", TVersion::Cleared, {{"x.rvl.bak", TVersion::Complete, 100, Me}}, "x.rvl.bak"},
+      {"cut short, its backup",
+       TVersion::Cut,
+       {{"x.rvl.bak", TVersion::Complete, 100, Me}},
+       "x.rvl.bak"},
+      {"an incomplete backup", TVersion::Cleared, {{"x.rvl.bak", TVersion::Cut, 100, Me}}, ""},
+      {"nothing beside it", TVersion::Cleared, {}, ""},
+      {"a stopped save's copy", TVersion::Cleared, {{Copy, TVersion::Complete, 100, Me}}, Copy},
+      {"the newer of a backup and a copy",
+       TVersion::Cleared,
+       {{"x.rvl.bak", TVersion::Complete, 200, Me}, {Copy, TVersion::Complete, 100, Me}},
+       Copy},
+      {"the newer of a copy and a backup",
+       TVersion::Cleared,
+       {{"x.rvl.bak", TVersion::Complete, 100, Me}, {Copy, TVersion::Complete, 200, Me}},
+       "x.rvl.bak"},
+      {"a backup under another name",
+       TVersion::Cut,
+       {{"x.rvl.bak-2", TVersion::Complete, 100, Me}},
+       "x.rvl.bak-2"},
+      {"other files' backups",
+       TVersion::Cleared,
+       {{"y.rvl.bak", TVersion::Complete, 100, Me}, {"x.bak", TVersion::Complete, 100, Me}},
+       ""},
+      {"a copy of another user's", TVersion::Cleared, {{Copy, TVersion::Complete, 100, UserC}}, ""},
+      {"a complete file", TVersion::Complete, {{"x.rvl.bak", TVersion::Complete, 100, Me}}, ""},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TemporaryFolder Folder;
+    const std::string File = Folder / "x.rvl";
+    PutVersion(File, FileBytes(*New), Case.File);
+    bool Untried = false;
+    for (const TBeside &Beside : Case.Beside) {
+      PutVersion(Folder / Beside.Name, FileBytes(*Old), Beside.Version);
+      const struct timespec Times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - Beside.Age, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (Folder / Beside.Name).c_str(), Times, 0), 0);
+      if (Beside.Owner != Me && ::chown((Folder / Beside.Name).c_str(), Beside.Owner, 0) != 0)
+        Untried = true;
+    }
+    if (Untried)
+      continue;
+    PSceneFileRefusal Refusal;
+    const std::unique_ptr<PSession> Read = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
+    EXPECT_EQ(Read == nullptr, Case.File != TVersion::Complete);
+    EXPECT_EQ(Refusal.Previous, Case.Named.empty() ? "" : Folder / Case.Named);
+    if (!Refusal.Previous.empty()) {
+      PSceneFileRefusal Again;
+      EXPECT_NE(OpenSceneFile(Refusal.Previous, PSceneFileReadOptions(), Again), nullptr)
+          << Again.Text;
+    }
+  }
+}
+
+// Kills at random moments of a save that writes a large scene in place (the file has a second
+// name), then a second save (in every other run killed too), then an open: a complete previous
+// or new version is found every time, under the file's name or, where that is incomplete, in the
+// version that the open names beside it; with backups on and off. After a second save that ran
+// to its end, the file is that save's and its backup is complete.
+TEST_F(SceneFileSaving, KillsWhileAFileIsWrittenInPlaceNeverCostTheLastCompleteVersion) {
+  std::vector<std::string> Versions;
+  std::vector<std::unique_ptr<PSession>> Sessions;
+  for (int Frames : {20, 30, 40}) {
+    Sessions.push_back(std::make_unique<PSession>());
+    Sessions.back()->Scene()->SetFrameCount(Frames + 100);
+    Support::AddAnimatedLightsAndCameras(*Sessions.back()->Scene(), 30);
+    Versions.push_back(FileBytes(*Sessions.back()));
+  }
+  auto IsVersion = [&Versions](const std::string &Bytes, std::size_t Upto) {
+    return std::find(Versions.begin(), Versions.begin() + static_cast<std::ptrdiff_t>(Upto),
+                     Bytes) != Versions.begin() + static_cast<std::ptrdiff_t>(Upto);
+  };
+  // Saves Session over File in a child; with Window > 0, kills it at a random moment of that
+  // many microseconds after the file's previous content was kept. The microseconds from then to
+  // the end of the file's writing.
+  std::mt19937 Random(147);
+  auto Save = [&](const std::string &File, const PSession &Session, bool Backup, int Window) {
+    int Pipe[2];
+    EXPECT_EQ(::pipe(Pipe), 0);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+      ::close(Pipe[0]);
+      PFileReplacement::Hooks().AfterStep = [&](const std::string &Step) {
+        if ((Step == "copied" || Step == "replaced") && ::write(Pipe[1], Step.data(), 1) != 1)
+          ::_exit(4);
+      };
+      PSceneFileWriteOptions Options;
+      Options.CreateBackup = Backup;
+      PSceneFileRefusal Refusal;
+      ::_exit(SaveSceneFile(File, Session, Options, Refusal) ? 0 : 3);
+    }
+    ::close(Pipe[1]);
+    char Byte = 0;
+    const bool Copied = ::read(Pipe[0], &Byte, 1) == 1 && Byte == 'c';
+    const auto Start = std::chrono::steady_clock::now();
+    if (Copied && Window > 0) {
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, Window)(Random)));
+      ::kill(Child, SIGKILL);
+    } else if (Copied) {
+      EXPECT_TRUE(::read(Pipe[0], &Byte, 1) == 1 && Byte == 'r');
+    }
+    const auto Written = std::chrono::steady_clock::now();
+    ::close(Pipe[0]);
+    int Status = 0;
+    EXPECT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(Copied);
+    if (Window == 0) {
+      EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    }
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Written - Start).count());
+  };
+  // The complete version found under the file's name, or named beside it; "" for none.
+  auto Found = [&](const std::string &File, std::size_t Upto) {
+    PSceneFileRefusal Refusal;
+    if (OpenSceneFile(File, PSceneFileReadOptions(), Refusal) != nullptr)
+      return IsVersion(FileContents(File), Upto) ? File : std::string(); // a mixed file
+    if (Refusal.Previous.empty() || !IsVersion(FileContents(Refusal.Previous), Upto))
+      return std::string();
+    PSceneFileRefusal Again;
+    return OpenSceneFile(Refusal.Previous, PSceneFileReadOptions(), Again) != nullptr
+               ? Refusal.Previous
+               : std::string();
+  };
+  const int Runs = 5;
+  // Kills that left the file itself neither the old version nor the new one. The versions have
+  // one size: a file of one's head and the other's tail would pass for whole but for its order.
+  int Landed = 0;
+  int LastWindow = 0;
+  for (const bool Backup : {true, false}) {
+    // How long a whole write in place takes here: the kills fall within it, or just after.
+    int Window = 0;
+    {
+      TemporaryFolder Folder;
+      const std::string File = Folder / "x.rvl";
+      PutBytes(File, Versions[0]);
+      ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
+      Window = Save(File, *Sessions[1], Backup, 0) + 1;
+      LastWindow = Window;
+    }
+    for (int Run = 0; Run < Runs; ++Run) {
+      SCOPED_TRACE(std::string(Backup ? "backups on" : "backups off") + ", run " +
+                   std::to_string(Run));
+      TemporaryFolder Folder;
+      const std::string File = Folder / "x.rvl";
+      PutBytes(File, Versions[0]);
+      ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
+      Save(File, *Sessions[1], Backup, Window);
+      if (!IsVersion(FileContents(File), 2))
+        ++Landed;
+      EXPECT_NE(Found(File, 2), "") << "after the first kill";
+      const bool KillAgain = Run % 2 == 1;
+      Save(File, *Sessions[2], Backup, KillAgain ? Window : 0);
+      EXPECT_NE(Found(File, 3), "") << "after the second save";
+      if (!KillAgain) {
+        EXPECT_TRUE(FileContents(File) == Versions[2]);
+        if (Backup) {
+          EXPECT_TRUE(IsVersion(FileContents(Folder / "x.rvl.bak"), 2));
+        }
+      }
+    }
+  }
+  if (Landed == 0)
+    GTEST_SKIP() << "no kill fell while a file was written in place (window " << LastWindow
+                 << " us)";
+  std::printf("%d of %d first kills left the file incomplete; %zu bytes, %d us window\n", Landed,
+              2 * Runs, Versions[0].size(), LastWindow);
 }
 
 } // namespace

@@ -595,6 +595,31 @@ TEST_F(Documents, ABackupOrARenamedSceneOpensAsASceneAndSavesUnderASceneName) {
   EXPECT_EQ(TopLevelNames(*Restored->Scene()), std::vector<std::string>{"Before"});
 }
 
+// A scene that a save stopped while writing it in place left incomplete: opening it tells of it
+// and offers the complete version beside it, the backup; Yes opens that version, No leaves the
+// document as it was.
+TEST_F(Documents, OpeningAnIncompleteSceneOffersTheCompleteVersionBesideIt) {
+  const std::string File = Path("x.rvl");
+  for (const int Answer : {mrYes, mrNo}) {
+    SCOPED_TRACE(Answer == mrYes ? "yes" : "no");
+    WriteKernelScene(Path("other.rvl"), {"Other"});
+    Main->OpenSceneFile(Path("other.rvl"));
+    WriteKernelScene(File, {"Saved"});
+    WriteKernelScene(RVLBackupFileName(File), {"Previous"});
+    std::string Bytes = ReadBytes(File);
+    std::fill(Bytes.begin(), Bytes.begin() + std::min<std::size_t>(Bytes.size(), 512), '\0');
+    WriteBytes(File, Bytes);
+    Prompts.Log.clear();
+    Prompts.Answers = {mrOk, Answer};
+    Main->OpenSceneFile(File);
+    ASSERT_EQ(Prompts.Log.size(), 2u);
+    EXPECT_EQ(Prompts.Log[1], "Complete Version Found|The file x.rvl is incomplete or damaged. Its "
+                              "last complete version is x.rvl.bak, beside it.\nOpen x.rvl.bak?");
+    EXPECT_EQ(TopLevelNames(*Main->Scene()),
+              std::vector<std::string>{Answer == mrYes ? "Previous" : "Other"});
+  }
+}
+
 // Ctrl+S with backups on: a scene named as backups are keeps its old bytes under a name of their
 // own, and the saved scene keeps the file's extended attributes. Run as an ordinary user, in an
 // entry of its own, since the test folder's file system may take no user attributes.

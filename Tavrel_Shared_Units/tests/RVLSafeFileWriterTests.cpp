@@ -8,9 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace RVL {
@@ -152,6 +154,65 @@ TEST_F(SafeFileWriter, ReadsOnlyRegularFilesWithoutBlocking) {
     ASSERT_TRUE(RVLReadRegularFileHead(Folder + "/a.pov", Max, Bytes, FullSize, Error));
     EXPECT_EQ(Bytes, std::string("a\0b\r\nc", 6).substr(0, Max));
     EXPECT_EQ(FullSize, 6u);
+  }
+}
+
+// A script in a sticky shared folder whose backup name another user took: the owner's save is
+// not refused, the backup goes under another name, and the status bar's note says so; with every
+// backup name taken, the script is saved without one, and the note says that.
+TEST_F(SafeFileWriter, AnotherUsersBackupNeverRefusesTheSave) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give files to other users and become them";
+  const struct {
+    int Taken; // backup names another user took: the backup's own, then "-2", "-3", ...
+    const char *Backup;
+    const char *Note;
+  } Cases[] = {
+      {1, "x.pov.bak-2",
+       "x.pov.bak cannot be replaced (Operation not permitted): the backup of x.pov is "
+       "x.pov.bak-2"},
+      {9, nullptr,
+       "x.pov was saved without a backup: x.pov.bak cannot be replaced (Operation not "
+       "permitted)"},
+  };
+  ASSERT_EQ(chmod(Folder.c_str(), 01777), 0);
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Taken);
+    const std::string File = Folder + "/x.pov";
+    Write(File, "old script");
+    ASSERT_EQ(chmod(File.c_str(), 0600), 0);
+    ASSERT_EQ(chown(File.c_str(), 65534, 65534), 0);
+    for (int N = 1; N <= Case.Taken; ++N) {
+      const std::string Name = File + ".bak" + (N == 1 ? "" : "-" + std::to_string(N));
+      Write(Name, "another user's");
+      ASSERT_EQ(chown(Name.c_str(), 4444, 4444), 0);
+      ASSERT_EQ(chmod(Name.c_str(), 0666), 0);
+    }
+    int Pipe[2];
+    ASSERT_EQ(pipe(Pipe), 0);
+    const pid_t Child = fork();
+    if (Child == 0) {
+      std::string Error, Notice;
+      const bool Saved = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 &&
+                         RVLSafeWriteFile(File, "new script", true, Error, &Notice);
+      const bool Told =
+          write(Pipe[1], Notice.data(), Notice.size()) == static_cast<ssize_t>(Notice.size());
+      _exit(Saved && Told ? 0 : 1);
+    }
+    close(Pipe[1]);
+    char Bytes[512];
+    const ssize_t Length = read(Pipe[0], Bytes, sizeof Bytes);
+    close(Pipe[0]);
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    EXPECT_EQ(std::string(Bytes, Length > 0 ? static_cast<std::size_t>(Length) : 0), Case.Note);
+    EXPECT_EQ(Read(File), "new script");
+    if (Case.Backup != nullptr) {
+      EXPECT_EQ(Read(Folder + "/" + Case.Backup), "old script");
+    }
+    EXPECT_EQ(Read(File + ".bak"), "another user's");
+    std::system(("rm -f '" + Folder + "'/x.pov*").c_str());
   }
 }
 
