@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,12 +37,19 @@ bool TRVLPovRayPreview::DisplayAvailable() {
   return platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0;
 }
 
-double TRVLPovRayPreview::PreviewScale(int width, int height, int screenWidth, int screenHeight) {
-  const int roomWidth = screenWidth - 10, roomHeight = screenHeight - 80;
+QSize TRVLPovRayPreview::PreviewSize(int width, int height, int screenWidth, int screenHeight) {
+  const std::int64_t roomWidth = screenWidth - 10, roomHeight = screenHeight - 80;
   if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0 ||
       (width <= roomWidth && height <= roomHeight))
-    return 1.0;
-  return std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+    return QSize(width, height);
+  // The side that reaches furthest past its room fills it exactly; the other keeps the
+  // picture's proportion, cut down to whole pixels. Worked out in whole numbers, as povray drew
+  // it (a scale in floating point lands a hair under the room, a pixel short).
+  if (width * roomHeight > height * roomWidth)
+    return QSize(static_cast<int>(roomWidth),
+                 std::max(1, static_cast<int>(height * roomWidth / width)));
+  return QSize(std::max(1, static_cast<int>(width * roomHeight / height)),
+               static_cast<int>(roomHeight));
 }
 
 bool TRVLPovRayPreview::Open(int width, int height) {
@@ -76,15 +84,18 @@ bool TRVLPovRayPreview::Open(int width, int height) {
     return false;
   }
   // Unmanaged (override-redirect) and redirected: mapped, as SDL needs, yet never drawn on the
-  // screen, and its contents are kept whatever lies over it.
+  // screen, and its contents are kept whatever lies over it. It lies wholly outside the screen
+  // (above and left of it), so that no read of the screen's pixels (a capture of the root window
+  // or of a window under it, as screen recorders and VNC servers take) ever holds it; its
+  // contents are read from the pixmap Composite keeps them in.
   XSetWindowAttributes attributes;
   std::memset(&attributes, 0, sizeof(attributes));
   attributes.override_redirect = True;
   attributes.background_pixel = BlackPixel(display, screen);
   const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWOverrideRedirect | CWBackPixel, &attributes);
+      XCreateWindow(display, RootWindow(display, screen), -width - 16, -height - 16,
+                    static_cast<unsigned>(width), static_cast<unsigned>(height), 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
   XCompositeRedirectWindow(display, window, CompositeRedirectManual);
   XMapWindow(display, window);
   FDamage = XDamageCreate(display, window, XDamageReportRawRectangles);
@@ -94,10 +105,10 @@ bool TRVLPovRayPreview::Open(int width, int height) {
   FDamageEvent = damageEvent;
   FWidth = width;
   FHeight = height;
-  const double scale = PreviewScale(width, height, DisplayWidth(display, screen),
-                                    DisplayHeight(display, screen));
-  FDrawnWidth = std::clamp(static_cast<int>(width * scale), 1, width);
-  FDrawnHeight = std::clamp(static_cast<int>(height * scale), 1, height);
+  const QSize drawn =
+      PreviewSize(width, height, DisplayWidth(display, screen), DisplayHeight(display, screen));
+  FDrawnWidth = std::clamp(drawn.width(), 1, width);
+  FDrawnHeight = std::clamp(drawn.height(), 1, height);
   FLast = QImage(FDrawnWidth, FDrawnHeight, QImage::Format_RGB32);
   FLast.fill(0u);
   FDamaged = false;
@@ -172,6 +183,9 @@ void TRVLPovRayPreview::Close() {
   if (display == nullptr)
     return;
   CloseSharedImage();
+  if (FPixmap != 0)
+    XFreePixmap(display, FPixmap);
+  FPixmap = 0;
   XDamageDestroy(display, FDamage);
   XDestroyWindow(display, FWindow);
   XCloseDisplay(display);
@@ -222,14 +236,20 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
     const int screen = DefaultScreen(display);
     OpenSharedImage(DefaultVisual(display, screen), DefaultDepth(display, screen));
   }
+  // The window's own pixmap: the window lies outside the screen, where a read of it would fail.
+  // Named anew for each read, since a window that was resized has a new one.
+  if (FPixmap != 0)
+    XFreePixmap(display, FPixmap);
+  FPixmap = XCompositeNameWindowPixmap(display, FWindow);
+  const Drawable source = FPixmap != 0 ? FPixmap : FWindow;
   XImage *image = static_cast<XImage *>(FSharedImage);
-  if (image != nullptr && !XShmGetImage(display, FWindow, image, 0, 0, AllPlanes)) {
+  if (image != nullptr && !XShmGetImage(display, source, image, 0, 0, AllPlanes)) {
     CloseSharedImage();
     image = nullptr;
   }
   const bool shared = image != nullptr;
   if (!shared)
-    image = XGetImage(display, FWindow, 0, 0, static_cast<unsigned>(FDrawnWidth),
+    image = XGetImage(display, source, 0, 0, static_cast<unsigned>(FDrawnWidth),
                       static_cast<unsigned>(FDrawnHeight), AllPlanes, ZPixmap);
   FLastRead = std::chrono::steady_clock::now();
   FReadCost = FLastRead - now;

@@ -10,7 +10,8 @@ namespace RVL {
 
 // Where povray's own preview is drawn and read back while it renders. povray (through SDL 1.2)
 // draws into the X window that SDL_WINDOWID names; that window is the host's own: never on the
-// screen (no window manager sees it, Composite keeps its contents in a pixmap of its own), so
+// screen (no window manager sees it, it lies outside the screen, and Composite keeps its
+// contents in a pixmap of its own, which is read), so
 // what povray drew can be read whatever covers, minimises or closes POV-Ray's window. Damage
 // tells when povray drew; SDL reports its whole surface each time, so the changed parts are
 // found by comparing the window with what was read before, in tiles.
@@ -59,9 +60,9 @@ public:
   // milliseconds, and the modeler takes what it gets in confirmed messages.
   static constexpr int ReadIntervalMs = 250;
 
-  // povray shrinks its preview when the picture is larger than the screen, as its SDL display
-  // does (a margin for the window's frame kept); the scale of the preview, at most 1.
-  static double PreviewScale(int width, int height, int screenWidth, int screenHeight);
+  // povray shrinks its preview when the picture is larger than the screen (less a margin for
+  // the window's frame: 10 pixels across, 80 down); the size it draws the preview at.
+  static QSize PreviewSize(int width, int height, int screenWidth, int screenHeight);
 
 private:
   void OpenSharedImage(void *visual, int depth);
@@ -69,6 +70,8 @@ private:
 
   void *FDisplay = nullptr; // Display *
   unsigned long FWindow = 0;
+  // The pixmap Composite keeps the window's contents in (named while it is mapped).
+  unsigned long FPixmap = 0;
   unsigned long FDamage = 0;
   int FDamageEvent = 0;
   int FWidth = 0, FHeight = 0;

@@ -6,6 +6,7 @@
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,32 @@ Slab(-2, 0.3, 100, 20000)
 )";
 
 // povray's SDL display shrinks a picture larger than the screen (less a margin for the window's
-// frame) to fit: the preview's parts are enlarged back by the same scale. The sizes povray drew
-// on a 1280 by 1024 screen.
-TEST(PovRayJobTest, PreviewScaleIsPovraysOwn) {
+// frame) to fit: the preview's parts are enlarged back by the same scale. The sizes povray 3.7
+// drew its preview window at (xwininfo), with +D under Xvfb screens of these sizes.
+TEST(PovRayJobTest, PreviewSizeIsWhatPovrayDrew) {
   const struct {
-    int Width, Height, DrawnWidth, DrawnHeight;
-  } cases[] = {{320, 240, 320, 240}, {1270, 944, 1270, 944}, {1400, 900, 1270, 816},
-               {2400, 1800, 1258, 944}};
+    int ScreenWidth, ScreenHeight, Width, Height, DrawnWidth, DrawnHeight;
+  } cases[] = {
+      {1280, 1024, 320, 240, 320, 240},   {1280, 1024, 1270, 944, 1270, 944},
+      {1280, 1024, 1400, 900, 1270, 816}, {1280, 1024, 2400, 1800, 1258, 944},
+      {1600, 1000, 2400, 1800, 1226, 920}, {320, 240, 311, 160, 310, 159},
+      {320, 240, 310, 160, 310, 160},     {320, 240, 310, 161, 308, 160},
+      {320, 240, 311, 161, 309, 160},     {320, 240, 400, 300, 213, 160},
+      {320, 240, 333, 777, 68, 160},      {320, 240, 640, 481, 212, 160},
+      {320, 240, 429, 602, 114, 160},     {320, 240, 797, 602, 211, 160},
+      {320, 240, 936, 610, 245, 160},     {320, 240, 796, 581, 219, 160},
+      {320, 240, 1185, 1129, 167, 160},   {400, 300, 538, 871, 135, 220},
+      {400, 300, 561, 1142, 108, 220},    {400, 300, 957, 727, 289, 220},
+      {400, 300, 338, 366, 203, 220},     {400, 300, 390, 221, 388, 220},
+      {400, 300, 391, 220, 390, 219},     {400, 300, 780, 440, 390, 220},
+      {400, 300, 780, 441, 389, 220}, {400, 300, 390, 220, 390, 220},
+  };
   for (const auto &test : cases) {
-    SCOPED_TRACE(std::to_string(test.Width) + "x" + std::to_string(test.Height));
-    const double scale = TRVLPovRayPreview::PreviewScale(test.Width, test.Height, 1280, 1024);
-    EXPECT_EQ(static_cast<int>(test.Width * scale), test.DrawnWidth);
-    EXPECT_EQ(static_cast<int>(test.Height * scale), test.DrawnHeight);
+    SCOPED_TRACE(std::to_string(test.Width) + "x" + std::to_string(test.Height) + " on " +
+                 std::to_string(test.ScreenWidth) + "x" + std::to_string(test.ScreenHeight));
+    EXPECT_EQ(TRVLPovRayPreview::PreviewSize(test.Width, test.Height, test.ScreenWidth,
+                                             test.ScreenHeight),
+              QSize(test.DrawnWidth, test.DrawnHeight));
   }
 }
 
@@ -126,6 +141,87 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
   EXPECT_EQ(undrawn.Rgb[0] + undrawn.Rgb[1] + undrawn.Rgb[2], 0)
       << "the last picture is still there: " << undrawn.Rgb[0] << "," << undrawn.Rgb[1] << ","
       << undrawn.Rgb[2];
+}
+
+// The pixels of a capture of the whole screen, as `xwd -root` takes it (an X GetImage of the root
+// window); a null image when xwd is missing or its output is not understood.
+QImage CaptureOfTheScreen() {
+  QProcess xwd;
+  xwd.start("xwd", {"-root", "-silent"});
+  if (!xwd.waitForFinished(30000) || xwd.exitCode() != 0)
+    return QImage();
+  const QByteArray dump = xwd.readAllStandardOutput();
+  // The dump's header: 25 big-endian 32-bit words, the window's name, the colours, the pixels.
+  const auto word = [&dump](int index) -> quint32 {
+    if (dump.size() < 4 * (index + 1))
+      return 0;
+    const auto *bytes = reinterpret_cast<const uchar *>(dump.constData()) + 4 * index;
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+  };
+  const quint32 headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
+  const quint32 bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
+  const qint64 start = qint64(headerSize) + 12 * qint64(colours);
+  if (bitsPerPixel != 32 || width == 0 || height == 0 ||
+      dump.size() < start + qint64(bytesPerLine) * height)
+    return QImage();
+  QImage screen(int(width), int(height), QImage::Format_RGB32);
+  for (quint32 y = 0; y < height; ++y) {
+    const auto *row = reinterpret_cast<const uchar *>(dump.constData()) + start + y * bytesPerLine;
+    for (quint32 x = 0; x < width; ++x) {
+      const uchar *p = row + 4 * x;
+      // Least significant byte first (0) or most (1).
+      const quint32 pixel = byteOrder == 0
+                                ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
+                                : quint32(p[3]) | quint32(p[2]) << 8 | quint32(p[1]) << 16;
+      screen.setPixel(int(x), int(y), 0xff000000u | pixel);
+    }
+  }
+  return screen;
+}
+
+// povray draws its preview into a window of the host's that is never shown: a capture of the
+// screen while it draws (as screen recorders and VNC servers take one) holds none of its pixels.
+TEST_F(PvengineStreamTest, NoCaptureOfTheScreenHoldsTheHiddenPreview) {
+  if (!TRVLPovRayPreview::DisplayAvailable())
+    GTEST_SKIP() << "no X display: povray draws no preview here";
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  if (CaptureOfTheScreen().isNull())
+    GTEST_SKIP() << "xwd cannot capture this screen";
+  TRVLPovRayPreview preview;
+  if (!preview.Open(16, 16))
+    GTEST_SKIP() << "the X display cannot take povray's preview: " << preview.ErrorText();
+  preview.Close();
+
+  TRVLPvengineHost host(nullptr, 102);
+  host.LoadExtensions({TAVREL_END_PROBE});
+  ASSERT_EQ(host.Extensions().size(), 1u);
+  const int endsBefore = ReadEndProbe(TAVREL_END_PROBE).Ends;
+  WriteFile(Folder() + "/scene.pov", SlowerRowsScene);
+  ASSERT_EQ(AskToRender(host, "+W320 +H240", Folder() + "/scene.pov"), 1);
+  // The blue background at the top left: povray has drawn it into its window.
+  TProbeBlocks corner;
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [&] {
+        corner = ReadProbeBlocks(TAVREL_END_PROBE, 2, 2);
+        return corner.Rgb[2] > 100 && corner.Rgb[0] < corner.Rgb[2] && corner.Rgb[1] < corner.Rgb[2];
+      },
+      30000))
+      << "no part of the picture came in 30 s of rendering";
+  ASSERT_TRUE(host.Rendering());
+  const QImage screen = CaptureOfTheScreen();
+  ASSERT_FALSE(screen.isNull());
+  const QRgb drawn = qRgb(corner.Rgb[0], corner.Rgb[1], corner.Rgb[2]);
+  int seen = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x)
+      seen += screen.pixel(x, y) == drawn;
+  EXPECT_EQ(seen, 0) << "pixels of povray's hidden preview are on the screen";
+
+  EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > endsBefore && !host.Rendering(); },
+      20000));
 }
 
 } // namespace
