@@ -69,10 +69,11 @@ bool TRVLPovRayPreview::Open(int width, int height) {
   int major = 0, minor = 2;
   const int screen = DefaultScreen(display);
   Visual *visual = DefaultVisual(display, screen);
-  if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
-    FErrorText = "the X server has no Damage extension";
-  } else if (!XCompositeQueryExtension(display, &compositeEvent, &compositeError) ||
-             !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2)) {
+  // Without Damage nothing tells when povray drew: the window is read at every interval
+  // instead, and its tiles compared with the last read find what changed.
+  const bool damage = XDamageQueryExtension(display, &damageEvent, &damageError);
+  if (!XCompositeQueryExtension(display, &compositeEvent, &compositeError) ||
+      !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2)) {
     FErrorText = "the X server has no Composite extension";
   } else if (DefaultDepth(display, screen) < 24 || visual->c_class != TrueColor ||
              visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 ||
@@ -98,11 +99,12 @@ bool TRVLPovRayPreview::Open(int width, int height) {
                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
   XCompositeRedirectWindow(display, window, CompositeRedirectManual);
   XMapWindow(display, window);
-  FDamage = XDamageCreate(display, window, XDamageReportRawRectangles);
+  FDamage = damage ? XDamageCreate(display, window, XDamageReportRawRectangles) : 0;
   XSync(display, False);
   FDisplay = display;
   FWindow = window;
   FDamageEvent = damageEvent;
+  FPolled = !damage;
   FWidth = width;
   FHeight = height;
   const QSize drawn =
@@ -186,7 +188,8 @@ void TRVLPovRayPreview::Close() {
   if (FPixmap != 0)
     XFreePixmap(display, FPixmap);
   FPixmap = 0;
-  XDamageDestroy(display, FDamage);
+  if (FDamage != 0)
+    XDamageDestroy(display, FDamage);
   XDestroyWindow(display, FWindow);
   XCloseDisplay(display);
   FDisplay = nullptr;
@@ -211,9 +214,11 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
   while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
-    if (event.type == FDamageEvent + XDamageNotify)
+    if (!FPolled && event.type == FDamageEvent + XDamageNotify)
       FDamaged = true;
   }
+  if (FPolled)
+    FDamaged = true;
   // Before povray renders, its window holds nothing of the picture.
   if (!FStarted)
     return regions;
@@ -227,7 +232,8 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
     return regions;
   // The damage is taken before the read, so that what povray draws during the read is told
   // again.
-  XDamageSubtract(display, FDamage, None, None);
+  if (FDamage != 0)
+    XDamageSubtract(display, FDamage, None, None);
   XSync(display, False);
   FDamaged = false;
   // Made at the first read, while povray starts, rather than before povray can.

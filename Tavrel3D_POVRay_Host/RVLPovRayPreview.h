@@ -34,8 +34,9 @@ public:
   // it names a platform) draws on X. Without one, povray renders as before, without a preview.
   static bool DisplayAvailable();
   // Opens the display and makes the window for a picture of that size; false (and nothing held)
-  // when there is no display or it lacks Composite or Damage, or its pixels are not 32-bit
-  // true colour. Why goes to ErrorText.
+  // when there is no display or it lacks Composite, or its pixels are not 32-bit true colour.
+  // Why goes to ErrorText. Without Damage the window is read at every interval; without MIT-SHM
+  // it is read through the X connection.
   bool Open(int width, int height);
   void Close();
   bool IsOpen() const { return FDisplay != nullptr; }
@@ -78,6 +79,8 @@ private:
   // The part of the window povray draws in (the picture, scaled down to the preview).
   int FDrawnWidth = 0, FDrawnHeight = 0;
   bool FDamaged = false;
+  // No Damage extension: the window is read at every interval.
+  bool FPolled = false;
   bool FWhole = false;   // every tile goes at the next read
   bool FStarted = false; // povray renders: its window shows the picture
   // The image read into, in memory shared with the server (an XImage and its segment), or null.

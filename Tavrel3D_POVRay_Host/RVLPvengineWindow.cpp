@@ -82,6 +82,11 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
   FState = new QLabel;
   FState->setObjectName("State");
   statusBar()->addWidget(FState, 1);
+  // Why the picture is not drawn here as povray draws it, when it is not.
+  FPreviewNote = new QLabel;
+  FPreviewNote->setObjectName("PreviewNote");
+  FPreviewNote->hide();
+  statusBar()->addWidget(FPreviewNote, 2);
   statusBar()->addPermanentWidget(FProgress);
 
   FFrontLook = new QTimer(this);
@@ -125,6 +130,10 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
     RenderStarted(width, height, toFront);
   };
   FHost->OnShowWindow = [this] { BringToFront(); };
+  FHost->OnPreviewNote = [this](const std::string &note) {
+    FPreviewNote->setText(QString::fromStdString(note));
+    FPreviewNote->setVisible(!note.empty());
+  };
   FHost->OnProgressShown = [this](long done, long total) { RenderProgress(done, total); };
   FHost->OnRenderEnded = [this](TRVLRenderEnd end, const std::string &error) {
     RenderEnded(end, error);

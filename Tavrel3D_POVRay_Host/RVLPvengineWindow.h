@@ -74,6 +74,7 @@ private:
   QAction *FActualSize = nullptr;
   QProgressBar *FProgress;
   QLabel *FState;
+  QLabel *FPreviewNote;
   QAction *FStop;
   // The running render (or the last one) brings the window to the front.
   bool FToFront = true;

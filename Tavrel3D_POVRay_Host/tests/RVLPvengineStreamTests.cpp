@@ -1,16 +1,23 @@
 // The pixels povray draws reach the extensions while it renders, on an X server: povray draws its
 // preview into the host's window, and the host hands on what it drew.
+#include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 #include "Tavrel3D_POVRay_Host/RVLPovRayPreview.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <string>
 
 namespace RVL {
@@ -222,6 +229,129 @@ TEST_F(PvengineStreamTest, NoCaptureOfTheScreenHoldsTheHiddenPreview) {
   EXPECT_TRUE(TestSupport::WaitUntil(
       [&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > endsBefore && !host.Rendering(); },
       20000));
+}
+
+// An X server of the test's own (Xvfb with the arguments given), stopped when it goes.
+class TOwnXServer {
+public:
+  TOwnXServer(const QStringList &arguments, const std::string &folder)
+      : FDisplayFile(folder + "/xvfb-display") {
+    std::remove(FDisplayFile.c_str());
+    QString command = "exec Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset";
+    for (const QString &argument : arguments)
+      command += " " + argument;
+    command += " 3>'" + QString::fromStdString(FDisplayFile) + "'";
+    FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FServer.start("sh", {"-c", command});
+    TestSupport::WaitUntil(
+        [this] {
+          std::ifstream in(FDisplayFile);
+          std::getline(in, FDisplay);
+          return !FDisplay.empty() || FServer.state() == QProcess::NotRunning;
+        },
+        30000);
+  }
+  ~TOwnXServer() {
+    FServer.terminate();
+    if (!FServer.waitForFinished(10000))
+      FServer.kill();
+    FServer.waitForFinished(10000);
+  }
+  // ":n", or empty when the server did not start.
+  std::string Display() const { return FDisplay.empty() ? std::string() : ":" + FDisplay; }
+
+private:
+  std::string FDisplayFile;
+  std::string FDisplay;
+  QProcess FServer;
+};
+
+// Every display shows the render as povray draws it, or says where and why not: without Damage
+// the host's hidden window is read at every interval, without MIT-SHM through the connection,
+// and without Composite (which keeps the hidden window's contents) povray shows the render in a
+// window of its own, and the job says so for POV-Ray's window's status line.
+TEST_F(PvengineStreamTest, EveryDisplayShowsTheRenderAsDrawnOrSaysWhy) {
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdpyinfo >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "Xvfb or xdpyinfo is not installed";
+  const struct {
+    const char *Missing; // the extension the server runs without, or none
+    const char *Note;    // what the job says of its preview
+  } cases[] = {
+      {nullptr, ""},
+      {"DAMAGE", ""},
+      {"MIT-SHM", ""},
+      {"Composite", "Shown as drawn in povray's own window: the X server has no Composite extension"},
+  };
+  const char *platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string savedPlatform = platform != nullptr ? platform : "";
+  const char *display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display != nullptr ? display : "";
+  unsetenv("QT_QPA_PLATFORM");
+  WriteFile(Folder() + "/scene.pov", SlowerRowsScene);
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.Missing != nullptr ? std::string("without ") + test.Missing
+                                         : std::string("every extension"));
+    QStringList arguments;
+    if (test.Missing != nullptr)
+      arguments << "-extension" << test.Missing;
+    TOwnXServer server(arguments, Folder());
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    const QString extensions =
+        CommandOutput("xdpyinfo", {"-display", QString::fromStdString(server.Display())});
+    ASSERT_FALSE(extensions.isEmpty());
+    if (test.Missing != nullptr && extensions.contains(QString(" ") + test.Missing + "\n")) {
+      ADD_FAILURE() << "the server still has " << test.Missing;
+      continue;
+    }
+
+    std::mutex lock;
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(0u);
+    std::atomic<bool> ended{false};
+    TRVLPovRayJob job;
+    job.Preview = true;
+    job.OnRegion = [&](int x, int y, const QImage &pixels) {
+      std::lock_guard<std::mutex> hold(lock);
+      QPainter painter(&picture);
+      painter.drawImage(x, y, pixels);
+    };
+    job.OnEnd = [&](TRVLRenderEnd) { ended = true; };
+    ASSERT_TRUE(job.Start(Folder() + "/scene.pov", 320, 240)) << job.ErrorText();
+    EXPECT_EQ(job.PreviewNote(), test.Note);
+    if (std::string(test.Note).empty()) {
+      // The blue background at the top left comes while povray is still at the slow rows.
+      EXPECT_TRUE(TestSupport::WaitUntil(
+          [&] {
+            std::lock_guard<std::mutex> hold(lock);
+            const QColor corner = picture.pixelColor(2, 2);
+            return corner.blue() > 100 && corner.red() < corner.blue() &&
+                   corner.green() < corner.blue();
+          },
+          30000))
+          << "no part of the picture came in 30 s of rendering";
+      EXPECT_FALSE(ended) << "the parts came only once povray had ended";
+    } else {
+      // povray's own window is on the screen while it renders.
+      EXPECT_TRUE(TestSupport::WaitUntil(
+          [&] {
+            return CommandOutput("xwininfo", {"-display", QString::fromStdString(server.Display()),
+                                              "-root", "-tree"})
+                .contains("\"povray\"");
+          },
+          30000))
+          << "povray showed no window of its own";
+      EXPECT_FALSE(ended);
+    }
+    job.Stop();
+    job.Wait();
+    EXPECT_TRUE(ended);
+  }
+  setenv("DISPLAY", savedDisplay.c_str(), 1);
+  if (!savedPlatform.empty())
+    setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
 }
 
 } // namespace
