@@ -163,8 +163,9 @@ TEST_F(LinkTest, FileMovedOrMadeUnreadableIsPutBackUnderTheMappings) {
     EXPECT_FALSE(later.Recreated());
     EXPECT_EQ(static_cast<const char *>(later.Buffer())[200], 'b');
     // What the link held goes with it where the file was made anew.
-    if (std::string(test.What) != "replaced by another file")
+    if (std::string(test.What) != "replaced by another file") {
       EXPECT_EQ(static_cast<const char *>(later.Buffer())[0], 'k');
+    }
   }
 }
 
