@@ -240,19 +240,20 @@ bool RestoreMode(int handle) {
 
 int RemoveEntry(const char *path, const struct stat *, int, FTW *) { return remove(path); }
 
-// The link's file of this name, when what its path names is no longer the file `handle` has
-// open (it was removed, or a folder or another file was put in its place): the path's own file
-// is opened (`handle`), made anew when there is none (`fresh`), so that every process of the
-// link that looks comes to the same file. False when the file is still in its place, or when
-// the path cannot be put right now (the next look tries again).
-bool ReopenIfMoved(const std::string &name, int current, std::string &path, int &handle,
-                   bool &fresh) {
-  try {
-    path = IPCObjectFolder() + "/" + name;
-  } catch (const EIPCException &) {
-    return false;
-  }
+// The link's file at `path` (where it was opened), when what the path names is no longer the
+// file `current` has open (it was removed, or a folder or another file was put in its place):
+// the path's own file is opened (`handle`), made anew when there is none (`fresh`), so that
+// every process of the link that looks comes to the same file. False when the file is still in
+// its place, or when the path cannot be put right now (the next look tries again).
+bool ReopenIfMoved(const std::string &path, int current, int &handle, bool &fresh) {
+  // The link's folder itself, when it went with the file.
+  const std::string folder = path.substr(0, path.rfind('/'));
   struct stat mine, there;
+  if (lstat(folder.c_str(), &there) != 0 && mkdir(folder.c_str(), 0700) != 0)
+    return false;
+  if (lstat(folder.c_str(), &there) != 0 || !S_ISDIR(there.st_mode) ||
+      there.st_uid != getuid())
+    return false;
   if (fstat(current, &mine) != 0)
     return false;
   if (lstat(path.c_str(), &there) == 0) {
@@ -342,6 +343,7 @@ TSharedMem::TSharedMem(const std::string &name, std::uint32_t size) : FName(name
 
 void TSharedMem::Open() {
   const std::string path = IPCObjectFolder() + "/" + FName;
+  FPath = path;
   FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (FHandle < 0)
     throw EIPCException(ErrorText(FName, errno));
@@ -412,10 +414,9 @@ bool TSharedMem::RestorePlace() {
   if (FHandle < 0 || FView == nullptr)
     return false;
   bool damaged = RestoreMode(FHandle);
-  std::string path;
   int handle = -1;
   bool fresh = false;
-  if (!ReopenIfMoved(FName, FHandle, path, handle, fresh))
+  if (!ReopenIfMoved(FPath, FHandle, handle, fresh))
     return damaged;
   // A file made here carries what the link holds now; one another process made meanwhile
   // already does. Its size is put right either way, before it is mapped.
@@ -516,13 +517,14 @@ bool TRVLEvent::WaitTaking(int milliseconds, const std::function<bool()> &take) 
 
 // --- TMutex
 
-TMutex::TMutex(const std::string &name) : FName(name) {
+TMutex::TMutex(const std::string &name) {
   std::string path;
   try {
     path = IPCObjectFolder() + "/" + name;
   } catch (const EIPCException &error) {
     throw EIPCAbort(error.what());
   }
+  FPath = path;
   FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (FHandle < 0)
     throw EIPCAbort(ErrorText(name, errno));
@@ -558,10 +560,9 @@ bool TMutex::Restore() {
   // Swapped only while no thread of this process holds the lock.
   if (!FLocal.try_lock())
     return damaged;
-  std::string path;
   int handle = -1;
   bool fresh = false;
-  if (ReopenIfMoved(FName, FHandle, path, handle, fresh)) {
+  if (ReopenIfMoved(FPath, FHandle, handle, fresh)) {
     close(FHandle);
     FHandle = handle;
     IPCNoteDamage();
@@ -907,6 +908,7 @@ void TIPCMonitor::Activate() {
       throw EMonitorActive("Tavrel3D is Already Active.");
     }
     FLockHandle = handle;
+    FLockPath = path;
   }
   // Clients of processes that ended while no monitor ran are forgotten before the first connect;
   // records that cannot be true are cleared.
@@ -1035,10 +1037,9 @@ void TIPCMonitor::WatchFiles() {
     return;
   bool damaged = RestoreFiles();
   // The lock that keeps a second modeler out is put back too, and taken again.
-  std::string path;
   int handle = -1;
   bool fresh = false;
-  if (FLockHandle >= 0 && ReopenIfMoved(MonitorLockName, FLockHandle, path, handle, fresh)) {
+  if (FLockHandle >= 0 && ReopenIfMoved(FLockPath, FLockHandle, handle, fresh)) {
     flock(handle, LOCK_EX | LOCK_NB);
     close(FLockHandle);
     FLockHandle = handle;

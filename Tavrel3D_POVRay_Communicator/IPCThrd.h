@@ -203,6 +203,8 @@ private:
   bool RestorePlace();
 
   std::string FName;
+  // Where the file was opened: the link's folder as it was named then.
+  std::string FPath;
   std::uint32_t FSize;
   void *FView = nullptr;
   bool FCreated = false;
@@ -260,7 +262,7 @@ public:
   bool Restore();
 
 private:
-  std::string FName;
+  std::string FPath;
   int FHandle = -1;
   std::timed_mutex FLocal;
   bool FHeld = false;
@@ -515,6 +517,7 @@ private:
   int FSignalID = 0;
   _TRVLEventData FSignalData{};
   int FLockHandle = -1;
+  std::string FLockPath;
 };
 
 // The extension's end.
