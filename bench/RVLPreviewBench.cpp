@@ -296,6 +296,7 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
     } else if (stopCycles) {
       for (auto _ : state) {
         bool rendered = true;
+        const long launched = ResidentKb(host);
         for (int cycle = 0; rendered && cycle < 20; ++cycle)
           rendered = renderThenStop();
         const long before = ResidentKb(host);
@@ -311,6 +312,7 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
           state.SkipWithError("a render did not stream, or the host's memory could not be read");
           break;
         }
+        state.counters["host_kb_launched"] = static_cast<double>(launched);
         state.counters["host_kb_before"] = static_cast<double>(before);
         state.counters["host_kb_after"] = static_cast<double>(after);
         RVLBench::ReportTarget(state, "MB host growth", (after - before) / 1024.0, 1.0);
