@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <ftw.h>
 #include <linux/futex.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -224,6 +225,63 @@ void UnregisterMapping(int index) {
   MappedFiles[index].Used = false;
 }
 
+// A file of the link that its user can no longer read or write (whose mode was changed: every
+// process that opens it later would fail) is made the user's to read and write alone again;
+// true when it had to be.
+bool RestoreMode(int handle) {
+  struct stat info;
+  if (fstat(handle, &info) != 0 || (info.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR))
+    return false;
+  if (fchmod(handle, 0600) != 0)
+    return false;
+  IPCNoteDamage();
+  return true;
+}
+
+int RemoveEntry(const char *path, const struct stat *, int, FTW *) { return remove(path); }
+
+// The link's file at `path` (where it was opened), when what the path names is no longer the
+// file `current` has open (it was removed, or a folder or another file was put in its place):
+// the path's own file is opened (`handle`), made anew when there is none (`fresh`), so that
+// every process of the link that looks comes to the same file. False when the file is still in
+// its place, or when the path cannot be put right now (the next look tries again).
+bool ReopenIfMoved(const std::string &path, int current, int &handle, bool &fresh) {
+  // The link's folder itself, when it went with the file.
+  const std::string folder = path.substr(0, path.rfind('/'));
+  struct stat mine, there;
+  if (lstat(folder.c_str(), &there) != 0 && mkdir(folder.c_str(), 0700) != 0)
+    return false;
+  if (lstat(folder.c_str(), &there) != 0 || !S_ISDIR(there.st_mode) ||
+      there.st_uid != getuid())
+    return false;
+  if (fstat(current, &mine) != 0)
+    return false;
+  if (lstat(path.c_str(), &there) == 0) {
+    if (there.st_dev == mine.st_dev && there.st_ino == mine.st_ino)
+      return false;
+    // Not a file of ours: it goes, a folder with all in it (the link's folder is the user's
+    // alone, so nothing in it is anyone else's).
+    if (S_ISDIR(there.st_mode))
+      nftw(path.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+    else if (!S_ISREG(there.st_mode) || there.st_uid != getuid())
+      unlink(path.c_str());
+  }
+  handle = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  fresh = handle >= 0;
+  if (!fresh && errno == EEXIST)
+    handle = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (handle < 0)
+    return false;
+  struct stat opened;
+  if (fstat(handle, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != getuid()) {
+    close(handle);
+    handle = -1;
+    return false;
+  }
+  RestoreMode(handle);
+  return true;
+}
+
 } // namespace
 
 void IPCNoteDamage() { Damage.fetch_add(1); }
@@ -285,6 +343,7 @@ TSharedMem::TSharedMem(const std::string &name, std::uint32_t size) : FName(name
 
 void TSharedMem::Open() {
   const std::string path = IPCObjectFolder() + "/" + FName;
+  FPath = path;
   FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (FHandle < 0)
     throw EIPCException(ErrorText(FName, errno));
@@ -333,6 +392,7 @@ bool TSharedMem::RestoreSize() {
   TMappedFile *mapping = FMapping >= 0 ? &MappedFiles[FMapping] : nullptr;
   // A fault under the mapping that the bus error handler put right.
   const bool faulted = mapping != nullptr && mapping->Faulted.exchange(false);
+  const bool moved = RestorePlace();
   struct stat info;
   bool resized = false;
   if (FHandle >= 0 && fstat(FHandle, &info) == 0 && info.st_size != static_cast<off_t>(FSize) &&
@@ -347,7 +407,49 @@ bool TSharedMem::RestoreSize() {
     if (view == FView)
       mapping->Detached = false;
   }
-  return faulted || resized;
+  return faulted || moved || resized;
+}
+
+bool TSharedMem::RestorePlace() {
+  if (FHandle < 0 || FView == nullptr)
+    return false;
+  bool damaged = RestoreMode(FHandle);
+  int handle = -1;
+  bool fresh = false;
+  if (!ReopenIfMoved(FPath, FHandle, handle, fresh))
+    return damaged;
+  // A file made here carries what the link holds now; one another process made meanwhile
+  // already does. Its size is put right either way, before it is mapped.
+  struct stat info;
+  bool sound = fstat(handle, &info) == 0 &&
+               (info.st_size == static_cast<off_t>(FSize) || ftruncate(handle, FSize) == 0);
+  if (sound && fresh) {
+    std::size_t done = 0;
+    const auto *bytes = static_cast<const char *>(FView);
+    while (sound && done < FSize) {
+      const ssize_t written = pwrite(handle, bytes + done, FSize - done, static_cast<off_t>(done));
+      if (written < 0 && errno == EINTR)
+        continue;
+      sound = written > 0;
+      if (sound)
+        done += static_cast<std::size_t>(written);
+    }
+  }
+  // Mapped over the old file at the same place, so that every pointer into it stays good.
+  if (!sound || mmap(FView, FSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, handle, 0) !=
+                    FView) {
+    close(handle);
+    return damaged;
+  }
+  flock(handle, LOCK_SH);
+  if (FMapping >= 0) {
+    MappedFiles[FMapping].Handle = handle;
+    MappedFiles[FMapping].Detached = false;
+  }
+  close(FHandle);
+  FHandle = handle;
+  IPCNoteDamage();
+  return true;
 }
 
 TSharedMem::~TSharedMem() {
@@ -422,6 +524,7 @@ TMutex::TMutex(const std::string &name) {
   } catch (const EIPCException &error) {
     throw EIPCAbort(error.what());
   }
+  FPath = path;
   FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (FHandle < 0)
     throw EIPCAbort(ErrorText(name, errno));
@@ -448,6 +551,25 @@ bool TMutex::Get(int milliseconds) {
   }
   FHeld = true;
   return true;
+}
+
+bool TMutex::Restore() {
+  if (FHandle < 0)
+    return false;
+  bool damaged = RestoreMode(FHandle);
+  // Swapped only while no thread of this process holds the lock.
+  if (!FLocal.try_lock())
+    return damaged;
+  int handle = -1;
+  bool fresh = false;
+  if (ReopenIfMoved(FPath, FHandle, handle, fresh)) {
+    close(FHandle);
+    FHandle = handle;
+    IPCNoteDamage();
+    damaged = true;
+  }
+  FLocal.unlock();
+  return damaged;
 }
 
 bool TMutex::Release() {
@@ -786,6 +908,7 @@ void TIPCMonitor::Activate() {
       throw EMonitorActive("Tavrel3D is Already Active.");
     }
     FLockHandle = handle;
+    FLockPath = path;
   }
   // Clients of processes that ended while no monitor ran are forgotten before the first connect;
   // records that cannot be true are cleared.
@@ -905,6 +1028,7 @@ bool TIPCThread::RestoreFiles() {
   for (TIPCEvent *event :
        {FMonitorEvent.get(), FClientEvent.get(), FConnectEvent.get(), FConfirmationEvent.get()})
     damaged = event->RestoreSizes() || damaged;
+  damaged = FDirectory->Mutex().Restore() || damaged;
   return FDirectory->Memory().RestoreSize() || damaged;
 }
 
@@ -912,6 +1036,18 @@ void TIPCMonitor::WatchFiles() {
   if (Stopping())
     return;
   bool damaged = RestoreFiles();
+  // The lock that keeps a second modeler out is put back too, and taken again.
+  int handle = -1;
+  bool fresh = false;
+  if (FLockHandle >= 0 && ReopenIfMoved(FLockPath, FLockHandle, handle, fresh)) {
+    flock(handle, LOCK_EX | LOCK_NB);
+    close(FLockHandle);
+    FLockHandle = handle;
+    IPCNoteDamage();
+    damaged = true;
+  } else if (FLockHandle >= 0) {
+    damaged = RestoreMode(FLockHandle) || damaged;
+  }
   // A short wait: the lock is held for moments only, and the watch comes again soon; a holder
   // that was stopped must not stall the link's messages.
   damaged = FDirectory->Repair(FID, WatchLockWaitMs) || damaged;

@@ -193,12 +193,18 @@ public:
   // access faulted on the file cut short under the mapping (a bus error, which a handler of the
   // link puts right at once: it grows the file back, or puts zero pages over the mapping when it
   // cannot, and then the file is mapped there again here).
+  // The file is also made the user's alone again (its mode), and, when its path no longer names
+  // it (removed, or a folder or another file put there), the path's file is mapped in its place:
+  // made anew with what the link holds now, or the one another process of the link made so.
   bool RestoreSize();
 
 private:
   void Open();
+  bool RestorePlace();
 
   std::string FName;
+  // Where the file was opened: the link's folder as it was named then.
+  std::string FPath;
   std::uint32_t FSize;
   void *FView = nullptr;
   bool FCreated = false;
@@ -250,8 +256,13 @@ public:
 
   bool Get(int milliseconds);
   bool Release();
+  // Makes the lock's file the user's alone again and, when its path no longer names it (removed,
+  // or something else put there), opens the path's file instead (made anew when there is none),
+  // so that every process of the link locks the same file again. True when it had to.
+  bool Restore();
 
 private:
+  std::string FPath;
   int FHandle = -1;
   std::timed_mutex FLocal;
   bool FHeld = false;
@@ -344,6 +355,7 @@ public:
   // The files of the directory and its mutex were recreated when they were opened.
   bool Recreated() const { return FMemory.Recreated(); }
   TSharedMem &Memory() { return FMemory; }
+  TMutex &Mutex() { return FMutex; }
 
   int GetCount() const;
   TClientRec GetClientRec(int index) const; // EIPCException "Invalid client list index"
@@ -505,6 +517,7 @@ private:
   int FSignalID = 0;
   _TRVLEventData FSignalData{};
   int FLockHandle = -1;
+  std::string FLockPath;
 };
 
 // The extension's end.

@@ -366,18 +366,25 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   // "my scene.rvl") reaches it whole only between double quotes.
   // povray draws its preview through SDL into the job's window; -P keeps it from waiting for a
   // key at the end.
+  // Where the display cannot keep a window of the host's off the screen, povray shows the render
+  // as it draws it in a window of its own, and the note says why.
   FPreviewWindow.clear();
+  FPreviewNote.clear();
+  bool ownWindow = false;
   if (Preview && TRVLPovRayPreview::DisplayAvailable()) {
-    if (FPreview.Open(width, height))
+    if (FPreview.Open(width, height)) {
       FPreviewWindow = std::to_string(FPreview.WindowId());
-    else
+    } else {
+      ownWindow = true;
+      FPreviewNote = "Shown as drawn in povray's own window: " + FPreview.ErrorText();
       std::fprintf(stderr, "pvengine: no preview: %s\n", FPreview.ErrorText().c_str());
+    }
   }
   std::vector<std::string> arguments = {"povray", "\"" + input + "\"",
                                         "+W" + std::to_string(width),
                                         "+H" + std::to_string(height),
-                                        FPreviewWindow.empty() ? "-D" : "+D", "+V"};
-  if (!FPreviewWindow.empty())
+                                        FPreviewWindow.empty() && !ownWindow ? "-D" : "+D", "+V"};
+  if (!FPreviewWindow.empty() || ownWindow)
     arguments.push_back("-P");
   // Before the settings, so that a thread count they name still holds.
   if (const int processors = FewerProcessorsThanTheMachine())

@@ -50,7 +50,8 @@ public:
   // Runs povray from PATH, without a shell, in the source file's folder: on a copy of a settings
   // file (.ini) in which only an Output_File_Type of S is made B (povray 3.7 has no S), or on a
   // scene file as it is; then +W +H -D +V, or +W +H +D +V -P with SDL_WINDOWID naming the
-  // preview's window when Preview is set and one was made. When the settings turn the output
+  // preview's window when Preview is set and one was made (+D -P without it, povray's own window,
+  // when the display cannot take the host's). When the settings turn the output
   // file off, povray writes a capture in the temporary folder ($TMPDIR, else /tmp) instead,
   // deleted after use.
   // No render leaves povray's state file (.pov-state) behind, beside the picture or the capture.
@@ -65,6 +66,9 @@ public:
   // povray's error lines of a failed render, one a line, set before the end is reported; or
   // why Start refused.
   const std::string &ErrorText() const { return FErrorText; }
+  // Set by Start when povray shows the render in a window of its own instead of the host's
+  // (the display lacks what the host's hidden window needs): where the render is seen, and why.
+  const std::string &PreviewNote() const { return FPreviewNote; }
 
   TEndEvent OnEnd;
   TFrameEvent OnFrame;
@@ -154,6 +158,7 @@ private:
   std::string FPreviewWindow;
   TRVLPovRayPreview FPreview;
   std::string FErrorText;
+  std::string FPreviewNote;
 };
 
 } // namespace RVL

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,12 +19,19 @@ bool TRVLPovRayPreview::DisplayAvailable() {
   return platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0;
 }
 
-double TRVLPovRayPreview::PreviewScale(int width, int height, int screenWidth, int screenHeight) {
-  const int roomWidth = screenWidth - 10, roomHeight = screenHeight - 80;
+QSize TRVLPovRayPreview::PreviewSize(int width, int height, int screenWidth, int screenHeight) {
+  const std::int64_t roomWidth = screenWidth - 10, roomHeight = screenHeight - 80;
   if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0 ||
       (width <= roomWidth && height <= roomHeight))
-    return 1.0;
-  return std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+    return QSize(width, height);
+  // The side that reaches furthest past its room fills it exactly; the other keeps the
+  // picture's proportion, cut down to whole pixels. Worked out in whole numbers, as povray drew
+  // it (a scale in floating point lands a hair under the room, a pixel short).
+  if (width * roomHeight > height * roomWidth)
+    return QSize(static_cast<int>(roomWidth),
+                 std::max(1, static_cast<int>(height * roomWidth / width)));
+  return QSize(std::max(1, static_cast<int>(width * roomHeight / height)),
+               static_cast<int>(roomHeight));
 }
 
 bool TRVLPovRayPreview::Open(int width, int height) {
@@ -39,9 +47,9 @@ bool TRVLPovRayPreview::Open(int width, int height) {
   }
   FWidth = width;
   FHeight = height;
-  const double scale = PreviewScale(width, height, FWindow.ScreenWidth(), FWindow.ScreenHeight());
-  FDrawnWidth = std::clamp(static_cast<int>(width * scale), 1, width);
-  FDrawnHeight = std::clamp(static_cast<int>(height * scale), 1, height);
+  const QSize drawn = PreviewSize(width, height, FWindow.ScreenWidth(), FWindow.ScreenHeight());
+  FDrawnWidth = std::clamp(drawn.width(), 1, width);
+  FDrawnHeight = std::clamp(drawn.height(), 1, height);
   FLast = QImage(FDrawnWidth, FDrawnHeight, QImage::Format_RGB32);
   FLast.fill(0u);
   FDamaged = false;

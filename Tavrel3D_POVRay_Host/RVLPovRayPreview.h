@@ -12,9 +12,11 @@ namespace RVL {
 
 // Where povray's own preview is drawn and read back while it renders. povray (through SDL 1.2)
 // draws into the X window that SDL_WINDOWID names; that window is the host's own, never on the
-// screen (Platform::PXDrawnWindow), so what povray drew can be read whatever covers, minimises or
-// closes POV-Ray's window. SDL reports its whole surface each time it draws, so the changed parts
-// are found by comparing the window with what was read before, in tiles.
+// screen (Platform::PXDrawnWindow: no window manager sees it, it lies outside the screen, and
+// Composite keeps its contents in a pixmap of its own, which is read), so what povray drew can be
+// read whatever covers, minimises or closes POV-Ray's window. SDL reports its whole surface each
+// time it draws, so the changed parts are found by comparing the window with what was read
+// before, in tiles.
 //
 // Used by one thread at a time: the one that runs povray's job.
 class TRVLPovRayPreview {
@@ -34,8 +36,9 @@ public:
   // it names a platform) draws on X. Without one, povray renders as before, without a preview.
   static bool DisplayAvailable();
   // Opens the display and makes the window for a picture of that size; false (and nothing held)
-  // when there is no display or it lacks Composite or Damage, or its pixels are not 32-bit
-  // true colour. Why goes to ErrorText.
+  // when there is no display or it lacks Composite, or its pixels are not 32-bit true colour.
+  // Why goes to ErrorText. Without Damage the window is read at every interval; without MIT-SHM
+  // it is read through the X connection.
   bool Open(int width, int height);
   void Close();
   bool IsOpen() const { return FWindow.IsOpen(); }
@@ -63,9 +66,9 @@ public:
   // milliseconds, and the modeler takes what it gets in confirmed messages.
   static constexpr int ReadIntervalMs = 250;
 
-  // povray shrinks its preview when the picture is larger than the screen, as its SDL display
-  // does (a margin for the window's frame kept); the scale of the preview, at most 1.
-  static double PreviewScale(int width, int height, int screenWidth, int screenHeight);
+  // povray shrinks its preview when the picture is larger than the screen (less a margin for
+  // the window's frame: 10 pixels across, 80 down); the size it draws the preview at.
+  static QSize PreviewSize(int width, int height, int screenWidth, int screenHeight);
 
 private:
   Platform::PXDrawnWindow FWindow;

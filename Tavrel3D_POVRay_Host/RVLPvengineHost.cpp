@@ -292,6 +292,12 @@ int TRVLPvengineHost::StartRendering() {
     });
     return 4;
   }
+  // Where the render is seen instead of in the host's window, and why.
+  const std::string note = job->PreviewNote();
+  Show([this, note] {
+    if (OnPreviewNote)
+      OnPreviewNote(note);
+  });
   FJob = std::move(job);
   return 1;
 }

@@ -68,6 +68,9 @@ public:
   std::function<void(int x, int y, const QImage &pixels)> OnRegionShown;
   std::function<void(TRVLRenderEnd end, const std::string &error)> OnRenderEnded;
   std::function<void()> OnShowWindow;
+  // Told as a render starts: empty when the window shows the render as povray draws it, else
+  // where it is seen instead and why (the display lacks what the host's hidden window needs).
+  std::function<void(const std::string &note)> OnPreviewNote;
 
 private:
   int StartRendering();

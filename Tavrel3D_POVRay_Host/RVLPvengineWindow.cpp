@@ -12,11 +12,13 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace RVL {
@@ -50,6 +52,13 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
   FStop->setObjectName("StopRendering");
   FStop->setShortcut(Qt::Key_Escape);
   FStop->setEnabled(false);
+  // A picture larger than the room the screen gives the window is shown shrunk to fit, whole;
+  // this shows it pixel for pixel instead, with scroll bars.
+  QMenu *view = menuBar()->addMenu("&View");
+  FActualSize = view->addAction("&Actual Size", this, [this] { ShowPicture(); });
+  FActualSize->setObjectName("ActualSize");
+  FActualSize->setCheckable(true);
+  FActualSize->setShortcut(Qt::CTRL | Qt::Key_1);
 
   FFrame = new QLabel;
   FFrame->setObjectName("Frame");
@@ -60,6 +69,8 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
   FScroller->setBackgroundRole(QPalette::Dark);
   FScroller->setWidget(FFrame);
   FScroller->setMinimumSize(320, 240);
+  // A picture shrunk to fit follows the room it has.
+  FScroller->viewport()->installEventFilter(this);
   setCentralWidget(FScroller);
 
   FProgress = new QProgressBar;
@@ -71,6 +82,11 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
   FState = new QLabel;
   FState->setObjectName("State");
   statusBar()->addWidget(FState, 1);
+  // Why the picture is not drawn here as povray draws it, when it is not.
+  FPreviewNote = new QLabel;
+  FPreviewNote->setObjectName("PreviewNote");
+  FPreviewNote->hide();
+  statusBar()->addWidget(FPreviewNote, 2);
   statusBar()->addPermanentWidget(FProgress);
 
   FFrontLook = new QTimer(this);
@@ -85,16 +101,21 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
   FHost->OnFrameShown = [this](const QImage &frame) {
     FPicture = QImage();
     FPictureShown->stop();
-    FFrame->setPixmap(QPixmap::fromImage(frame));
-    FFrame->adjustSize();
+    const bool resized = frame.size() != FShown.size();
+    FShown = frame;
+    if (resized)
+      FitToPicture();
+    ShowPicture();
   };
   // What povray draws goes into the picture at once, and the picture to the screen a moment
   // later: a large picture costs milliseconds to show, povray draws many parts a second.
   FPictureShown = new QTimer(this);
   FPictureShown->setSingleShot(true);
   connect(FPictureShown, &QTimer::timeout, this, [this] {
-    if (!FPicture.isNull())
-      FFrame->setPixmap(QPixmap::fromImage(FPicture));
+    if (FPicture.isNull())
+      return;
+    FShown = FPicture;
+    ShowPicture();
   });
   FHost->OnRegionShown = [this](int x, int y, const QImage &pixels) {
     if (FPicture.isNull())
@@ -122,6 +143,10 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
     RenderStarted(width, height, toFront);
   };
   FHost->OnShowWindow = [this] { BringToFront(); };
+  FHost->OnPreviewNote = [this](const std::string &note) {
+    FPreviewNote->setText(QString::fromStdString(note));
+    FPreviewNote->setVisible(!note.empty());
+  };
   FHost->OnProgressShown = [this](long done, long total) { RenderProgress(done, total); };
   FHost->OnRenderEnded = [this](TRVLRenderEnd end, const std::string &error) {
     RenderEnded(end, error);
@@ -200,8 +225,9 @@ void TRVLPvengineWindow::RenderStarted(int width, int height, bool toFront) {
   FPicture = QImage(width, height, QImage::Format_RGB32);
   FPicture.fill(palette().color(QPalette::Mid));
   FPictureShown->stop();
-  FFrame->setPixmap(QPixmap::fromImage(FPicture));
-  FFrame->adjustSize();
+  FShown = FPicture;
+  FitToPicture();
+  ShowPicture();
   FProgress->setValue(0);
   FProgress->show();
   FStop->setEnabled(true);
@@ -210,6 +236,64 @@ void TRVLPvengineWindow::RenderStarted(int width, int height, bool toFront) {
   FToFront = toFront;
   if (FToFront)
     BringToFront();
+}
+
+QSize TRVLPvengineWindow::PictureRoom() const {
+  // What the window would have around the picture without scroll bars: its menu and status
+  // bars, the scroll area's frame, and the window manager's frame.
+  const QSize chrome = size() - FScroller->maximumViewportSize();
+  const QSize frame = frameGeometry().size() - size();
+  const QScreen *screen = this->screen();
+  const QSize available = screen != nullptr ? screen->availableGeometry().size() : QSize(640, 480);
+  return (available - chrome - frame).expandedTo(QSize(1, 1));
+}
+
+void TRVLPvengineWindow::FitToPicture() {
+  if (FShown.isNull())
+    return;
+  // The window takes the picture's size, as far as the screen has room for it; it keeps its
+  // least size, and a maximised window stays as it is.
+  if (isMaximized() || isFullScreen())
+    return;
+  const QSize chrome = size() - FScroller->maximumViewportSize();
+  const QSize wanted = FShown.size().boundedTo(PictureRoom()) + chrome;
+  resize(wanted.expandedTo(minimumSizeHint()));
+  // Kept on its screen: the part that grew past the screen's edge comes back.
+  if (const QScreen *screen = this->screen()) {
+    const QRect available = screen->availableGeometry();
+    QRect place = frameGeometry();
+    place.moveRight(std::min(place.right(), available.right()));
+    place.moveBottom(std::min(place.bottom(), available.bottom()));
+    place.moveLeft(std::max(place.left(), available.left()));
+    place.moveTop(std::max(place.top(), available.top()));
+    if (place.topLeft() != frameGeometry().topLeft())
+      move(place.topLeft());
+  }
+}
+
+void TRVLPvengineWindow::ShowPicture() {
+  if (FShown.isNull()) {
+    FFrame->setPixmap(QPixmap());
+    FFrame->adjustSize();
+    return;
+  }
+  const QSize room = FScroller->maximumViewportSize();
+  const bool fits = FShown.width() <= room.width() && FShown.height() <= room.height();
+  if (FActualSize->isChecked() || fits) {
+    FFrame->setPixmap(QPixmap::fromImage(FShown));
+  } else {
+    // Shrunk whole into the room, its proportions kept.
+    FFrame->setPixmap(QPixmap::fromImage(
+        FShown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  }
+  FFrame->adjustSize();
+}
+
+bool TRVLPvengineWindow::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == FScroller->viewport() && event->type() == QEvent::Resize &&
+      !FActualSize->isChecked() && !FShown.isNull())
+    ShowPicture();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TRVLPvengineWindow::RenderProgress(long done, long total) {

@@ -80,6 +80,10 @@ private:
   unsigned long FWindow = 0;
   unsigned long FDamage = 0;
   int FDamageEvent = 0;
+  // No Damage extension: nothing tells when the window was drawn, so every look counts as drawn.
+  bool FPolled = false;
+  // The pixmap Composite keeps the window's contents in (named anew for each read).
+  unsigned long FPixmap = 0;
   int FScreenWidth = 0, FScreenHeight = 0;
   // The image read into, in memory shared with the server (an XImage and its segment), or null.
   void *FSharedImage = nullptr;

@@ -40,9 +40,10 @@ bool PXDrawnWindow::Open(int Width, int Height) {
   int major = 0, minor = 2;
   const int screen = DefaultScreen(display);
   Visual *visual = DefaultVisual(display, screen);
-  if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
-    FErrorText = "the X server has no Damage extension";
-  } else if (!XCompositeQueryExtension(display, &compositeEvent, &compositeError) ||
+  // Without Damage nothing tells when the window was drawn: it is read at every look instead,
+  // and what changed is found by comparing reads.
+  const bool damage = XDamageQueryExtension(display, &damageEvent, &damageError);
+  if (!XCompositeQueryExtension(display, &compositeEvent, &compositeError) ||
              !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2)) {
     FErrorText = "the X server has no Composite extension";
   } else if (DefaultDepth(display, screen) < 24 || visual->c_class != TrueColor ||
@@ -55,22 +56,26 @@ bool PXDrawnWindow::Open(int Width, int Height) {
     return false;
   }
   // Unmanaged (override-redirect) and redirected: mapped, as SDL needs, yet never drawn on the
-  // screen, and its contents are kept whatever lies over it.
+  // screen, and its contents are kept whatever lies over it. It lies wholly outside the screen
+  // (above and left of it), so that no read of the screen's pixels (a capture of the root window
+  // or of a window under it, as screen recorders and VNC servers take) ever holds it; its
+  // contents are read from the pixmap Composite keeps them in.
   XSetWindowAttributes attributes;
   std::memset(&attributes, 0, sizeof(attributes));
   attributes.override_redirect = True;
   attributes.background_pixel = BlackPixel(display, screen);
   const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(Width),
-                    static_cast<unsigned>(Height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWOverrideRedirect | CWBackPixel, &attributes);
+      XCreateWindow(display, RootWindow(display, screen), -Width - 16, -Height - 16,
+                    static_cast<unsigned>(Width), static_cast<unsigned>(Height), 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
   XCompositeRedirectWindow(display, window, CompositeRedirectManual);
   XMapWindow(display, window);
-  FDamage = XDamageCreate(display, window, XDamageReportRawRectangles);
+  FDamage = damage ? XDamageCreate(display, window, XDamageReportRawRectangles) : 0;
   XSync(display, False);
   FDisplay = display;
   FWindow = window;
   FDamageEvent = damageEvent;
+  FPolled = !damage;
   FScreenWidth = DisplayWidth(display, screen);
   FScreenHeight = DisplayHeight(display, screen);
   FSharedTried = false;
@@ -148,7 +153,11 @@ void PXDrawnWindow::Close() {
     return;
   ReleaseImage();
   CloseSharedImage();
-  XDamageDestroy(display, FDamage);
+  if (FPixmap != 0)
+    XFreePixmap(display, FPixmap);
+  FPixmap = 0;
+  if (FDamage != 0)
+    XDamageDestroy(display, FDamage);
   XDestroyWindow(display, FWindow);
   XCloseDisplay(display);
   FDisplay = nullptr;
@@ -164,17 +173,18 @@ bool PXDrawnWindow::Drawn() {
   while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
-    if (event.type == FDamageEvent + XDamageNotify)
+    if (!FPolled && event.type == FDamageEvent + XDamageNotify)
       drawn = true;
   }
-  return drawn;
+  return drawn || FPolled;
 }
 
 void PXDrawnWindow::ForgetDrawn() {
   Display *display = DisplayOf(FDisplay);
   if (display == nullptr)
     return;
-  XDamageSubtract(display, FDamage, None, None);
+  if (FDamage != 0)
+    XDamageSubtract(display, FDamage, None, None);
   XSync(display, False);
 }
 
@@ -196,13 +206,19 @@ const unsigned char *PXDrawnWindow::Read(int Width, int Height, int &Stride) {
     FSharedTried = true;
     OpenSharedImage(Width, Height);
   }
+  // The window's own pixmap: the window lies outside the screen, where a read of the window
+  // itself would fail. Named anew for each read, since a window that was resized has a new one.
+  if (FPixmap != 0)
+    XFreePixmap(display, FPixmap);
+  FPixmap = XCompositeNameWindowPixmap(display, FWindow);
+  const Drawable source = FPixmap != 0 ? FPixmap : FWindow;
   XImage *image = static_cast<XImage *>(FSharedImage);
-  if (image != nullptr && !XShmGetImage(display, FWindow, image, 0, 0, AllPlanes)) {
+  if (image != nullptr && !XShmGetImage(display, source, image, 0, 0, AllPlanes)) {
     CloseSharedImage();
     image = nullptr;
   }
   if (image == nullptr) {
-    image = XGetImage(display, FWindow, 0, 0, static_cast<unsigned>(Width),
+    image = XGetImage(display, source, 0, 0, static_cast<unsigned>(Width),
                       static_cast<unsigned>(Height), AllPlanes, ZPixmap);
     FSocketImage = image;
   }

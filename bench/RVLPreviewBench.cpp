@@ -14,6 +14,9 @@
 // a GUI thread that makes its picture anew from the bitmap at each pixel notification, as a
 // window does: target no stretch over 0.1 s in which it does not answer (figure "s unanswered",
 // the longest of all renders, from the request to the end).
+// BM_RenderThenStopLeavesTheHostFlat streams the same render 100 times, each stopped by the
+// modeler once its first part came, after 20 such cycles that let the host's allocations settle:
+// target the host's resident memory grown by at most 1 MB over the 100 (figure "MB host growth").
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/Tavrel3DManagers.h"
@@ -112,8 +115,18 @@ constexpr std::uint8_t Sentinel[3] = {255, 0, 255};
 // anew from the bitmap at each pixel notification), timing its longest unanswered stretch.
 enum class TPixelUse { Ignored, Redrawn };
 
+// The resident memory of a process in kB, or -1.
+long ResidentKb(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmRSS:") == 0)
+      return std::atol(line.c_str() + 6);
+  return -1;
+}
+
 void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = false,
-                         TPixelUse use = TPixelUse::Ignored) {
+                         TPixelUse use = TPixelUse::Ignored, bool stopCycles = false) {
   static int argc = 1;
   static char name[] = "RVLPreviewBench";
   static char *argv[] = {name, nullptr};
@@ -252,8 +265,58 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
         firstParts.push_back(static_cast<double>(firstArrived.load()) / 1e6);
       return busyGui ? static_cast<double>(arrived.load()) / 1e6 : total;
     };
+    // One render asked for and stopped by the modeler once its first part came; false when the
+    // render did not start streaming or did not end.
+    const auto renderThenStop = [&]() -> bool {
+      bool ended = false, drawn = false;
+      RVL::TRenderRequestInfo info;
+      info.Width = Width;
+      info.Height = Height;
+      info.FileName = scene + "/preview.ini";
+      info.Bitmap = &preview;
+      info.OnPixels = [&](RVL::TRVLTavrelPovCommunicator *) { drawn = true; };
+      info.OnFinished = [&](RVL::TRVLTavrelPovCommunicator *) { ended = true; };
+      info.OnFailed = [&](RVL::TRVLTavrelPovCommunicator *, int) { ended = true; };
+      if (!manager.RequestRender(info))
+        return false;
+      QEventLoop loop;
+      QTimer wake;
+      wake.start(50);
+      const Clock::time_point start = Clock::now();
+      while (!drawn && !ended && Clock::now() - start < std::chrono::seconds(60))
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+      const bool streaming = drawn && !ended;
+      manager.RequestCancelRender();
+      while (!ended && Clock::now() - start < std::chrono::seconds(90))
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+      return streaming && ended;
+    };
     if (renderPreview() < 0) {
       state.SkipWithError("the preview render failed");
+    } else if (stopCycles) {
+      for (auto _ : state) {
+        bool rendered = true;
+        const long launched = ResidentKb(host);
+        for (int cycle = 0; rendered && cycle < 20; ++cycle)
+          rendered = renderThenStop();
+        const long before = ResidentKb(host);
+        for (int cycle = 0; rendered && cycle < 100; ++cycle)
+          rendered = renderThenStop();
+        // The last stopped render's end is awaited by the next request: it is let finish.
+        QEventLoop loop;
+        const Clock::time_point settle = Clock::now();
+        while (Clock::now() - settle < std::chrono::seconds(1))
+          loop.processEvents(QEventLoop::AllEvents, 50);
+        const long after = ResidentKb(host);
+        if (!rendered || before < 0 || after < 0) {
+          state.SkipWithError("a render did not stream, or the host's memory could not be read");
+          break;
+        }
+        state.counters["host_kb_launched"] = static_cast<double>(launched);
+        state.counters["host_kb_before"] = static_cast<double>(before);
+        state.counters["host_kb_after"] = static_cast<double>(after);
+        RVLBench::ReportTarget(state, "MB host growth", (after - before) / 1024.0, 1.0);
+      }
     } else {
       // Each preview is paired with a run of povray alone right after it, so that both see
       // the same load; the ratio is that of the medians (a loaded machine makes single runs
@@ -326,5 +389,10 @@ BENCHMARK(BM_StreamedPreviewKeepsTheGuiAnswering)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_RenderThenStopLeavesTheHostFlat(benchmark::State &state) {
+  RunPreviewBenchmark(state, false, true, TPixelUse::Ignored, true);
+}
+BENCHMARK(BM_RenderThenStopLeavesTheHostFlat)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

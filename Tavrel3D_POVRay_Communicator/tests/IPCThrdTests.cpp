@@ -110,6 +110,65 @@ TEST_F(LinkTest, FileOfAWrongSizeIsRecreatedNotRefused) {
   EXPECT_FALSE(again.Created());
 }
 
+// A file of the link made unreadable, removed, or with a folder or another file put in its
+// place while two processes map it: the next look of each puts the path right and maps its file
+// where the old one was, so that both share one file at the path again, which a process that
+// starts later opens too.
+TEST_F(LinkTest, FileMovedOrMadeUnreadableIsPutBackUnderTheMappings) {
+  const struct {
+    const char *What;
+    void (*Harm)(const std::string &path);
+  } cases[] = {
+      {"made unreadable", [](const std::string &path) { ASSERT_EQ(chmod(path.c_str(), 0), 0); }},
+      {"removed", [](const std::string &path) { ASSERT_EQ(unlink(path.c_str()), 0); }},
+      {"replaced by a folder",
+       [](const std::string &path) {
+         ASSERT_EQ(unlink(path.c_str()), 0);
+         ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+         WriteFile(path + "/inside", "x");
+       }},
+      {"replaced by another file",
+       [](const std::string &path) {
+         ASSERT_EQ(unlink(path.c_str()), 0);
+         WriteFile(path, "another");
+       }},
+  };
+  const std::string path = IPCObjectFolder() + "/TAVREL3D_POV_MOVED";
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    TSharedMem first("TAVREL3D_POV_MOVED", 3372);
+    TSharedMem second("TAVREL3D_POV_MOVED", 3372);
+    auto *one = static_cast<volatile char *>(first.Buffer());
+    auto *other = static_cast<volatile char *>(second.Buffer());
+    one[0] = 'k';
+    test.Harm(path);
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned damage = IPCDamageCount();
+    EXPECT_TRUE(first.RestoreSize());
+    second.RestoreSize();
+    EXPECT_GT(IPCDamageCount(), damage);
+    EXPECT_FALSE(first.RestoreSize());
+    EXPECT_FALSE(second.RestoreSize());
+    // One file again, under both mappings, at the path.
+    one[100] = 'a';
+    EXPECT_EQ(other[100], 'a');
+    other[200] = 'b';
+    EXPECT_EQ(one[200], 'b');
+    struct stat info;
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0600, 0600u);
+    EXPECT_EQ(info.st_size, 3372);
+    TSharedMem later("TAVREL3D_POV_MOVED", 3372);
+    EXPECT_FALSE(later.Recreated());
+    EXPECT_EQ(static_cast<const char *>(later.Buffer())[200], 'b');
+    // What the link held goes with it where the file was made anew.
+    if (std::string(test.What) != "replaced by another file") {
+      EXPECT_EQ(static_cast<const char *>(later.Buffer())[0], 'k');
+    }
+  }
+}
+
 // Cut to nothing while mapped, a file has no page left to access: the access faults (SIGBUS).
 // The link's handler grows the file back, so the access reads the file's zeros; when the file
 // cannot grow (here: a file size limit), zero pages stand in until the file has its size again,

@@ -24,6 +24,8 @@ namespace RVL {
 
 int TScriptedPrompts::Show(const TRVLPrompt &prompt) {
   Shown.push_back(prompt);
+  if (ReadingMs > 0)
+    TestSupport::ProcessEventsFor(ReadingMs);
   if (!Answers.empty()) {
     const int answer = Answers.front();
     Answers.pop_front();

@@ -24,6 +24,9 @@ public:
 
   std::vector<TRVLPrompt> Shown;
   std::deque<int> Answers;
+  // How long a box stays open before its answer, as a user reads it: a modal box runs the event
+  // loop meanwhile, so what the program's threads hand over runs inside it.
+  int ReadingMs = 0;
 };
 
 // A peer process; killed and reaped when the object goes.

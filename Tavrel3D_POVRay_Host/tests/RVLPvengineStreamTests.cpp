@@ -1,15 +1,23 @@
 // The pixels povray draws reach the extensions while it renders, on an X server: povray draws its
 // preview into the host's window, and the host hands on what it drew.
+#include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 #include "Tavrel3D_POVRay_Host/RVLPovRayPreview.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <string>
 
 namespace RVL {
@@ -37,18 +45,32 @@ Slab(-2, 0.3, 100, 20000)
 )";
 
 // povray's SDL display shrinks a picture larger than the screen (less a margin for the window's
-// frame) to fit: the preview's parts are enlarged back by the same scale. The sizes povray drew
-// on a 1280 by 1024 screen.
-TEST(PovRayJobTest, PreviewScaleIsPovraysOwn) {
+// frame) to fit: the preview's parts are enlarged back by the same scale. The sizes povray 3.7
+// drew its preview window at (xwininfo), with +D under Xvfb screens of these sizes.
+TEST(PovRayJobTest, PreviewSizeIsWhatPovrayDrew) {
   const struct {
-    int Width, Height, DrawnWidth, DrawnHeight;
-  } cases[] = {{320, 240, 320, 240}, {1270, 944, 1270, 944}, {1400, 900, 1270, 816},
-               {2400, 1800, 1258, 944}};
+    int ScreenWidth, ScreenHeight, Width, Height, DrawnWidth, DrawnHeight;
+  } cases[] = {
+      {1280, 1024, 320, 240, 320, 240},   {1280, 1024, 1270, 944, 1270, 944},
+      {1280, 1024, 1400, 900, 1270, 816}, {1280, 1024, 2400, 1800, 1258, 944},
+      {1600, 1000, 2400, 1800, 1226, 920}, {320, 240, 311, 160, 310, 159},
+      {320, 240, 310, 160, 310, 160},     {320, 240, 310, 161, 308, 160},
+      {320, 240, 311, 161, 309, 160},     {320, 240, 400, 300, 213, 160},
+      {320, 240, 333, 777, 68, 160},      {320, 240, 640, 481, 212, 160},
+      {320, 240, 429, 602, 114, 160},     {320, 240, 797, 602, 211, 160},
+      {320, 240, 936, 610, 245, 160},     {320, 240, 796, 581, 219, 160},
+      {320, 240, 1185, 1129, 167, 160},   {400, 300, 538, 871, 135, 220},
+      {400, 300, 561, 1142, 108, 220},    {400, 300, 957, 727, 289, 220},
+      {400, 300, 338, 366, 203, 220},     {400, 300, 390, 221, 388, 220},
+      {400, 300, 391, 220, 390, 219},     {400, 300, 780, 440, 390, 220},
+      {400, 300, 780, 441, 389, 220}, {400, 300, 390, 220, 390, 220},
+  };
   for (const auto &test : cases) {
-    SCOPED_TRACE(std::to_string(test.Width) + "x" + std::to_string(test.Height));
-    const double scale = TRVLPovRayPreview::PreviewScale(test.Width, test.Height, 1280, 1024);
-    EXPECT_EQ(static_cast<int>(test.Width * scale), test.DrawnWidth);
-    EXPECT_EQ(static_cast<int>(test.Height * scale), test.DrawnHeight);
+    SCOPED_TRACE(std::to_string(test.Width) + "x" + std::to_string(test.Height) + " on " +
+                 std::to_string(test.ScreenWidth) + "x" + std::to_string(test.ScreenHeight));
+    EXPECT_EQ(TRVLPovRayPreview::PreviewSize(test.Width, test.Height, test.ScreenWidth,
+                                             test.ScreenHeight),
+              QSize(test.DrawnWidth, test.DrawnHeight));
   }
 }
 
@@ -126,6 +148,210 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
   EXPECT_EQ(undrawn.Rgb[0] + undrawn.Rgb[1] + undrawn.Rgb[2], 0)
       << "the last picture is still there: " << undrawn.Rgb[0] << "," << undrawn.Rgb[1] << ","
       << undrawn.Rgb[2];
+}
+
+// The pixels of a capture of the whole screen, as `xwd -root` takes it (an X GetImage of the root
+// window); a null image when xwd is missing or its output is not understood.
+QImage CaptureOfTheScreen() {
+  QProcess xwd;
+  xwd.start("xwd", {"-root", "-silent"});
+  if (!xwd.waitForFinished(30000) || xwd.exitCode() != 0)
+    return QImage();
+  const QByteArray dump = xwd.readAllStandardOutput();
+  // The dump's header: 25 big-endian 32-bit words, the window's name, the colours, the pixels.
+  const auto word = [&dump](int index) -> quint32 {
+    if (dump.size() < 4 * (index + 1))
+      return 0;
+    const auto *bytes = reinterpret_cast<const uchar *>(dump.constData()) + 4 * index;
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+  };
+  const quint32 headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
+  const quint32 bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
+  const qint64 start = qint64(headerSize) + 12 * qint64(colours);
+  if (bitsPerPixel != 32 || width == 0 || height == 0 ||
+      dump.size() < start + qint64(bytesPerLine) * height)
+    return QImage();
+  QImage screen(int(width), int(height), QImage::Format_RGB32);
+  for (quint32 y = 0; y < height; ++y) {
+    const auto *row = reinterpret_cast<const uchar *>(dump.constData()) + start + y * bytesPerLine;
+    for (quint32 x = 0; x < width; ++x) {
+      const uchar *p = row + 4 * x;
+      // Least significant byte first (0) or most (1).
+      const quint32 pixel = byteOrder == 0
+                                ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
+                                : quint32(p[3]) | quint32(p[2]) << 8 | quint32(p[1]) << 16;
+      screen.setPixel(int(x), int(y), 0xff000000u | pixel);
+    }
+  }
+  return screen;
+}
+
+// povray draws its preview into a window of the host's that is never shown: a capture of the
+// screen while it draws (as screen recorders and VNC servers take one) holds none of its pixels.
+TEST_F(PvengineStreamTest, NoCaptureOfTheScreenHoldsTheHiddenPreview) {
+  if (!TRVLPovRayPreview::DisplayAvailable())
+    GTEST_SKIP() << "no X display: povray draws no preview here";
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  if (CaptureOfTheScreen().isNull())
+    GTEST_SKIP() << "xwd cannot capture this screen";
+  TRVLPovRayPreview preview;
+  if (!preview.Open(16, 16))
+    GTEST_SKIP() << "the X display cannot take povray's preview: " << preview.ErrorText();
+  preview.Close();
+
+  TRVLPvengineHost host(nullptr, 102);
+  host.LoadExtensions({TAVREL_END_PROBE});
+  ASSERT_EQ(host.Extensions().size(), 1u);
+  const int endsBefore = ReadEndProbe(TAVREL_END_PROBE).Ends;
+  WriteFile(Folder() + "/scene.pov", SlowerRowsScene);
+  ASSERT_EQ(AskToRender(host, "+W320 +H240", Folder() + "/scene.pov"), 1);
+  // The blue background at the top left: povray has drawn it into its window.
+  TProbeBlocks corner;
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [&] {
+        corner = ReadProbeBlocks(TAVREL_END_PROBE, 2, 2);
+        return corner.Rgb[2] > 100 && corner.Rgb[0] < corner.Rgb[2] && corner.Rgb[1] < corner.Rgb[2];
+      },
+      30000))
+      << "no part of the picture came in 30 s of rendering";
+  ASSERT_TRUE(host.Rendering());
+  const QImage screen = CaptureOfTheScreen();
+  ASSERT_FALSE(screen.isNull());
+  const QRgb drawn = qRgb(corner.Rgb[0], corner.Rgb[1], corner.Rgb[2]);
+  int seen = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x)
+      seen += screen.pixel(x, y) == drawn;
+  EXPECT_EQ(seen, 0) << "pixels of povray's hidden preview are on the screen";
+
+  EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > endsBefore && !host.Rendering(); },
+      20000));
+}
+
+// An X server of the test's own (Xvfb with the arguments given), stopped when it goes.
+class TOwnXServer {
+public:
+  TOwnXServer(const QStringList &arguments, const std::string &folder)
+      : FDisplayFile(folder + "/xvfb-display") {
+    std::remove(FDisplayFile.c_str());
+    QString command = "exec Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset";
+    for (const QString &argument : arguments)
+      command += " " + argument;
+    command += " 3>'" + QString::fromStdString(FDisplayFile) + "'";
+    FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FServer.start("sh", {"-c", command});
+    TestSupport::WaitUntil(
+        [this] {
+          std::ifstream in(FDisplayFile);
+          std::getline(in, FDisplay);
+          return !FDisplay.empty() || FServer.state() == QProcess::NotRunning;
+        },
+        30000);
+  }
+  ~TOwnXServer() {
+    FServer.terminate();
+    if (!FServer.waitForFinished(10000))
+      FServer.kill();
+    FServer.waitForFinished(10000);
+  }
+  // ":n", or empty when the server did not start.
+  std::string Display() const { return FDisplay.empty() ? std::string() : ":" + FDisplay; }
+
+private:
+  std::string FDisplayFile;
+  std::string FDisplay;
+  QProcess FServer;
+};
+
+// Every display shows the render as povray draws it, or says where and why not: without Damage
+// the host's hidden window is read at every interval, without MIT-SHM through the connection,
+// and without Composite (which keeps the hidden window's contents) povray shows the render in a
+// window of its own, and the job says so for POV-Ray's window's status line.
+TEST_F(PvengineStreamTest, EveryDisplayShowsTheRenderAsDrawnOrSaysWhy) {
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdpyinfo >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "Xvfb or xdpyinfo is not installed";
+  const struct {
+    const char *Missing; // the extension the server runs without, or none
+    const char *Note;    // what the job says of its preview
+  } cases[] = {
+      {nullptr, ""},
+      {"DAMAGE", ""},
+      {"MIT-SHM", ""},
+      {"Composite", "Shown as drawn in povray's own window: the X server has no Composite extension"},
+  };
+  const char *platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string savedPlatform = platform != nullptr ? platform : "";
+  const char *display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display != nullptr ? display : "";
+  unsetenv("QT_QPA_PLATFORM");
+  WriteFile(Folder() + "/scene.pov", SlowerRowsScene);
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.Missing != nullptr ? std::string("without ") + test.Missing
+                                         : std::string("every extension"));
+    QStringList arguments;
+    if (test.Missing != nullptr)
+      arguments << "-extension" << test.Missing;
+    TOwnXServer server(arguments, Folder());
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    const QString extensions =
+        CommandOutput("xdpyinfo", {"-display", QString::fromStdString(server.Display())});
+    ASSERT_FALSE(extensions.isEmpty());
+    if (test.Missing != nullptr && extensions.contains(QString(" ") + test.Missing + "\n")) {
+      ADD_FAILURE() << "the server still has " << test.Missing;
+      continue;
+    }
+
+    std::mutex lock;
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(0u);
+    std::atomic<bool> ended{false};
+    TRVLPovRayJob job;
+    job.Preview = true;
+    job.OnRegion = [&](int x, int y, const QImage &pixels) {
+      std::lock_guard<std::mutex> hold(lock);
+      QPainter painter(&picture);
+      painter.drawImage(x, y, pixels);
+    };
+    job.OnEnd = [&](TRVLRenderEnd) { ended = true; };
+    ASSERT_TRUE(job.Start(Folder() + "/scene.pov", 320, 240)) << job.ErrorText();
+    EXPECT_EQ(job.PreviewNote(), test.Note);
+    if (std::string(test.Note).empty()) {
+      // The blue background at the top left comes while povray is still at the slow rows.
+      EXPECT_TRUE(TestSupport::WaitUntil(
+          [&] {
+            std::lock_guard<std::mutex> hold(lock);
+            const QColor corner = picture.pixelColor(2, 2);
+            return corner.blue() > 100 && corner.red() < corner.blue() &&
+                   corner.green() < corner.blue();
+          },
+          30000))
+          << "no part of the picture came in 30 s of rendering";
+      EXPECT_FALSE(ended) << "the parts came only once povray had ended";
+    } else {
+      // povray's own window is on the screen while it renders.
+      EXPECT_TRUE(TestSupport::WaitUntil(
+          [&] {
+            return CommandOutput("xwininfo", {"-display", QString::fromStdString(server.Display()),
+                                              "-root", "-tree"})
+                .contains("\"povray\"");
+          },
+          30000))
+          << "povray showed no window of its own";
+      EXPECT_FALSE(ended);
+    }
+    job.Stop();
+    job.Wait();
+    EXPECT_TRUE(ended);
+  }
+  setenv("DISPLAY", savedDisplay.c_str(), 1);
+  if (!savedPlatform.empty())
+    setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
 }
 
 // A range of frames: each frame after the first streams from a cleared (black) picture, not over

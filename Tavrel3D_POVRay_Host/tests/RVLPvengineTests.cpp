@@ -847,6 +847,125 @@ TEST_F(PvengineTest, LinkFilesCutBeforeTheStartAreRecreated) {
   EXPECT_EQ(again, Events{"finished"});
 }
 
+// The files of the link in its folder, whatever they are now (the monitor's lock among them).
+std::vector<std::string> LinkFolderEntries() {
+  std::vector<std::string> names;
+  DIR *dir = opendir(IPCObjectFolder().c_str());
+  if (dir == nullptr)
+    return names;
+  while (dirent *entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, 9, "TAVREL3D_") == 0)
+      names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whatever another process of the user does to every file of the link between two renders, as
+// the user then presses F9 (at once, or once the link's watches have looked, with the box that
+// tells of the damage read for a moment): that F9 renders, and so does the next, on the same
+// host, with at most the note that the files were recreated.
+TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
+  const struct {
+    const char *Name;
+    std::function<void(const std::string &path, unsigned seed)> Harm;
+  } damages[] = {
+      {"scribbled with random bytes of its own length",
+       [](const std::string &path, unsigned seed) {
+         struct stat info;
+         ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
+         std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+         for (char &c : bytes) {
+           seed = seed * 1103515245u + 12345u;
+           c = static_cast<char>(seed >> 16);
+         }
+         std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+       }},
+      {"rewritten with random bytes of its own length (emptied first)",
+       [](const std::string &path, unsigned seed) {
+         struct stat info;
+         ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
+         std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+         for (char &c : bytes) {
+           seed = seed * 1103515245u + 12345u;
+           c = static_cast<char>(seed >> 16 | 1);
+         }
+         std::ofstream(path, std::ios::binary | std::ios::trunc)
+             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+       }},
+      {"filled with zeros",
+       [](const std::string &path, unsigned) {
+         struct stat info;
+         ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
+         const std::string zeros(static_cast<std::size_t>(info.st_size), '\0');
+         std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+         out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+       }},
+      {"truncated to 0 bytes",
+       [](const std::string &path, unsigned) { ASSERT_EQ(truncate(path.c_str(), 0), 0) << path; }},
+      {"grown by a page of garbage",
+       [](const std::string &path, unsigned) {
+         std::ofstream(path, std::ios::binary | std::ios::app) << std::string(4096, '\x5a');
+       }},
+      {"made unreadable",
+       [](const std::string &path, unsigned) { ASSERT_EQ(chmod(path.c_str(), 0), 0) << path; }},
+      {"replaced by a folder",
+       [](const std::string &path, unsigned) {
+         ASSERT_EQ(unlink(path.c_str()), 0) << path;
+         ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+       }},
+      {"removed", [](const std::string &path, unsigned) { ASSERT_EQ(unlink(path.c_str()), 0); }},
+  };
+  Prompts.Answers.push_back(mrYes);
+  Events first;
+  ASSERT_TRUE(Render("small", first, nullptr));
+  ASSERT_TRUE(WaitEvents(first));
+  ASSERT_EQ(first, Events{"finished"});
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  const std::vector<std::string> files = LinkFolderEntries();
+  ASSERT_GE(files.size(), LinkFileNames.size());
+  unsigned seed = 500;
+  Prompts.ReadingMs = 1500;
+  for (const auto &damage : damages)
+    for (const bool atOnce : {true, false}) {
+      SCOPED_TRACE(std::string(damage.Name) + (atOnce ? ", F9 at once" : ", F9 a moment later"));
+      Prompts.Shown.clear();
+      const unsigned found = IPCDamageCount();
+      for (const std::string &file : files)
+        damage.Harm(IPCObjectFolder() + "/" + file, ++seed);
+      ASSERT_FALSE(HasFatalFailure());
+      if (!atOnce)
+        TestSupport::WaitUntil([found] { return IPCDamageCount() != found; }, 3000);
+      for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE("F9 number " + std::to_string(press));
+        Events events;
+        EXPECT_TRUE(Render("small", events, nullptr));
+        EXPECT_TRUE(WaitEvents(events));
+        EXPECT_EQ(events, Events{"finished"});
+      }
+      // A note at most for each request (damage found late, as a scribbled record is read, is
+      // told with the next one).
+      for (const std::string &text : Messages())
+        EXPECT_EQ(text, DamagedText);
+      EXPECT_LE(Prompts.Shown.size(), 2u);
+      EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
+      EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
+      // The files are sound again for whoever opens them next.
+      for (const std::string &file : files) {
+        struct stat info;
+        EXPECT_EQ(stat((IPCObjectFolder() + "/" + file).c_str(), &info), 0) << file;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+      }
+      if (HasFailure())
+        return;
+    }
+}
+
 // The host is stopped (SIGSTOP) when the user cancels, and continued after the wait for the
 // cancelled render's end: its late end is no cancel "outside Tavrel3D".
 TEST_F(PvengineTest, CancelOfAStoppedHostEndsOnceWithoutAFalseMessage) {

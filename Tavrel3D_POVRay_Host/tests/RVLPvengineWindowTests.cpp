@@ -12,12 +12,14 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,47 +88,72 @@ TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
   EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, 10000));
 }
 
-// A range of frames: the window names the frame being drawn, and each frame after the first
-// starts from a cleared (black) picture, not over the frame before, there and at the extensions.
-TEST_F(PvengineWindowTest, ARangeShowsTheFrameBeingDrawnFromAClearedPicture) {
-  // The first frame's picture, red, as povray wrote it.
-  QImage first(40, 30, QImage::Format_RGB32);
-  first.fill(Qt::red);
-  ASSERT_TRUE(first.save(QString::fromStdString(Folder() + "/f1.ppm"), "PPM"));
-  WritePovray("#!/bin/sh\n"
-              "printf 'Rendering frame 1 of 2\\n\\n'\n"
-              "printf '  Output file..........f1.ppm, 24 bpp PPM\\n  Dithering....Off\\n'\n"
-              "printf 'Rendered 1200 of 1200 pixels (100%%)\\r'\n"
-              "printf 'Rendering frame 2 of 2\\n\\n'\n"
-              "printf '  Output file..........f2.ppm, 24 bpp PPM\\n  Dithering....Off\\n'\n"
-              "printf 'Rendered 300 of 1200 pixels (25%%)\\r'\n"
-              "exec sleep 30\n");
-  ASSERT_EQ(StartRender(), 1);
-  EXPECT_TRUE(TestSupport::WaitUntil(
-      [this] { return State() == "Rendering frame 2 of 2: Rendered 300 of 1200 pixels"; }, 10000))
-      << State().toStdString();
-  EXPECT_EQ(Picture().size(), QSize(40, 30));
-  EXPECT_EQ(Picture().pixelColor(10, 10), QColor(Qt::black));
-  const TProbeBlocks probe = ReadProbeBlocks(TAVREL_END_PROBE, 10, 10);
-  EXPECT_EQ(probe.Rgb[0] + probe.Rgb[1] + probe.Rgb[2], 0)
-      << probe.Rgb[0] << "," << probe.Rgb[1] << "," << probe.Rgb[2];
-  Window->Host().Request(prStopRendering, nullptr);
-  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, 10000));
-}
-
-// A picture larger than the window is shown whole: the window scrolls to each of its corners.
-TEST_F(PvengineWindowTest, APictureLargerThanTheWindowScrollsToEveryPart) {
-  Window->resize(400, 300);
-  QImage large(1600, 1200, QImage::Format_RGB32);
-  large.fill(Qt::blue);
-  Window->Host().OnFrameShown(large);
-  QApplication::processEvents();
+// The window shows each picture whole as povray draws it: one that fits on the screen at its
+// own size, the window sized to it without scroll bars; one larger than the screen's room
+// shrunk whole into the window, and pixel for pixel with scroll bars on demand (View > Actual
+// Size).
+TEST_F(PvengineWindowTest, ThePictureIsShownWholeAndTheWindowFitsIt) {
   auto *scroller = Window->findChild<QScrollArea *>("FrameScroller");
+  auto *actual = Window->findChild<QAction *>("ActualSize");
   ASSERT_NE(scroller, nullptr);
-  const QSize view = scroller->viewport()->size();
-  EXPECT_EQ(Picture().size(), large.size());
-  EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 1600 - view.width());
-  EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 1200 - view.height());
+  ASSERT_NE(actual, nullptr);
+  const QSize screen = Window->screen()->availableGeometry().size();
+  const struct {
+    const char *What;
+    QSize Size;
+    bool Fits;
+  } cases[] = {
+      {"a picture the camera's default right makes", {640, 481}, true},
+      {"a small picture", {40, 30}, true},
+      {"a picture as large as the screen", screen, false},
+      {"a picture larger than the screen", {1600, 1203}, false},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    ASSERT_TRUE(!test.Fits || (test.Size.width() < screen.width() - 40 &&
+                               test.Size.height() < screen.height() - 100))
+        << "the screen is too small for the case";
+    actual->setChecked(false);
+    Window->resize(400, 300);
+    QApplication::processEvents();
+    // Every pixel its own colour, so that a part cut or moved shows.
+    QImage picture(test.Size, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256 + 16 * (y / 256)) % 256));
+    // The render starts: the window takes the picture's size while povray draws.
+    Window->Host().OnRenderStarted(test.Size.width(), test.Size.height(), false);
+    Window->Host().OnFrameShown(picture);
+    QApplication::processEvents();
+    const QSize view = scroller->viewport()->size();
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+    if (test.Fits) {
+      EXPECT_EQ(Picture(), picture);
+      EXPECT_GE(view.width(), test.Size.width());
+      EXPECT_GE(view.height(), test.Size.height());
+      // No larger than the picture, but where the window's least size holds it.
+      EXPECT_TRUE(view.width() == test.Size.width() || view.width() <= 320) << view.width();
+      EXPECT_TRUE(view.height() == test.Size.height() || view.height() <= 240) << view.height();
+    } else {
+      const QImage shrunk = picture.scaled(view, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      EXPECT_EQ(Picture(), shrunk);
+      EXPECT_TRUE(shrunk.width() == view.width() || shrunk.height() == view.height());
+      EXPECT_LE(Window->frameGeometry().width(), screen.width());
+      EXPECT_LE(Window->frameGeometry().height(), screen.height());
+      actual->trigger();
+      QApplication::processEvents();
+      EXPECT_EQ(Picture(), picture);
+      const QSize scrolled = scroller->viewport()->size();
+      EXPECT_EQ(scroller->horizontalScrollBar()->maximum(),
+                std::max(0, test.Size.width() - scrolled.width()));
+      EXPECT_EQ(scroller->verticalScrollBar()->maximum(),
+                std::max(0, test.Size.height() - scrolled.height()));
+      actual->trigger();
+      QApplication::processEvents();
+      EXPECT_EQ(Picture().size(), shrunk.size());
+    }
+  }
 }
 
 // Stop, from the Render menu or with Escape, ends the render as the modeler's cancel does: povray
@@ -175,6 +202,34 @@ TEST_F(PvengineWindowTest, AStartWhileRenderingIsRefusedAsBusyAndTheRenderGoesOn
   EXPECT_TRUE(Stop()->isEnabled());
   Stop()->trigger();
   EXPECT_TRUE(TestSupport::WaitUntil([&] { return Ends() > heard; }, 10000));
+}
+
+// A range of frames: the window names the frame being drawn, and each frame after the first
+// starts from a cleared (black) picture, not over the frame before, there and at the extensions.
+TEST_F(PvengineWindowTest, ARangeShowsTheFrameBeingDrawnFromAClearedPicture) {
+  // The first frame's picture, red, as povray wrote it.
+  QImage first(40, 30, QImage::Format_RGB32);
+  first.fill(Qt::red);
+  ASSERT_TRUE(first.save(QString::fromStdString(Folder() + "/f1.ppm"), "PPM"));
+  WritePovray("#!/bin/sh\n"
+              "printf 'Rendering frame 1 of 2\\n\\n'\n"
+              "printf '  Output file..........f1.ppm, 24 bpp PPM\\n  Dithering....Off\\n'\n"
+              "printf 'Rendered 1200 of 1200 pixels (100%%)\\r'\n"
+              "printf 'Rendering frame 2 of 2\\n\\n'\n"
+              "printf '  Output file..........f2.ppm, 24 bpp PPM\\n  Dithering....Off\\n'\n"
+              "printf 'Rendered 300 of 1200 pixels (25%%)\\r'\n"
+              "exec sleep 30\n");
+  ASSERT_EQ(StartRender(), 1);
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [this] { return State() == "Rendering frame 2 of 2: Rendered 300 of 1200 pixels"; }, 10000))
+      << State().toStdString();
+  EXPECT_EQ(Picture().size(), QSize(40, 30));
+  EXPECT_EQ(Picture().pixelColor(10, 10), QColor(Qt::black));
+  const TProbeBlocks probe = ReadProbeBlocks(TAVREL_END_PROBE, 10, 10);
+  EXPECT_EQ(probe.Rgb[0] + probe.Rgb[1] + probe.Rgb[2], 0)
+      << probe.Rgb[0] << "," << probe.Rgb[1] << "," << probe.Rgb[2];
+  Window->Host().Request(prStopRendering, nullptr);
+  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, 10000));
 }
 
 } // namespace
