@@ -512,7 +512,7 @@ void TRVLTavrelView::HoldPicture() {
   doneCurrent();
 }
 
-void TRVLTavrelView::ReleasePicture() {
+void TRVLTavrelView::ReleaseHeldPicture() {
   if (!FPictureHeld)
     return;
   FPictureHeld = false;

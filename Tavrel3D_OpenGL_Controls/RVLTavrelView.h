@@ -279,12 +279,12 @@ public:
   // next paint, which InvalidateScene asks for (MarkSceneChanged leaves that to its caller).
   void InvalidateScene();
   void MarkSceneChanged();
-  // Keeps the picture the view shows now (decorations included): until ReleasePicture, every
+  // Keeps the picture the view shows now (decorations included): until ReleaseHeldPicture, every
   // paint shows it, stretched to the view's size, and draws nothing else, so that nothing of the
   // scene is read; a view that never painted shows its background. For the time the scene is
   // another thread's or is being replaced.
   void HoldPicture();
-  void ReleasePicture();
+  void ReleaseHeldPicture();
   bool PictureHeld() const { return FPictureHeld; }
 
   TRVLTavrelViewer *FViewer = nullptr;

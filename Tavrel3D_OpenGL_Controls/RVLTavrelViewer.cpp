@@ -1062,10 +1062,10 @@ void TRVLTavrelViewer::HoldPictures() {
       View->HoldPicture();
 }
 
-void TRVLTavrelViewer::ReleasePictures() {
+void TRVLTavrelViewer::ReleaseHeldPictures() {
   for (QObject *Child : children())
     if (auto *View = dynamic_cast<TRVLTavrelView *>(Child))
-      View->ReleasePicture();
+      View->ReleaseHeldPicture();
 }
 
 void TRVLTavrelViewer::InvalidateViews(TRVLTavrelView *Except) {

@@ -474,7 +474,7 @@ public:
   // Each view keeps showing its present picture, scaled to its size through resizes, and reads
   // nothing of the scene until the pictures are released (TRVLTavrelView::HoldPicture).
   void HoldPictures();
-  void ReleasePictures();
+  void ReleaseHeldPictures();
   // Repaints the working view at once and, unless it is maximized, the other views.
   void RepaintViews();
   // The cursor of the current tool and manipulator.

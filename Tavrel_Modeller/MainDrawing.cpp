@@ -256,7 +256,7 @@ void TForm_Main::ResumeViews() {
   RVL_CHECK_TEXT(FViewsSuspended > 0, "FViewsSuspended > 0");
   if (--FViewsSuspended == 0 && TavrelViewer != nullptr) {
     // What changed meanwhile is drawn anew, not taken from a picture the views kept.
-    TavrelViewer->ReleasePictures();
+    TavrelViewer->ReleaseHeldPictures();
     TavrelViewer->InvalidateViews(nullptr);
   }
 }
