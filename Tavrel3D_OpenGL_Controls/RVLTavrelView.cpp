@@ -486,12 +486,61 @@ void TRVLTavrelView::ReleasePictures() {
   FDrawingScene = false;
   FHasPicture = false;
   FPictureKept = false;
-  if (!FPicture && !FDrawing)
+  FPainted = false;
+  if (!FPicture && !FDrawing && !FHeldPicture)
     return;
   makeCurrent();
   FPicture.reset();
   FDrawing.reset();
+  FHeldPicture.reset();
   doneCurrent();
+}
+
+void TRVLTavrelView::HoldPicture() {
+  if (FPictureHeld)
+    return;
+  FPictureHeld = true;
+  FSliceTimer.stop();
+  if (!isValid() || !FPainted)
+    return;
+  makeCurrent();
+  // The window's frame buffer keeps the last frame until the next paint or resize.
+  const QSize Size = FrameBufferSize();
+  SizeFrameBuffer(FHeldPicture, Size);
+  CopyPicture(defaultFramebufferObject(), Size, FHeldPicture->handle(), Size);
+  BindWindowFrameBuffer();
+  doneCurrent();
+}
+
+void TRVLTavrelView::ReleaseHeldPicture() {
+  if (!FPictureHeld)
+    return;
+  FPictureHeld = false;
+  if (FHeldPicture) {
+    makeCurrent();
+    FHeldPicture.reset();
+    doneCurrent();
+  }
+  // A pass begun before is taken up again at the next paint.
+  if (FDrawingScene)
+    FSliceTimer.start();
+}
+
+void TRVLTavrelView::paintGL() {
+  if (!FPictureHeld) {
+    TGLControl::paintGL();
+    FPainted = true;
+    return;
+  }
+  // Nothing of the scene, the viewer's state or the decorations is read meanwhile: a resize
+  // shows the held picture at the new size.
+  if (FHeldPicture) {
+    CopyPicture(FHeldPicture->handle(), FHeldPicture->size(), defaultFramebufferObject(),
+                FrameBufferSize());
+  } else {
+    // The clear colour is the last scene pass's, the background.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 }
 
 void TRVLTavrelView::MarkSceneChanged() {

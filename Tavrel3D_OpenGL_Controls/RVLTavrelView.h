@@ -279,6 +279,13 @@ public:
   // next paint, which InvalidateScene asks for (MarkSceneChanged leaves that to its caller).
   void InvalidateScene();
   void MarkSceneChanged();
+  // Keeps the picture the view shows now (decorations included): until ReleaseHeldPicture, every
+  // paint shows it, stretched to the view's size, and draws nothing else, so that nothing of the
+  // scene is read; a view that never painted shows its background. For the time the scene is
+  // another thread's or is being replaced.
+  void HoldPicture();
+  void ReleaseHeldPicture();
+  bool PictureHeld() const { return FPictureHeld; }
 
   TRVLTavrelViewer *FViewer = nullptr;
   TRVLOpenGLLabel *FLabel = nullptr;
@@ -311,6 +318,8 @@ protected:
   void wheelEvent(QWheelEvent *Event) override;
 
   void initializeGL() override;
+  // A held picture, or the view's own paint.
+  void paintGL() override;
   // Notes the exposures of the view's window (see FWindowExposed).
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
@@ -351,6 +360,11 @@ private:
   // The last complete picture (colour and depth) and the one being drawn.
   std::unique_ptr<QOpenGLFramebufferObject> FPicture;
   std::unique_ptr<QOpenGLFramebufferObject> FDrawing;
+  // The whole picture shown when HoldPicture was called (none when the view had not painted).
+  std::unique_ptr<QOpenGLFramebufferObject> FHeldPicture;
+  bool FPictureHeld = false;
+  // The view has painted in its window since its context was made.
+  bool FPainted = false;
   // FPicture holds the last complete picture; when it was drawn in slices (kept) it is shown
   // again, not drawn anew, while FPictureKey holds.
   bool FHasPicture = false;

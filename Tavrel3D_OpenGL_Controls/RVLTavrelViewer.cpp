@@ -1056,6 +1056,18 @@ void TRVLTavrelViewer::SetViewsCursor(const QCursor &Cursor) {
       View->setCursor(Cursor);
 }
 
+void TRVLTavrelViewer::HoldPictures() {
+  for (QObject *Child : children())
+    if (auto *View = dynamic_cast<TRVLTavrelView *>(Child))
+      View->HoldPicture();
+}
+
+void TRVLTavrelViewer::ReleaseHeldPictures() {
+  for (QObject *Child : children())
+    if (auto *View = dynamic_cast<TRVLTavrelView *>(Child))
+      View->ReleaseHeldPicture();
+}
+
 void TRVLTavrelViewer::InvalidateViews(TRVLTavrelView *Except) {
   for (QObject *Child : children())
     if (auto *View = dynamic_cast<TRVLTavrelView *>(Child)) {

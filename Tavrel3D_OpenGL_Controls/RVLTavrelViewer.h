@@ -471,6 +471,10 @@ public:
   // Marks every view's scene picture out of date and invalidates every view but Except (none:
   // all), which its caller repaints.
   void InvalidateViews(TRVLTavrelView *Except);
+  // Each view keeps showing its present picture, scaled to its size through resizes, and reads
+  // nothing of the scene until the pictures are released (TRVLTavrelView::HoldPicture).
+  void HoldPictures();
+  void ReleaseHeldPictures();
   // Repaints the working view at once and, unless it is maximized, the other views.
   void RepaintViews();
   // The cursor of the current tool and manipulator.

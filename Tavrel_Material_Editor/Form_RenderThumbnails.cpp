@@ -3,6 +3,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel3D_Compression/RVLThumbnailQImage.h"
 #include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLThumbnail.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
@@ -67,11 +68,14 @@ TForm_RenderThumbnails::TForm_RenderThumbnails(TForm_MaterialEditor *Owner,
   FRequest.Bitmap = FInfo.Bitmap;
   FRequest.Width = FInfo.Bitmap->width();
   FRequest.Height = FInfo.Bitmap->height();
+  // Each end puts a picture into an optical of the scene: it waits while a file operation has
+  // the scene.
   FRequest.OnFinished = [this](TRVLTavrelPovCommunicator *Sender) {
-    RenderDoneNotification(Sender);
+    TRVLSceneOwner::Run(this, [this, Sender] { RenderDoneNotification(Sender); });
   };
   FRequest.OnFailed = [this](TRVLTavrelPovCommunicator *Sender, int Status) {
-    RenderFailureNotification(Sender, Status);
+    TRVLSceneOwner::Run(this,
+                        [this, Sender, Status] { RenderFailureNotification(Sender, Status); });
   };
   FRequest.OnPixels = [this](TRVLTavrelPovCommunicator *Sender) {
     RenderProgressNotification(Sender);

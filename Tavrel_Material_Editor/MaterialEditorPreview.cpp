@@ -8,6 +8,7 @@
 #include "Tavrel3D_Compression/RVLThumbnailQImage.h"
 #include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -434,9 +435,14 @@ void TForm_MaterialEditor::Action_RenderExecute() {
   Info.Width = PreviewBitmap.width();
   Info.Height = PreviewBitmap.height();
   Info.FileName = Ini;
-  Info.OnFinished = [this](TRVLTavrelPovCommunicator *Sender) { RenderDoneNotification(Sender); };
+  // The end puts the picture into an optical of the scene: it waits while a file operation has
+  // the scene (a save would otherwise write a thumbnail being replaced or freed).
+  Info.OnFinished = [this](TRVLTavrelPovCommunicator *Sender) {
+    TRVLSceneOwner::Run(this, [this, Sender] { RenderDoneNotification(Sender); });
+  };
   Info.OnFailed = [this](TRVLTavrelPovCommunicator *Sender, int Status) {
-    RenderFailureNotification(Sender, Status);
+    TRVLSceneOwner::Run(this,
+                        [this, Sender, Status] { RenderFailureNotification(Sender, Status); });
   };
   Info.OnPixels = [this](TRVLTavrelPovCommunicator *Sender) {
     RenderProgressNotification(Sender);

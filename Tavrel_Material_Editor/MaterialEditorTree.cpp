@@ -6,6 +6,7 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomPopupDialog.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/MaterialEditorCheck.h"
 #include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
@@ -23,6 +24,9 @@
 namespace RVL {
 
 namespace {
+
+// One key per kind of deferred message: one of a kind held is enough.
+const char MaterialEditorMessageKeys[2] = {};
 
 // Opens in the view every node of the subtree whose optical is flagged expanded, as far as the
 // nodes exist, so the view shows the expansion stored in the kernel.
@@ -138,7 +142,10 @@ void TForm_MaterialEditor::BuildSomeOfTree() {
     FTreeBuildTimer = new QTimer(this);
     FTreeBuildTimer->setSingleShot(true);
     FTreeBuildTimer->setInterval(0);
-    connect(FTreeBuildTimer, &QTimer::timeout, this, [this] { BuildSomeOfTree(); });
+    connect(FTreeBuildTimer, &QTimer::timeout, this, [this] {
+      if (!TRVLSceneOwner::HoldTimer(FTreeBuildTimer))
+        BuildSomeOfTree();
+    });
   }
   FTreeBuildTimer->start();
 }
@@ -348,7 +355,16 @@ void TForm_MaterialEditor::FocusOpticalNode(POptical *AOptical) {
 // Deferred messages
 
 void TForm_MaterialEditor::PostMessage(int Message) {
-  QMetaObject::invokeMethod(this, [this, Message] { Dispatch(Message); }, Qt::QueuedConnection);
+  // A message reads the scene (the optical being rendered, the one to select): it waits while
+  // a file operation has the scene, and one of a kind waiting is enough.
+  QMetaObject::invokeMethod(
+      this,
+      [this, Message] {
+        TRVLSceneOwner::Run(
+            this, [this, Message] { Dispatch(Message); },
+            &MaterialEditorMessageKeys[Message == WM_REFRESH_RENDERING_PICTURE ? 0 : 1]);
+      },
+      Qt::QueuedConnection);
 }
 
 void TForm_MaterialEditor::Dispatch(int Message) {

@@ -1,6 +1,7 @@
 #include "Tavrel_Modeller/Form_RenderPreview.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
@@ -348,7 +349,10 @@ void TForm_RenderPreview::PostRefreshImage() {
 }
 
 void TForm_RenderPreview::PostNextFrame() {
-  QMetaObject::invokeMethod(this, [this] { FControl->RenderNextFrame(); }, Qt::QueuedConnection);
+  // The next frame's files are written from the scene: they wait while a file operation has it.
+  QMetaObject::invokeMethod(
+      this, [this] { TRVLSceneOwner::Run(this, [this] { FControl->RenderNextFrame(); }); },
+      Qt::QueuedConnection);
 }
 
 } // namespace RVL

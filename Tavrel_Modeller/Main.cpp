@@ -6,6 +6,7 @@
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_Managers/RVLSnapper.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -1236,7 +1237,12 @@ void TForm_Main::ReleaseSession(std::unique_ptr<PSession> Released) {
   if (FReleaseTimer == nullptr) {
     FReleaseTimer = new QTimer(this);
     FReleaseTimer->setInterval(0);
-    connect(FReleaseTimer, &QTimer::timeout, this, [this] { ReleaseSomeOfSessions(); });
+    // A closed scene shares meshes and the kernel's registries with the open ones: its release
+    // waits while a file operation has them.
+    connect(FReleaseTimer, &QTimer::timeout, this, [this] {
+      if (!TRVLSceneOwner::HoldTimer(FReleaseTimer))
+        ReleaseSomeOfSessions();
+    });
   }
   FReleaseTimer->start();
 }

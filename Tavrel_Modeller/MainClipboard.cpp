@@ -4,6 +4,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
 
 #include <QClipboard>
@@ -15,7 +16,12 @@ namespace RVL {
 
 void TForm_Main::ConnectSystemClipboard() {
   if (QClipboard *System = QGuiApplication::clipboard())
-    connect(System, &QClipboard::dataChanged, this, [this] { SystemClipboardChanged(); });
+    // Another instance's content is read into objects of the kernel's factories, and the
+    // selection's actions are updated: it waits while a file operation has the scenes.
+    connect(System, &QClipboard::dataChanged, this, [this] {
+      TRVLSceneOwner::Run(
+          this, [this] { SystemClipboardChanged(); }, &FPublishedClipboard);
+    });
 }
 
 void TForm_Main::PublishClipboard() {

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace RVL {
 
@@ -99,6 +100,76 @@ void LoadViewShading(const TRVLTavrelView &View, bool Lighting) {
   glDepthMask(GL_TRUE);
 }
 
+// Darkens the picture where its depth jumps: the outlines of what lies in front of something
+// else. Shading alone cannot tell apart faces of one colour that face the light alike (a box's
+// top over a plane seen from above, or the box's three faces and the plane from the
+// Perspective view's corner, with the light along the line of sight); the outline shows the
+// nearer one. Within a flat face the window depth changes evenly from pixel to pixel, also in
+// perspective, and from one facet of a curved surface to the next only slightly; across an
+// outline one step is far larger than the step beside it.
+void DrawDepthOutlines() {
+  GLint Viewport[4];
+  glGetIntegerv(GL_VIEWPORT, Viewport);
+  const int W = Viewport[2], H = Viewport[3];
+  if (W < 3 || H < 3)
+    return;
+  std::vector<GLfloat> Depth(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(Viewport[0], Viewport[1], W, H, GL_DEPTH_COMPONENT, GL_FLOAT, Depth.data());
+  // Steps below this are the depth buffer's own rounding.
+  constexpr float Least = 1e-6f;
+  auto At = [&](int X, int Y) {
+    return Depth[static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) +
+                 static_cast<std::size_t>(X)];
+  };
+  // A jump where the step on one side is more than twice the step on the other, and more than
+  // the rounding.
+  auto Jumps = [&](float Before, float Here, float After) {
+    const float Back = Here - Before, Ahead = After - Here;
+    const float Change = std::fabs(Ahead - Back);
+    return Change > Least && Change > 2.0f * std::min(std::fabs(Back), std::fabs(Ahead));
+  };
+  std::vector<GLubyte> Outline(static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 4, 0);
+  bool Any = false;
+  for (int Y = 1; Y + 1 < H; ++Y)
+    for (int X = 1; X + 1 < W; ++X) {
+      const float Here = At(X, Y);
+      if (!Jumps(At(X - 1, Y), Here, At(X + 1, Y)) && !Jumps(At(X, Y - 1), Here, At(X, Y + 1)))
+        continue;
+      // Black, over about half of the pixel's colour.
+      Outline[(static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) +
+               static_cast<std::size_t>(X)) *
+                  4 +
+              3] = 128;
+      Any = true;
+    }
+  if (!Any)
+    return;
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_PIXEL_MODE_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_FOG);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glPixelZoom(1.0f, 1.0f);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, W, 0, H, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRasterPos2i(0, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDrawPixels(W, H, GL_RGBA, GL_UNSIGNED_BYTE, Outline.data());
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
 } // namespace
 
 void TForm_Main::ConnectViewer() {
@@ -168,8 +239,9 @@ void TForm_Main::AddOpenGLDebugLine(const QString &Line) {
 }
 
 void TForm_Main::SuspendViews() {
-  // A widget whose updates are disabled drops the paints asked of it and of its children, the
-  // views' resizes included; enabling them again asks each view for one paint.
+  // The views keep their pictures, scaled through a resize of the window, and read nothing of
+  // the scene (another thread's meanwhile, or being replaced); the release asks each view for
+  // one paint.
   if (FViewsClosing) {
     // The window did not close after all: the operation's suspension takes the closing one's
     // place.
@@ -177,16 +249,15 @@ void TForm_Main::SuspendViews() {
     --FViewsSuspended;
   }
   if (FViewsSuspended++ == 0 && TavrelViewer != nullptr)
-    TavrelViewer->setUpdatesEnabled(false);
+    TavrelViewer->HoldPictures();
 }
 
 void TForm_Main::ResumeViews() {
   RVL_CHECK_TEXT(FViewsSuspended > 0, "FViewsSuspended > 0");
   if (--FViewsSuspended == 0 && TavrelViewer != nullptr) {
-    // What changed meanwhile is drawn anew, not taken from a picture the views kept; the paint
-    // this asks for is the one the enabling asks for.
+    // What changed meanwhile is drawn anew, not taken from a picture the views kept.
+    TavrelViewer->ReleaseHeldPictures();
     TavrelViewer->InvalidateViews(nullptr);
-    TavrelViewer->setUpdatesEnabled(true);
   }
 }
 
@@ -288,7 +359,11 @@ bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &
   glDisable(GL_LIGHTING);
   if (Info.Depth() != GLInteger(GL_MODELVIEW_STACK_DEPTH))
     AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));
-  return Pass.Next >= Drawn->ChildCount();
+  const bool Complete = Pass.Next >= Drawn->ChildCount();
+  // Picking draws no picture.
+  if (Complete && Info.Filled && GLInteger(GL_RENDER_MODE) == GL_RENDER)
+    DrawDepthOutlines();
+  return Complete;
 }
 
 void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap) {

@@ -6,6 +6,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Modeller/Form_Find.h"
 #include "Tavrel_Modeller/Form_Referencing.h"
@@ -193,17 +194,23 @@ void TForm_Main::ObjectSelectionRequest(PObject *Object) {
   FPendingSelection = Object;
   // The selection waits until the requesting dialog's event is over; a focus change meanwhile
   // drops it.
+  // It waits too while a file operation has the scene.
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (FPendingSelection == nullptr)
-          return;
-        PObject *Selected = FPendingSelection;
-        FPendingSelection = nullptr;
-        // An object that left the scene since the request has no node to focus: the request
-        // lapses instead of failing inside the event loop.
-        if (FindItemNode(VirtualDrawTree_Main, Selected).isValid())
-          SelectItemNode(Selected);
+        TRVLSceneOwner::Run(
+            this,
+            [this] {
+              if (FPendingSelection == nullptr)
+                return;
+              PObject *Selected = FPendingSelection;
+              FPendingSelection = nullptr;
+              // An object that left the scene since the request has no node to focus: the
+              // request lapses instead of failing inside the event loop.
+              if (FindItemNode(VirtualDrawTree_Main, Selected).isValid())
+                SelectItemNode(Selected);
+            },
+            &FPendingSelection);
       },
       Qt::QueuedConnection);
 }

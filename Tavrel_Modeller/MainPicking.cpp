@@ -3,6 +3,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
@@ -221,9 +222,13 @@ void TForm_Main::TavrelViewerAfterPaint(TRVLTavrelView *) {
   }
   // The choice windows are modal: they open once the paint is over, from the event loop.
   if (FPendingObjectChoice) {
-    QMetaObject::invokeMethod(this, [this] { ChoosePickedObject(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { TRVLSceneOwner::Run(this, [this] { ChoosePickedObject(); }); },
+        Qt::QueuedConnection);
   } else if (FPendingInnerControlChoice) {
-    QMetaObject::invokeMethod(this, [this] { ChoosePickedInnerControl(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { TRVLSceneOwner::Run(this, [this] { ChoosePickedInnerControl(); }); },
+        Qt::QueuedConnection);
   }
 }
 

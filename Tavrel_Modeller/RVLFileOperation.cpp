@@ -15,8 +15,6 @@ namespace RVL {
 
 namespace {
 
-std::atomic<int> RunningOperations{0};
-
 bool IsInput(QEvent::Type Type) {
   switch (Type) {
   case QEvent::MouseButtonPress:
@@ -51,16 +49,10 @@ bool IsInput(QEvent::Type Type) {
 std::function<void()> TRVLFileOperation::BeforeWork;
 
 TRVLFileOperation::TRVLFileOperation() : FModalAtStart(QApplication::activeModalWidget()) {
-  ++RunningOperations;
   qApp->installEventFilter(this);
 }
 
-TRVLFileOperation::~TRVLFileOperation() {
-  qApp->removeEventFilter(this);
-  --RunningOperations;
-}
-
-bool TRVLFileOperation::Running() { return RunningOperations > 0; }
+TRVLFileOperation::~TRVLFileOperation() { qApp->removeEventFilter(this); }
 
 bool TRVLFileOperation::eventFilter(QObject *Watched, QEvent *Event) {
   if (!IsInput(Event->type()))

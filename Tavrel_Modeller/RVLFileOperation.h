@@ -4,7 +4,10 @@
 // answering: it handles its events, paints and lays itself out at any size. Nothing the user does
 // meanwhile acts, then or afterwards: every key, click, wheel turn and close request given during
 // the operation is dropped, but for those that reach a modal window the operation itself opened
-// (the question about missing plug-ins).
+// (the question about missing plug-ins). The scenes are the operation's meanwhile
+// (TRVLSceneOwner): what the window's thread would do to them waits until it has ended.
+
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 
 #include <QObject>
 
@@ -31,7 +34,7 @@ public:
   static void OnWindowThread(QObject *Window, const std::function<void()> &Call);
 
   // Whether an operation runs now, on any window: steps that would change the scene wait.
-  static bool Running();
+  static bool Running() { return TRVLSceneOwner::Lent(); }
 
   // For tests: runs on the next operation's thread before its work, once.
   static std::function<void()> BeforeWork;
@@ -40,6 +43,7 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  TRVLSceneOwner::TLoan FLoan;
   // The modal window there was when the operation began: one the operation opens takes input.
   QWidget *FModalAtStart;
 };

@@ -6,6 +6,7 @@
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -252,6 +254,90 @@ TEST_F(XvfbFileOperation, TheWindowAnswersAndPaintsWhileAFileIsReadOrWritten) {
     ASSERT_TRUE(Operation());
     EXPECT_TRUE(TimerRan) << "no timer ran while the file was held";
     EXPECT_TRUE(PaintedAtTarget) << "the window did not paint at its new size meanwhile";
+  }
+}
+
+// What the X server shows of a view: its part of the window's pixels.
+QImage ShownPicture(TForm_Main &Main, QWidget &View) {
+  const QPoint At = View.mapTo(&Main, QPoint(0, 0));
+  return Main.screen()
+      ->grabWindow(Main.windowHandle()->winId(), At.x(), At.y(), View.width(), View.height())
+      .toImage();
+}
+
+// The share of a picture's pixels in the background colour, black.
+double BlackShare(const QImage &Image) {
+  if (Image.isNull() || Image.width() * Image.height() == 0)
+    return -1.0;
+  int Black = 0;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X)
+      if ((Image.pixel(X, Y) & 0xFFFFFFu) == 0)
+        ++Black;
+  return static_cast<double>(Black) / (Image.width() * Image.height());
+}
+
+// The window resized by another client while a scene file is opened or saved: each view shows the
+// picture it had (scaled to its new size), never an empty panel and never a cleared view, and
+// draws nothing of the scene meanwhile.
+TEST_F(XvfbFileOperation, ViewsKeepTheirPictureThroughAResizeDuringAFileOperation) {
+  TOtherXClient Other;
+  ASSERT_TRUE(Other.Connected());
+  Main->TavrelViewer->OnRender = Drawing;
+  Main->TavrelViewer->OnRenderScene = DrawingScene;
+  Main->TavrelViewer->Colors.SetBackgroundColor(0x000000);
+  ASSERT_TRUE(Main->LoadScene(Path, false));
+  const WId Window = Main->windowHandle()->winId();
+  const qreal Ratio = Main->windowHandle()->devicePixelRatio();
+  const std::string Saved = Folder.filePath(QStringLiteral("saved.rvl")).toStdString();
+  const std::vector<std::pair<const char *, std::function<bool()>>> Operations = {
+      {"File > Open", [&] { return Main->LoadScene(Path, false); }},
+      {"File > Save As", [&] { return Main->SaveScene(Saved); }},
+  };
+  for (const auto &[Name, Operation] : Operations) {
+    SCOPED_TRACE(Name);
+    // The views' pictures of the spheres, whole.
+    ASSERT_TRUE(FileOperationSettle([&] {
+      for (int I = 0; I < 4; ++I)
+        if (Main->TavrelViewer->GetViews(I)->DrawingPending())
+          return false;
+      return true;
+    }));
+    Main->repaint();
+    double Before[4];
+    for (int I = 0; I < 4; ++I) {
+      Before[I] = BlackShare(ShownPicture(*Main, *Main->TavrelViewer->GetViews(I)));
+      ASSERT_GT(Before[I], 0.05) << "view " << I << " shows no background";
+      ASSERT_LT(Before[I], 0.98) << "view " << I << " shows no sphere";
+    }
+    const QSize Target(Main->width() + 120, Main->height() + 60);
+    TWindowWatch Watch(*Main);
+    int Passes[4];
+    for (int I = 0; I < 4; ++I)
+      Passes[I] = Main->TavrelViewer->GetViews(I)->ScenePassCount();
+    double During[4] = {-1, -1, -1, -1};
+    int PassesDuring[4] = {-1, -1, -1, -1};
+    bool Resized = false;
+    THeldOperation Held([&] {
+      Other.Resize(Window, qRound(Target.width() * Ratio), qRound(Target.height() * Ratio));
+      Resized = FileOperationSettle([&] {
+        return std::find(Watch.Painted.begin(), Watch.Painted.end(), Target) != Watch.Painted.end();
+      });
+      for (int I = 0; I < 4; ++I) {
+        During[I] = BlackShare(ShownPicture(*Main, *Main->TavrelViewer->GetViews(I)));
+        PassesDuring[I] = Main->TavrelViewer->GetViews(I)->ScenePassCount();
+      }
+    });
+    ASSERT_TRUE(Operation());
+    ASSERT_TRUE(Resized) << "the window did not paint at its new size during the operation";
+    for (int I = 0; I < 4; ++I) {
+      SCOPED_TRACE("view " + std::to_string(I));
+      EXPECT_GT(During[I], 0.05) << "the view showed no picture, only a panel";
+      EXPECT_LT(During[I], 0.98) << "the view showed its background only";
+      EXPECT_NEAR(During[I], Before[I], 0.25) << "the view showed another picture";
+    }
+    for (int I = 0; I < 4; ++I)
+      EXPECT_EQ(PassesDuring[I], Passes[I]) << "view " << I << " drew the scene meanwhile";
   }
 }
 

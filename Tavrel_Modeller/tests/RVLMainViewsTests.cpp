@@ -13,6 +13,7 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneHandnessDialog.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLIk.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLPlane.h"
 #include "Tavrel_Modeller/Main.h"
 
 #include <QApplication>
@@ -169,6 +170,89 @@ TEST_F(MainViews, SelectedSphereOverlayAndWireframe) {
       Empty.copy(Empty.width() / 4, Empty.height() / 4, Empty.width() / 2, Empty.height() / 2);
   EXPECT_GT(CountColour(Middle, 0x000000), Middle.width() * Middle.height() * 95 / 100);
   EXPECT_EQ(0, Main->ListBox_OpenGLDebug->count());
+}
+
+// The pixels in which two pictures of one size differ.
+int CountDiffering(const QImage &A, const QImage &B) {
+  if (A.size() != B.size())
+    return A.width() * A.height();
+  int Count = 0;
+  for (int Y = 0; Y < A.height(); ++Y)
+    for (int X = 0; X < A.width(); ++X)
+      if ((A.pixel(X, Y) & 0xFFFFFFu) != (B.pixel(X, Y) & 0xFFFFFFu))
+        ++Count;
+  return Count;
+}
+
+// A plane with shapes of the same colour above, below and across it, as Create makes them: each
+// view shows what faces its camera, as povray's picture of the same scene does (the plane is the
+// half-space below y = 0, seen from above in the Top and Perspective views and edge on in the
+// Left and Front views). A shape above the plane or across it changes the view's picture, also
+// where its faces are parallel to the plane (a box's top seen from above) or make the same angle
+// with the line of sight (a box seen from the Perspective view's corner); one below the plane is
+// hidden by it in the views that look from above. Whatever the plane's size and whichever was made
+// first.
+TEST_F(MainViews, ShapesAboveAPlaneShowAndThoseBelowItAreHidden) {
+  enum TWhere { Above, Across, Below };
+  const struct {
+    std::uint32_t Shape;
+    TWhere Where;
+    double Y;
+  } Shapes[] = {{idBox, Above, 1.0},    {idBox, Across, 0.0},    {idBox, Below, -1.5},
+                {idSphere, Above, 1.5}, {idSphere, Across, 0.0}, {idSphere, Below, -1.5}};
+  // Left and Front look along the plane, Top and Perspective from above it.
+  const bool FromAbove[4] = {false, true, false, true};
+  // The four views' complete pictures, however many slices they take.
+  auto Pictures = [&](std::vector<QImage> &Taken) {
+    Viewer->InvalidateViews(nullptr);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+      for (int View = 0; View < 4; ++View)
+        if (Viewer->GetViews(View)->DrawingPending())
+          return false;
+      return true;
+    }));
+    Taken.clear();
+    for (int View = 0; View < 4; ++View)
+      Taken.push_back(Picture(View));
+  };
+  for (const float Extents : {20.0f, 1000.0f})
+    for (const bool PlaneFirst : {false, true})
+      for (const auto &Case : Shapes) {
+        SCOPED_TRACE("shape " + std::to_string(Case.Shape) + " at y = " + std::to_string(Case.Y) +
+                     ", plane " + std::to_string(Extents) +
+                     (PlaneFirst ? " made first" : " made after"));
+        auto MakePlane = [&] {
+          auto *Plane = static_cast<PPlane *>(Add(idPlane));
+          Plane->SetXExtents(Extents);
+          Plane->SetZExtents(Extents);
+        };
+        if (PlaneFirst)
+          MakePlane();
+        auto *Shape = static_cast<PShape *>(Add(Case.Shape));
+        Shape->Transform().Translation().X()->SetValue(1.5, -1);
+        Shape->Transform().Translation().Y()->SetValue(Case.Y, -1);
+        if (!PlaneFirst)
+          MakePlane();
+        Main->RefreshAfterSessionChange();
+        std::vector<QImage> With, Without;
+        Pictures(With);
+        Shape->SetVisibleInEditor(false);
+        Pictures(Without);
+        for (int View = 0; View < 4; ++View) {
+          SCOPED_TRACE("view " + Viewer->GetViews(View)->GetLabel());
+          const int Differing = CountDiffering(With[View], Without[View]);
+          if (Case.Where != Below || !FromAbove[View])
+            EXPECT_GT(Differing, 50) << "the shape does not show";
+          else
+            EXPECT_EQ(Differing, 0) << "the plane does not hide the shape";
+        }
+        for (auto It = Made.rbegin(); It != Made.rend(); ++It) {
+          (*It)->Interface().DetachFromParent();
+          delete *It;
+        }
+        Made.clear();
+        Main->RefreshAfterSessionChange();
+      }
 }
 
 // The editing aids follow the manipulator; the perspective view hides the handles of the render

@@ -3,7 +3,9 @@
 
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
@@ -19,6 +21,7 @@
 #include "Tavrel_Material_Editor/Form_RenderThumbnails.h"
 #include "Tavrel_Material_Editor/RVLMaterialPreviewOptions.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace RVL {
@@ -972,6 +976,151 @@ TEST_F(MaterialEditorThumbnails, TheEditorRunsTheWindowForTheCollectionPreview) 
   Finisher.stop();
   EXPECT_EQ(Rendered(Two), 2);
   EXPECT_EQ(Log.back(), "conclusion");
+}
+
+// -----------------------------------------------------------------------------------------------
+// A render's end while a file operation has the scene
+
+// The bytes of a thumbnail, empty when it has none.
+std::string ThumbnailBytesOf(POptical &Optical) {
+  const PThumbnail *Thumbnail = Optical.Interface().Thumbnail();
+  if (Thumbnail == nullptr || Thumbnail->BufferSize() == 0)
+    return std::string();
+  return std::string(reinterpret_cast<const char *>(Thumbnail->Buffer()), Thumbnail->BufferSize());
+}
+
+// The thumbnail of the texture named Name as the file at Path holds it.
+std::string ThumbnailBytesInFile(const std::string &Path, const std::string &Name) {
+  PSceneFileRefusal Refusal;
+  const std::unique_ptr<PSession> Read = OpenSceneFile(Path, PSceneFileReadOptions(), Refusal);
+  if (Read == nullptr) {
+    ADD_FAILURE() << Path << " could not be read: " << Refusal.Text;
+    return std::string();
+  }
+  POptical *Texture = Read->Scene()->Attributes.Textures.NonPatternedTextures()[Name];
+  if (Texture == nullptr) {
+    ADD_FAILURE() << Path << " holds no texture " << Name;
+    return std::string();
+  }
+  return ThumbnailBytesOf(*Texture);
+}
+
+// A preview render that ends or fails while a large scene is written (File > Save, Save As) or a
+// file is read (File > Open, Merge): the end waits until the operation is over, as each of the
+// window's handlers that reach the scene does. The file written holds the thumbnail from before,
+// whole; the texture has the new picture (or none, after a failure) once the operation has ended;
+// a scene opened meanwhile keeps the file's own thumbnail, and nothing breaks.
+TEST_F(MaterialEditorPreview, ARenderEndingDuringAFileOperationWaitsForTheOperation) {
+  constexpr int Spheres = 5000;
+  const std::string SpheresFile = Path("spheres.rvl");
+  {
+    PSession Large;
+    MakeColouredTexture(*Large.Scene(), "Shiny", 1, 0, 0);
+    for (int I = 0; I < Spheres; ++I) {
+      PModel *Sphere = PFactories::Factories().ModelFactories().Create(idSphere);
+      Sphere->SetName("Ball" + std::to_string(I));
+      Sphere->Interface().InsertTo(Large.Scene()->ChildCount(), Large.Scene()->Interface());
+    }
+    SaveSceneFile(SpheresFile, Large, PSceneFileWriteOptions());
+  }
+  const std::string Scene = Path("scene.rvl"), Other = Path("other.rvl");
+  enum class TEnd { Finishes, Fails };
+  enum class TOperation { Save, SaveAs, Open, Merge };
+  const struct {
+    const char *Name;
+    TOperation Operation;
+  } Operations[] = {{"File > Save", TOperation::Save},
+                    {"File > Save As", TOperation::SaveAs},
+                    {"File > Open", TOperation::Open},
+                    {"File > Merge", TOperation::Merge}};
+  for (const auto &Case : Operations)
+    for (const TEnd End : {TEnd::Finishes, TEnd::Fails}) {
+      SCOPED_TRACE(std::string(Case.Name) +
+                   (End == TEnd::Fails ? ", render fails" : ", render ends"));
+      FreshScene();
+      ASSERT_TRUE(Main->LoadScene(SpheresFile, false));
+      ASSERT_EQ(Main->Scene()->ChildCount(), Spheres);
+      PNonPatternedTexture *Texture =
+          Main->Scene()->Attributes.Textures.NonPatternedTextures()["Shiny"];
+      ASSERT_NE(Texture, nullptr);
+      // A first render gives the texture the thumbnail the files then hold.
+      Focus(Texture);
+      Render()->trigger();
+      ASSERT_TRUE(Editor->RenderRequested) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+      Manager->Finish(QColor(200, 10, 20));
+      const std::string Before = ThumbnailBytesOf(*Texture);
+      ASSERT_FALSE(Before.empty());
+      ASSERT_TRUE(Main->SaveScene(Scene));
+      // The second render ends once the operation has begun, on the window's thread, as the
+      // render link hands its end over.
+      Render()->trigger();
+      ASSERT_TRUE(Editor->RenderRequested);
+      std::string Meanwhile;
+      bool Ended = false;
+      TRVLFileOperation::BeforeWork = [&] {
+        TRVLFileOperation::OnWindowThread(Main, [&] {
+          if (End == TEnd::Fails) {
+            Manager->Rendering = false;
+            Manager->Request.OnFailed(nullptr, 1);
+          } else {
+            Manager->Finish(QColor(10, 20, 200));
+          }
+          Ended = true;
+          Meanwhile = ThumbnailBytesOf(*Texture);
+        });
+      };
+      switch (Case.Operation) {
+      case TOperation::Save:
+        Main->Action_SaveExecute();
+        break;
+      case TOperation::SaveAs:
+        Prompts.Files.push_back(Other);
+        Main->MenuItem_MainMenu_SaveAsClick();
+        break;
+      case TOperation::Open:
+        ASSERT_TRUE(Main->LoadScene(Scene, false));
+        break;
+      case TOperation::Merge:
+        Main->MergeSceneFile(Scene);
+        break;
+      }
+      TRVLFileOperation::BeforeWork = nullptr;
+      ASSERT_TRUE(Ended) << "the operation ran no file operation";
+      // Compared whole: a mix of two pictures, or none, differs.
+      EXPECT_TRUE(Meanwhile == Before) << "the render's end changed the thumbnail meanwhile";
+      // The held end runs between the window's events after the operation.
+      ASSERT_TRUE(TestSupport::WaitUntil([] { return TRVLSceneOwner::HeldCount() == 0; }));
+      EXPECT_FALSE(Editor->RenderRequested);
+      EXPECT_EQ(Editor->RenderingTarget, nullptr);
+      switch (Case.Operation) {
+      case TOperation::Save:
+      case TOperation::SaveAs:
+        EXPECT_TRUE(ThumbnailBytesInFile(Case.Operation == TOperation::Save ? Scene : Other,
+                                         "Shiny") == Before)
+            << "the file does not hold the thumbnail from before the save";
+        break;
+      case TOperation::Open: {
+        // The texture rendered went with its scene; the opened one is the file's.
+        PNonPatternedTexture *Opened =
+            Main->Scene()->Attributes.Textures.NonPatternedTextures()["Shiny"];
+        ASSERT_NE(Opened, nullptr);
+        EXPECT_TRUE(ThumbnailBytesOf(*Opened) == Before) << "the opened texture is not the file's";
+        continue;
+      }
+      case TOperation::Merge:
+        EXPECT_EQ(Main->Scene()->ChildCount(), 2 * Spheres);
+        break;
+      }
+      // The texture the render was for has its outcome now.
+      if (End == TEnd::Fails) {
+        EXPECT_TRUE(ThumbnailBytesOf(*Texture).empty())
+            << "the failure did not empty the thumbnail";
+      } else {
+        QImage Stored(240, 180, QImage::Format_BGR888);
+        ASSERT_TRUE(CopyThumbnailBufferToImage(Texture->Interface().Thumbnail(), Stored));
+        EXPECT_EQ(Stored.pixelColor(120, 90), QColor(10, 20, 200));
+      }
+    }
 }
 
 } // namespace
