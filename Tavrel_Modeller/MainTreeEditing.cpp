@@ -137,8 +137,7 @@ void RemoveFocusedItem(TForm_Main &Main, QAbstractScrollArea *ATree, bool Cut) {
   RVL_MAIN_CHECK(I >= 0 && I < MyParent->Interface().ChildCount(),
                  "i >= 0 && i < MyParent->ChildCount()");
   if (Cut) {
-    Main.Clipboard.SetObject(MyObject->Interface().CloneSpecial());
-    Main.Clipboard.Special = true;
+    Main.CopyObjectToClipboard(*MyObject, true);
   }
   Main.UnevaluateParent(MyObject);
   Main.RemoveItemNodes(MyObject);
