@@ -81,8 +81,12 @@ void TForm_Main::CopyObjectToClipboard(PObject &Object, bool Special) {
   const auto Copy = [&Object, Special] {
     return Special ? Object.Interface().CloneSpecial() : Object.Interface().Clone();
   };
+  // The edit actions ask for the copy's keys at once: a large one's walk is made there too.
   if (IsLargeEdit(Object) || (Clipboard.Object != nullptr && IsLargeEdit(*Clipboard.Object)))
-    RunLargeEdit(*this, [&] { Clipboard.SetObject(Copy()); });
+    RunLargeEdit(*this, [&] {
+      Clipboard.SetObject(Copy());
+      Clipboard.ObjectHighestFrame();
+    });
   else
     Clipboard.SetObject(Copy());
   Clipboard.Special = Special;
@@ -101,18 +105,10 @@ PObjectProperty *TForm_Main::ClonePropertyForPaste() {
 
 PObject *TForm_Main::CloneObjectForPaste() {
   RVL_MAIN_CHECK(Clipboard.Object != nullptr, "Clipboard.Object != NULL");
-  PObject *MyObject = nullptr;
-  const auto Make = [this, &MyObject] {
-    MyObject = Clipboard.Special ? Clipboard.Object->Interface().CloneSpecial()
-                                 : Clipboard.Object->Interface().Clone();
-    RVL_MAIN_CHECK(MyObject != nullptr, "MyObject != NULL");
-    PrunePastedSubjects(MyObject, MyObject);
-  };
-  // A large copy is made off the window's thread, as a file is read.
-  if (IsLargeEdit(*Clipboard.Object))
-    RunLargeEdit(*this, Make);
-  else
-    Make();
+  PObject *MyObject = Clipboard.Special ? Clipboard.Object->Interface().CloneSpecial()
+                                        : Clipboard.Object->Interface().Clone();
+  RVL_MAIN_CHECK(MyObject != nullptr, "MyObject != NULL");
+  PrunePastedSubjects(MyObject, MyObject);
   return MyObject;
 }
 

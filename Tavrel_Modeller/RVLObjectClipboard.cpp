@@ -7,12 +7,14 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalProperty.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <vector>
 
 namespace RVL {
 
@@ -71,6 +73,18 @@ void PObjectClipboard::Clear() {
 void PObjectClipboard::SetObject(PObject *AObject) {
   Clear();
   Object = AObject;
+}
+
+int PObjectClipboard::ObjectHighestFrame() const {
+  if (Object == nullptr)
+    return 0;
+  if (FHighestFrameObject != Object || FHighestFrameChanges != FChanges) {
+    std::vector<PParameter *> Parameters;
+    FHighestFrame = PScene::HighestKeyedFrame(*Object, Parameters);
+    FHighestFrameObject = Object;
+    FHighestFrameChanges = FChanges;
+  }
+  return FHighestFrame;
 }
 
 void PObjectClipboard::SetProperty(PObjectProperty *AProperty) {

@@ -46,6 +46,11 @@ public:
   // The (frame, key) pair at the position in ascending order of frame; the key stays held.
   // PException "index out of bounds" outside the held keys.
   std::pair<int, PKey *> KeyPairs(int Index) const;
+  // The highest frame at which the held object's tree has a key (0 without keys, or without an
+  // object), worked out once for each content: what the clipboard holds is never edited, and the
+  // edit actions ask again at every change of the selection, which for a large object means a
+  // walk over all its parameters.
+  int ObjectHighestFrame() const;
 
   PObject *Object = nullptr;
   PObjectProperty *Property = nullptr;
@@ -59,6 +64,10 @@ private:
 
   std::map<int, PKey *> FKeys;
   unsigned long FChanges = 0;
+  // The content ObjectHighestFrame last answered for, and its answer.
+  mutable unsigned long FHighestFrameChanges = 0;
+  mutable const PObject *FHighestFrameObject = nullptr;
+  mutable int FHighestFrame = 0;
 
 public:
   // The held object is a special clone and paste clones it the same way.
