@@ -906,7 +906,7 @@ public:
   // instance put there is read into Clipboard.
   void PublishClipboard();
   // The bytes of the content offered as the given publication; empty once the clipboard changed.
-  std::string PublishedClipboardBytes(unsigned long Publication) const;
+  std::string PublishedClipboardBytes(unsigned long Publication);
   void SystemClipboardChanged();
 
   // While set (a scene is loaded, replaced, merged or closed) the views draw nothing.
@@ -966,6 +966,10 @@ private:
   std::string FPublishedClipboard;
   // Counts the offers made to the system clipboard.
   unsigned long FClipboardPublication = 0;
+  // The size and hash of the bytes last written for a reader of an offer: those bytes coming
+  // back (another instance, or a clipboard manager, offering them again) are the clipboard's own.
+  std::size_t FWrittenClipboardSize = 0;
+  std::size_t FWrittenClipboardHash = 0;
 
 private:
   // Pick names under the mouse at the last click in a view.

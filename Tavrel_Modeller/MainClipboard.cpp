@@ -16,6 +16,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <string>
+
 namespace RVL {
 
 void TForm_Main::ConnectSystemClipboard() {
@@ -75,7 +78,7 @@ void TForm_Main::PublishClipboard() {
       new TClipboardPublication(*this, FClipboardPublication));
 }
 
-std::string TForm_Main::PublishedClipboardBytes(unsigned long Publication) const {
+std::string TForm_Main::PublishedClipboardBytes(unsigned long Publication) {
   // While an operation's thread may change the clipboard or what its content refers to, nothing
   // is written; content changed since it was offered is no longer the one offered.
   if (TRVLFileOperation::Running())
@@ -83,7 +86,10 @@ std::string TForm_Main::PublishedClipboardBytes(unsigned long Publication) const
   const TClipboardState State{Clipboard.Changes(), Clipboard.Special, Clipboard.TrackCaption};
   if (Publication != FClipboardPublication || !(State == FPublishedClipboardState))
     return std::string();
-  return WriteClipboardData(Clipboard);
+  std::string Bytes = WriteClipboardData(Clipboard);
+  FWrittenClipboardSize = Bytes.size();
+  FWrittenClipboardHash = std::hash<std::string>{}(Bytes);
+  return Bytes;
 }
 
 void TForm_Main::SystemClipboardChanged() {
@@ -97,8 +103,9 @@ void TForm_Main::SystemClipboardChanged() {
     return;
   const QByteArray Held = Data->data(Type);
   const std::string Bytes(Held.constData(), static_cast<std::size_t>(Held.size()));
-  // Content read before is nothing new.
-  if (Bytes == FPublishedClipboard)
+  // Content read before is nothing new, nor is our own coming back.
+  if (Bytes == FPublishedClipboard || (Bytes.size() == FWrittenClipboardSize &&
+                                       std::hash<std::string>{}(Bytes) == FWrittenClipboardHash))
     return;
   std::string Error;
   if (!ReadClipboardData(Bytes, Clipboard, Error)) {
