@@ -99,7 +99,7 @@ TAllowedOperations AllowedEditOperations(TRVLEditFocus Focus,
           if (Parent->Interface().Children(I) == Object)
             Position = I;
       const InsertResult R = Clipboard.Object->Interface().CanInsertTo(Position, Parent->Interface());
-      if (R.Result == irOk && EditKeysFit(Clipboard.ObjectHighestFrame(), Scene))
+      if (R.Result == irOk && Scene != nullptr && Clipboard.ObjectKeysFit(Scene->FrameCount()))
         Result.insert(aoPaste);
     }
     return Result;

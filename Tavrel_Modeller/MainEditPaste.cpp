@@ -81,15 +81,14 @@ void TForm_Main::CopyObjectToClipboard(PObject &Object, bool Special) {
   const auto Copy = [&Object, Special] {
     return Special ? Object.Interface().CloneSpecial() : Object.Interface().Clone();
   };
-  // The edit actions ask for the copy's keys at once: a large one's walk is made there too.
   if (IsLargeEdit(Object) || (Clipboard.Object != nullptr && IsLargeEdit(*Clipboard.Object)))
-    RunLargeEdit(*this, [&] {
-      Clipboard.SetObject(Copy());
-      Clipboard.ObjectHighestFrame();
-    });
+    RunLargeEdit(*this, [&] { Clipboard.SetObject(Copy()); });
   else
     Clipboard.SetObject(Copy());
   Clipboard.Special = Special;
+  // The scene's keys all lie below its frame count, the copy's with them: the edit actions need
+  // not walk the copy to know that they fit.
+  Clipboard.SetObjectKeysBelow(Scene()->FrameCount());
 }
 
 PObjectProperty *TForm_Main::ClonePropertyForPaste() {

@@ -75,16 +75,22 @@ void PObjectClipboard::SetObject(PObject *AObject) {
   Object = AObject;
 }
 
-int PObjectClipboard::ObjectHighestFrame() const {
+bool PObjectClipboard::ObjectKeysFit(int FrameCount) const {
   if (Object == nullptr)
-    return 0;
-  if (FHighestFrameObject != Object || FHighestFrameChanges != FChanges) {
+    return true;
+  if (FKeysBelowObject != Object || FKeysBelowChanges != FChanges) {
     std::vector<PParameter *> Parameters;
-    FHighestFrame = PScene::HighestKeyedFrame(*Object, Parameters);
-    FHighestFrameObject = Object;
-    FHighestFrameChanges = FChanges;
+    FKeysBelow = PScene::HighestKeyedFrame(*Object, Parameters) + 1;
+    FKeysBelowObject = Object;
+    FKeysBelowChanges = FChanges;
   }
-  return FHighestFrame;
+  return FrameCount >= FKeysBelow;
+}
+
+void PObjectClipboard::SetObjectKeysBelow(int FrameCount) {
+  FKeysBelowObject = Object;
+  FKeysBelowChanges = FChanges;
+  FKeysBelow = FrameCount;
 }
 
 void PObjectClipboard::SetProperty(PObjectProperty *AProperty) {
