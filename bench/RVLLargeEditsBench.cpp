@@ -9,7 +9,9 @@
 // BM_EditCommands: one pass of Copy, Paste, Undo and Redo of the paste, Delete of the pasted copy
 // and its Undo and Redo, Cut and its Undo, and File > New over the scene, each timed alone
 // (counters in seconds); the figure is the longest of them against half a second, the longest
-// the window may go without answering.
+// the window may go without answering. Copy, Cut and Paste of a large object make their copy as
+// a file operation, during which the window answers: their times are the whole command's, not
+// how long the window went without answering.
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 
