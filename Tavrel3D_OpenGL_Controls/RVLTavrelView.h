@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QOpenGLFramebufferObject;
 class QWindow;
@@ -210,6 +211,9 @@ public:
 // keeps Next and the selection-name counter Name for the next part. A pass begins with both 0.
 struct TRVLScenePass {
   int Next = 0;
+  // Where the drawing of the model at Next goes on when a part stopped inside it (the kernel's
+  // PDrawPlace: for each group, its next child and its children's first name); empty otherwise.
+  std::vector<std::array<int, 2>> Inside;
   int Name = 0;
   std::chrono::steady_clock::time_point Deadline{};
 };

@@ -305,10 +305,10 @@ public:
   using TProcessHitsEvent = std::function<void(TRVLTavrelView *Sender, std::uint32_t *HitBuffer,
                                                int HitCount, TShiftState Shift, bool &Redo)>;
 
-  // Draws a part of the view's scene pass (Pass.Next 0: clearing first) until Pass.Deadline and
-  // returns true once the pass is complete. The pass is the part of the picture that depends on
-  // the scene alone, under the view's matrices: the view may draw it in slices into a picture of
-  // its own and show the last complete one meanwhile.
+  // Draws a part of the view's scene pass (Pass.Next 0 with nothing Inside: clearing first) until
+  // Pass.Deadline and returns true once the pass is complete. The pass is the part of the picture
+  // that depends on the scene alone, under the view's matrices: the view may draw it in slices into
+  // a picture of its own and show the last complete one meanwhile.
   using TScenePassEvent = std::function<bool(TRVLTavrelView *Sender, TRVLScenePass &Pass)>;
   // What the scene pass draws beyond the view's own state: the scene and its frame.
   using TSceneStateEvent =

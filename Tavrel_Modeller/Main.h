@@ -651,6 +651,9 @@ public:
   void Action_CopyExecute(QObject *Sender);
   void Action_CopySpecialExecute(QObject *Sender);
   void Action_PasteExecute(QObject *Sender);
+  // Puts a copy of the object (a special one on request) into the clipboard; a large object is
+  // copied, and the clipboard's large content let go, off the window's thread as a file is read.
+  void CopyObjectToClipboard(PObject &Object, bool Special);
   PObjectProperty *ClonePropertyForPaste();
   void PrunePastedSubjects(PObject *AObject, PObject *TopParent);
   // The time line's refresh of an object whose track changed (null: a track went).
@@ -898,9 +901,12 @@ public:
   void RVLRequestSnapQuantize(int Type, double &InitialValue, double Offset);
   bool TextureAxisMode() const { return FTextureAxisMode; }
 
-  // The object clipboard on the system clipboard (MainClipboard.cpp): PublishClipboard puts a
-  // changed content there; content another instance put there is read into Clipboard.
+  // The object clipboard on the system clipboard (MainClipboard.cpp): PublishClipboard offers a
+  // changed content there, whose bytes are written when a reader asks for them; content another
+  // instance put there is read into Clipboard.
   void PublishClipboard();
+  // The bytes of the content offered as the given publication; empty once the clipboard changed.
+  std::string PublishedClipboardBytes(unsigned long Publication);
   void SystemClipboardChanged();
 
   // While set (a scene is loaded, replaced, merged or closed) the views draw nothing.
@@ -956,7 +962,14 @@ private:
     }
   };
   TClipboardState FPublishedClipboardState;
+  // The content last read from the system clipboard.
   std::string FPublishedClipboard;
+  // Counts the offers made to the system clipboard.
+  unsigned long FClipboardPublication = 0;
+  // The size and hash of the bytes last written for a reader of an offer: those bytes coming
+  // back (another instance, or a clipboard manager, offering them again) are the clipboard's own.
+  std::size_t FWrittenClipboardSize = 0;
+  std::size_t FWrittenClipboardHash = 0;
 
 private:
   // Pick names under the mouse at the last click in a view.

@@ -5,12 +5,20 @@
 #include "Tavrel_Modeller/Main.h"
 
 #include "Tavrel3D_Managers/RVLSceneOwner.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <string>
 
 namespace RVL {
 
@@ -24,19 +32,70 @@ void TForm_Main::ConnectSystemClipboard() {
     });
 }
 
+namespace {
+
+// What the window's clipboard holds, offered on the system clipboard without its bytes: they are
+// written only when a reader asks for them, from the content as it was published. Writing takes a
+// copy of the held item (its references outside its own tree dropped), and a large object's copy
+// and bytes would otherwise be made on every copy and kept as long as the content is offered.
+class TClipboardPublication : public QMimeData {
+public:
+  TClipboardPublication(TForm_Main &AMain, unsigned long APublication)
+      : FMain(&AMain), FPublication(APublication) {}
+
+  QStringList formats() const override { return {QString::fromLatin1(ClipboardMimeType)}; }
+  bool hasFormat(const QString &Type) const override {
+    return Type == QString::fromLatin1(ClipboardMimeType);
+  }
+  bool Of(const TForm_Main &Main) const { return FMain == &Main; }
+
+protected:
+  QVariant retrieveData(const QString &Type, QMetaType) const override {
+    if (FMain.isNull() || !hasFormat(Type))
+      return QVariant();
+    const std::string Bytes = FMain->PublishedClipboardBytes(FPublication);
+    if (Bytes.empty())
+      return QVariant();
+    return QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+  }
+
+private:
+  // The window may close while the system clipboard still offers its content.
+  QPointer<TForm_Main> FMain;
+  unsigned long FPublication;
+};
+
+} // namespace
+
 void TForm_Main::PublishClipboard() {
   const TClipboardState State{Clipboard.Changes(), Clipboard.Special, Clipboard.TrackCaption};
   if (State == FPublishedClipboardState)
     return;
   FPublishedClipboardState = State;
-  const std::string Bytes = WriteClipboardData(Clipboard);
-  if (Bytes.empty())
+  // Nothing held, or nothing a file can hold: the system clipboard keeps what it has.
+  const bool Held = Clipboard.Object != nullptr || Clipboard.Property != nullptr ||
+                    Clipboard.Track != nullptr || Clipboard.Sequence != nullptr ||
+                    Clipboard.KeyCount() > 0;
+  if (!Held || (Clipboard.Object != nullptr && dynamic_cast<PModel *>(Clipboard.Object) == nullptr))
     return;
-  FPublishedClipboard = Bytes;
-  auto *Data = new QMimeData;
-  Data->setData(QString::fromLatin1(ClipboardMimeType),
-                QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
-  QGuiApplication::clipboard()->setMimeData(Data);
+  FPublishedClipboard.clear();
+  ++FClipboardPublication;
+  QGuiApplication::clipboard()->setMimeData(
+      new TClipboardPublication(*this, FClipboardPublication));
+}
+
+std::string TForm_Main::PublishedClipboardBytes(unsigned long Publication) {
+  // While an operation's thread may change the clipboard or what its content refers to, nothing
+  // is written; content changed since it was offered is no longer the one offered.
+  if (TRVLFileOperation::Running())
+    return std::string();
+  const TClipboardState State{Clipboard.Changes(), Clipboard.Special, Clipboard.TrackCaption};
+  if (Publication != FClipboardPublication || !(State == FPublishedClipboardState))
+    return std::string();
+  std::string Bytes = WriteClipboardData(Clipboard);
+  FWrittenClipboardSize = Bytes.size();
+  FWrittenClipboardHash = std::hash<std::string>{}(Bytes);
+  return Bytes;
 }
 
 void TForm_Main::SystemClipboardChanged() {
@@ -44,10 +103,15 @@ void TForm_Main::SystemClipboardChanged() {
   const QString Type = QString::fromLatin1(ClipboardMimeType);
   if (Data == nullptr || !Data->hasFormat(Type))
     return;
+  // Our own offer: the content is the clipboard's already.
+  if (const auto *Own = dynamic_cast<const TClipboardPublication *>(Data);
+      Own != nullptr && Own->Of(*this))
+    return;
   const QByteArray Held = Data->data(Type);
   const std::string Bytes(Held.constData(), static_cast<std::size_t>(Held.size()));
-  // Our own content coming back is nothing new.
-  if (Bytes == FPublishedClipboard)
+  // Content read before is nothing new, nor is our own coming back.
+  if (Bytes == FPublishedClipboard || (Bytes.size() == FWrittenClipboardSize &&
+                                       std::hash<std::string>{}(Bytes) == FWrittenClipboardHash))
     return;
   std::string Error;
   if (!ReadClipboardData(Bytes, Clipboard, Error)) {

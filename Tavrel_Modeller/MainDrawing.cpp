@@ -341,7 +341,7 @@ void TForm_Main::TavrelViewerGetSceneState(TRVLTavrelView *, std::uintptr_t &Dra
 
 bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass) {
   const GLint ModelViewDepth = GLInteger(GL_MODELVIEW_STACK_DEPTH);
-  if (Pass.Next == 0) {
+  if (Pass.Next == 0 && Pass.Inside.empty()) {
     ClearColorOf(TavrelViewer->Colors.BackgroundColor);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -354,8 +354,8 @@ bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &
   LoadViewShading(*Sender, Sender->FShadeModel != 2);
 
   // Each part of the pass ends with the winding it began with, whatever a mirroring transform
-  // flipped.
-  Pass.Next = Drawn->DrawModels(Info, Pass.Next, Pass.Deadline, Pass.Name);
+  // flipped; a part may stop inside a large group and the next one goes on there.
+  Pass.Next = Drawn->DrawModels(Info, Pass.Next, Pass.Deadline, Pass.Name, Pass.Inside);
   glDisable(GL_LIGHTING);
   if (Info.Depth() != GLInteger(GL_MODELVIEW_STACK_DEPTH))
     AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));

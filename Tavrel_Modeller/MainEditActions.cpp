@@ -99,10 +99,7 @@ TAllowedOperations AllowedEditOperations(TRVLEditFocus Focus,
           if (Parent->Interface().Children(I) == Object)
             Position = I;
       const InsertResult R = Clipboard.Object->Interface().CanInsertTo(Position, Parent->Interface());
-      std::vector<PParameter *> Parameters;
-      if (R.Result == irOk &&
-          EditKeysFit(TRVLSceneFrameCountDialog::GetObjectHighestFrame(Clipboard.Object, Parameters),
-                      Scene))
+      if (R.Result == irOk && Scene != nullptr && Clipboard.ObjectKeysFit(Scene->FrameCount()))
         Result.insert(aoPaste);
     }
     return Result;

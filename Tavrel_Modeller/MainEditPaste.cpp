@@ -7,6 +7,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/MainCheck.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QTreeView>
@@ -56,7 +57,7 @@ void TForm_Main::Action_CopyExecute(QObject *) {
     }
   } else if (SelectionInfo.PropertyIndex() < 0) {
     RVL_MAIN_CHECK(Object != Scene(), "SelectionInfo.Object != Scene");
-    Clipboard.SetObject(Object->Interface().Clone());
+    CopyObjectToClipboard(*Object, false);
   } else {
     std::vector<PObjectProperty *> Properties;
     Object->Interface().GetProperties(Properties);
@@ -72,9 +73,22 @@ void TForm_Main::Action_CopySpecialExecute(QObject *) {
   RVL_MAIN_CHECK(Object != nullptr, "SelectionInfo.Object != NULL");
   RVL_MAIN_CHECK(SelectionInfo.PropertyIndex() < 0, "SelectionInfo.PropertyIndex < 0");
   RVL_MAIN_CHECK(Object != Scene(), "SelectionInfo.Object != Scene");
-  Clipboard.SetObject(Object->Interface().CloneSpecial());
-  Clipboard.Special = true;
+  CopyObjectToClipboard(*Object, true);
   RefreshSelectionActionsEverywhere();
+}
+
+void TForm_Main::CopyObjectToClipboard(PObject &Object, bool Special) {
+  const auto Copy = [&Object, Special] {
+    return Special ? Object.Interface().CloneSpecial() : Object.Interface().Clone();
+  };
+  if (IsLargeEdit(Object) || (Clipboard.Object != nullptr && IsLargeEdit(*Clipboard.Object)))
+    RunLargeEdit(*this, [&] { Clipboard.SetObject(Copy()); });
+  else
+    Clipboard.SetObject(Copy());
+  Clipboard.Special = Special;
+  // The scene's keys all lie below its frame count, the copy's with them: the edit actions need
+  // not walk the copy to know that they fit.
+  Clipboard.SetObjectKeysBelow(Scene()->FrameCount());
 }
 
 PObjectProperty *TForm_Main::ClonePropertyForPaste() {

@@ -1,12 +1,16 @@
 #pragma once
 
-// What the main window's file handlers (saving, opening, merging) share.
+// What the main window's file handlers (saving, opening, merging) share, and the edits of large
+// objects that run as they do.
 
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 
 #include <QProgressBar>
 
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <string>
 
 namespace RVL {
@@ -50,5 +54,40 @@ private:
   std::atomic<int> FDone{0};
   std::atomic<int> FCount{1};
 };
+
+// An object of this many models or more takes longer to copy than the window may go without
+// answering (about a quarter of a second on a fast machine).
+constexpr int LargeEditModels = 10000;
+
+// Whether copying the object is a large edit.
+inline bool IsLargeEdit(const PObject &Object) {
+  const auto *Model = dynamic_cast<const PModel *>(&Object);
+  return Model != nullptr && Model->TotalChildCount() + 1 >= LargeEditModels;
+}
+
+// Runs the work of a large edit (copying a large object, deleting one) as a file is read: on a
+// thread of its own while the window answers, its input held, the views drawing nothing new and
+// the status bar's progress bar showing that it works. What the work throws is thrown here.
+inline void RunLargeEdit(TForm_Main &Main, const std::function<void()> &Work) {
+  std::exception_ptr Failure;
+  {
+    TForm_Main::TViewsSuspension Suspended(Main);
+    TFileOperationProgress Progress(Main);
+    // A copy cannot tell how far it is: the bar shows only that it works.
+    Main.ProgressBar_FileOperations->setRange(0, 0);
+    TRVLFileOperation Operation;
+    Operation.Run(
+        [&] {
+          try {
+            Work();
+          } catch (...) {
+            Failure = std::current_exception();
+          }
+        },
+        nullptr);
+  }
+  if (Failure)
+    std::rethrow_exception(Failure);
+}
 
 } // namespace RVL

@@ -2,6 +2,7 @@
 // and paste, cut and delete of the focused item, with unique names and leaving the scene.
 
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
 
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
 #include "Tavrel_Modeller/MainCheck.h"
@@ -112,9 +113,17 @@ void TForm_Main::PasteObject(QAbstractScrollArea *ATree) {
   RVL_MAIN_CHECK(R.Result == irOk, "R.Result == RVL::irOk");
   if (!NestingAllowsEdit(*Parent, *Clipboard.Object))
     return;
-  PObject *MyObject = CloneObjectForPaste();
-  // Named first: the kernel's parents refuse a model whose name is taken in their scene.
-  MakeUniqueNames(MyObject, false, true, true, true);
+  PObject *MyObject = nullptr;
+  const auto Make = [this, &MyObject] {
+    MyObject = CloneObjectForPaste();
+    // Named first: the kernel's parents refuse a model whose name is taken in their scene.
+    MakeUniqueNames(MyObject, false, true, true, true);
+  };
+  // A large copy is made and named off the window's thread, as a file is read.
+  if (IsLargeEdit(*Clipboard.Object))
+    RunLargeEdit(*this, Make);
+  else
+    Make();
   MyObject->Interface().InsertTo(R.Index, Parent->Interface());
   RVL_MAIN_CHECK(Parent->Interface().Children(R.Index) == MyObject, "MyModel == MyObject");
   PushCreateObjectCommand(MyObject, R.Index, true);
@@ -137,8 +146,7 @@ void RemoveFocusedItem(TForm_Main &Main, QAbstractScrollArea *ATree, bool Cut) {
   RVL_MAIN_CHECK(I >= 0 && I < MyParent->Interface().ChildCount(),
                  "i >= 0 && i < MyParent->ChildCount()");
   if (Cut) {
-    Main.Clipboard.SetObject(MyObject->Interface().CloneSpecial());
-    Main.Clipboard.Special = true;
+    Main.CopyObjectToClipboard(*MyObject, true);
   }
   Main.UnevaluateParent(MyObject);
   Main.RemoveItemNodes(MyObject);

@@ -7,12 +7,14 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalProperty.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <vector>
 
 namespace RVL {
 
@@ -71,6 +73,24 @@ void PObjectClipboard::Clear() {
 void PObjectClipboard::SetObject(PObject *AObject) {
   Clear();
   Object = AObject;
+}
+
+bool PObjectClipboard::ObjectKeysFit(int FrameCount) const {
+  if (Object == nullptr)
+    return true;
+  if (FKeysBelowObject != Object || FKeysBelowChanges != FChanges) {
+    std::vector<PParameter *> Parameters;
+    FKeysBelow = PScene::HighestKeyedFrame(*Object, Parameters) + 1;
+    FKeysBelowObject = Object;
+    FKeysBelowChanges = FChanges;
+  }
+  return FrameCount >= FKeysBelow;
+}
+
+void PObjectClipboard::SetObjectKeysBelow(int FrameCount) {
+  FKeysBelowObject = Object;
+  FKeysBelowChanges = FChanges;
+  FKeysBelow = FrameCount;
 }
 
 void PObjectClipboard::SetProperty(PObjectProperty *AProperty) {

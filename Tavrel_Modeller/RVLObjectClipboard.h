@@ -46,6 +46,15 @@ public:
   // The (frame, key) pair at the position in ascending order of frame; the key stays held.
   // PException "index out of bounds" outside the held keys.
   std::pair<int, PKey *> KeyPairs(int Index) const;
+  // Whether every key of the held object's tree lies at a frame below FrameCount (true without
+  // an object). The edit actions ask at every change of the selection, and the answer takes a
+  // walk over all the parameters of the object's tree: it is worked out once for each content
+  // (what the clipboard holds is never edited), and not at all for a frame count at least the
+  // one SetObjectKeysBelow gave for the content.
+  bool ObjectKeysFit(int FrameCount) const;
+  // Tells that the held object's keys all lie below FrameCount, as they do for a copy of an
+  // object of a scene of that many frames.
+  void SetObjectKeysBelow(int FrameCount);
 
   PObject *Object = nullptr;
   PObjectProperty *Property = nullptr;
@@ -59,6 +68,10 @@ private:
 
   std::map<int, PKey *> FKeys;
   unsigned long FChanges = 0;
+  // The content whose keys are known to lie below FKeysBelow (a frame count, -1 while unknown).
+  mutable unsigned long FKeysBelowChanges = 0;
+  mutable const PObject *FKeysBelowObject = nullptr;
+  mutable int FKeysBelow = -1;
 
 public:
   // The held object is a special clone and paste clones it the same way.

@@ -379,14 +379,15 @@ struct PEvaluatedChildren::PDrawStep {
 };
 
 void PEvaluatedChildren::BeginDraw(std::deque<PDrawStep> &Steps, const PRenderInfo &Info,
-                                   const PObject *Relative, int *Name, Draw_Mode Mode) const {
+                                   const PObject *Relative, int *Name, Draw_Mode Mode,
+                                   bool Resuming) const {
   FOwner.PModel::Draw(Info, Relative, *Name);
   const bool InModelColor = Info.DrawInModelColor();
   if (FOverrideChildrenColor)
     Info.SetDrawInModelColor(false);
   const int Entry = *Name;
   const bool Mesh = Mode == dmMesh && FEvaluated;
-  if (Mesh) {
+  if (Mesh && !Resuming) {
     if (Info.CullBackFaces)
       glEnable(GL_CULL_FACE);
     FEvaluator.Draw(Info);
@@ -400,12 +401,91 @@ void PEvaluatedChildren::BeginDraw(std::deque<PDrawStep> &Steps, const PRenderIn
                             PViewVolume::Current()});
 }
 
+const PEvaluatedChildren *PEvaluatedChildren::OfModel(const PModel &Model, Draw_Mode &Mode) {
+  return GroupChildren(Model, Mode);
+}
+
+bool PEvaluatedChildren::Fits(Draw_Mode Mode, const PDrawPlace &Place) const {
+  const PEvaluatedChildren *Group = this;
+  for (std::size_t Level = 0; Level < Place.size(); ++Level) {
+    const int Next = Place[Level][0];
+    if (Next < 0 || Next > Group->FModels.Count())
+      return false;
+    if (Level + 1 == Place.size())
+      return true;
+    // The group walked into is the child before Next, drawn as the walk draws it.
+    if (Next == 0)
+      return false;
+    const PModel *Child = Group->FModels[Next - 1];
+    const bool OnlyNonParticipants =
+        (Mode == dmMesh && Group->FEvaluated) || Mode == dmNonParticipants;
+    bool Nested = false;
+    if (OnlyNonParticipants && Group->IsEvaluationParticipant(const_cast<PModel *>(Child))) {
+      Nested = Child->HasNonEvaluationParticipants();
+      if (!Nested)
+        return false;
+    }
+    Draw_Mode ChildMode = dmMesh;
+    const PEvaluatedChildren *Inner = GroupChildren(*Child, ChildMode);
+    if (Inner == nullptr || !Child->IsVisibleInEditor())
+      return false;
+    Group = Inner;
+    Mode = Nested ? dmNonParticipants : ChildMode;
+  }
+  return false;
+}
+
 void PEvaluatedChildren::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name,
                               Draw_Mode Mode) const {
+  PDrawPlace Place;
+  DrawPart(Info, Relative, Name, Mode, std::chrono::steady_clock::time_point::max(), Place);
+}
+
+bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name,
+                                  Draw_Mode Mode, std::chrono::steady_clock::time_point Deadline,
+                                  PDrawPlace &Place) const {
+  using Clock = std::chrono::steady_clock;
+  const bool Timed = Deadline != Clock::time_point::max();
+  if (!Place.empty() && !Fits(Mode, Place)) {
+    Place.clear();
+    return true;
+  }
   // Each step's counter lives in the step below it or with the caller: a deque keeps them in
   // place while steps come and go above them.
   std::deque<PDrawStep> Steps;
-  BeginDraw(Steps, Info, Relative, &Name, Mode);
+  const bool Resuming = !Place.empty();
+  BeginDraw(Steps, Info, Relative, &Name, Mode, Resuming);
+  // Going on where the last part stopped: each group on the way is walked into again as the walk
+  // walks into it, its frame and name set up, its children before the place passed over.
+  for (std::size_t Level = 0; Level < Place.size(); ++Level) {
+    PDrawStep &Step = Steps.back();
+    Step.Next = Place[Level][0];
+    Step.Entry = Place[Level][1];
+    if (Level + 1 == Place.size())
+      break;
+    const PEvaluatedChildren &Group = *Step.Group;
+    PModel *Child = Group.FModels[Step.Next - 1];
+    const bool Nested = Step.OnlyNonParticipants && Group.IsEvaluationParticipant(Child);
+    Info.PushMatrix();
+    if (Name >= 0)
+      glPushName(static_cast<GLuint>(Place[Level + 1][1] - 1));
+    Step.ChildOpen = true;
+    Draw_Mode ChildMode = dmMesh;
+    const PEvaluatedChildren *Inner = GroupChildren(*Child, ChildMode);
+    Inner->BeginDraw(Steps, Info, &Group.FOwner, &Name, Nested ? dmNonParticipants : ChildMode,
+                     true);
+  }
+  Place.clear();
+  // A part stops only where every step on the walk is a group's walking on the caller's counter
+  // (a reference's target is drawn whole), and only after it drew something.
+  const auto MayStop = [&Steps, &Name] {
+    for (const PDrawStep &Step : Steps)
+      if (Step.Group == nullptr || Step.Name != &Name)
+        return false;
+    return true;
+  };
+  bool Progressed = false;
+  bool Stopping = false;
   while (!Steps.empty()) {
     PDrawStep &Step = Steps.back();
     if (Step.Group == nullptr) {
@@ -423,7 +503,15 @@ void PEvaluatedChildren::Draw(const PRenderInfo &Info, const PObject *Relative, 
       if (Info.Winding() != Step.Winding)
         Info.InvertWinding();
     }
-    if (Step.Next == Group.FModels.Count()) {
+    if (!Stopping && Timed && Progressed && Step.Next < Group.FModels.Count() &&
+        Clock::now() >= Deadline && MayStop()) {
+      // The place is recorded, the outermost group first, and every step then ends as a
+      // finished one does, so that the caller's matrices, names and colour are as after Draw.
+      Stopping = true;
+      for (const PDrawStep &Open : Steps)
+        Place.push_back({Open.Next, Open.Entry});
+    }
+    if (Stopping || Step.Next == Group.FModels.Count()) {
       if (Counter >= 0)
         glPushName(static_cast<GLuint>(Step.Entry - 1));
       Info.SetDrawInModelColor(Step.InModelColor);
@@ -431,6 +519,7 @@ void PEvaluatedChildren::Draw(const PRenderInfo &Info, const PObject *Relative, 
       continue;
     }
     PModel *Child = Group.FModels[Step.Next++];
+    Progressed = true;
     bool Drawn = Child->IsVisibleInEditor();
     bool Nested = false;
     if (Drawn && Step.OnlyNonParticipants && Group.IsEvaluationParticipant(Child)) {
@@ -477,6 +566,7 @@ void PEvaluatedChildren::Draw(const PRenderInfo &Info, const PObject *Relative, 
     else
       Child->Draw(Info, &Group.FOwner, Counter);
   }
+  return !Stopping;
 }
 
 void PEvaluatedChildren::SaveNames(PFiler &filer) const {

@@ -5,9 +5,12 @@
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGOperations.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 
+#include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace RVL {
 
@@ -17,6 +20,11 @@ class PModelColor;
 class PPovStream;
 class PProgressReporter;
 class PRenderInfo;
+
+// Where a drawing in parts stopped inside a group: for each group walked into, the outermost
+// first, the index of its next child to draw and the selection name that its children's walk
+// began with (the group's own name plus one).
+using PDrawPlace = std::vector<std::array<int, 2>>;
 
 // The ordered children of a model that shows the result of a boolean operation on its
 // children's meshes (CSG objects and light groups), with that mesh and the switch that makes the
@@ -115,6 +123,20 @@ public:
   // holding a reference to the one before takes no stack frame per link.
   enum Draw_Mode { dmMesh, dmNonParticipants, dmChildren };
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name, Draw_Mode Mode) const;
+  // The same drawing in parts, so that a group of many children does not hold its caller for
+  // the whole drawing: once Deadline has passed after at least one child, the walk stops before
+  // the next child of a group that it reached through groups alone, records in Place where it
+  // stopped and answers false; true once everything is drawn. Called again under the same
+  // matrices with that Place and Name, it sets the owner's frame up again (without drawing the
+  // mesh a second time) and goes on, so that the parts together draw what one Draw draws. A
+  // Place that no longer fits the tree (its children changed meanwhile) is dropped and nothing
+  // more is drawn of the owner. The caller pushes the owner's name as it does for Draw (the
+  // group's own name, Place's first entry less one, when resuming).
+  bool DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name, Draw_Mode Mode,
+                std::chrono::steady_clock::time_point Deadline, PDrawPlace &Place) const;
+  // The children that Model draws through the walk above, and how, for the groups that keep
+  // theirs here (CSG objects and light groups); null for any other model.
+  static const PEvaluatedChildren *OfModel(const PModel &Model, Draw_Mode &Mode);
 
   // The number of children, then each child's name.
   void SaveNames(PFiler &filer) const;
@@ -128,8 +150,11 @@ private:
   struct PDrawStep;
   // The owner's own frame, mesh and name as Draw begins them, and the step that walks its
   // children pushed onto Steps; Name is the counter the walk goes on with.
+  // Resuming leaves the mesh, drawn by an earlier part, undrawn.
   void BeginDraw(std::deque<PDrawStep> &Steps, const PRenderInfo &Info, const PObject *Relative,
-                 int *Name, Draw_Mode Mode) const;
+                 int *Name, Draw_Mode Mode, bool Resuming = false) const;
+  // Whether Place leads through groups among this owner's children as the walk would.
+  bool Fits(Draw_Mode Mode, const PDrawPlace &Place) const;
   // Evaluates the unevaluated groups below the owner that its evaluation reaches, the deepest
   // first, until the reporter cancels.
   void EvaluateBelow(PProgressReporter &Reporter, int Frame) const;

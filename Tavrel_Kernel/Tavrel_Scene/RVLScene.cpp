@@ -327,36 +327,64 @@ void PScene::Draw(const PRenderInfo &Info, const PObject *, int &Name) const {
 
 int PScene::DrawModels(const PRenderInfo &Info, int First,
                        std::chrono::steady_clock::time_point Deadline, int &Name) const {
+  PDrawPlace Inside;
+  int Next = DrawModels(Info, First, Deadline, Name, Inside);
+  // A part that stopped inside a group has drawn the rest of that group too in this form.
+  while (!Inside.empty())
+    Next = DrawModels(Info, Next, std::chrono::steady_clock::time_point::max(), Name, Inside);
+  return Next;
+}
+
+int PScene::DrawModels(const PRenderInfo &Info, int First,
+                       std::chrono::steady_clock::time_point Deadline, int &Name,
+                       PDrawPlace &Inside) const {
   using Clock = std::chrono::steady_clock;
   const bool Timed = Deadline != Clock::time_point::max();
   Info.PushMatrix();
   const PPolygonWinding Winding = Info.Winding();
   const PViewVolume View = PViewVolume::Current();
   const int Start = std::max(First, 0);
+  if (Start >= FModels.Count())
+    Inside.clear();
   int i = Start;
   for (; i < FModels.Count(); ++i) {
-    // Each part draws at least one model, so that a pass ends however short its parts.
+    // Each part draws at least one model, or goes on inside one, so that a pass ends however
+    // short its parts.
     if (Timed && i > Start && Clock::now() >= Deadline)
       break;
     const PModel *Model = FModels[i];
+    const bool Resuming = i == Start && !Inside.empty();
     // A negative counter asks for no selection names, as it does of the groups. A model the view
     // cannot show is passed over as a hidden one is.
-    if (!Model->IsVisibleInEditor() || View.Excludes(*Model, this, Info.Frame)) {
+    if (!Resuming && (!Model->IsVisibleInEditor() || View.Excludes(*Model, this, Info.Frame))) {
       if (Name >= 0)
         Name += Model->TotalChildCount() + 1;
       continue;
     }
     Info.PushMatrix();
     if (Name >= 0) {
-      glPushName(static_cast<GLuint>(Name));
-      ++Name;
+      // A group drawn on from an earlier part has its name from then.
+      glPushName(static_cast<GLuint>(Resuming ? Inside.front()[1] - 1 : Name));
+      if (!Resuming)
+        ++Name;
     }
-    Model->Draw(Info, this, Name);
+    // A group of many children may stop between two of them; anything else is drawn whole.
+    bool Done = true;
+    PEvaluatedChildren::Draw_Mode Mode = PEvaluatedChildren::dmMesh;
+    const PEvaluatedChildren *Group = PEvaluatedChildren::OfModel(*Model, Mode);
+    if (Group == nullptr)
+      Inside.clear();
+    if (Group != nullptr && (Timed || Resuming))
+      Done = Group->DrawPart(Info, this, Name, Mode, Deadline, Inside);
+    else
+      Model->Draw(Info, this, Name);
     if (Name >= 0)
       glPopName();
     Info.PopMatrix();
     if (Info.Winding() != Winding)
       Info.InvertWinding();
+    if (!Done)
+      break;
   }
   Info.PopMatrix();
   return i;

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLColorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLVector.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLEvaluatedChildren.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLAttributesCollection.h"
@@ -244,6 +245,12 @@ public:
   // same matrices, one after another, draw what one Draw draws.
   int DrawModels(const PRenderInfo &Info, int First, std::chrono::steady_clock::time_point Deadline,
                  int &Name) const;
+  // The same, where a part may also stop inside a group among the models (a CSG object or a
+  // light group of many children, PEvaluatedChildren::DrawPart): the index returned is then the
+  // group's own and Inside says where in it the next part goes on; Inside is empty whenever the
+  // next part begins with a model of its own.
+  int DrawModels(const PRenderInfo &Info, int First, std::chrono::steady_clock::time_point Deadline,
+                 int &Name, PDrawPlace &Inside) const;
   // The scene has no transform: both do nothing.
   void LoadModelViewMatrix(const PObject *Relative, Matrix4D &M, int Frame) const override;
   void LoadOpenGLModelViewMatrix(const PObject *Relative, bool &Inverted, int Frame) const override;

@@ -7,6 +7,7 @@
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 
@@ -74,6 +75,47 @@ TEST(ClipboardExchange, AnotherProcessReadsTheContentAndWritesItBackByteForByte)
   Offer(Bytes);
   EXPECT_TRUE(PeerEnded(Peer));
   EXPECT_EQ(0, Peer.exitCode());
+}
+
+// The main window's copy goes on the system clipboard as an offer whose bytes are written when
+// another process reads them; those bytes coming back from that process are the window's own
+// content, which its clipboard keeps as it is (the copy, with its references into the scene).
+TEST(ClipboardExchange, TheWindowsCopyIsWrittenWhenReadAndKeptWhenItComesBack) {
+  if (std::getenv("DISPLAY") == nullptr)
+    GTEST_SKIP() << "needs an X server";
+  TestSupport::Shell();
+  TForm_Main &Main = *Form_Main;
+  PModel *Ball = PFactories::Factories().ModelFactories().Create(idSphere);
+  Ball->SetName("WindowBall");
+  Main.Clipboard.SetObject(Ball);
+  Main.UpdateSelectionActions();
+  const unsigned long Changes = Main.Clipboard.Changes();
+  const std::string Bytes = WriteClipboardData(Main.Clipboard);
+  ASSERT_FALSE(Bytes.empty());
+  QClipboard &System = *QGuiApplication::clipboard();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(System.ownsClipboard());
+  // Connected after the window's own handler, this one hears a change after the window did.
+  int Heard = 0;
+  const QMetaObject::Connection Hearing =
+      QObject::connect(&System, &QClipboard::dataChanged, [&Heard] { ++Heard; });
+  QProcess Peer;
+  ASSERT_EQ(QStringLiteral("echoed"), RunPeer(Peer));
+  TestSupport::WaitUntil([&] { return Heard > 0 && !System.ownsClipboard(); }, 20000);
+  QObject::disconnect(Hearing);
+  ASSERT_GT(Heard, 0);
+  const QMimeData *Data = System.mimeData();
+  ASSERT_NE(nullptr, Data);
+  EXPECT_EQ(QStringLiteral("peer"), Data->text());
+  const QByteArray Back = Data->data(QString::fromLatin1(ClipboardMimeType));
+  EXPECT_EQ(Bytes, std::string(Back.constData(), static_cast<std::size_t>(Back.size())));
+  EXPECT_EQ(Ball, Main.Clipboard.Object);
+  EXPECT_EQ(Changes, Main.Clipboard.Changes());
+  // Taking the clipboard back lets the peer end.
+  Offer(Bytes);
+  EXPECT_TRUE(PeerEnded(Peer));
+  EXPECT_EQ(0, Peer.exitCode());
+  Main.Clipboard.Clear();
 }
 
 TEST(ClipboardExchange, DamagedContentChangesNothingInTheOtherProcess) {

@@ -4,6 +4,8 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -325,6 +330,133 @@ TEST(MainClipboard, WindowClipboardMeetsTheSystemClipboard) {
   EXPECT_EQ(Changes, Main.Clipboard.Changes());
   EXPECT_TRUE(Main.Message_Label->text().startsWith("Clipboard not read: "));
   Main.Clipboard.Clear();
+}
+
+// A sphere that counts its copies and the instances alive, to tell how often a command copies it
+// and how long the copies live.
+class TCountingSphere : public PSphere {
+public:
+  explicit TCountingSphere(const PSphere &rhs) : PSphere(rhs) { ++Live; }
+  TCountingSphere(const TCountingSphere &rhs) : PSphere(rhs) { ++Live; }
+  ~TCountingSphere() noexcept(false) override { --Live; }
+  PModel *Clone() const override {
+    ++Clones;
+    return new TCountingSphere(*this);
+  }
+  static int Clones;
+  static int Live;
+};
+int TCountingSphere::Clones = 0;
+int TCountingSphere::Live = 0;
+
+// Copy takes one copy of the selection and offers it on the system clipboard without another:
+// the bytes are written when a reader asks for them, and the copy lives until the clipboard takes
+// something else.
+TEST(MainClipboard, CopyClonesOnceAndWritesTheBytesWhenAsked) {
+  Shell();
+  TForm_Main &Main = *Form_Main;
+  PScene &Scene = *Main.Scene();
+  QClipboard &System = *QGuiApplication::clipboard();
+  const QString Type = QString::fromLatin1(ClipboardMimeType);
+  std::unique_ptr<PModel> Plain(PFactories::Factories().ModelFactories().Create(idSphere));
+  auto *Counted = new TCountingSphere(dynamic_cast<PSphere &>(*Plain));
+  Counted->SetName("CountedBall");
+  const InsertResult Answer = Counted->Interface().CanInsertTo(0, Scene.Interface());
+  ASSERT_EQ(irOk, Answer.Result);
+  Counted->Interface().InsertTo(Answer.Index, Scene.Interface());
+  Main.CreateObject(idBox, &Scene);
+  PModel *Box = Scene.Children(Scene.ChildCount() - 1);
+  Main.RefreshSceneTree();
+  auto Remove = [&Main](PObject *Object) {
+    if (Main.SelectItemNode(Object))
+      Main.DeleteSelectedItem(Main.VirtualDrawTree_Main);
+  };
+
+  TCountingSphere::Clones = 0;
+  ASSERT_TRUE(Main.SelectItemNode(Counted));
+  Main.Action_CopyExecute(nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(1, TCountingSphere::Clones);
+  EXPECT_EQ(2, TCountingSphere::Live);
+  ASSERT_NE(nullptr, System.mimeData());
+  ASSERT_TRUE(System.mimeData()->hasFormat(Type));
+  const std::string Expected = WriteClipboardData(Main.Clipboard);
+  ASSERT_FALSE(Expected.empty());
+  const QByteArray Offered = System.mimeData()->data(Type);
+  EXPECT_EQ(Expected, std::string(Offered.constData(), static_cast<std::size_t>(Offered.size())));
+  // Writing the bytes keeps no copy.
+  EXPECT_EQ(2, TCountingSphere::Live);
+
+  // Another copy: the sphere's copy goes.
+  ASSERT_TRUE(Main.SelectItemNode(Box));
+  Main.Action_CopyExecute(nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(1, TCountingSphere::Live);
+
+  Remove(Box);
+  Remove(Counted);
+  Main.UndoRedoManager.Clear();
+  Main.Clipboard.Clear();
+  EXPECT_EQ(0, TCountingSphere::Live);
+}
+
+// Copy, Copy Special, Paste and Cut of an object of many models copy it off the window's thread,
+// as a file is read, and the copy is whole.
+TEST(MainClipboard, LargeCopiesAreMadeAsFileOperations) {
+  Shell();
+  TForm_Main &Main = *Form_Main;
+  PScene &Scene = *Main.Scene();
+  PModel *Union = PFactories::Factories().ModelFactories().Create(idCSG);
+  Union->SetName("ManyBoxes");
+  Union->SetScene(&Scene);
+  for (int i = 0; i < LargeEditModels; ++i) {
+    PModel *Box = PFactories::Factories().ModelFactories().Create(idBox);
+    Box->SetName("ManyBox" + std::to_string(i));
+    Box->SetScene(&Scene);
+    Box->Interface().InsertTo(i, Union->Interface());
+  }
+  Union->Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+  Main.RefreshSceneTree();
+  const int Models = Union->TotalChildCount();
+  const auto Held = [&Main] {
+    const auto *Copy = dynamic_cast<const PModel *>(Main.Clipboard.Object);
+    return Copy == nullptr ? -1 : Copy->TotalChildCount();
+  };
+  struct TCase {
+    const char *Name;
+    std::function<void()> Edit;
+    std::function<int()> CopyMade;
+  };
+  const std::vector<TCase> Cases = {
+      {"copy", [&] { Main.Action_CopyExecute(nullptr); }, Held},
+      {"copy special", [&] { Main.Action_CopySpecialExecute(nullptr); }, Held},
+      {"paste", [&] { Main.Action_PasteExecute(nullptr); },
+       [&] { return Scene.Children(Scene.ChildCount() - 2)->TotalChildCount(); }},
+      {"cut", [&] { Main.Action_CutExecute(nullptr); }, Held},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(Main.SelectItemNode(Union));
+    int Operations = 0;
+    std::thread::id Worker;
+    TRVLFileOperation::BeforeWork = [&] {
+      ++Operations;
+      Worker = std::this_thread::get_id();
+    };
+    Case.Edit();
+    TRVLFileOperation::BeforeWork = nullptr;
+    EXPECT_EQ(1, Operations);
+    EXPECT_NE(std::this_thread::get_id(), Worker);
+    EXPECT_EQ(Models, Case.CopyMade());
+    EXPECT_FALSE(TRVLFileOperation::Running());
+  }
+  Main.UndoRedoManager.Clear();
+  Main.Clipboard.Clear();
+  while (Scene.ChildCount() > 0) {
+    Main.SelectItemNode(Scene.Children(0));
+    Main.DeleteSelectedItem(Main.VirtualDrawTree_Main);
+  }
+  Main.UndoRedoManager.Clear();
 }
 
 } // namespace

@@ -1,0 +1,194 @@
+// A group of many children drawn in parts: the scene's drawing stops between two children of a
+// group (also of a group inside a group) once its time is up, and the parts together draw what
+// one drawing draws: the same pixels, the same selection names, the stacks as they were.
+
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+namespace TAVREL_FILE_NAMESPACE {
+
+using SceneFileTest::AddTopLevel;
+using SceneFileTest::CreateModel;
+
+// A box of 0.6 at (X, Y) in its parent's frame, coloured by its number; mirrored in x on request.
+PBox *PlacedBox(const std::string &Name, double X, double Y, int Number, bool Mirrored = false) {
+  auto *Box = CreateModel<PBox>(idBox, Name);
+  Box->Transform().Translation().X()->SetValue(X, -1);
+  Box->Transform().Translation().Y()->SetValue(Y, -1);
+  Box->Transform().Scaling().X()->SetValue(Mirrored ? -0.6 : 0.6, -1);
+  Box->Transform().Scaling().Y()->SetValue(0.6, -1);
+  Box->Transform().Scaling().Z()->SetValue(0.6, -1);
+  Box->ModelColor().SetRed(static_cast<float>(Number % 4) / 3.0f);
+  Box->ModelColor().SetGreen(static_cast<float>((Number / 4) % 4) / 3.0f);
+  Box->ModelColor().SetBlue(static_cast<float>((Number / 16) % 4) / 3.0f);
+  return Box;
+}
+
+template <class T> T *Adopt(PScene &Scene, PModel &Group, T *Child) {
+  Child->SetScene(&Scene);
+  Child->Interface().InsertTo(Group.Interface().ChildCount(), Group.Interface());
+  return Child;
+}
+
+class GroupDrawingParts : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SceneFileTest::InstallFactories();
+    Session = std::make_unique<PSession>();
+    PScene &Scene = *Session->Scene();
+    // A box, a union of many children, a box: the union holds boxes (one mirrored), a
+    // difference of boxes, a light group of boxes and a reference to the first box.
+    Lone = AddTopLevel(Scene, PlacedBox("Lone", 10, 0, 1));
+    Big = AddTopLevel(Scene, CreateModel<PCSG>(idCSG, "Big"));
+    int Number = 2;
+    for (int i = 0; i < 24; ++i)
+      Adopt(Scene, *Big, PlacedBox("Part" + std::to_string(i), i % 6, i / 6, Number++));
+    Adopt(Scene, *Big, PlacedBox("Mirrored", 6, 0, Number++, true));
+    auto *Inner = Adopt(Scene, *Big, CreateModel<PCSG>(idCSG, "Inner"));
+    Inner->SetOperation(PCSG::boDifference);
+    Inner->Transform().Translation().Y()->SetValue(4, -1);
+    for (int i = 0; i < 5; ++i)
+      Adopt(Scene, *Inner, PlacedBox("InnerPart" + std::to_string(i), i, 0, Number++));
+    auto *Lamp = Adopt(Scene, *Big, CreateModel<PLightGroup>(idLightGroup, "Lamp"));
+    for (int i = 0; i < 3; ++i)
+      Adopt(Scene, *Lamp, PlacedBox("LampPart" + std::to_string(i), 6 + i, 5, Number++));
+    auto *Echo = Adopt(Scene, *Big, CreateModel<PReference>(idReference, "Echo"));
+    Echo->SetTarget(Lone);
+    Echo->Transform().Translation().Y()->SetValue(6, -1);
+    for (int i = 24; i < 30; ++i)
+      Adopt(Scene, *Big, PlacedBox("Part" + std::to_string(i), i % 6, 3, Number++));
+    AddTopLevel(Scene, PlacedBox("After", 10, 3, Number++));
+  }
+
+  // A view that holds every part; the model-view stack's depth.
+  static GLint LoadView() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.0, 11.0, -1.0, 7.0, -2.0, 2.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    return Testing::POffscreenContext::ModelViewStackDepth();
+  }
+
+  // Draws the scene in parts, each given a deadline already passed, and returns where each part
+  // stopped: the model's index and how deep inside groups.
+  std::vector<std::pair<int, std::size_t>> DrawInParts(PRenderInfo &Info, int &Name) {
+    PScene &Scene = *Session->Scene();
+    const GLint Depth = Testing::POffscreenContext::ModelViewStackDepth();
+    std::vector<std::pair<int, std::size_t>> Stops;
+    PDrawPlace Inside;
+    for (int Next = 0; Next < Scene.ChildCount() && Stops.size() < 1000;) {
+      Next = Scene.DrawModels(Info, Next, std::chrono::steady_clock::now(), Name, Inside);
+      Stops.emplace_back(Next, Inside.size());
+      EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
+      EXPECT_EQ(Info.Winding(), Winding_Clockwise);
+      EXPECT_TRUE(Info.DrawInModelColor());
+    }
+    return Stops;
+  }
+
+  std::unique_ptr<PSession> Session;
+  PBox *Lone = nullptr;
+  PCSG *Big = nullptr;
+};
+
+TEST_F(GroupDrawingParts, PartsStopInsideGroupsAndDrawWhatOneDrawingDraws) {
+  Testing::POffscreenContext Context(96, 64);
+  LoadView();
+  PScene &Scene = *Session->Scene();
+  PRenderInfo Info;
+  Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+  Info.SetPolygonWinding(Winding_Clockwise);
+  Info.SetDrawInModelColor(true);
+
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  int Name = -1;
+  Scene.Draw(Info, &Scene, Name);
+  const std::vector<unsigned char> Whole = Context.Pixels();
+  // The picture shows the boxes: a part of it is not the black it was cleared to.
+  std::size_t Lit = 0;
+  for (std::size_t i = 0; i + 3 < Whole.size(); i += 4)
+    Lit += Whole[i] != 0 || Whole[i + 1] != 0 || Whole[i + 2] != 0 ? 1 : 0;
+  ASSERT_GT(Lit, Whole.size() / 4 / 20);
+
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const auto Stops = DrawInParts(Info, Name);
+  EXPECT_EQ(Context.Pixels(), Whole);
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+  // One child a part inside the union, and inside the groups within it: the union alone takes
+  // as many parts as it has children to draw, some of them stopping one group deeper.
+  int InsideBig = 0;
+  bool Deeper = false;
+  for (const auto &[Next, Depth] : Stops) {
+    if (Next == 1 && Depth > 0)
+      ++InsideBig;
+    Deeper = Deeper || Depth > 1;
+  }
+  EXPECT_GE(InsideBig, 30);
+  EXPECT_TRUE(Deeper);
+  EXPECT_EQ(Stops.back(), (std::pair<int, std::size_t>(Scene.ChildCount(), 0)));
+
+  // The selection names as one drawing gives them, the counter ending where it ends.
+  const auto NamesOf = [](const std::vector<Testing::PSelectionHit> &Hits) {
+    std::vector<std::vector<GLuint>> Names;
+    for (const auto &Hit : Hits)
+      Names.push_back(Hit.Names);
+    return Names;
+  };
+  int WholeName = 0;
+  const auto WholeNames = NamesOf(
+      Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
+  ASSERT_GE(WholeNames.size(), 40u);
+  int PartsName = 0;
+  const auto PartsNames =
+      NamesOf(Testing::POffscreenContext::Select([&] { DrawInParts(Info, PartsName); }));
+  EXPECT_EQ(PartsNames, WholeNames);
+  EXPECT_EQ(PartsName, WholeName);
+  EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+}
+
+// A place that no longer fits the group (its children went meanwhile) is dropped: the part goes
+// on with the next model, the stacks as they were.
+TEST_F(GroupDrawingParts, APlaceThatNoLongerFitsIsDropped) {
+  Testing::POffscreenContext Context(96, 64);
+  const GLint Depth = LoadView();
+  PScene &Scene = *Session->Scene();
+  PRenderInfo Info;
+  Info.SetDepth(Depth);
+  Info.SetPolygonWinding(Winding_Clockwise);
+  for (const PDrawPlace &Stale : {PDrawPlace{{999, 2}}, PDrawPlace{{3, 2}, {1, 30}},
+                                  PDrawPlace{{26, 2}, {9, 30}}}) {
+    SCOPED_TRACE(Stale.size());
+    PDrawPlace Inside = Stale;
+    int Name = 40;
+    int Stops = 0;
+    const auto Hits = Testing::POffscreenContext::Select([&] {
+      int Next = 1;
+      for (; Next < Scene.ChildCount() && Stops < 1000; ++Stops)
+        Next = Scene.DrawModels(Info, Next, std::chrono::steady_clock::time_point::max(), Name,
+                                Inside);
+    });
+    EXPECT_TRUE(Inside.empty());
+    EXPECT_EQ(Stops, 1);
+    EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
+    EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+    EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_FALSE(Hits.empty());
+    EXPECT_EQ(Hits.back().Names, (std::vector<GLuint>{40}));
+  }
+}
+
+} // namespace TAVREL_FILE_NAMESPACE
+} // namespace
+} // namespace RVL
