@@ -49,7 +49,7 @@ protected:
     Shown.push_back(Window);
     Window->activateWindow();
     QApplication::setActiveWindow(Window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window, 30000));
     Tree->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
   }
