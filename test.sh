@@ -51,9 +51,17 @@ mkdir -p "$TAVREL_SCRIPT_SEED_DIR"
 # Every process the tests start carries the run's mark in its environment: one still running
 # after them fails the run, named (scripts/check-leftover-processes.sh), even when a test failed.
 run="$$-$(date +%s%N)"
+# Each test program runs its tests in a random order, another each run, so that a test that passes
+# only after another does fails (the shards split the tests first, then shuffle their own). The
+# seed is said before and after the tests: GTEST_RANDOM_SEED=<seed> ./test.sh repeats the order.
+export GTEST_SHUFFLE=1
+export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(( RANDOM % 99999 + 1 ))}"
+echo "The tests run shuffled with the seed $GTEST_RANDOM_SEED."
 status=0
 TAVREL_TEST_RUN="$run" ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) * 3 / 2 ))" \
   || status=$?
+[ "$status" = 0 ] ||
+  echo "The tests ran shuffled with the seed $GTEST_RANDOM_SEED: GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ./test.sh repeats their order."
 scripts/check-leftover-processes.sh "$run" || status=1
 [ "$status" = 0 ] || exit "$status"
 

@@ -241,6 +241,11 @@ TRVLWindowPlacer::TWindowState *TRVLWindowPlacer::FoundState(const QWidget *Wind
   return Found != FWindows.end() ? &Found->second : nullptr;
 }
 
+bool TRVLWindowPlacer::Correcting(const QWidget *Window) const {
+  const auto Found = FWindows.find(Window);
+  return Found != FWindows.end() && Found->second.AwaitingFrame;
+}
+
 bool TRVLWindowPlacer::Manages(const QWidget *Window) const {
   if (Window == nullptr || !Window->isWindow() || Window->objectName().isEmpty())
     return false;

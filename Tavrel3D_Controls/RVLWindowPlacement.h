@@ -77,6 +77,9 @@ public:
 
   // Stores the places of the companion windows that are shown now (at the end of a session).
   void SavePlaces();
+  // Whether Window's place may still be corrected: placed here, and not yet framed by the window
+  // manager. A move made meanwhile may be corrected; one made afterwards (a user's drag) stays.
+  bool Correcting(const QWidget *Window) const;
 
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 

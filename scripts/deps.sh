@@ -5,7 +5,7 @@ TAVREL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
   povray povray-includes fonts-povray qt6-image-formats-plugins
-  clang libclang-rt-14-dev llvm lld
+  clang libclang-rt-14-dev llvm lld clang-format
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev xvfb xauth locales xdotool openbox x11-utils
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libqscintilla2-qt6-dev zlib1g-dev libdeflate-dev libpng-dev jq

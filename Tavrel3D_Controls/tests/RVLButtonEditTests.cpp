@@ -27,7 +27,7 @@ protected:
     };
     Window.show();
     Window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, 30000));
     Edit->setFocus(Qt::OtherFocusReason);
     ProcessEvents();
   }

@@ -34,7 +34,7 @@ protected:
     Combo->setGeometry(10, 10, 150, 24);
     Window.show();
     Window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, 30000));
     Combo->setFocus();
     ProcessEvents();
   }

@@ -31,7 +31,7 @@ QString ScreenshotFolder() {
 void ShowActive(QWidget &Window) {
   Window.show();
   Window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
   ProcessEvents();
 }
 
@@ -116,7 +116,7 @@ TEST_F(Screenshot, OpenComboListWithARefusedItemAndTheHint) {
   QTest::keyClick(Combo->view(), Qt::Key_Down);
   ProcessEvents();
   ASSERT_NE(Combo->HintWindow(), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Combo->HintWindow()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Combo->HintWindow(), 30000));
   QTest::qWait(100);
   QScreen *Screen = QGuiApplication::primaryScreen();
   Save(Screen->grabWindow(0, 0, 0, 500, 300), "controls-combo-box.png");

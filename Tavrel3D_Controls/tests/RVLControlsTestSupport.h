@@ -100,7 +100,7 @@ public:
     FWindow.resize(400, 200);
     FWindow.show();
     FWindow.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&FWindow));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&FWindow, 30000));
   }
   QWidget *operator->() { return &FWindow; }
   QWidget *Widget() { return &FWindow; }

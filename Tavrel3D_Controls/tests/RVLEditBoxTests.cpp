@@ -287,7 +287,7 @@ public:
     Layout->addWidget(Second);
     Window.show();
     Window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 30000));
     First->setFocus(Qt::OtherFocusReason);
     ProcessEvents();
   }

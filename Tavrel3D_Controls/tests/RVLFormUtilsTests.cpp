@@ -64,7 +64,7 @@ protected:
       List->addItem(QString::number(i));
     Area->setWidget(Content);
     Window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
     ProcessEvents();
     QCursor::setPos(List->viewport()->mapToGlobal(QPoint(50, 50)));
     ProcessEvents();
@@ -149,7 +149,7 @@ TEST(FormUtilsTest, PendingInputIsCommittedAndModalOwnersAreTopWindows) {
   QDialog Child(&Main);
   Child.show();
   Child.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Child));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Child, 30000));
   EXPECT_EQ(GetTopParentForm(), &Main);
   Child.hide();
 }

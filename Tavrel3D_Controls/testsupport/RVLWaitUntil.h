@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMetaObject>
 #include <QThread>
+
+#include <memory>
 
 namespace RVL {
 namespace TestSupport {
@@ -32,6 +35,20 @@ template <typename Predicate> bool WaitUntil(Predicate &&Done, int Milliseconds 
 // Handles events for Milliseconds: what a window or a peer does in its own time has been done.
 inline void ProcessEventsFor(int Milliseconds) {
   WaitUntil([] { return false; }, Milliseconds);
+}
+
+// Handles events until everything queued to the event loop before the call has been handled, and
+// what that queued in turn, Rounds deep: the end of a check that nothing follows, which a wait
+// of a fixed time only guesses at. False when the loop did not get there within Milliseconds.
+inline bool HandleQueued(int Rounds = 2, int Milliseconds = 30000) {
+  for (int Round = 0; Round < Rounds; ++Round) {
+    const auto Reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [Reached] { *Reached = true; }, Qt::QueuedConnection);
+    if (!WaitUntil([Reached] { return *Reached; }, Milliseconds))
+      return false;
+  }
+  return true;
 }
 
 } // namespace TestSupport

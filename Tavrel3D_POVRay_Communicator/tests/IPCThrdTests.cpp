@@ -577,8 +577,14 @@ TEST_F(LinkTest, ConnectReachesItsClientAmongOthersWaiting) {
   }
   TRecordingMonitor recorder;
   recorder.Monitor.Activate();
+  // The monitor counts the client its own before its thread tells of the connect: the rounds
+  // below count notices from the one that told of this.
   ASSERT_TRUE(TestSupport::WaitUntil(
-      [&] { return recorder.Monitor.ClientID() == peers[Count - 1].Pid(); }, LinkMilliseconds));
+      [&] {
+        return recorder.Monitor.ClientID() == peers[Count - 1].Pid() &&
+               recorder.ConnectsSeen() == std::vector<bool>({true});
+      },
+      LinkMilliseconds));
   for (int round = 0; round < 2; ++round)
     for (int i = 0; i < Count; ++i) {
       SCOPED_TRACE("client " + std::to_string(i) + ", round " + std::to_string(round));

@@ -167,7 +167,7 @@ TEST_F(PvengineWindowTest, StopFromTheMenuOrWithEscapeEndsTheRender) {
       {"Escape",
        [](TRVLPvengineWindow &window, QAction &) {
          window.activateWindow();
-         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
          QTest::keyClick(&window, Qt::Key_Escape);
        }},
   };

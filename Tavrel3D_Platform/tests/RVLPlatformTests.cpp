@@ -1,5 +1,4 @@
 #include "Tavrel3D_Platform/RVLPlatform.h"
-#include "Tavrel_Kernel/testsupport/RVLHeapInUse.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +23,6 @@
 namespace {
 
 using namespace RVL;
-
-// The process's resident memory in bytes; 0 when the system does not say.
-std::size_t ResidentBytes() {
-  std::ifstream Statm("/proc/self/statm");
-  std::size_t Pages = 0, Resident = 0;
-  Statm >> Pages >> Resident;
-  return Resident * Platform::PageSize();
-}
 
 // A child that has ended is a zombie until it is collected and then no process at all: the link
 // must count neither as a peer that may still answer.
@@ -290,55 +282,39 @@ TEST(Platform, TheUsableProcessorsFollowTheThreadsAffinity) {
   EXPECT_EQ(Held, 1);
 }
 
-// What the process that takes and frees the blocks finds, as its exit status.
-enum class PHeapReturn { Returned = 0, Kept = 1, Unmeasured = 2 };
-
 // A scene read on the file thread is deleted on the window's thread, under the heap thresholds the
 // views set: what it took must go back to the system all the same, or File > New after opening a
-// large scene keeps tens of megabytes.
+// large scene keeps tens of megabytes. Measured in a process of its own built without the
+// sanitizers (RVLHeapReturnProbe), whose allocator would take the place of the heap measured.
 TEST(Platform, MemoryAThreadTookGoesBackOnceFreedOnAnother) {
-#ifdef RVL_HEAP_OF_SANITIZER
-  GTEST_SKIP() << "the address sanitizer's heap neither has glibc's per-thread heaps nor returns "
-                  "memory through it";
-#endif
-  constexpr std::size_t Block = 512;
-  constexpr std::size_t Taken = std::size_t{48} << 20;
-  int Status = -1;
-  // In a process of its own, started afresh as the program is: no thread has allocated yet. It
-  // reports its figures on its standard error, which a failure shows.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        Platform::ShareOneHeapAcrossThreads();
-        Platform::SetHeapThresholds(std::size_t{32} << 20, std::size_t{256} << 20);
-        std::vector<char *> Blocks;
-        Blocks.reserve(Taken / Block);
-        const std::size_t Before = ResidentBytes();
-        std::thread([&Blocks] {
-          while (Blocks.size() < Blocks.capacity()) {
-            Blocks.push_back(static_cast<char *>(std::malloc(Block)));
-            std::memset(Blocks.back(), 1, Block);
-          }
-        }).join();
-        const std::size_t Held = ResidentBytes();
-        for (char *Freed : Blocks)
-          std::free(Freed);
-        Platform::ReturnFreedMemory();
-        const std::size_t After = ResidentBytes();
-        std::fprintf(stderr, "%zu bytes before, %zu with the blocks, %zu once freed\n", Before,
-                     Held, After);
-        std::exit(static_cast<int>(Held < Before + Taken * 3 / 4 ? PHeapReturn::Unmeasured
-                                   : After < Before + Taken / 8  ? PHeapReturn::Returned
-                                                                 : PHeapReturn::Kept));
-      },
-      [&Status](int Exit) {
-        Status = WIFEXITED(Exit) ? WEXITSTATUS(Exit) : -1;
-        return Status == static_cast<int>(PHeapReturn::Returned) ||
-               Status == static_cast<int>(PHeapReturn::Unmeasured);
-      },
-      "");
-  if (Status == static_cast<int>(PHeapReturn::Unmeasured))
-    GTEST_SKIP() << "the blocks the thread took did not show in the resident memory";
+  std::vector<char> Self(4096, '\0');
+  ASSERT_GT(readlink("/proc/self/exe", Self.data(), Self.size() - 1), 0);
+  std::string Probe(Self.data());
+  Probe = Probe.substr(0, Probe.rfind('/') + 1) + "RVLHeapReturnProbe";
+  int Told[2];
+  ASSERT_EQ(pipe(Told), 0);
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    dup2(Told[1], STDERR_FILENO);
+    close(Told[0]);
+    close(Told[1]);
+    execl(Probe.c_str(), Probe.c_str(), static_cast<char *>(nullptr));
+    std::fprintf(stderr, "cannot run %s: %s", Probe.c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  close(Told[1]);
+  std::string Figures;
+  char Chunk[256];
+  for (ssize_t Got; (Got = read(Told[0], Chunk, sizeof Chunk)) > 0;)
+    Figures.append(Chunk, static_cast<std::size_t>(Got));
+  close(Told[0]);
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status)) << Figures;
+  if (WEXITSTATUS(Status) == 2)
+    GTEST_SKIP() << "the blocks the thread took did not show in the resident memory: " << Figures;
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "the freed memory was kept: " << Figures;
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(Screenshot, RollUpPaneAndLabels) {
   Layout->addWidget(Labels, 1);
 
   Window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
   ProcessEvents();
   Manager->SetDialogsParent(Panel_Dialogs);
 
@@ -138,7 +138,7 @@ void Save(QWidget &Window, const char *Name) {
 TEST_F(Screenshot, AboutBoxWithItsCredits) {
   TRVLAboutBoxForm Form(nullptr);
   Form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, 30000));
   ProcessEvents();
   Save(Form, "about-box.png");
   Form.ShowCredits();
@@ -168,7 +168,7 @@ TEST_F(Screenshot, EvaluationWindowDuringARun) {
     if (Value != 2 || Saved)
       return;
     Saved = true;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form, 30000));
     Save(Form, "evaluation-window.png");
   });
   EXPECT_EQ(Form.exec(), 1);

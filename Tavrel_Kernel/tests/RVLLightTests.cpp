@@ -56,21 +56,6 @@ const PObjectPropertyInterfaceInfo &PhotonsInfo() {
   return Info;
 }
 
-// The photons factory, as the program registers it at start-up.
-void RegisterPhotonsFactory() {
-  static const bool Registered = [] {
-    auto *Factory = new PTemplateObjectPropertyFactory<PLightPhotons>(
-        PObjectPropertyInterfaceInfoInitStruct{26, "photons", nullptr});
-    try {
-      PFactories::Factories().ObjectPropertyFactories().RegisterFactory(0x30160000, Factory);
-    } catch (const PException &) {
-      delete Factory;
-    }
-    return true;
-  }();
-  (void)Registered;
-}
-
 struct NamedLight {
   NamedLight() : Light(LightInfo()) { Light.SetName("Light1"); }
   PLight Light;
@@ -346,7 +331,6 @@ TEST(LightTest, ScriptReport) {
 }
 
 TEST(LightTest, ChunkBytesAndRoundTrip) {
-  RegisterPhotonsFactory();
   NamedLight l;
   PLight &light = l.Light;
   light.SetLightType(PLight::ltSpotlight);
@@ -406,7 +390,6 @@ TEST(LightTest, ChunkBytesAndRoundTrip) {
 // A tightness with a fraction is written as given and stored as a double at the end of the
 // chunk, after the photons; a whole tightness writes and stores what older files hold.
 TEST(LightTest, ATightnessWithAFractionIsWrittenAndStoredLast) {
-  RegisterPhotonsFactory();
   NamedLight l;
   PLight &light = l.Light;
   light.SetLightType(PLight::ltCylinder);

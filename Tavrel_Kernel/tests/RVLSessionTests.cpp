@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 
 #include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLSceneFactory.h"
@@ -20,40 +21,9 @@ namespace {
 using AnimationTest::FailsCheck;
 using AnimationTest::FailureText;
 
-PSceneInterfaceInfoInitStruct SceneInit() {
-  PSceneInterfaceInfoInitStruct init;
-  init.Attributes = PAttributesInterfaceInfo::StandardInit();
-  init.Object.ImageIndex = 0;
-  init.Object.DefaultName = "scene";
-  init.Object.Caption = "Scene";
-  return init;
-}
+using SceneFileTest::SwitchableSceneFactory;
 
-// The scene factory of these tests; it can be told to make nothing.
-class SwitchableSceneFactory : public PSceneFactory {
-public:
-  SwitchableSceneFactory() : PSceneFactory(SceneInit()) {}
-  PScene *Create() const override { return MakeNothing ? nullptr : PSceneFactory::Create(); }
-  static inline bool MakeNothing = false;
-};
-
-// Registers the test factory in the process's registry unless a scene factory is there already;
-// returns the test factory when it is the registered one.
-SwitchableSceneFactory *EnsureSceneFactory() {
-  PFactories &registry = PFactories::Factories();
-  try {
-    return dynamic_cast<SwitchableSceneFactory *>(registry.SceneFactory());
-  } catch (const PException &) {
-  }
-  auto *factory = new SwitchableSceneFactory;
-  registry.RegisterSceneFactory(factory);
-  return factory;
-}
-
-class RVLSessionTests : public ::testing::Test {
-protected:
-  void SetUp() override { EnsureSceneFactory(); }
-};
+class RVLSessionTests : public ::testing::Test {};
 
 std::uint32_t SessionWordAt(const std::string &bytes, std::size_t at) {
   std::uint32_t v = 0;
@@ -112,8 +82,8 @@ TEST_F(RVLSessionTests, Refusals) {
 }
 
 TEST_F(RVLSessionTests, AFactoryThatMakesNoSceneFailsCheck) {
-  if (EnsureSceneFactory() == nullptr)
-    GTEST_SKIP() << "another scene factory is registered";
+  ASSERT_NE(dynamic_cast<SwitchableSceneFactory *>(PFactories::Factories().SceneFactory()), nullptr)
+      << "the kernel's tests install the switchable scene factory before the first test";
   SwitchableSceneFactory::MakeNothing = true;
   const bool failed = FailsCheck([] { PSession session; }, "FScene != NULL", "RVLSession");
   SwitchableSceneFactory::MakeNothing = false;

@@ -176,20 +176,36 @@ public:
 constexpr const char *InstalledPlugin = "test_tube_plugin";
 constexpr const char *MissingPlugin = "test_gone_plugin";
 
+// The scene factory of the tests, as the program's makes scenes; a test may tell it to make none
+// (MakeNothing), as a factory that fails does.
+class SwitchableSceneFactory : public PSceneFactory {
+public:
+  SwitchableSceneFactory() : PSceneFactory(Init()) {}
+  PScene *Create() const override { return MakeNothing ? nullptr : PSceneFactory::Create(); }
+  static inline bool MakeNothing = false;
+
+private:
+  static PSceneInterfaceInfoInitStruct Init() {
+    PSceneInterfaceInfoInitStruct Made;
+    Made.Attributes = PAttributesInterfaceInfo::StandardInit();
+    Made.Object.DefaultName = "Scene";
+    Made.Object.Caption = "Scene";
+    return Made;
+  }
+};
+
 // Registers, once per process, what the program registers at start-up for the items the tests
 // store: the scene, the models, the settings, the comment, the photons, the tracks, the optical
-// doubles and the installed shape plug-in.
+// doubles and the installed shape plug-in. The kernel's test program calls it before its first
+// test (RVLKernelTestEnvironment.cpp); the test programs above the kernel call it in the tests
+// that need it.
 inline void InstallFactories() {
   static const bool Installed = [] {
     PFactories &Registry = PFactories::Factories();
     try {
       Registry.SceneFactory();
     } catch (const PException &) {
-      PSceneInterfaceInfoInitStruct Init;
-      Init.Attributes = PAttributesInterfaceInfo::StandardInit();
-      Init.Object.DefaultName = "Scene";
-      Init.Object.Caption = "Scene";
-      Registry.RegisterSceneFactory(new PSceneFactory(Init));
+      Registry.RegisterSceneFactory(new SwitchableSceneFactory);
     }
     auto &Models = Registry.ModelFactories();
     auto ModelInit = [](const char *Name) {

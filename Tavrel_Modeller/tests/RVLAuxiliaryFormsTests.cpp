@@ -865,7 +865,7 @@ TEST(ScreenshotAuxiliaryForms, EachWindowFamilyShown) {
   const QString Folder = QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR"));
   auto Save = [&Folder](QWidget &Window, const char *Name) {
     Window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
     QTest::qWait(50);
     EXPECT_TRUE(Window.grab().save(Folder + "/" + Name, "PNG")) << Name;
     Window.hide();

@@ -183,7 +183,7 @@ TEST_F(DocumentRenderWindow, LayoutStatusTextsAndSizeRules) {
   EXPECT_EQ(Form.ToolButton_Cancel->toolTip(), QStringLiteral("Stop"));
 
   Form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, 30000));
   // The window is at least as large as its rules allow and the picture fits in it.
   EXPECT_GE(Form.width(), 530);
   EXPECT_GE(Form.height(), 240);
@@ -293,7 +293,7 @@ TEST_F(ScreenshotRenderWindow, WindowWithTheWorkingViewsPicture) {
   Form.DrawPreview();
   Form.ToolButton_Render->click();
   Form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, 30000));
   QTest::qWait(50);
   EXPECT_TRUE(Form.grab().save(Folder + "/render-window.png", "PNG"));
   EXPECT_EQ(Form.windowTitle(), QStringLiteral("Rendering Frame 0 (1 of 10)"));

@@ -5,6 +5,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -13,6 +14,7 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -97,6 +99,17 @@ public:
     std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
   }
 
+  // Changes a property of the window that only these tests use, once the server has done all
+  // this client asked before; the program's notice of it comes after every event the server had
+  // for it by then (a client that ended, as xdotool, had all it asked done before it ended).
+  void Mark(WId Window) {
+    ++FMarks;
+    xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(Window),
+                        MarkAtom(), XCB_ATOM_CARDINAL, 32, 1, &FMarks);
+    std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+  }
+  xcb_atom_t MarkAtom() { return Atom("_TAVREL_TEST_MARK"); }
+
 private:
   xcb_atom_t Atom(const char *Name) {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Reply(
@@ -109,7 +122,43 @@ private:
   }
 
   xcb_connection_t *FConnection;
+  std::uint32_t FMarks = 0;
 };
+
+// Counts the program's notices of the other client's marks on a window.
+class TMarkWatch : public QAbstractNativeEventFilter {
+public:
+  TMarkWatch(WId Window, xcb_atom_t Mark)
+      : FWindow(static_cast<xcb_window_t>(Window)), FMark(Mark) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~TMarkWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray &Type, void *Message, qintptr *) override {
+    if (Type != "xcb_generic_event_t")
+      return false;
+    const auto *Event = static_cast<const xcb_generic_event_t *>(Message);
+    if ((Event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+      const auto *Notice = static_cast<const xcb_property_notify_event_t *>(Message);
+      if (Notice->window == FWindow && Notice->atom == FMark)
+        ++Seen;
+    }
+    return false;
+  }
+  int Seen = 0;
+
+private:
+  xcb_window_t FWindow;
+  xcb_atom_t FMark;
+};
+
+// Waits until the program has taken every event the X server had for Window by now, and has handled
+// what those events queued: the end of a check that nothing given so far acts. False when the
+// program did not get there within a minute.
+bool EveryEventTaken(TOtherXClient &Other, WId Window) {
+  TMarkWatch Watch(Window, Other.MarkAtom());
+  Other.Mark(Window);
+  return FileOperationSettle([&Watch] { return Watch.Seen > 0; }) && TestSupport::HandleQueued();
+}
 
 class XvfbFileOperation : public ::testing::Test {
 protected:
@@ -349,16 +398,19 @@ TEST_F(XvfbFileOperation, WhatIsPressedMeanwhileNeverActs) {
   const WId Window = Main->windowHandle()->winId();
   TWindowWatch Watch(*Main);
   bool KeysSent = false;
+  bool Taken = false;
   THeldOperation Held([&] {
     // File > New and Delete, as a user presses them on the focused window, then the close box.
     KeysSent = std::system("xdotool key ctrl+n Delete F9") == 0;
     Other.AskToClose(Window);
     // Whatever the server handed over meanwhile reaches the program before the work goes on.
-    FileOperationSettle([] { return false; }, 300);
+    Taken = EveryEventTaken(Other, Window);
   });
   Prompts.Log.clear();
   ASSERT_TRUE(Main->LoadScene(Path, false));
-  FileOperationSettle([] { return false; }, 300);
+  ASSERT_TRUE(Taken) << "the program did not take the keys and the close request during the open";
+  // What the dropped input could have queued has had its turn.
+  ASSERT_TRUE(EveryEventTaken(Other, Window));
   if (!KeysSent)
     GTEST_SKIP() << "xdotool could not press a key: the key presses were not tried";
   EXPECT_EQ(Watch.Keys, 0) << "a key given during the open reached the window";

@@ -584,7 +584,7 @@ TEST(ScreenshotLayersDialog, LayersWithTheirFlagsAndColours) {
   TForm_LayersDialog Dialog(nullptr);
   Dialog.Edit(&Manager, Manager[1]);
   Dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog, 30000));
   QTest::qWait(50);
   const QString Folder = QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR"));
   EXPECT_TRUE(Dialog.grab().save(Folder + "/layers-dialog.png", "PNG"));

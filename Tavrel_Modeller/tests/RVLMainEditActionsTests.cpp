@@ -854,7 +854,7 @@ TEST_F(SceneEditingActions, TheTreeTakesTheEditKeysAndButtonsBackFromAField) {
     PModel *Sphere = Make(EditSphereId, Scene());
     Form_Main->show();
     QApplication::setActiveWindow(Form_Main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
     Form_Main->SelectItemNode(Sphere);
     Form_Main->ObjectDialog("RVLSphereDialog_Modeller")->SetExpanded(true);
     QApplication::processEvents();

@@ -311,7 +311,7 @@ protected:
     Shell();
     Form_Main->show();
     Form_Main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
   }
   void TearDown() override { Form_Main->hide(); }
 };
@@ -347,7 +347,7 @@ QString ScreenshotFolder() {
 }
 
 void SaveWindow(QWidget &Window, const char *Name) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
   QCoreApplication::processEvents();
   const QPixmap Picture = Window.grab();
   ASSERT_FALSE(Picture.isNull());
@@ -365,7 +365,7 @@ protected:
     MainWindowEvaluation::SetUp();
     Form_Main->show();
     Form_Main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
   }
   void TearDown() override {
     if (IsSkipped())

@@ -54,7 +54,7 @@ TForm_Main &ActiveMainWindow() {
   if (!Form_Main->isVisible()) {
     Form_Main->show();
     Form_Main->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
     SettleNavigationWindow(800);
   }
   return *Form_Main;

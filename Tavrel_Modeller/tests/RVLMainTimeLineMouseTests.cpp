@@ -338,7 +338,7 @@ protected:
     Form_Main->setWindowState(Qt::WindowNoState);
     Form_Main->resize(1000, 800);
     Form_Main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Main, 30000));
     ASSERT_TRUE(Form_Main->LoadScene(File, false));
     Form_Main->RenderManager()->SetFrameCount(101);
     Camera = static_cast<PCamera *>(Form_Main->Scene()->Model("Keyed_Camera"));
@@ -436,7 +436,7 @@ TEST_F(XvfbPlaybackTimeLineMouse, AWindowTakingTheReleaseEndsTheDragWhereItWas) 
          Menu.addAction(QStringLiteral("Item"));
          bool Shown = false;
          QTimer::singleShot(0, &Menu, [&Menu, &Shown] {
-           Shown = QTest::qWaitForWindowExposed(&Menu);
+           Shown = QTest::qWaitForWindowExposed(&Menu, 30000);
            // The button comes up over the menu, not over the tree.
            QTest::mouseRelease(&Menu, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
            Menu.close();
@@ -450,7 +450,7 @@ TEST_F(XvfbPlaybackTimeLineMouse, AWindowTakingTheReleaseEndsTheDragWhereItWas) 
          Dialog.resize(200, 100);
          bool Shown = false;
          QTimer::singleShot(0, &Dialog, [&Dialog, &Shown] {
-           Shown = QTest::qWaitForWindowExposed(&Dialog);
+           Shown = QTest::qWaitForWindowExposed(&Dialog, 30000);
            QTest::mouseRelease(&Dialog, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
            Dialog.reject();
          });
@@ -463,16 +463,16 @@ TEST_F(XvfbPlaybackTimeLineMouse, AWindowTakingTheReleaseEndsTheDragWhereItWas) 
          Other.setWindowTitle(QStringLiteral("Other"));
          Other.resize(200, 100);
          Other.show();
-         EXPECT_TRUE(QTest::qWaitForWindowExposed(&Other));
+         EXPECT_TRUE(QTest::qWaitForWindowExposed(&Other, 30000));
          Other.activateWindow();
-         EXPECT_TRUE(QTest::qWaitForWindowActive(&Other));
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&Other, 30000));
          QTest::mouseRelease(&Other, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
        }},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Form_Main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
     const QPoint From = At(20, 1);
     QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, From);
     MoveHeld(Viewport(), From + QPoint(12, 0));
@@ -485,7 +485,7 @@ TEST_F(XvfbPlaybackTimeLineMouse, AWindowTakingTheReleaseEndsTheDragWhereItWas) 
     EXPECT_EQ((std::set<int>{10, 24, 30}), Roll());
 
     Form_Main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
     QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(24, 1));
     MoveHeld(Viewport(), At(24, 1) + QPoint(12, 0));
     MoveHeld(Viewport(), At(26, 1));

@@ -129,7 +129,7 @@ protected:
     MainWindowViewScript::SetUp();
     Form_Main->show();
     Form_Main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
   }
   void TearDown() override {
     if (IsSkipped())
@@ -142,7 +142,7 @@ protected:
 TEST_F(ScreenshotMainWindowViewScript, GeneratedScriptWindow) {
   bool Checked = false;
   ASSERT_TRUE(ViewScript([&](TRVLInspectScriptForm &Form) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, 30000));
     // The script's header and summaries come first: the scene's first statement and the comment
     // before it are scrolled into view.
     const QByteArray Bytes = Form.SynEdit1->text().toUtf8();

@@ -161,7 +161,7 @@ void MainMenuItems(const QList<QAction *> &Items, std::vector<QAction *> &Found)
 void ActivateMainWindow() {
   Form_Main->show();
   QApplication::setActiveWindow(Form_Main);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
   Form_Main->FormActivate();
 }
 

@@ -76,7 +76,7 @@ protected:
     FOldPrompts = SetPromptService(&Prompts);
     Form_Main->ShowObjectsTimeLine();
     Window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Window, 30000));
     Tree->setFocus();
   }
   void TearDown() override {
@@ -894,7 +894,7 @@ TEST(ScreenshotObjectsTimeLine, WindowWithItsMenuAndToolBars) {
   Tree->expandAll();
   Window->resize(900, 400);
   Form_Main->ShowObjectsTimeLine();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window, 30000));
   QCoreApplication::processEvents();
   QDir().mkpath(QString::fromLocal8Bit(Folder));
   const QString Path = QString::fromLocal8Bit(Folder) + "/objects-time-line-menus.png";

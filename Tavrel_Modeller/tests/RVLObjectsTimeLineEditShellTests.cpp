@@ -249,7 +249,7 @@ TEST_F(ScreenshotObjectsTimeLinePopup, InterpolationSubmenuOfTwoKeys) {
   Form_Main->RefreshSceneTree();
   Focus(Camera);
   Window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window, 30000));
   Window->SelectionInfo.SetTrackIndex(0);
   Window->SelectionInfo.SetSequenceIndex(0);
   Window->SelectionInfo.SelectKey(10, true);
@@ -268,11 +268,11 @@ TEST_F(ScreenshotObjectsTimeLinePopup, InterpolationSubmenuOfTwoKeys) {
     Items.push_back(Each->text().toStdString() + (Each->isChecked() ? "*" : ""));
   EXPECT_EQ((std::vector<std::string>{"Catmull-Rom", "Clamp", "Linear*"}), Items);
   Menu->popup(Window->mapToGlobal(QPoint(80, 60)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu, 30000));
   Menu->setActiveAction(Interpolation);
   QMenu *Sub = Interpolation->menu();
   Sub->popup(Menu->mapToGlobal(Menu->actionGeometry(Interpolation).topRight()));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Sub));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Sub, 30000));
   QCoreApplication::processEvents();
   const QRect Area = Window->frameGeometry().united(Menu->geometry()).united(Sub->geometry());
   const QPixmap Picture = QGuiApplication::primaryScreen()->grabWindow(0, Area.x(), Area.y(),

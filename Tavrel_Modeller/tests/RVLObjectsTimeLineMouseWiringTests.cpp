@@ -335,9 +335,9 @@ TEST_F(MainWindowObjectsTimeLineMouseWiring, ADoubleClickOpensTheDialogOfWhatItH
       Other.resize(50, 50);
       Other.show();
       Other.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&Other, 30000));
       Window->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Window, 30000));
     }
     Tree()->setFocus();
     ASSERT_TRUE(Tree()->hasFocus());

@@ -3,6 +3,7 @@
 
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
@@ -49,7 +50,7 @@ protected:
     Shown.push_back(Window);
     Window->activateWindow();
     QApplication::setActiveWindow(Window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window, 30000));
     Tree->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
   }
@@ -134,8 +135,9 @@ TEST_F(DocumentRenameDoubleClick, OneDoubleClickOpensOneRenameDialog) {
     QTest::mouseClick(Target.Viewport, Qt::LeftButton, Qt::NoModifier, Target.Point);
     QTest::mouseDClick(Target.Viewport, Qt::LeftButton, Qt::NoModifier, Target.Point);
     QTest::mouseRelease(Target.Viewport, Qt::LeftButton, Qt::NoModifier, Target.Point);
-    // Long enough for a request queued behind the first to open its dialog.
-    QTest::qWait(150);
+    // A request queued behind the first has opened its dialog by the time what was queued
+    // meanwhile has been handled.
+    EXPECT_TRUE(TestSupport::HandleQueued());
     Closer.stop();
     EXPECT_EQ(Opened, 1);
   }

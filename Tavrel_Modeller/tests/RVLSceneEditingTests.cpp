@@ -904,7 +904,7 @@ protected:
     SceneEditing::SetUp();
     Form_Main->show();
     Form_Main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Main, 30000));
   }
   void TearDown() override {
     if (IsSkipped())

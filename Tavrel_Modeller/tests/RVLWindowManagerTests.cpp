@@ -85,8 +85,10 @@ bool WindowManagerRuns() {
          !RootWindows("_NET_SUPPORTING_WM_CHECK").empty();
 }
 
-// How long the program and the window manager may take to settle what a step asks.
-constexpr int WindowManagerMilliseconds = 8000;
+// How long the program and the window manager may take to settle what a step asks, at most: the
+// waits end as soon as it is settled, and a machine loaded to several times its cores settles
+// well within this.
+constexpr int WindowManagerMilliseconds = 30000;
 
 // Makes Window the active one, as the user's click on it does, and waits until it is; false when
 // it is not within the time. The window manager may pass over a request that the program made as
@@ -346,8 +348,16 @@ TEST_F(XvfbWindowManager, CompanionWindowsTheUserOpensComeToTheFrontWithTheKeys)
 TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt) {
   const auto Window = ShownProbeWindow("Form_DragProbe", QSize(400, 240));
   ASSERT_NE(Window, nullptr);
-  // A user's hand is on it a moment after it shows up where the program put it.
-  TestSupport::ProcessEventsFor(300);
+  // A user's hand is on it as soon as it shows up where the program put it: once the placer has
+  // made its one correction, which a loaded machine makes late (a move before it is corrected).
+  const TRVLWindowPlacer *Placer = nullptr;
+  for (QObject *Child : Main->children())
+    if (const auto *Found = dynamic_cast<const TRVLWindowPlacer *>(Child))
+      Placer = Found;
+  ASSERT_NE(Placer, nullptr);
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !Placer->Correcting(Window.get()); },
+                                     WindowManagerMilliseconds))
+      << "the placer never saw the window framed";
   const QRect Bar = MenuBar();
   const QPoint Target(Bar.x() + 150, Bar.y());
   // Moved through the window manager, as a user's drag moves it.

@@ -127,29 +127,31 @@ TEST_F(DeclaredObjects, AFailedDeclarationLeavesNothing) {
   }
 }
 
-// The evaluation of one expression has no scene to put a declared object into.
 // Declared objects that nothing uses leave the scene's top-level list together, in one pass:
 // taken one by one from its front, tens of thousands of them moved the rest of the list each time,
-// some 200 million pointer moves for these.
+// some 200 million pointer moves for these. Each has a name of its own, so that all of them stay
+// declared to the import's end (a name declared again drops the object it named at once).
 TEST_F(DeclaredObjects, ManyUnusedOnesAreDroppedInOnePassOverTheScene) {
   Options.DeclarationsOptions()->SetImportObjectDeclarations(false);
   MakeParser();
   const int Declarations = 20000;
-  ASSERT_EQ(ImportError("#declare I = 0;\n"
-                        "#while (I < " + std::to_string(Declarations) + ")\n"
-                        "  #declare S = sphere { <I, 0, 0>, 1 }\n"
-                        "  #declare I = I + 1;\n"
-                        "#end\n"
-                        "object { S }\n"),
-            "<none>");
+  std::string Script;
+  for (int I = 0; I < Declarations; ++I)
+    Script +=
+        "#declare S" + std::to_string(I) + " = sphere { <" + std::to_string(I) + ", 0, 0>, 1 }\n";
+  Script += "object { S" + std::to_string(Declarations - 1) + " }\n";
+  ASSERT_EQ(ImportError(Script), "<none>");
   // The last declaration, which the reference uses, and the reference stay.
   ASSERT_EQ(Scene->ChildCount(), 2);
   auto *Used = Child<PReference>(1);
   ASSERT_NE(Used, nullptr);
   EXPECT_EQ(Used->Target(), Child<PSphere>(0));
+  // The pass went over every declared object (it was reached), and once only.
+  EXPECT_GE(Scene->ChildListSteps(), static_cast<std::size_t>(Declarations));
   EXPECT_LE(Scene->ChildListSteps(), static_cast<std::size_t>(4 * Declarations));
 }
 
+// The evaluation of one expression has no scene to put a declared object into.
 TEST_F(DeclaredObjects, OutsideAnImportDeclaredObjectsAreRefused) {
   for (const char *Text : {"#declare S = sphere { 0, 1 } #declare R = object { S } 1",
                            "#declare A = array[1] { box { 0, 1 } } 1",

@@ -140,7 +140,7 @@ TEST_F(RawScriptPopup, CtrlTabLeavesTheEditorAndEscapeCancels) {
   bool Closed = false;
   Open([&](TRVLRawScriptDialogForm &F) {
     F.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&F));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&F, 30000));
     F.SynEdit1->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), F.SynEdit1);
     F.SynEdit1->setText("new");

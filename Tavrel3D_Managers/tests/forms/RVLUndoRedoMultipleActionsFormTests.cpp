@@ -148,7 +148,7 @@ TEST(Screenshot, UndoRedoMultipleActions) {
   Load(Form, Manager, true);
   Form.ListBox_Action->setCurrentRow(2);
   Form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, 30000));
   QCoreApplication::processEvents();
   const QPixmap Picture = Form.grab();
   ASSERT_FALSE(Picture.isNull());

@@ -149,7 +149,7 @@ TEST(Screenshot, BlendMapDensityAndNormalBodyForms) {
     Layout->addWidget(Form);
   }
   Window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
   QCoreApplication::processEvents();
   QDir().mkpath(BlendScreenshotFolder());
   EXPECT_TRUE(Density.F().grab().save(BlendScreenshotFolder() + "/blend-map-density-body.png"));

@@ -84,7 +84,7 @@ TEST(Screenshot, MaterialDialogFormsStacked) {
   Scroll->setWidget(Stack);
   Scroll->setGeometry(0, 0, 420, 900);
   Window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
   QCoreApplication::processEvents();
   const QPixmap Picture = Stack->grab();
   QDir().mkpath(MaterialScreenshotFolder());

@@ -71,7 +71,7 @@ TEST(Screenshot, ModifierDialogFormsStacked) {
   Scroll->setWidget(Stack);
   Scroll->setGeometry(0, 0, 420, 1000);
   Window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
   QCoreApplication::processEvents();
   const QPixmap Picture = Stack->grab();
   QDir().mkpath(ModifierScreenshotFolder());
@@ -118,7 +118,7 @@ TEST(Screenshot, CollectionPreviewGrid) {
   auto *Form = static_cast<TRVLPreviewableCollectionDialogForm *>(Dialog->DialogForm());
   Form->resize(420, 560);
   Form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form, 30000));
   Form->VirtualDrawTree_Thumbs->setCurrentIndex(Form->VirtualDrawTree_Thumbs->model()->index(0, 0));
   QCoreApplication::processEvents();
   QDir().mkpath(ModifierScreenshotFolder());

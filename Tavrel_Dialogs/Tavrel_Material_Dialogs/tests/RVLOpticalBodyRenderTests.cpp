@@ -157,7 +157,7 @@ TEST(Screenshot, ImageMapAndColorListBodyForms) {
     Layout->addWidget(Form);
   }
   Window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
   QCoreApplication::processEvents();
   QDir().mkpath(BodyScreenshotFolder());
   EXPECT_TRUE(Image.F().grab().save(BodyScreenshotFolder() + "/image-map-pigment-body.png"));

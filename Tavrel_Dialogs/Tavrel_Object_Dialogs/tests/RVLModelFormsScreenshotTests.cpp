@@ -32,7 +32,7 @@ void SaveModelFormPicture(TRVLCustomDialog &Dialog, const char *Name) {
   Form->setParent(nullptr);
   Form->move(100, 100);
   Form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form, 30000));
   QTest::qWait(50);
   QDir().mkpath(ModelFormsScreenshotFolder());
   EXPECT_TRUE(Form->grab().save(ModelFormsScreenshotFolder() + "/" + Name));

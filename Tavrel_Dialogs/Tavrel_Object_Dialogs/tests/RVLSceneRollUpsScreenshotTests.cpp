@@ -68,7 +68,7 @@ protected:
     Made->setParent(nullptr);
     Made->move(X, Y);
     Made->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(Made));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Made, 30000));
     return Made;
   }
   std::vector<std::string> Layers() const {

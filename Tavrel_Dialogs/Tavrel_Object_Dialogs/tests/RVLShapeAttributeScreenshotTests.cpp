@@ -73,7 +73,7 @@ TEST(Screenshot, TextureListWithAThumbnailHint) {
   Form->setParent(nullptr);
   Form->move(100, 100);
   Form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form, 30000));
   TRVLComboBox *Combo = Form->RVLComboBox_Textures;
   Combo->showPopup();
   QTest::qWait(100);
@@ -96,7 +96,7 @@ TEST(Screenshot, FontSelectorWithAPreview) {
   Selector.SetPreviewText(QStringLiteral("Tavrel"));
   Selector.SelectFontFile(QStringLiteral("timrom.ttf"));
   Selector.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Selector));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Selector, 30000));
   const int Row = Selector.FileNames.indexOf(QStringLiteral("DejaVuSerif-Bold.ttf"));
   ASSERT_GE(Row, 0);
   Selector.StringGrid_Fonts->scrollToItem(Selector.StringGrid_Fonts->item(Row, 0));

@@ -48,7 +48,7 @@ void ShootPopup(PPersistent *Property, const char *Name,
   Host.template Open<TForm>(Property, [&](TForm &Form) {
     if (Prepare)
       Prepare(Form);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form, 30000));
     QCoreApplication::processEvents();
     const QPixmap Picture = Form.grab();
     EXPECT_TRUE(Picture.save(PopupScreenshotFolder() + "/" + QString::fromLatin1(Name) + ".png"));

@@ -89,13 +89,13 @@ TEST(Screenshot, TrackRowsScannersAndTheFunctionDialog) {
   }
   Host.move(20, 20);
   Host.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Host));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Host, 30000));
 
   bool Taken = false;
   TimeLineDialogsTest::WhenModal([&](QWidget *Modal) {
     auto *Form = dynamic_cast<TRVLFloatTrackFunctionDialogForm *>(Modal);
     ASSERT_NE(nullptr, Form);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form, 30000));
     Form->move(120, 180);
     Form->SynEdit1->setText(QStringLiteral("// a damped wave\n1/0 +\nsin(frame_number)"));
     Form->BitBtn1Click();

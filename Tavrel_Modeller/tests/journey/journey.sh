@@ -52,6 +52,13 @@ own_processes() {
 exec {nap_fd}<> <(:)
 nap() { read -rt "$1" -u "$nap_fd" _ || :; }
 
+# The waits below end as soon as what they wait for is there; the seconds a step names are what
+# the program takes on an idle machine, and a wait gives up only after that many times as long, a
+# time a machine loaded to several times its cores does not reach.
+patience=${TAVREL_JOURNEY_PATIENCE:-6}
+# tries SECONDS: the number of quarter-second rounds a wait of SECONDS is given.
+tries() { seq $(($1 * 4 * patience)); }
+
 cleanup() {
   local left
   left=$(own_processes)
@@ -248,7 +255,7 @@ action_line() { awk -F'\t' -v text="^($1)\$" '$1 == "action" && $7 ~ text' "$map
 # wait_for SECONDS KIND NAME: waits until the map holds such a line; prints it.
 wait_for() {
   local seconds=$1 kind=$2 name=$3 line
-  for _ in $(seq $((seconds * 4))); do
+  for _ in $(tries "$seconds"); do
     if refresh_map; then
       line=$(map_lines "$kind" "$name" | head -n 1)
       if [ -n "$line" ]; then
@@ -265,7 +272,7 @@ wait_for() {
 # matched whole); prints its line.
 wait_class() {
   local seconds=$1 line
-  for _ in $(seq $((seconds * 4))); do
+  for _ in $(tries "$seconds"); do
     if refresh_map; then
       line=$(awk -F'\t' -v class="^($2)\$" '$1 == "window" && $3 ~ class' "$map" | tail -n 1)
       if [ -n "$line" ]; then
@@ -281,7 +288,7 @@ wait_class() {
 # wait_class_gone SECONDS CLASS: waits until no shown window is of that class.
 wait_class_gone() {
   local seconds=$1
-  for _ in $(seq $((seconds * 4))); do
+  for _ in $(tries "$seconds"); do
     refresh_map || return 1
     awk -F'\t' -v class="^($2)\$" '$1 == "window" && $3 ~ class' "$map" | grep -q . || return 0
     nap 0.25
@@ -347,7 +354,7 @@ start_and_wait() {
 # wait_gone SECONDS KIND NAME
 wait_gone() {
   local seconds=$1 kind=$2 name=$3
-  for _ in $(seq $((seconds * 4))); do
+  for _ in $(tries "$seconds"); do
     refresh_map || return 1
     [ -z "$(map_lines "$kind" "$name")" ] && return 0
     nap 0.25
@@ -358,7 +365,7 @@ wait_gone() {
 # wait_item SECONDS VIEW TEXT: waits until a visible row of the view shows the text; prints it.
 wait_item() {
   local seconds=$1 line
-  for _ in $(seq $((seconds * 4))); do
+  for _ in $(tries "$seconds"); do
     if refresh_map; then
       line=$(item_lines "$2" "$3" | head -n 1)
       if [ -n "$line" ]; then
@@ -374,7 +381,7 @@ wait_item() {
 # wait_action SECONDS TEXT: waits until an open menu shows the item; prints it.
 wait_action() {
   local seconds=$1 line
-  for _ in $(seq $((seconds * 4))); do
+  for _ in $(tries "$seconds"); do
     if refresh_map; then
       line=$(action_line "$2")
       if [ -n "$line" ]; then
@@ -407,7 +414,7 @@ stacked_above() {
 # focus TITLE_REGEX: raises that window and gives it the keyboard, as a click on it would.
 focus() {
   local id
-  for _ in $(seq 40); do
+  for _ in $(tries 10); do
     id=$(window_id "$1")
     [ -n "$id" ] && break
     nap 0.25
@@ -441,7 +448,7 @@ frame_of() {
 # toolkit's windows keep it where asked, as static gravity), so the move goes by the frame.
 place() {
   local id l r t b
-  for _ in $(seq 40); do
+  for _ in $(tries 10); do
     id=$(window_id "$1")
     [ -n "$id" ] && break
     nap 0.25
@@ -635,7 +642,7 @@ choose_in_combo() {
     combo=$(widget_in "$1" "$2" | head -n 1)
     [ -n "$combo" ] || return 1
     click_line "$combo"
-    for _ in $(seq 20); do
+    for _ in $(tries 5); do
       popup=$(awk -F'\t' '$1 == "window" && $3 == "QComboBoxPrivateContainer"' "$map")
       [ -n "$popup" ] && break
       nap 0.25
@@ -664,10 +671,10 @@ scene_items() { item_lines "$scene_tree" '.*' | cut -f7; }
 # Every row of the scene tree, also those scrolled out of sight.
 scene_rows() { awk -F'\t' -v view="^($scene_tree)\$" '$1 == "row" && $2 ~ view' "$map" | cut -f3; }
 
-# wait_rows TEST COUNT: waits up to 10 s until the count of the scene tree's rows passes the test
-# (-eq, -ge) against COUNT.
+# wait_rows TEST COUNT: waits (10 s, given patience) until the count of the scene tree's rows
+# passes the test (-eq, -ge) against COUNT.
 wait_rows() {
-  for _ in $(seq 40); do
+  for _ in $(tries 10); do
     refresh_map
     [ "$(scene_rows | wc -l)" "$1" "$2" ] && return 0
     nap 0.25
@@ -830,11 +837,11 @@ step "save"
 focus "$main_re"
 xdotool key ctrl+s
 answer_file_dialog "$scene" || fail "no save dialog"
-for _ in $(seq 40); do [ -s "$scene" ] && break; nap 0.25; done
+for _ in $(tries 10); do [ -s "$scene" ] && break; nap 0.25; done
 [ -s "$scene" ] || fail "no scene file at $scene"
 grep -qa JourneyBall "$scene" || fail "the saved scene does not hold JourneyBall"
 # The file is written off the window's thread: the caption follows once the writing has ended.
-for _ in $(seq 40); do
+for _ in $(tries 10); do
   refresh_map
   [[ "$(main_title)" == *journey.rvl* ]] && break
   nap 0.25
@@ -1035,7 +1042,7 @@ main_has_keys() {
 # scene tree has COUNT rows again.
 undo_to_rows() {
   focus "$main_re"
-  for _ in $(seq 60); do
+  for _ in $(tries 15); do
     main_has_keys && break
     nap 0.25
   done
@@ -1219,7 +1226,7 @@ log "POV-Ray's window mid-render: ${drawn:-nothing drawn}"
 [ -n "$povray" ] && kill -CONT "$povray" 2>/dev/null
 rm -f "$work/boxes"
 xdotool key Escape
-for _ in $(seq 40); do
+for _ in $(tries 10); do
   [ -z "$(own_povray)" ] && break
   nap 0.25
 done
@@ -1228,10 +1235,10 @@ nap 0.5
 shot stopped
 # The modeler hears of the stop through the renderer host's link, which a loaded machine may
 # deliver a few seconds late: its notice is waited for as a user waits for it.
-for _ in $(seq 20); do
+for _ in $(tries 10); do
   answer_boxes >/dev/null
   grep -q "Render Canceled By User Outside Tavrel3D" "$work/boxes" 2>/dev/null && break
-  nap 0.5
+  nap 0.25
 done
 stopped_boxes=$(cat "$work/boxes" 2>/dev/null)
 log "messages after Stop: ${stopped_boxes:-none}"
@@ -1332,7 +1339,7 @@ else
   fail "steadylight.pov did not open in the script editor"
 fi
 focus "$main_re"
-for _ in $(seq 60); do
+for _ in $(tries 15); do
   main_has_keys && break
   nap 0.25
 done
@@ -1402,7 +1409,7 @@ if [ -n "$busy_id" ]; then
     fi
     xdotool key Escape Escape
     # The menu is gone before the next keys: an open menu takes them.
-    for _ in $(seq 40); do
+    for _ in $(tries 10); do
       refresh_map && [ -z "$(action_line "&Open...")" ] && break
       nap 0.25
     done
