@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs a test program on an X server of its own with Mesa's software renderer. Xvfb picks a free
 # display itself and reports it, so parallel runs do not race for one; the server is stopped when
-# the program ends, and every wait is bounded (a program that hangs is stopped after four minutes,
-# or after TAVREL_XVFB_TIMEOUT seconds). TAVREL_XVFB_SCREEN sets the screen (1280x1024x24).
+# the program ends, and every wait is bounded (a program that hangs is stopped after 1100 seconds,
+# or after TAVREL_XVFB_TIMEOUT seconds: a limit that only a hang reaches, since a machine loaded
+# to four times its cores took over four minutes for tests that take one on a quiet one; CTest's
+# own limit for these tests lies above it, so the server is still stopped here).
+# TAVREL_XVFB_SCREEN sets the screen (1280x1024x24).
 # TAVREL_XVFB_WM=openbox runs that window manager on the server first, for tests of what a window
 # manager decides (stacking, focus, placement, decorations); the program starts once it manages.
 # TAVREL_XVFB_WM_CONFIG names a configuration file the window manager reads instead of its own.
@@ -72,4 +75,4 @@ if [ -n "$driver" ]; then
   runtime=$(ldd "$1" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }' || true)
   export LD_PRELOAD="${runtime:+$runtime:}$driver${LD_PRELOAD:+:$LD_PRELOAD}"
 fi
-timeout -k 10 "${TAVREL_XVFB_TIMEOUT:-240}" "$@"
+timeout -k 10 "${TAVREL_XVFB_TIMEOUT:-1100}" "$@"
