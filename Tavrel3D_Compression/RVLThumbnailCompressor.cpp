@@ -27,7 +27,9 @@ enum ThumbnailFilter : std::uint8_t { tfNone = 0, tfUp = 1 };
 bool ThumbnailSideValid(int Side) { return Side >= 1 && Side <= PThumbnailCompressor::MaxSide; }
 
 struct ThumbnailDeflaterFree {
-  void operator()(libdeflate_compressor *Compressor) const { libdeflate_free_compressor(Compressor); }
+  void operator()(libdeflate_compressor *Compressor) const {
+    libdeflate_free_compressor(Compressor);
+  }
 };
 using ThumbnailDeflater = std::unique_ptr<libdeflate_compressor, ThumbnailDeflaterFree>;
 

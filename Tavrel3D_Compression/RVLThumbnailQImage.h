@@ -13,8 +13,9 @@ namespace RVL {
 inline bool CopyImageToThumbnailBuffer(const QImage &Image, PThumbnail *Thumbnail) {
   if (Image.isNull())
     return false;
-  const QImage Pixels =
-      Image.format() == QImage::Format_BGR888 ? Image : Image.convertToFormat(QImage::Format_BGR888);
+  const QImage Pixels = Image.format() == QImage::Format_BGR888
+                            ? Image
+                            : Image.convertToFormat(QImage::Format_BGR888);
   return PThumbnailCompressor::ThumbnailCompressor().CopyPixelsToThumbnailBuffer(
       Pixels.constBits(), Pixels.width(), Pixels.height(), Pixels.bytesPerLine(), Thumbnail);
 }

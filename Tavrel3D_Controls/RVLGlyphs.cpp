@@ -72,41 +72,23 @@ const TGlyphEntry ObjectGlyphs[] = {
 int ReservedCount(TRVLGlyphList List) { return List == TRVLGlyphList::Objects ? 101 : 0; }
 
 const TGlyphEntry EditGlyphs[] = {
-    {0, "edit-undo"},
-    {1, "edit-redo"},
-    {2, "edit-cut"},
-    {3, "edit-copy"},
-    {4, "edit-copy-special"},
-    {5, "edit-paste"},
-    {6, "edit-delete"},
-    {8, "file-save"},
-    {13, "file-close"},
-    {16, "file-open"},
-    {23, "edit-free-delete"},
-    {38, "view-actual-size"},
-    {39, "view-refresh"},
-    {40, "edit-copy-to-scene"},
+    {0, "edit-undo"},     {1, "edit-redo"},           {2, "edit-cut"},
+    {3, "edit-copy"},     {4, "edit-copy-special"},   {5, "edit-paste"},
+    {6, "edit-delete"},   {8, "file-save"},           {13, "file-close"},
+    {16, "file-open"},    {23, "edit-free-delete"},   {38, "view-actual-size"},
+    {39, "view-refresh"}, {40, "edit-copy-to-scene"},
 };
 
 const TGlyphEntry ManipulatorGlyphs[] = {
-    {0, "tool-translate"},
-    {1, "tool-scale"},
-    {2, "tool-scale-axis"},
-    {3, "tool-rotate"},
-    {4, "tool-select"},
-    {5, "tool-ik"},
-    {6, "tool-texture-axis-on"},
-    {7, "tool-texture-axis-off"},
+    {0, "tool-translate"},       {1, "tool-scale"},
+    {2, "tool-scale-axis"},      {3, "tool-rotate"},
+    {4, "tool-select"},          {5, "tool-ik"},
+    {6, "tool-texture-axis-on"}, {7, "tool-texture-axis-off"},
 };
 
 const TGlyphEntry AnimationGlyphs[] = {
-    {0, "anim-first"},
-    {1, "anim-last"},
-    {2, "anim-stop"},
-    {3, "anim-play"},
-    {4, "anim-previous"},
-    {5, "anim-next"},
-    {6, "anim-pause"},
+    {0, "anim-first"},    {1, "anim-last"}, {2, "anim-stop"},  {3, "anim-play"},
+    {4, "anim-previous"}, {5, "anim-next"}, {6, "anim-pause"},
 };
 
 // The edit actions of the main window, the material editor and the time line, named alike in each.

@@ -41,7 +41,9 @@ std::vector<QWidget *> Siblings(const QWidget *Widget) {
   return Result;
 }
 
-bool SharesRows(const QRect &A, const QRect &B) { return A.top() <= B.bottom() && B.top() <= A.bottom(); }
+bool SharesRows(const QRect &A, const QRect &B) {
+  return A.top() <= B.bottom() && B.top() <= A.bottom();
+}
 
 // Whether a widget across a widened column grows with it: containers of other controls and
 // framing lines do; a field or a picture keeps its size (and what it draws) and its place.
@@ -204,8 +206,8 @@ void FitControlsToText(QWidget *Form) {
   Form->ensurePolished();
   std::vector<QWidget *> Captions;
   CollectCaptions(Form, Captions);
-  QObject *Found = Form->findChild<QObject *>(QStringLiteral("TextFitKeeper"),
-                                              Qt::FindDirectChildrenOnly);
+  QObject *Found =
+      Form->findChild<QObject *>(QStringLiteral("TextFitKeeper"), Qt::FindDirectChildrenOnly);
   auto *Keeper = Found != nullptr ? static_cast<TTextFitKeeper *>(Found) : new TTextFitKeeper(Form);
   Keeper->Watch(Form);
   for (QWidget *Caption : Captions)

@@ -64,8 +64,7 @@ void TRVLTimeLineScanner::SetColor(const QColor &Value) {
 
 QRegion TRVLTimeLineScanner::ShapeRegion(int Width, int Height) const {
   if (Width < 3)
-    return QRegion(0, 0, Width, Height) ^
-           QRegion(0, FHeaderSize, Width, FHeaderSeparation);
+    return QRegion(0, 0, Width, Height) ^ QRegion(0, FHeaderSize, Width, FHeaderSeparation);
   const int Left = static_cast<int>(Width * 0.5 - 0.5);
   const int Right = static_cast<int>(Width * 0.5 + 0.5);
   const int LineTop = FHeaderSize + FHeaderSeparation;

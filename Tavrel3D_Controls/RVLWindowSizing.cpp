@@ -51,8 +51,8 @@ void FitWindowToList(QWidget &Window, QAbstractItemView &View) {
     Header = Table->horizontalHeader();
   const bool ShowsHeader = Header != nullptr && !Header->isHidden();
   // The list's room for rows: its height within its frame, under its header.
-  const int Room = View.height() - 2 * View.frameWidth() -
-                   (ShowsHeader ? Header->sizeHint().height() : 0);
+  const int Room =
+      View.height() - 2 * View.frameWidth() - (ShowsHeader ? Header->sizeHint().height() : 0);
   const int ExtraHeight = std::max(0, RowsHeight - Room);
   int ExtraWidth = 0;
   if (ShowsHeader) {
@@ -80,8 +80,8 @@ void FitWindowToList(QWidget &Window, QAbstractItemView &View) {
 void GrowWindow(QWidget &Window, const QSize &Extra) {
   if (Extra.isNull())
     return;
-  const QScreen *Screen = Window.screen() != nullptr ? Window.screen()
-                                                     : QGuiApplication::primaryScreen();
+  const QScreen *Screen =
+      Window.screen() != nullptr ? Window.screen() : QGuiApplication::primaryScreen();
   if (Screen == nullptr)
     return;
   // The frame the window manager adds, when it is not known yet: a title bar and borders.

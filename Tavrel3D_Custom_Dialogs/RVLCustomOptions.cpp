@@ -9,8 +9,7 @@ namespace RVL {
 
 TRVLCustomOptionsDialogFrameFactory::~TRVLCustomOptionsDialogFrameFactory() = default;
 
-TRVLCustomOptions::TRVLCustomOptions(TRVLCustomOptionsDialogFrameFactory *factory,
-                                     std::string name)
+TRVLCustomOptions::TRVLCustomOptions(TRVLCustomOptionsDialogFrameFactory *factory, std::string name)
     : FFactory(factory), FName(std::move(name)) {
   if (FFactory != nullptr)
     ++FFactory->FRefCount;

@@ -16,8 +16,8 @@ class TRVLCustomOptionsDialogFrameFactory {
 public:
   TRVLCustomOptionsDialogFrameFactory() = default;
   TRVLCustomOptionsDialogFrameFactory(const TRVLCustomOptionsDialogFrameFactory &) = delete;
-  TRVLCustomOptionsDialogFrameFactory &operator=(const TRVLCustomOptionsDialogFrameFactory &) =
-      delete;
+  TRVLCustomOptionsDialogFrameFactory &
+  operator=(const TRVLCustomOptionsDialogFrameFactory &) = delete;
   virtual ~TRVLCustomOptionsDialogFrameFactory();
   // A new page without a parent, owned by the caller.
   virtual TRVLCustomOptionsDialogFrame *Create() = 0;

@@ -173,7 +173,7 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
     dialog->setFileMode(QFileDialog::ExistingFiles);
   else
     dialog->setFileMode(save || !request.FileMustExist ? QFileDialog::AnyFile
-                                                        : QFileDialog::ExistingFile);
+                                                       : QFileDialog::ExistingFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
   const QStringList filters = QtFilters(request.Filter);
   dialog->setNameFilters(filters);

@@ -29,9 +29,9 @@ std::string HomeFolder() {
 std::string DocumentsFolder() {
   const std::string home = HomeFolder();
   const char *config = std::getenv("XDG_CONFIG_HOME");
-  const std::string dirs = (config != nullptr && config[0] == '/' ? std::string(config)
-                                                                   : home + "/.config") +
-                           "/user-dirs.dirs";
+  const std::string dirs =
+      (config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config") +
+      "/user-dirs.dirs";
   const std::string key = "XDG_DOCUMENTS_DIR=";
   std::string named;
   std::ifstream in(dirs);

@@ -14,8 +14,7 @@
 
 namespace RVL {
 
-TRVLAnimationManagerFrame::TRVLAnimationManagerFrame(TRVLAnimationManager &Player,
-                                                     QWidget *Parent)
+TRVLAnimationManagerFrame::TRVLAnimationManagerFrame(TRVLAnimationManager &Player, QWidget *Parent)
     : QWidget(Parent), FPlayer(Player) {
   setObjectName(QStringLiteral("RVLAnimationManager"));
   setFixedHeight(30);
@@ -50,8 +49,8 @@ TRVLAnimationManagerFrame::TRVLAnimationManagerFrame(TRVLAnimationManager &Playe
     void (TRVLAnimationManager::*Click)();
   };
   static const TButtonRow Buttons[] = {
-      {&TRVLAnimationManagerFrame::ToolButton_FirstFrame, "ToolButton_FirstFrame", "First frame",
-       0, &TRVLAnimationManager::ToolButton_FirstFrameClick},
+      {&TRVLAnimationManagerFrame::ToolButton_FirstFrame, "ToolButton_FirstFrame", "First frame", 0,
+       &TRVLAnimationManager::ToolButton_FirstFrameClick},
       {&TRVLAnimationManagerFrame::ToolButton_PreviousFrame, "ToolButton_PreviousFrame",
        "Previous frame", 4, &TRVLAnimationManager::ToolButton_PreviousFrameClick},
       {&TRVLAnimationManagerFrame::ToolButton_Pause, "ToolButton_Pause", "Pause", 6,

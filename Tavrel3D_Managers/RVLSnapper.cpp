@@ -31,9 +31,7 @@ double Floor(double Value, double Size) {
 
 void TRVLSnapper::TRVLData::SetStep(double rhs) { FStep = Clamp(rhs, 10); }
 
-void TRVLSnapper::TRVLData::SetRadius(double rhs) {
-  FRadius = rhs == 0 ? KMinimum : Clamp(rhs, 1);
-}
+void TRVLSnapper::TRVLData::SetRadius(double rhs) { FRadius = rhs == 0 ? KMinimum : Clamp(rhs, 1); }
 
 void TRVLSnapper::TRVLData::SetGridSize(double rhs) { FGridSize = Clamp(rhs, 10); }
 

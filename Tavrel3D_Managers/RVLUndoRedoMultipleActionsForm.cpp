@@ -91,7 +91,7 @@ TRVLUndoRedoMultipleActionsForm::TRVLUndoRedoMultipleActionsForm(QWidget *Owner)
 TRVLUndoRedoMultipleActionsForm::~TRVLUndoRedoMultipleActionsForm() = default;
 
 void TRVLUndoRedoMultipleActionsForm::ListBox_ActionDrawItem(QPainter &Painter, int Index,
-                                                            const QRect &Rect, bool Selected) {
+                                                             const QRect &Rect, bool Selected) {
   if (Selected && FActionCount != Index + 1) {
     // Every row above the chosen one changes too: draw them all again.
     FActionCount = Index + 1;

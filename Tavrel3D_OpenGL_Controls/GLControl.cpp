@@ -101,9 +101,8 @@ void CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
 // hardware driver this only keeps freed memory for later allocations.
 void KeepFreedMemoryForFrames() {
   static std::once_flag Once;
-  std::call_once(Once, [] {
-    Platform::SetHeapThresholds(std::size_t{32} << 20, std::size_t{256} << 20);
-  });
+  std::call_once(
+      Once, [] { Platform::SetHeapThresholds(std::size_t{32} << 20, std::size_t{256} << 20); });
 }
 
 } // namespace

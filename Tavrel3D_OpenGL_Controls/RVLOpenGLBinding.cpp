@@ -19,11 +19,16 @@ namespace RVL {
 namespace {
 
 // The extensions whose flags the system reads or may read.
-const char *const KnownExtensions[] = {
-    "GL_ARB_imaging",          "GL_ARB_multisample",       "GL_ARB_multitexture",
-    "GL_ARB_texture_compression", "GL_ARB_texture_cube_map", "GL_ARB_transpose_matrix",
-    "GL_ARB_vertex_blend",     "WGL_EXT_swap_control",     "WGL_ARB_extensions_string",
-    "WGL_ARB_pixel_format"};
+const char *const KnownExtensions[] = {"GL_ARB_imaging",
+                                       "GL_ARB_multisample",
+                                       "GL_ARB_multitexture",
+                                       "GL_ARB_texture_compression",
+                                       "GL_ARB_texture_cube_map",
+                                       "GL_ARB_transpose_matrix",
+                                       "GL_ARB_vertex_blend",
+                                       "WGL_EXT_swap_control",
+                                       "WGL_ARB_extensions_string",
+                                       "WGL_ARB_pixel_format"};
 const char *const KnownGLUExtensions[] = {"GLU_EXT_TEXTURE", "GLU_EXT_object_space_tess",
                                           "GLU_EXT_nurbs_tessellator"};
 
@@ -198,8 +203,7 @@ void ActivateRenderingContext(HGLDC DC, HGLRC RC) {
     }
     return;
   }
-  RVL_CHECK_TEXT(wglGetCurrentDC() == DC && wglGetCurrentContext() == RC,
-                 "Incoherent DC/RC pair.");
+  RVL_CHECK_TEXT(wglGetCurrentDC() == DC && wglGetCurrentContext() == RC, "Incoherent DC/RC pair.");
   ++ActivationCount;
 }
 
@@ -221,7 +225,8 @@ void DestroyRenderingContext(HGLRC RC) {
   PContextList &List = ActiveContexts();
   std::lock_guard<std::mutex> Guard(List.Lock);
   if (InList(List, RC))
-    throw EOpenGLException("Cannot delete rendering context. It is still in use by another thread.");
+    throw EOpenGLException(
+        "Cannot delete rendering context. It is still in use by another thread.");
   if (!wglDeleteContext(RC))
     throw EOpenGLException("wglDeleteContext failed");
 }

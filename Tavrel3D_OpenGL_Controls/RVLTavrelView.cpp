@@ -114,10 +114,9 @@ void CopyPicture(GLuint From, const QSize &FromSize, GLuint To, const QSize &ToS
   QOpenGLExtraFunctions *Functions = QOpenGLContext::currentContext()->extraFunctions();
   Functions->glBindFramebuffer(GL_READ_FRAMEBUFFER, From);
   Functions->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, To);
-  Functions->glBlitFramebuffer(0, 0, FromSize.width(), FromSize.height(), 0, 0, ToSize.width(),
-                               ToSize.height(),
-                               GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                               GL_NEAREST);
+  Functions->glBlitFramebuffer(
+      0, 0, FromSize.width(), FromSize.height(), 0, 0, ToSize.width(), ToSize.height(),
+      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
   Functions->glBindFramebuffer(GL_FRAMEBUFFER, To);
 }
 
@@ -764,7 +763,9 @@ TRect TRVLTavrelView::BoundsRect() const {
   return TRect{G.left(), G.top(), G.left() + G.width(), G.top() + G.height()};
 }
 
-void TRVLTavrelView::SetBounds(const TRect &R) { setGeometry(R.Left, R.Top, R.Width(), R.Height()); }
+void TRVLTavrelView::SetBounds(const TRect &R) {
+  setGeometry(R.Left, R.Top, R.Width(), R.Height());
+}
 
 TRect TRVLTavrelView::GetNonMaximizedBoundsRect() const {
   return FMaximized ? FNonMaximizedBoundsRect : BoundsRect();

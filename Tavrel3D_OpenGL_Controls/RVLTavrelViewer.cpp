@@ -878,7 +878,8 @@ std::chrono::steady_clock::time_point TRVLTavrelViewer::DrawingDeadline() {
   }
   FDrawingStarted = std::chrono::steady_clock::now();
   const std::chrono::steady_clock::duration Budget = FSliceBudget;
-  return FDrawingStarted + std::max(Budget - FDrawingTurnUsed, std::chrono::steady_clock::duration{});
+  return FDrawingStarted +
+         std::max(Budget - FDrawingTurnUsed, std::chrono::steady_clock::duration{});
 }
 
 void TRVLTavrelViewer::DrawingDone() {
@@ -1246,8 +1247,8 @@ void TRVLTavrelViewer::ProcessMouseDownOnView(TRVLTavrelView *View) {
         HW = TruncToInt(Aspect * 20.0);
       else
         HH = TruncToInt(20.0 / Aspect);
-      FRubberBand = Rect(FDownPoint.x() - HW, FDownPoint.y() - HH, FDownPoint.x() + HW,
-                         FDownPoint.y() + HH);
+      FRubberBand =
+          Rect(FDownPoint.x() - HW, FDownPoint.y() - HH, FDownPoint.x() + HW, FDownPoint.y() + HH);
       FWorkingView->FDrawRubberBand = true;
       FWorkingView->update();
     }
@@ -2336,9 +2337,8 @@ void TRVLTavrelViewer::mouseMoveEvent(QMouseEvent *Event) {
 void TRVLTavrelViewer::mouseReleaseEvent(QMouseEvent *Event) {
   const QPoint P = Event->position().toPoint();
   if (Event->button() == Qt::LeftButton)
-    Guarded("TRVLTavrelViewer::MouseUp", [&] {
-      MouseUp(mbLeft, ShiftOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
-    });
+    Guarded("TRVLTavrelViewer::MouseUp",
+            [&] { MouseUp(mbLeft, ShiftOf(Event->modifiers(), Event->buttons()), P.x(), P.y()); });
 }
 
 void TRVLTavrelViewer::OnDoAfterRender(TRVLTavrelView * /*View*/) {}

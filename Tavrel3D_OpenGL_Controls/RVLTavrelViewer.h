@@ -242,8 +242,7 @@ public:
   }
   // The world vector in the plane through the pivot facing the viewer for a pixel offset from
   // the ball's centre (x right, y up).
-  Vector3D ScreenToSphereEquatorialPlane(TRVLTavrelView *View, const QPoint &Offset,
-                                         float Depth);
+  Vector3D ScreenToSphereEquatorialPlane(TRVLTavrelView *View, const QPoint &Offset, float Depth);
   void Render(TRVLTavrelView *View, Vector3D *Axes);
   void RenderArcs(Vector3D *Axes, float Intensity, bool Coloured);
   void RenderSilouete(TRVLTavrelView *View);

@@ -39,7 +39,7 @@ bool TRVLMemoryRegistry::OpenKey(const std::string &key) const {
   const std::string path = FullPath(key);
   if (path.empty())
     return false;
-  for (std::size_t at = path.find('\\'); ; at = path.find('\\', at + 1)) {
+  for (std::size_t at = path.find('\\');; at = path.find('\\', at + 1)) {
     FKeys[RegistryFold(path.substr(0, at))];
     if (at == std::string::npos)
       break;

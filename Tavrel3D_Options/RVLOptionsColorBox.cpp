@@ -27,20 +27,31 @@ const TColorBoxEntry ColorBoxExtended[] = {{"Money Green", 0xC0DCC0},
                                            {"Cream", 0xF0FBFF},
                                            {"Medium Gray", 0xA4A0A0}};
 
-const TColorBoxEntry ColorBoxSystem[] = {
-    {"Scroll Bar", 0xFF000000},        {"Background", 0xFF000001},
-    {"Active Caption", 0xFF000002},    {"Inactive Caption", 0xFF000003},
-    {"Menu", 0xFF000004},              {"Window", 0xFF000005},
-    {"Window Frame", 0xFF000006},      {"Menu Text", 0xFF000007},
-    {"Window Text", 0xFF000008},       {"Caption Text", 0xFF000009},
-    {"Active Border", 0xFF00000A},     {"Inactive Border", 0xFF00000B},
-    {"Application Workspace", 0xFF00000C}, {"Highlight", 0xFF00000D},
-    {"Highlight Text", 0xFF00000E},    {"Button Face", 0xFF00000F},
-    {"Button Shadow", 0xFF000010},     {"Gray Text", 0xFF000011},
-    {"Button Text", 0xFF000012},       {"Inactive Caption Text", 0xFF000013},
-    {"Button Highlight", 0xFF000014},  {"3D Dark Shadow", 0xFF000015},
-    {"3D Light", 0xFF000016},          {"Info Text", 0xFF000017},
-    {"Info Background", 0xFF000018}};
+const TColorBoxEntry ColorBoxSystem[] = {{"Scroll Bar", 0xFF000000},
+                                         {"Background", 0xFF000001},
+                                         {"Active Caption", 0xFF000002},
+                                         {"Inactive Caption", 0xFF000003},
+                                         {"Menu", 0xFF000004},
+                                         {"Window", 0xFF000005},
+                                         {"Window Frame", 0xFF000006},
+                                         {"Menu Text", 0xFF000007},
+                                         {"Window Text", 0xFF000008},
+                                         {"Caption Text", 0xFF000009},
+                                         {"Active Border", 0xFF00000A},
+                                         {"Inactive Border", 0xFF00000B},
+                                         {"Application Workspace", 0xFF00000C},
+                                         {"Highlight", 0xFF00000D},
+                                         {"Highlight Text", 0xFF00000E},
+                                         {"Button Face", 0xFF00000F},
+                                         {"Button Shadow", 0xFF000010},
+                                         {"Gray Text", 0xFF000011},
+                                         {"Button Text", 0xFF000012},
+                                         {"Inactive Caption Text", 0xFF000013},
+                                         {"Button Highlight", 0xFF000014},
+                                         {"3D Dark Shadow", 0xFF000015},
+                                         {"3D Light", 0xFF000016},
+                                         {"Info Text", 0xFF000017},
+                                         {"Info Background", 0xFF000018}};
 
 const int ColorBoxRole = Qt::UserRole + 1;
 
@@ -98,7 +109,8 @@ void TRVLOptionsColorBox::SetDefaultSwatch(const QColor &Colour) {
 }
 
 TColor TRVLOptionsColorBox::Selected() const {
-  return static_cast<TColor>(itemData(currentIndex() < 0 ? 0 : currentIndex(), ColorBoxRole).toInt());
+  return static_cast<TColor>(
+      itemData(currentIndex() < 0 ? 0 : currentIndex(), ColorBoxRole).toInt());
 }
 
 void TRVLOptionsColorBox::SetSelected(TColor Value) {
@@ -118,8 +130,8 @@ void TRVLOptionsColorBox::EntryActivated(int Index) {
   if (Index == 0) {
     // The dialog starts from the colour shown, as red, green and blue; a system colour or
     // none starts from the colour it is drawn in.
-    const TColor Before = static_cast<TColor>(
-        itemData(FLastIndex < 0 ? 0 : FLastIndex, ColorBoxRole).toInt());
+    const TColor Before =
+        static_cast<TColor>(itemData(FLastIndex < 0 ? 0 : FLastIndex, ColorBoxRole).toInt());
     TRVLColorDialogRequest Request;
     const QColor Shown = TSynHighlighterAttributes::ToColour(static_cast<std::uint32_t>(Before));
     if (Shown.isValid())

@@ -32,9 +32,10 @@ struct TOptionsFrameRow {
 };
 
 template <class Set, class Frame> TOptionsFrameRow OptionsFrameRow() {
-  return {std::type_index(typeid(Set)),
-          [] { return static_cast<TRVLCustomOptionsDialogFrameFactory *>(
-                   new TRVLTemplateOptionsDialogFrameFactory<Frame>); }};
+  return {std::type_index(typeid(Set)), [] {
+            return static_cast<TRVLCustomOptionsDialogFrameFactory *>(
+                new TRVLTemplateOptionsDialogFrameFactory<Frame>);
+          }};
 }
 
 const TOptionsFrameRow *OptionsFrameRowOf(const TRVLCustomOptions &Node) {
@@ -73,8 +74,7 @@ const TOptionsFrameRow *OptionsFrameRowOf(const TRVLCustomOptions &Node) {
       OptionsFrameRow<TRVLExporterFileNameDecorationOptions,
                       TRVLExporterFileNameDecorationOptionsDialogFrame>(),
       OptionsFrameRow<TRVLExporterNotesOptions, TRVLExporterNotesOptionsDialogFrame>(),
-      OptionsFrameRow<TRVLExporterSanityCheckOptions,
-                      TRVLExporterSanityCheckOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLExporterSanityCheckOptions, TRVLExporterSanityCheckOptionsDialogFrame>(),
       OptionsFrameRow<TRVLExporterSpellingOptions, TRVLExporterSpellingOptionsDialogFrame>(),
       OptionsFrameRow<TRVLExporterTemporaryIdentifiersOptions,
                       TRVLExporterTemporaryIdentifiersOptionsDialogFrame>(),
@@ -87,8 +87,7 @@ const TOptionsFrameRow *OptionsFrameRowOf(const TRVLCustomOptions &Node) {
       OptionsFrameRow<TRVLImporterModelColorOptions, TRVLImporterModelColorOptionsDialogFrame>(),
       OptionsFrameRow<TRVLImporterPovRayPresetsOptions,
                       TRVLImporterPovRayPresetsOptionsDialogFrame>(),
-      OptionsFrameRow<TRVLImporterSearchPathsOptions,
-                      TRVLImporterSearchPathsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLImporterSearchPathsOptions, TRVLImporterSearchPathsOptionsDialogFrame>(),
       OptionsFrameRow<TRVLImporterWarningsOptions, TRVLImporterWarningsOptionsDialogFrame>(),
   };
   const std::type_index Type(typeid(Node));

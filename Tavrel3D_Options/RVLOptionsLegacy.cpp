@@ -24,13 +24,33 @@ namespace RVL {
 namespace {
 
 // The sections of the older layout; any one of them present means there is something to import.
-const char *const LegacySections[] = {
-    "Colors", "Work Space", "Action Buffer", "General", "Grid", "OpenGL", "Recent Files",
-    "Tools Shortcut", "Exporter", "Copyright", "Text Editor Preferences",
-    "Text Editor Recent Files", "Text Editor Go to Lines History", "Search Options",
-    "Text Editor Search List", "Replace Options", "Text Editor Replace List", "Render Output",
-    "Quick Render", "Render AA", "Render Frames", "POV-Ray", "Text Editor Search Path",
-    "Parser Presets", "Importer", "Conditional Defines", "Snap"};
+const char *const LegacySections[] = {"Colors",
+                                      "Work Space",
+                                      "Action Buffer",
+                                      "General",
+                                      "Grid",
+                                      "OpenGL",
+                                      "Recent Files",
+                                      "Tools Shortcut",
+                                      "Exporter",
+                                      "Copyright",
+                                      "Text Editor Preferences",
+                                      "Text Editor Recent Files",
+                                      "Text Editor Go to Lines History",
+                                      "Search Options",
+                                      "Text Editor Search List",
+                                      "Replace Options",
+                                      "Text Editor Replace List",
+                                      "Render Output",
+                                      "Quick Render",
+                                      "Render AA",
+                                      "Render Frames",
+                                      "POV-Ray",
+                                      "Text Editor Search Path",
+                                      "Parser Presets",
+                                      "Importer",
+                                      "Conditional Defines",
+                                      "Snap"};
 
 // A note as the older layout kept it: the bytes split into lines at CR, LF or CR LF, each line
 // followed by CR LF.
@@ -85,8 +105,7 @@ public:
       set(LegacyNoteText(bytes));
   }
   // A stored choice in its signed byte, or the current one when the setter would refuse it.
-  int Choice(const char *section, const char *name, int current, int lowest,
-             int highest) const {
+  int Choice(const char *section, const char *name, int current, int lowest, int highest) const {
     const int stored = FIni.ReadInteger(section, name, current);
     const int value =
         static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<unsigned int>(stored)));
@@ -189,12 +208,11 @@ void LoadLegacyModeler(const TLegacyReader &in, TRVLModelerOptions &m) {
   grid.SetMajorLinesDivisions(static_cast<unsigned int>(
       in.Integer("Grid", "MajorLinesDivision", static_cast<int>(grid.MajorLinesDivisions()))));
   TRVLModelerAnimationOptions &animation = *m.AnimationOptions();
-  animation.SetAnimationMode(
-      static_cast<TRVLModelerAnimationOptions::TRVLAnimationMode>(static_cast<std::int8_t>(
-          static_cast<std::uint8_t>(static_cast<unsigned int>(in.Integer(
-              "General", "Default Interpolation", animation.AnimationMode()))))));
-  m.FrameCountOptions()->SetFrameCount(in.Integer("General", "Frame Count For New Scenes",
-                                                  m.FrameCountOptions()->FrameCount()));
+  animation.SetAnimationMode(static_cast<TRVLModelerAnimationOptions::TRVLAnimationMode>(
+      static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<unsigned int>(
+          in.Integer("General", "Default Interpolation", animation.AnimationMode()))))));
+  m.FrameCountOptions()->SetFrameCount(
+      in.Integer("General", "Frame Count For New Scenes", m.FrameCountOptions()->FrameCount()));
   m.SelectionOptions()->SetSelectNewlyCreatedObjects(
       in.Flag("General", "Select Newly Created Objects",
               m.SelectionOptions()->SelectNewlyCreatedObjects()));
@@ -230,8 +248,8 @@ void LoadLegacyExporter(const TLegacyReader &in, TRVLExporterOptions &e) {
   e.SpellingOptions()->SetUseBritishSpelling(
       in.Flag("Exporter", "British Spelling", e.SpellingOptions()->UseBritishSpelling()));
   TRVLExporterTemporaryIdentifiersOptions &identifiers = *e.TemporaryIdentifiersOptions();
-  identifiers.SetGeneralTemporaryIdentifier(in.Text(
-      "Exporter", "Temporary Identifier", identifiers.GeneralTemporaryIdentifier()));
+  identifiers.SetGeneralTemporaryIdentifier(
+      in.Text("Exporter", "Temporary Identifier", identifiers.GeneralTemporaryIdentifier()));
   TRVLExporterNotesOptions &notes = *e.NotesOptions();
   in.Note("Copyright", "Copyright Note",
           [&notes](const std::string &text) { notes.SetPovCopyrightNote(text); });
@@ -304,15 +322,15 @@ void LoadLegacyRender(const TLegacyReader &in, TRVLRenderOptions &r) {
       in.Choice("Render AA", "Sampling Method", aa.SamplingMethod(),
                 TRVLRenderAntiAliasDefaultOptions::smAdaptiveNonRecursive,
                 TRVLRenderAntiAliasDefaultOptions::smAdaptiveRecursive)));
-  aa.SetJitterAmount(static_cast<float>(in.Number("Render AA", "Jitter Amount", aa.JitterAmount())));
+  aa.SetJitterAmount(
+      static_cast<float>(in.Number("Render AA", "Jitter Amount", aa.JitterAmount())));
   aa.SetThreshold(static_cast<float>(in.Number("Render AA", "Threshold", aa.Threshold())));
   aa.SetDepth(static_cast<unsigned char>(in.Integer("Render AA", "Depth", aa.Depth())));
   TRVLRenderAnimationDefaultOptions &frames = *defaults.AnimationDefaultOptions();
   frames.SetInitialFrame(in.Integer("Render Frames", "Initial Frame", frames.InitialFrame()));
   frames.SetFinalFrame(in.Integer("Render Frames", "Final Frame", frames.FinalFrame()));
   TRVLRenderIntegrationOptions &integration = *r.IntegrationOptions();
-  integration.SetPvenginePath(
-      in.Text("POV-Ray", "POV-Ray Executable", integration.PvenginePath()));
+  integration.SetPvenginePath(in.Text("POV-Ray", "POV-Ray Executable", integration.PvenginePath()));
   integration.SetMaxStartupDelay(
       in.Integer("POV-Ray", "Maximum Startup Delay", integration.MaxStartupDelay()));
 }
@@ -342,8 +360,8 @@ void LoadLegacyImporter(const TLegacyReader &in, TRVLImporterOptions &i) {
   TRVLImporterDeclarationsOptions &declarations = *i.DeclarationsOptions();
   declarations.SetImportNonUsedTextures(
       in.Flag("Importer", "Import Non Used Textures", declarations.ImportNonUsedTextures()));
-  declarations.SetImportObjectDeclarations(in.Flag(
-      "Importer", "Import Object Declarations", declarations.ImportObjectDeclarations()));
+  declarations.SetImportObjectDeclarations(
+      in.Flag("Importer", "Import Object Declarations", declarations.ImportObjectDeclarations()));
   i.ConditionalDefinesOptions()->AssignDefines(in.List("Conditional Defines"));
   i.FileNameOptions()->SetUseOriginalFileName(
       in.Flag("Importer", "Use Original File Name", i.FileNameOptions()->UseOriginalFileName()));

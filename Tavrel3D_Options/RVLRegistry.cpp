@@ -236,7 +236,7 @@ struct TStoreFileIdentity {
 // The process's parsed copy of the file and its open write batch. Every access holds Mutex.
 struct TStoreState {
   std::mutex Mutex;
-  std::string Path;  // the file the copy was read from
+  std::string Path;   // the file the copy was read from
   bool Valid = false; // Hive is the file Identity names
   TStoreFileIdentity Identity;
   THive Hive;
@@ -244,9 +244,9 @@ struct TStoreState {
   std::unique_ptr<TLock> BatchLock; // held while a batch that could lock is open
   bool BatchDirty = false;
   bool BatchFailed = false;
-  std::string LastError;      // why the last write or lock failed
-  unsigned long Writes = 0;   // file replacements made
-  std::string KeptAsidePath;  // where an unreadable file was copied, once per process
+  std::string LastError;     // why the last write or lock failed
+  unsigned long Writes = 0;  // file replacements made
+  std::string KeptAsidePath; // where an unreadable file was copied, once per process
 };
 
 } // namespace
@@ -298,8 +298,8 @@ void KeepUnreadableFile(TStoreState &state, const std::string &path, const std::
         continue;
       return;
     }
-    const bool written = write(handle, text.data(), text.size()) ==
-                         static_cast<ssize_t>(text.size());
+    const bool written =
+        write(handle, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     const bool closed = close(handle) == 0;
     if (written && closed)
       state.KeptAsidePath = copy;
@@ -484,8 +484,7 @@ TRVLSettingsStore::TWriteBatch::TWriteBatch() {
 
 TRVLSettingsStore::TWriteBatch::~TWriteBatch() {
   if (FOpen && !End())
-    std::fprintf(stderr, "Tavrel3D: the settings could not be written to %s\n",
-                 FilePath().c_str());
+    std::fprintf(stderr, "Tavrel3D: the settings could not be written to %s\n", FilePath().c_str());
 }
 
 bool TRVLSettingsStore::TWriteBatch::End() {
@@ -594,8 +593,7 @@ bool TRVLSettingsStore::WriteString(const std::string &key, const std::string &n
 
 TRVLRegistry::TRVLRegistry() { OpenKey("Software\\Tavrel3D\\v1.0"); }
 
-TRVLRegistry::TRVLRegistry(TBatched)
-    : FBatch(std::make_unique<TRVLSettingsStore::TWriteBatch>()) {
+TRVLRegistry::TRVLRegistry(TBatched) : FBatch(std::make_unique<TRVLSettingsStore::TWriteBatch>()) {
   OpenKey("Software\\Tavrel3D\\v1.0");
 }
 

@@ -138,8 +138,8 @@ private:
   std::string FullPath(const std::string &key) const;
   bool ReadDWord(const std::string &name, std::uint32_t &value) const;
   // The stored value, if any; a value of another kind than the wanted ones is rejected.
-  bool ReadTyped(const std::string &name, TRVLRegistryValueType kind1,
-                 TRVLRegistryValueType kind2, TRVLRegistryValue &value) const;
+  bool ReadTyped(const std::string &name, TRVLRegistryValueType kind1, TRVLRegistryValueType kind2,
+                 TRVLRegistryValue &value) const;
 
   std::unique_ptr<TRVLSettingsStore::TWriteBatch> FBatch;
   std::string FError;

@@ -18,8 +18,7 @@ public:
   int ReadInteger(const std::string &section, const std::string &name, int defaultValue) const;
   // An integer, true when not zero.
   bool ReadBool(const std::string &section, const std::string &name, bool defaultValue) const;
-  double ReadFloat(const std::string &section, const std::string &name,
-                   double defaultValue) const;
+  double ReadFloat(const std::string &section, const std::string &name, double defaultValue) const;
   std::string ReadString(const std::string &section, const std::string &name,
                          const std::string &defaultValue) const;
   // The names of the section's values in the store's order; empty for a missing section.

@@ -251,8 +251,7 @@ bool ReopenIfMoved(const std::string &path, int current, int &handle, bool &fres
   struct stat mine, there;
   if (lstat(folder.c_str(), &there) != 0 && mkdir(folder.c_str(), 0700) != 0)
     return false;
-  if (lstat(folder.c_str(), &there) != 0 || !S_ISDIR(there.st_mode) ||
-      there.st_uid != getuid())
+  if (lstat(folder.c_str(), &there) != 0 || !S_ISDIR(there.st_mode) || there.st_uid != getuid())
     return false;
   if (fstat(current, &mine) != 0)
     return false;
@@ -436,8 +435,8 @@ bool TSharedMem::RestorePlace() {
     }
   }
   // Mapped over the old file at the same place, so that every pointer into it stays good.
-  if (!sound || mmap(FView, FSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, handle, 0) !=
-                    FView) {
+  if (!sound ||
+      mmap(FView, FSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, handle, 0) != FView) {
     close(handle);
     return damaged;
   }
@@ -1127,8 +1126,8 @@ void TIPCMonitor::DisconnectFromClient(bool wait) {
   const int id = FClientID;
   FClientEvent->SignalID(MonitorDisconnect, id);
   // A client whose process ended answers nothing: its record goes without the wait.
-  if (wait && (!IPCProcessAlive(id) ||
-               !FMonitorEvent->WaitFor(HandshakeWaitMs, id, ClientDisconnect)))
+  if (wait &&
+      (!IPCProcessAlive(id) || !FMonitorEvent->WaitFor(HandshakeWaitMs, id, ClientDisconnect)))
     FDirectory->RemoveClient(id);
   FClientID = 0;
   FState = 1;

@@ -362,9 +362,8 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
     } else {
       // The host's reason for refusing the start, when it gave one.
       const std::string reason = IPCReadText(Data.FileName, IPCMaxFileName);
-      const std::string text =
-          reason.empty() ? std::string(NotStartedText)
-                         : "POV-Ray Has Encountered an Error\n\n" + reason;
+      const std::string text = reason.empty() ? std::string(NotStartedText)
+                                              : "POV-Ray Has Encountered an Error\n\n" + reason;
       EndWithMessage(text.c_str(), "Render Error", 1);
     }
     return;
@@ -617,8 +616,7 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
       // end of another request.
       const int client = FCancelledID;
       FStoppingID = client;
-      FStoppingUntil =
-          std::chrono::steady_clock::now() + std::chrono::milliseconds(StoppingWaitMs);
+      FStoppingUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(StoppingWaitMs);
       const bool unanswered =
           FMonitor && FMonitor->ClientID() == client && FMonitor->ClientMessagePending();
       if (FHeld && unanswered) {
@@ -762,9 +760,9 @@ void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
   // reads the directory's records (a file cut under the mapping is the monitor's to find): the
   // renderer that renders for this modeler is always the connected one.
   const int connected = FMonitor ? FMonitor->ClientID() : 0;
-  const int ended =
-      FLiveClient != 0 && FLiveClient != connected && !IPCProcessAlive(FLiveClient) ? FLiveClient
-                                                                                     : 0;
+  const int ended = FLiveClient != 0 && FLiveClient != connected && !IPCProcessAlive(FLiveClient)
+                        ? FLiveClient
+                        : 0;
   if (FLiveClient != connected)
     FLiveClient = connected != 0 && IPCProcessAlive(connected) ? connected : 0;
   CheckLostClient();

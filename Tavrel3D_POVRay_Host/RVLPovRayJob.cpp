@@ -244,8 +244,7 @@ bool TRVLPovRayJob::ProgressOf(const std::string &line, long &done, long &total)
     return false;
   const char *rest = end + 4;
   const long all = std::strtol(rest, &end, 10);
-  if (end == rest || std::strncmp(end, " pixels", 7) != 0 || first < 0 || all <= 0 ||
-      first > all)
+  if (end == rest || std::strncmp(end, " pixels", 7) != 0 || first < 0 || all <= 0 || first > all)
     return false;
   done = first;
   total = all;
@@ -380,10 +379,12 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
       std::fprintf(stderr, "pvengine: no preview: %s\n", FPreview.ErrorText().c_str());
     }
   }
-  std::vector<std::string> arguments = {"povray", "\"" + input + "\"",
+  std::vector<std::string> arguments = {"povray",
+                                        "\"" + input + "\"",
                                         "+W" + std::to_string(width),
                                         "+H" + std::to_string(height),
-                                        FPreviewWindow.empty() && !ownWindow ? "-D" : "+D", "+V"};
+                                        FPreviewWindow.empty() && !ownWindow ? "-D" : "+D",
+                                        "+V"};
   if (!FPreviewWindow.empty() || ownWindow)
     arguments.push_back("-P");
   // Before the settings, so that a thread count they name still holds.
@@ -605,8 +606,8 @@ void TRVLPovRayJob::Feed(int output) {
   std::string messages;
   bool stopped = false;
   int status = Watch(output, messages, stopped);
-  const bool failed = !stopped && !(WIFEXITED(status) && (WEXITSTATUS(status) == 0 ||
-                                                          WEXITSTATUS(status) == 2));
+  const bool failed =
+      !stopped && !(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2));
   if (failed && messages.find(StartupTimeoutText) != std::string::npos) {
     // povray gave up on its own start: once more, unless a stop came meanwhile.
     int again = -1;

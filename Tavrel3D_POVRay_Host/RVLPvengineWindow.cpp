@@ -283,8 +283,8 @@ void TRVLPvengineWindow::ShowPicture() {
     FFrame->setPixmap(QPixmap::fromImage(FShown));
   } else {
     // Shrunk whole into the room, its proportions kept.
-    FFrame->setPixmap(QPixmap::fromImage(
-        FShown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    FFrame->setPixmap(
+        QPixmap::fromImage(FShown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   }
   FFrame->adjustSize();
 }

@@ -24,10 +24,10 @@ class TRVLPvengineHost;
 // menus, the picture as povray draws it, then the last frame, and the status bar with the
 // render's progress and the menus' tips. The window takes the picture's size when a render
 // starts, as far as the screen has room; a picture larger than that is shown whole, shrunk to
-// fit, or pixel for pixel with scroll bars (View > Actual Size). It comes to the front when a render starts and when it
-// ends (unless the user stopped it), so that the user who asked for the render in the modeler
-// sees it, but not for a render asked to stay behind (a preview the modeler shows itself), and
-// when an extension asks for it. Closing it shuts the host down.
+// fit, or pixel for pixel with scroll bars (View > Actual Size). It comes to the front when a
+// render starts and when it ends (unless the user stopped it), so that the user who asked for the
+// render in the modeler sees it, but not for a render asked to stay behind (a preview the modeler
+// shows itself), and when an extension asks for it. Closing it shuts the host down.
 class TRVLPvengineWindow : public QMainWindow {
 public:
   explicit TRVLPvengineWindow(int interfaceVersion);

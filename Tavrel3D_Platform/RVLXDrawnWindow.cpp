@@ -44,7 +44,7 @@ bool PXDrawnWindow::Open(int Width, int Height) {
   // and what changed is found by comparing reads.
   const bool damage = XDamageQueryExtension(display, &damageEvent, &damageError);
   if (!XCompositeQueryExtension(display, &compositeEvent, &compositeError) ||
-             !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2)) {
+      !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2)) {
     FErrorText = "the X server has no Composite extension";
   } else if (DefaultDepth(display, screen) < 24 || visual->c_class != TrueColor ||
              visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 ||

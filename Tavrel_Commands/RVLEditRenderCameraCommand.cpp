@@ -31,8 +31,8 @@ TRVLEditRenderCameraCommand::TFloatParameterCommand::TFloatParameterCommand(
 
 TRVLEditRenderCameraCommand::TFloatParameterCommand::~TFloatParameterCommand() {
   if (OwnsKey)
-    ReleaseOwned(Key, Key != nullptr && Key->Parent() == nullptr, "Key->Parent() == NULL",
-                 __FILE__, __LINE__);
+    ReleaseOwned(Key, Key != nullptr && Key->Parent() == nullptr, "Key->Parent() == NULL", __FILE__,
+                 __LINE__);
 }
 
 void TRVLEditRenderCameraCommand::TFloatParameterCommand::Restore() {
@@ -67,9 +67,9 @@ TRVLEditRenderCameraCommand::TRVLEditRenderCameraCommand(PCamera *ACamera, int F
       TranslationZ(ACamera->Transform().Translation().Z(), Frame),
       LookAtX(&ACamera->LookAt().X(), Frame), LookAtY(&ACamera->LookAt().Y(), Frame),
       LookAtZ(&ACamera->LookAt().Z(), Frame), Fovx(&ACamera->Fovx(), Frame),
-      HorizontalRange(&ACamera->HorizontalRange(), Frame),
-      RollAngle(&ACamera->RollAngle(), Frame), CameraType(ACamera->CameraType()),
-      Sky{ACamera->SkyX(), ACamera->SkyY(), ACamera->SkyZ()}, Camera(ACamera) {
+      HorizontalRange(&ACamera->HorizontalRange(), Frame), RollAngle(&ACamera->RollAngle(), Frame),
+      CameraType(ACamera->CameraType()), Sky{ACamera->SkyX(), ACamera->SkyY(), ACamera->SkyZ()},
+      Camera(ACamera) {
   SetDescription("Edit Render Camera (" + Camera->Name() + ")");
 }
 

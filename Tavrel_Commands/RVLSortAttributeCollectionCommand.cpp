@@ -55,9 +55,8 @@ void TRVLSortAttributeCollectionCommand::ReorderCollection() {
       auto It = OriginalOrderMap.find(Optical);
       return It != OriginalOrderMap.end() ? It->second : INT_MAX;
     };
-    std::stable_sort(Children.begin(), Children.end(), [&](POptical *a, POptical *b) {
-      return IndexOf(a) < IndexOf(b);
-    });
+    std::stable_sort(Children.begin(), Children.end(),
+                     [&](POptical *a, POptical *b) { return IndexOf(a) < IndexOf(b); });
   } else {
     // Stable in both directions: equal captions stay in the order they were taken out.
     const bool Up = Ascending;

@@ -28,8 +28,8 @@ const char *const TRVLAboutBoxTexts::TestersWord = "BETA";
 
 namespace {
 
-const char *const CreditsLines[] = {" ", "Credits", " ", " ", "PovTeam", "VirtualTreeView Project",
-                                    "SynEdit Project"};
+const char *const CreditsLines[] = {
+    " ", "Credits", " ", " ", "PovTeam", "VirtualTreeView Project", "SynEdit Project"};
 const char *const TestersLines[] = {" ", "Beta Testers", " ", " "};
 
 } // namespace

@@ -16,8 +16,7 @@
 
 namespace RVL {
 
-TRVLCustomDialogForm::TRVLFloatParameterCommand::TRVLFloatParameterCommand(
-    std::string Description)
+TRVLCustomDialogForm::TRVLFloatParameterCommand::TRVLFloatParameterCommand(std::string Description)
     : TRVLCommand(std::move(Description)) {}
 
 TRVLCustomDialogForm::TRVLFloatParameterCommand::~TRVLFloatParameterCommand() {
@@ -116,8 +115,7 @@ void TRVLCustomDialogForm::KeepDesignedLayout() {
   if (FTitle == nullptr)
     return;
   constexpr int Gap = 2;
-  const QList<QWidget *> Controls =
-      findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QWidget *> Controls = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
   int Top = std::numeric_limits<int>::max();
   for (const QWidget *Control : Controls)
     if (Control != FTitle && !Control->isWindow())
@@ -149,8 +147,7 @@ void TRVLCustomDialogForm::DoOnChangeNotification(ChangeTypes) {}
 
 void TRVLCustomDialogForm::ReloadParameters() {}
 
-TRVLParameterLabelState TRVLCustomDialogForm::GetParameterState(PParameter &Parameter,
-                                                                int Frame) {
+TRVLParameterLabelState TRVLCustomDialogForm::GetParameterState(PParameter &Parameter, int Frame) {
   PTrack *Track = Parameter.Track();
   if (Track == nullptr || Track->Sequence() == nullptr)
     return tsClear;
@@ -173,8 +170,7 @@ void TRVLCustomDialogForm::SetLocked(bool Value) {
   if (Value == FLocked)
     return;
   // Direct children only, in their order; nested controls follow their container.
-  const QList<QWidget *> Controls =
-      findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QWidget *> Controls = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
   for (QWidget *Control : Controls)
     Control->setEnabled(Value ? !DisabledControlIfLocked(Control)
                               : EnabledControlIfUnlocked(Control));

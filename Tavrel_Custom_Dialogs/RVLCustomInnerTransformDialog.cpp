@@ -17,9 +17,9 @@ QPointF TRVLViewClickInfo::WindowPoint(const Vector3D &P, const Matrix4D &ItemTr
   const Vector4D Clip = Projection * Camera * ItemTransform * Vector4D(P);
   const double W = Clip[3] != 0.0 ? Clip[3] : 1.0;
   const double X = Clip[0] / W, Y = Clip[1] / W;
-  return QPointF(X * (Viewport.Right - Viewport.Left) / 2.0 + (Viewport.Right + Viewport.Left) / 2.0,
-                 Y * (Viewport.Top - Viewport.Bottom) / 2.0 +
-                     (Viewport.Top + Viewport.Bottom) / 2.0);
+  return QPointF(
+      X * (Viewport.Right - Viewport.Left) / 2.0 + (Viewport.Right + Viewport.Left) / 2.0,
+      Y * (Viewport.Top - Viewport.Bottom) / 2.0 + (Viewport.Top + Viewport.Bottom) / 2.0);
 }
 
 TRVLCustomInnerTransformDialog::TRVLCustomInnerTransformDialog(QObject *Owner)

@@ -125,7 +125,8 @@ QColor TRVLCustomOpticalDialogForm::TColorToQColor(TColor Color) {
                 static_cast<int>((Rgb >> 16) & 0xFFu));
 }
 
-TRVLCustomOpticalDialogForm::TColor TRVLCustomOpticalDialogForm::QColorToTColor(const QColor &Color) {
+TRVLCustomOpticalDialogForm::TColor
+TRVLCustomOpticalDialogForm::QColorToTColor(const QColor &Color) {
   return static_cast<TColor>(static_cast<std::uint32_t>(Color.red()) |
                              static_cast<std::uint32_t>(Color.green()) << 8 |
                              static_cast<std::uint32_t>(Color.blue()) << 16);

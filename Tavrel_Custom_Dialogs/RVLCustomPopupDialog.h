@@ -35,9 +35,9 @@ struct TAVREL3D_CONTROLS_API TRVLPopupPlacement {
 // Where a popup form of the designed size opens: centred on the main window without a stored
 // placement; else at the stored place, with the stored size only when the form is sizeable. A
 // place on none of the screens opens centred too, so that a form never opens out of sight.
-TAVREL3D_CONTROLS_API QRect PlacePopupForm(const QSize &Designed,
-                                           const TRVLPopupPlacement &Stored, bool Sizeable,
-                                           const QRect &MainForm, const QList<QRect> &Screens);
+TAVREL3D_CONTROLS_API QRect PlacePopupForm(const QSize &Designed, const TRVLPopupPlacement &Stored,
+                                           bool Sizeable, const QRect &MainForm,
+                                           const QList<QRect> &Screens);
 // The placement to keep of a form that closes: its rectangle, moved onto the screen it lies on
 // (the one it overlaps most), right and left edge first, then bottom and top.
 TAVREL3D_CONTROLS_API TRVLPopupPlacement TakePopupPlacement(const QRect &Form,

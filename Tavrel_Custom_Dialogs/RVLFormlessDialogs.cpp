@@ -63,11 +63,10 @@ int TRVLFormlessTrackDialog::GetKeyOnPoint(PTrack *, const QRect &, const QPoint
 
 void TRVLFormlessTrackDialog::GetVerbs(TRVLTrackVerbs &, PTrack *, int, std::set<int> &, bool) {}
 
-void TRVLFormlessTrackDialog::ExecuteVerb(PObject *, PTrack *, std::string, int,
-                                          std::set<int> &) {}
+void TRVLFormlessTrackDialog::ExecuteVerb(PObject *, PTrack *, std::string, int, std::set<int> &) {}
 
-void TRVLFormlessTrackDialog::ExecuteVerb(POptical *, PTrack *, std::string, int,
-                                          std::set<int> &) {}
+void TRVLFormlessTrackDialog::ExecuteVerb(POptical *, PTrack *, std::string, int, std::set<int> &) {
+}
 
 TRVLFormlessKeyDialog::TRVLFormlessKeyDialog(QObject *Owner) : TRVLCustomKeyDialog(Owner) {}
 

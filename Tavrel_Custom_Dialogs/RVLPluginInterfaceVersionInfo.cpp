@@ -4,8 +4,7 @@ namespace RVL {
 
 TRVLPluginInterfaceVersionInfo::TRVLPluginInterfaceVersionInfo() : Major(0), Minor(0), Release(0) {}
 
-TRVLPluginInterfaceVersionInfo::TRVLPluginInterfaceVersionInfo(int AMajor, int AMinor,
-                                                               int ARelease)
+TRVLPluginInterfaceVersionInfo::TRVLPluginInterfaceVersionInfo(int AMajor, int AMinor, int ARelease)
     : TRVLPluginInterfaceVersionInfo() {
   SetMajor(AMajor);
   SetMinor(AMinor);

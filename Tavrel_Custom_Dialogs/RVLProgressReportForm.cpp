@@ -22,8 +22,8 @@ TRVLProgressReportForm::TRVLProgressReportForm(QWidget *Owner, int Frame, PModel
   CreateControls();
 }
 
-TRVLProgressReportForm::TRVLProgressReportForm(QWidget *Owner, bool SkipUnionsAndMerges,
-                                               int Frame, PScene *Scene)
+TRVLProgressReportForm::TRVLProgressReportForm(QWidget *Owner, bool SkipUnionsAndMerges, int Frame,
+                                               PScene *Scene)
     : QDialog(Owner), FScene(Scene), FFrame(Frame), FSkipUnionsAndMerges(SkipUnionsAndMerges) {
   RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
   CreateControls();
@@ -61,7 +61,8 @@ void TRVLProgressReportForm::showEvent(QShowEvent *Event) {
   // Queued, so that the evaluation starts once the modal loop runs and the window is painted;
   // activation alone is not reliable across platforms.
   if (FStart)
-    QMetaObject::invokeMethod(this, [this] { FormActivate(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FormActivate(this); }, Qt::QueuedConnection);
 }
 
 void TRVLProgressReportForm::FormActivate(QObject *) {
@@ -85,7 +86,8 @@ void TRVLProgressReportForm::FormActivate(QObject *) {
   FReporter.OnProgress = nullptr;
   BitBtn2->setText("OK");
   setResult(mrOk);
-  QMetaObject::invokeMethod(this, [this] { done(mrOk); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { done(mrOk); }, Qt::QueuedConnection);
 }
 
 void TRVLProgressReportForm::Evaluate() {

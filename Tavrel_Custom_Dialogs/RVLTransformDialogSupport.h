@@ -42,8 +42,8 @@ using TMouseEditionModes = std::set<MouseEditionMode>;
 class TAVREL3D_CONTROLS_API TRVLSnapRequests {
 public:
   using TSnapEvent = std::function<void(TRVLCustomSnapper::PSnapType Type, double &InitialValue)>;
-  using TSnapQuantizeEvent = std::function<void(TRVLCustomSnapper::PSnapType Type,
-                                                double &InitialValue, double Offset)>;
+  using TSnapQuantizeEvent =
+      std::function<void(TRVLCustomSnapper::PSnapType Type, double &InitialValue, double Offset)>;
 
   // Raises OnRequestSnap when assigned; otherwise the value stays.
   void Snap(TRVLCustomSnapper::PSnapType Type, double &InitialValue);
@@ -59,7 +59,6 @@ public:
 // Draws one handle point with OpenGL points in the current state: a selected one as a 5-pixel
 // orange (1, 0.5, 0) dot; any other as a 5-pixel white dot (black when Inverted) with a 3-pixel
 // dot of the opposite shade over it.
-TAVREL3D_CONTROLS_API void DrawPrettyPoint(float X, float Y, float Z, bool Selected,
-                                           bool Inverted);
+TAVREL3D_CONTROLS_API void DrawPrettyPoint(float X, float Y, float Z, bool Selected, bool Inverted);
 
 } // namespace RVL

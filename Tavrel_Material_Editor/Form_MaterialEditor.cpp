@@ -320,8 +320,8 @@ void TForm_MaterialEditor::CreateActions() {
     addAction(Made);
   }
   // The undo actions drive the main window's manager once the main window lends its handlers.
-  for (const char *Name : {"Action_Undo", "Action_Redo", "Action_UndoMultiple",
-                           "Action_RedoMultiple"})
+  for (const char *Name :
+       {"Action_Undo", "Action_Redo", "Action_UndoMultiple", "Action_RedoMultiple"})
     Action(Name)->setEnabled(false);
 }
 
@@ -432,8 +432,9 @@ void TForm_MaterialEditor::CreateToolBars() {
   auto *DeleteUnused = new QToolButton(this);
   DeleteUnused->setObjectName(QStringLiteral("ToolButton_DeleteUnusedItems"));
   DeleteUnused->setText(QStringLiteral("Delete Unused Items"));
-  ApplyEditorHint(DeleteUnused,
-                  QStringLiteral("Delete Unused Items|Delete All Unused Items in the Material Tree"));
+  ApplyEditorHint(
+      DeleteUnused,
+      QStringLiteral("Delete Unused Items|Delete All Unused Items in the Material Tree"));
   AddRows(QStringLiteral("Edit"), QStringLiteral("ToolBar_Edit"),
           {ActionButton("ToolButton_Cut", "Action_Cut"),
            ActionButton("ToolButton_Copy", "Action_Copy"),
@@ -515,7 +516,8 @@ void TForm_MaterialEditor::CreateAreas() {
   auto *Panel1Layout = new QVBoxLayout(Panel1);
   Panel1Layout->setContentsMargins(0, 0, 0, 0);
   RVLDialogsManager_MaterialEditor = new TRVLDialogsManager(Panel1);
-  RVLDialogsManager_MaterialEditor->setObjectName(QStringLiteral("RVLDialogsManager_MaterialEditor"));
+  RVLDialogsManager_MaterialEditor->setObjectName(
+      QStringLiteral("RVLDialogsManager_MaterialEditor"));
   RVLDialogsManager_MaterialEditor->setAutoFillBackground(true);
   QPalette Grey = RVLDialogsManager_MaterialEditor->palette();
   Grey.setColor(QPalette::Window, Qt::gray);
@@ -573,8 +575,7 @@ void TForm_MaterialEditor::hideEvent(QHideEvent *Event) {
 }
 
 void TForm_MaterialEditor::CreateOpticalDialogs() {
-  ImageList_Patterns =
-      new TRVLImageList(QSize(PatternPictureWidth, PatternPictureHeight), this);
+  ImageList_Patterns = new TRVLImageList(QSize(PatternPictureWidth, PatternPictureHeight), this);
   ImageList_Patterns->setObjectName(QStringLiteral("ImageList_Patterns"));
   LoadPatternPictures(*ImageList_Patterns);
   for (const TEditorDialogRow &Row : EditorDialogRows) {
@@ -636,8 +637,8 @@ bool TForm_MaterialEditor::eventFilter(QObject *Watched, QEvent *Event) {
       const QPoint At = Press->position().toPoint();
       VirtualDrawTree_MainMouseDown(Press->button(), Press->buttons(), At.x(), At.y());
     } else if (Event->type() == QEvent::MouseButtonDblClick) {
-      QMetaObject::invokeMethod(this, [this] { VirtualDrawTree_MainDblClick(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { VirtualDrawTree_MainDblClick(); }, Qt::QueuedConnection);
     }
   }
   return QMainWindow::eventFilter(Watched, Event);

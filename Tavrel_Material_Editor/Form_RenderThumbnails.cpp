@@ -107,7 +107,8 @@ void TForm_RenderThumbnails::showEvent(QShowEvent *Event) {
   // since the render link would refuse the optical it is rendering.
   if (FStartOnActivate) {
     FStartOnActivate = false;
-    QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FormActivate(); }, Qt::QueuedConnection);
   }
 }
 
@@ -120,7 +121,8 @@ int TForm_RenderThumbnails::NextNotRendered(int Index) const {
 }
 
 void TForm_RenderThumbnails::PostClose(int Result) {
-  QMetaObject::invokeMethod(this, [this, Result] { done(Result); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, Result] { done(Result); }, Qt::QueuedConnection);
 }
 
 void TForm_RenderThumbnails::FormActivate() {
@@ -135,8 +137,7 @@ void TForm_RenderThumbnails::FormActivate() {
     PostClose(QDialog::Rejected);
     return;
   }
-  RenderOptical(FNextIndex < 0 ? FInfo.Optical
-                               : FInfo.Optical->Interface().Children(FNextIndex));
+  RenderOptical(FNextIndex < 0 ? FInfo.Optical : FInfo.Optical->Interface().Children(FNextIndex));
 }
 
 void TForm_RenderThumbnails::RenderOptical(POptical *AOptical) {
@@ -214,7 +215,8 @@ void TForm_RenderThumbnails::RenderDoneNotification(TRVLTavrelPovCommunicator *)
   }
   // The next render starts from the window's own loop, once the link has finished with this one.
   FPendingOptical = FInfo.Optical->Interface().Children(FNextIndex);
-  QMetaObject::invokeMethod(this, [this] { StartPendingOptical(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { StartPendingOptical(); }, Qt::QueuedConnection);
 }
 
 void TForm_RenderThumbnails::StartPendingOptical() {

@@ -156,8 +156,8 @@ public:
     }
     case Qt::ForegroundRole: {
       std::error_code Error;
-      const bool Missing = FForm.FSessions[Row] == nullptr &&
-                           !std::filesystem::exists(FForm.FFileNames[Row], Error);
+      const bool Missing =
+          FForm.FSessions[Row] == nullptr && !std::filesystem::exists(FForm.FFileNames[Row], Error);
       const QPalette &Palette = FForm.VirtualStringTree1->palette();
       return Missing ? QColor(Qt::gray) : Palette.color(QPalette::WindowText);
     }
@@ -202,9 +202,7 @@ public:
       return {0, Row - 1};
     return {1, Row - FCounts[0] - 2};
   }
-  int RowOf(int Group, int Index) const {
-    return Group == 0 ? Index + 1 : FCounts[0] + 2 + Index;
-  }
+  int RowOf(int Group, int Index) const { return Group == 0 ? Index + 1 : FCounts[0] + 2 + Index; }
   int Count(int Group) const { return FCounts[Group]; }
   Qt::ItemFlags flags(const QModelIndex &Index) const override {
     if (!Index.isValid())
@@ -257,8 +255,8 @@ public:
     }
     if (Option.state & QStyle::State_Selected)
       Painter->fillRect(Option.rect, Option.palette.color(QPalette::Highlight));
-    const QPoint Corner = Option.rect.topLeft() + QPoint(LibraryThumbnailMargin,
-                                                         LibraryThumbnailTop);
+    const QPoint Corner =
+        Option.rect.topLeft() + QPoint(LibraryThumbnailMargin, LibraryThumbnailTop);
     FForm.DrawThumbnail(*Painter, Corner, Group, Item);
     const int Height = FForm.ActualSize() ? TForm_TextureLibrary::ThumbnailHeight
                                           : TForm_TextureLibrary::ThumbnailHeight / 2;
@@ -406,8 +404,7 @@ TForm_TextureLibrary::TForm_TextureLibrary(QWidget *Owner, const TRVLTextureLibr
   Image_NotRendered->setObjectName(QStringLiteral("Image_NotRendered"));
   Image_NotRendered->setPixmap(QPixmap::fromImage(MakeNotRenderedPicture()));
   Image_NotRendered->hide();
-  FNotRenderedBitmap =
-      Image_NotRendered->pixmap().toImage().convertToFormat(QImage::Format_BGR888);
+  FNotRenderedBitmap = Image_NotRendered->pixmap().toImage().convertToFormat(QImage::Format_BGR888);
   RVL_LIBRARY_CHECK(FNotRenderedBitmap.format() == QImage::Format_BGR888,
                     "FNotRenderedBitmap->PixelFormat == pf24bit");
 
@@ -659,8 +656,7 @@ void TForm_TextureLibrary::FocusFile(int Index) {
     Selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
     return;
   }
-  Selection->setCurrentIndex(FFilesModel->index(Index),
-                             QItemSelectionModel::ClearAndSelect);
+  Selection->setCurrentIndex(FFilesModel->index(Index), QItemSelectionModel::ClearAndSelect);
 }
 
 void TForm_TextureLibrary::VirtualStringTree1FocusChanging(int OldIndex) {
@@ -672,8 +668,7 @@ void TForm_TextureLibrary::VirtualStringTree1FocusChanged(int Index) {
   if (Index < 0) {
     ShowSession(nullptr, 0);
   } else {
-    RVL_LIBRARY_CHECK(Index < static_cast<int>(FSessions.size()),
-                      "Node->Index < FSessions.size()");
+    RVL_LIBRARY_CHECK(Index < static_cast<int>(FSessions.size()), "Node->Index < FSessions.size()");
     const std::size_t Row = static_cast<std::size_t>(Index);
     if (FSessions[Row] == nullptr) {
       // Nothing may leave the tree's event: an unexpected failure is told here.
@@ -818,12 +813,14 @@ void TForm_TextureLibrary::ToolButton7Click() {
     RVL_LIBRARY_CHECK(Group < LibraryGroupCount, "MyItem->OwnerGroup->Index < 2");
     RVL_LIBRARY_CHECK(Index >= 0, "MyItem->Index >= 0");
     if (Group == 1) {
-      RVL_LIBRARY_CHECK(Index < A.Textures.Count(),
-                        "MyItem->Index < (int)FSelectedSession->Scene()->Attributes.Textures.Count()");
+      RVL_LIBRARY_CHECK(
+          Index < A.Textures.Count(),
+          "MyItem->Index < (int)FSelectedSession->Scene()->Attributes.Textures.Count()");
       Chosen.push_back(A.Textures[Index]);
     } else {
-      RVL_LIBRARY_CHECK(Index < A.Materials.Count(),
-                        "MyItem->Index < (int)FSelectedSession->Scene()->Attributes.Materials.Count()");
+      RVL_LIBRARY_CHECK(
+          Index < A.Materials.Count(),
+          "MyItem->Index < (int)FSelectedSession->Scene()->Attributes.Materials.Count()");
       Chosen.push_back(A.Materials[Index]);
     }
     ++Count;
@@ -854,9 +851,8 @@ void TForm_TextureLibrary::ToolButton7Click() {
   Private.reset();
   Command->Restore();
   FShell.UndoRedoManager->PushCommand(Command.release());
-  StatusPanel0->setText(QString::number(Count) +
-                        (Count == 1 ? QStringLiteral(" item copied")
-                                    : QStringLiteral(" items copied")));
+  StatusPanel0->setText(QString::number(Count) + (Count == 1 ? QStringLiteral(" item copied")
+                                                             : QStringLiteral(" items copied")));
 }
 
 void TForm_TextureLibrary::MenuItem_InspectScriptClick() {

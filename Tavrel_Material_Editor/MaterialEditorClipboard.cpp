@@ -279,8 +279,8 @@ void TForm_MaterialEditor::VirtualDrawTree_MainDragDrop(const QModelIndex &Targe
     VirtualDrawTree_Main->expand(TargetNode);
     VirtualDrawTree_Main->setCurrentIndex(Moved);
   } else {
-    const bool SameParent = Made.ParentInterface != nullptr &&
-                            Made.ParentInterface->Optical() == OldParent;
+    const bool SameParent =
+        Made.ParentInterface != nullptr && Made.ParentInterface->Optical() == OldParent;
     const int I = EditorSiblingDropIndex(Made, Mode, SameParent ? ChildIndexOfItem(Optical) : -1);
     if (I < 0 || Made.ParentInterface == nullptr)
       return;

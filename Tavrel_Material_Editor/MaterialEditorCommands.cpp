@@ -163,8 +163,7 @@ void TForm_MaterialEditor::PushRenameAttributeCommand(
   auto *Command = new TRVLRenameCustomOpticalAttributeCommand;
   Command->CustomOpticalAttribute = ACustomOpticalAttribute;
   Command->Name = ACustomOpticalAttribute->Name();
-  Command->SetDescription("Rename Attribute " + ACustomOpticalAttribute->Name() + " as " +
-                          NewName);
+  Command->SetDescription("Rename Attribute " + ACustomOpticalAttribute->Name() + " as " + NewName);
   Command->OnRestore = [this](TRVLRenameCustomOpticalAttributeCommand *C) {
     RenameAttributeCommandRestored(C);
   };
@@ -285,8 +284,7 @@ void TForm_MaterialEditor::MoveOpticalCommandRestored(TRVLMoveOpticalCommand *AC
   const QPersistentModelIndex BranchNode(GetNodeOfItem(VirtualDrawTree_Main, ACommand->OldParent));
   QPersistentModelIndex TargetNode = BranchNode;
   if (ACommand->OldIndex > 0) {
-    const bool Below = Child->Interface().Parent() == ACommand->OldParent &&
-                       N < ACommand->OldIndex;
+    const bool Below = Child->Interface().Parent() == ACommand->OldParent && N < ACommand->OldIndex;
     TargetNode = MaterialTreeModel->ChildNode(BranchNode, ACommand->OldIndex - 1 + (Below ? 1 : 0));
   }
   RVL_EDITOR_CHECK(TargetNode.isValid(), "TargetNode != NULL");
@@ -366,7 +364,8 @@ void TForm_MaterialEditor::SortCollectionCommandRestored(
   POptical::PInterface &Collection = ACommand->Collection->Interface();
   for (int I = 0, Rows = MaterialTreeModel->rowCount(Node); I < Rows; ++I) {
     TMaterialNodeData *MyData = MaterialTreeModel->NodeData(MaterialTreeModel->index(I, 0, Node));
-    RVL_EDITOR_CHECK(I < Collection.ChildCount(), "i < ACommand->Collection->Interface().ChildCount()");
+    RVL_EDITOR_CHECK(I < Collection.ChildCount(),
+                     "i < ACommand->Collection->Interface().ChildCount()");
     RVL_EDITOR_CHECK(Collection.Children(I) == MyData->Interface->Optical(),
                      "ACommand->Collection->Interface().Children(i) == &( "
                      "MyData->Interface->Owner() )");

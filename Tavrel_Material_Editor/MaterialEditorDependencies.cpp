@@ -181,10 +181,10 @@ void TForm_MaterialEditor::CreateDependencyHandlers() {
   if (QMenu *Dependencies = MenuItem_MaterialMenu_Dependencies->menu())
     connect(Dependencies, &QMenu::aboutToShow, this,
             [this] { MenuItem_MaterialMenu_DependenciesClick(); });
-  MenuItem_MaterialMenu_ReferencedBy =
-      PopupMenu_MaterialMenu->findChild<QAction *>(QStringLiteral("MenuItem_MaterialMenu_ReferencedBy"));
-  MenuItem_MaterialMenu_Referencing =
-      PopupMenu_MaterialMenu->findChild<QAction *>(QStringLiteral("MenuItem_MaterialMenu_Referencing"));
+  MenuItem_MaterialMenu_ReferencedBy = PopupMenu_MaterialMenu->findChild<QAction *>(
+      QStringLiteral("MenuItem_MaterialMenu_ReferencedBy"));
+  MenuItem_MaterialMenu_Referencing = PopupMenu_MaterialMenu->findChild<QAction *>(
+      QStringLiteral("MenuItem_MaterialMenu_Referencing"));
   Connect("MenuItem_MaterialMenu_ReferencedBy",
           &TForm_MaterialEditor::MenuItem_MaterialMenu_ReferencedByClick);
   Connect("MenuItem_MaterialMenu_Referencing",
@@ -240,16 +240,17 @@ void TForm_MaterialEditor::CreateDependencyHandlers() {
     connect(FEditMenu, &QMenu::aboutToShow, this, FollowSelection);
   // The shortcuts go where the focus goes: to the tree, or to the panel of the preview and the
   // dialogs.
-  connect(qApp, &QApplication::focusChanged, this, [this, FollowSelection](QWidget *, QWidget *Now) {
-    if (Now == nullptr || Now->window() != this)
-      return;
-    FollowSelection();
-    QWidget *Back = findChild<QWidget *>(QStringLiteral("Panel_Back"));
-    if (Now == VirtualDrawTree_Main || VirtualDrawTree_Main->isAncestorOf(Now))
-      VirtualDrawTree_MainEnter();
-    else if (Back != nullptr && Back->isAncestorOf(Now))
-      Panel_BackEnter();
-  });
+  connect(qApp, &QApplication::focusChanged, this,
+          [this, FollowSelection](QWidget *, QWidget *Now) {
+            if (Now == nullptr || Now->window() != this)
+              return;
+            FollowSelection();
+            QWidget *Back = findChild<QWidget *>(QStringLiteral("Panel_Back"));
+            if (Now == VirtualDrawTree_Main || VirtualDrawTree_Main->isAncestorOf(Now))
+              VirtualDrawTree_MainEnter();
+            else if (Back != nullptr && Back->isAncestorOf(Now))
+              Panel_BackEnter();
+          });
 }
 
 // -----------------------------------------------------------------------------------------------

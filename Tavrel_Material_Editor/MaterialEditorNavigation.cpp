@@ -113,7 +113,8 @@ void TForm_MaterialEditor::CreateNavigationHandlers() {
   Item("Action_EditDelete_Workaround", &TForm_MaterialEditor::Action_EditDelete_WorkaroundExecute);
   Item("MenuItem_MaterialMenu_DeleteUnused",
        &TForm_MaterialEditor::MenuItem_MaterialMenu_DeleteUnusedClick);
-  Item("MenuItem_MaterialMenu_ThisNode", &TForm_MaterialEditor::MenuItem_MaterialMenu_ThisNodeClick);
+  Item("MenuItem_MaterialMenu_ThisNode",
+       &TForm_MaterialEditor::MenuItem_MaterialMenu_ThisNodeClick);
   Item("MenuItem_MaterialMenu_ExpandThisNode",
        &TForm_MaterialEditor::MenuItem_MaterialMenu_ExpandThisNodeClick);
   if (auto *Find = findChild<QAction *>(QStringLiteral("MenuItem_Find")))
@@ -121,7 +122,8 @@ void TForm_MaterialEditor::CreateNavigationHandlers() {
   if (auto *Ascending = findChild<QAction *>(QStringLiteral("MenuItem_MaterialMenu_SortAscending")))
     connect(Ascending, &QAction::triggered, this,
             [this] { MenuItem_MaterialMenu_SortAscendingClick(false); });
-  if (auto *Descending = findChild<QAction *>(QStringLiteral("MenuItem_MaterialMenu_SortDescending")))
+  if (auto *Descending =
+          findChild<QAction *>(QStringLiteral("MenuItem_MaterialMenu_SortDescending")))
     connect(Descending, &QAction::triggered, this,
             [this] { MenuItem_MaterialMenu_SortAscendingClick(true); });
   // F2 reaches a focused text control while the edit shortcuts are the text controls'; else it
@@ -214,7 +216,9 @@ void TForm_MaterialEditor::RVLNavigator_MaterialEditorRequestSelection(PSceneIte
   FocusOpticalNode(Sender->Interface().Optical());
 }
 
-void TForm_MaterialEditor::ToolButton_BackwardClick() { RVLNavigator_MaterialEditor.MoveBackward(); }
+void TForm_MaterialEditor::ToolButton_BackwardClick() {
+  RVLNavigator_MaterialEditor.MoveBackward();
+}
 
 void TForm_MaterialEditor::ToolButton_ForwardClick() { RVLNavigator_MaterialEditor.MoveForward(); }
 
@@ -336,8 +340,7 @@ void TForm_MaterialEditor::ToolButton_DeleteUnusedItemsClick() {
   PAttributesCollection &Attributes = Current->Attributes;
   DeleteUnusedOpticals(
       Attributes.Count(), [&Attributes](int Index) -> POptical * { return Attributes[Index]; },
-      [this](POptical *Optical) { return IsOpticalUsed(Optical); },
-      "Delete Unused texture items");
+      [this](POptical *Optical) { return IsOpticalUsed(Optical); }, "Delete Unused texture items");
 }
 
 void TForm_MaterialEditor::MenuItem_MaterialMenu_DeleteUnusedClick() {
@@ -349,7 +352,9 @@ void TForm_MaterialEditor::MenuItem_MaterialMenu_DeleteUnusedClick() {
   POptical::PInterface &Of = Collection->Interface();
   DeleteUnusedOpticals(
       Of.ChildCount(), [&Of](int Index) { return Of.Children(Index); },
-      [this, Collection](POptical *Optical) { return IsUsedOutsideCollection(Optical, Collection); },
+      [this, Collection](POptical *Optical) {
+        return IsUsedOutsideCollection(Optical, Collection);
+      },
       "Delete unused items in " + Of.Caption() + " collection");
 }
 

@@ -34,8 +34,10 @@ void TForm_MaterialEditor::CreatePopupMenu() {
   auto *Properties = new QMenu(QStringLiteral("Properties"), PopupMenu_MaterialMenu);
   Properties->setObjectName(QStringLiteral("MenuItem_MaterialMenu_PropertiesMenu"));
   MenuItem_MaterialMenu_Properties = PopupMenu_MaterialMenu->addMenu(Properties);
-  MenuItem_MaterialMenu_Properties->setObjectName(QStringLiteral("MenuItem_MaterialMenu_Properties"));
-  MenuItem_MaterialMenu_PropertiesSeparator = Separator("MenuItem_MaterialMenu_PropertiesSeparator");
+  MenuItem_MaterialMenu_Properties->setObjectName(
+      QStringLiteral("MenuItem_MaterialMenu_Properties"));
+  MenuItem_MaterialMenu_PropertiesSeparator =
+      Separator("MenuItem_MaterialMenu_PropertiesSeparator");
   MenuItem_MaterialMenu_Edit = Item("MenuItem_MaterialMenu_Edit", "Edit Property");
   connect(MenuItem_MaterialMenu_Edit, &QAction::triggered, this,
           [this] { VirtualDrawTree_MainDblClick(); });
@@ -51,7 +53,8 @@ void TForm_MaterialEditor::CreatePopupMenu() {
     auto *Sub = new QMenu(QString::fromLatin1(Caption), PopupMenu_MaterialMenu);
     Sub->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Menu"));
     for (const auto &[ItemName, ItemCaption] : Items)
-      Sub->addAction(QString::fromLatin1(ItemCaption))->setObjectName(QString::fromLatin1(ItemName));
+      Sub->addAction(QString::fromLatin1(ItemCaption))
+          ->setObjectName(QString::fromLatin1(ItemName));
     QAction *Made = PopupMenu_MaterialMenu->addMenu(Sub);
     Made->setObjectName(QString::fromLatin1(Name));
     return Made;
@@ -66,10 +69,9 @@ void TForm_MaterialEditor::CreatePopupMenu() {
       Item("MenuItem_MaterialMenu_DeleteUnused", "Delete Unused Items in Collection");
   MenuItem_MaterialMenu_DeleteUnused->setStatusTip(
       QStringLiteral("Delete All Unused Items in the Selected Collection"));
-  MenuItem_MaterialMenu_Sort =
-      SubMenu("MenuItem_MaterialMenu_Sort", "Sort",
-              {{"MenuItem_MaterialMenu_SortAscending", "Ascending"},
-               {"MenuItem_MaterialMenu_SortDescending", "Descending"}});
+  MenuItem_MaterialMenu_Sort = SubMenu("MenuItem_MaterialMenu_Sort", "Sort",
+                                       {{"MenuItem_MaterialMenu_SortAscending", "Ascending"},
+                                        {"MenuItem_MaterialMenu_SortDescending", "Descending"}});
   MenuItem_MaterialMenu_InspectScript =
       Item("MenuItem_MaterialMenu_InspectScript", "Inspect Generated Script");
   Separator("MenuItem_MaterialMenu_ViewSeparator");
@@ -117,12 +119,12 @@ int TForm_MaterialEditor::VirtualDrawTree_MainGetImageIndex(const QModelIndex &N
 }
 
 QMenu *TForm_MaterialEditor::VirtualDrawTree_MainGetPopupMenu(const QModelIndex &,
-                                                               const QPoint &ClickPoint) {
+                                                              const QPoint &ClickPoint) {
   const QModelIndex Focused = FocusedNode();
   if (MouseDownPoint.x() > 0 || MouseDownPoint.y() > 0)
     if (Focused.isValid())
-      ResolvePendingLabelPress(Focused, NodeDelegate->X0(VirtualDrawTree_Main->visualRect(Focused),
-                                                         Focused));
+      ResolvePendingLabelPress(
+          Focused, NodeDelegate->X0(VirtualDrawTree_Main->visualRect(Focused), Focused));
   const QModelIndex Hit = VirtualDrawTree_Main->indexAt(ClickPoint);
   if (!Hit.isValid() || !OnNodeLabel(Hit, ClickPoint))
     return nullptr;
@@ -184,14 +186,13 @@ QMenu *TForm_MaterialEditor::VirtualDrawTree_MainGetPopupMenu(const QModelIndex 
       FVerbActions.push_back(MakeVerb(PopupMenu_MaterialMenu, MenuItem_MaterialMenu_TopSeparator,
                                       Verb, &TForm_MaterialEditor::AttributeVerbClick));
   } else {
-    for (QAction *Made : {MenuItem_MaterialMenu_Properties,
-                          MenuItem_MaterialMenu_PropertiesSeparator,
-                          MenuItem_MaterialMenu_Dependencies, MenuItem_MaterialMenu_Rename,
-                          MenuItem_MaterialMenu_DeleteUnused, MenuItem_MaterialMenu_Sort})
+    for (QAction *Made :
+         {MenuItem_MaterialMenu_Properties, MenuItem_MaterialMenu_PropertiesSeparator,
+          MenuItem_MaterialMenu_Dependencies, MenuItem_MaterialMenu_Rename,
+          MenuItem_MaterialMenu_DeleteUnused, MenuItem_MaterialMenu_Sort})
       Made->setVisible(false);
     POpticalProperty *Property = SelectedProperty();
-    const bool Popup =
-        Property != nullptr && Property->Interface().Info().PopupDialog() != nullptr;
+    const bool Popup = Property != nullptr && Property->Interface().Info().PopupDialog() != nullptr;
     MenuItem_MaterialMenu_Edit->setVisible(Popup);
     MenuItem_MaterialMenu_EditPropertySeparator->setVisible(Popup);
   }
@@ -204,8 +205,7 @@ void TForm_MaterialEditor::PropertyVerbClick(QAction *Sender) {
   if (Sender == nullptr || Data == nullptr)
     return;
   const std::uint32_t Id = Verbs.GetPropertyId(Sender->data().toString().toStdString());
-  std::unique_ptr<PPersistent> Made(
-      PFactories::Factories().OpticalPropertyFactories().Create(Id));
+  std::unique_ptr<PPersistent> Made(PFactories::Factories().OpticalPropertyFactories().Create(Id));
   auto *Property = dynamic_cast<POpticalProperty *>(Made.get());
   if (Property == nullptr)
     return;
@@ -256,10 +256,9 @@ bool TForm_MaterialEditor::OnNodeLabel(const QModelIndex &Node, const QPoint &Po
   const QRect Rect = VirtualDrawTree_Main->visualRect(Node);
   std::vector<POpticalProperty *> Properties;
   Data->Interface->GetProperties(Properties);
-  return Rect.contains(Point) &&
-         Point.x() < TRVLMaterialNodeGeometry::LabelRight(Rect.left(),
-                                                          NodeDelegate->CaptionWidth(Node),
-                                                          static_cast<int>(Properties.size()));
+  return Rect.contains(Point) && Point.x() < TRVLMaterialNodeGeometry::LabelRight(
+                                                 Rect.left(), NodeDelegate->CaptionWidth(Node),
+                                                 static_cast<int>(Properties.size()));
 }
 
 } // namespace RVL

@@ -140,10 +140,10 @@ void TForm_MaterialEditor::CreatePreviewPanel(QWidget *Preview) {
   CheckBox_Axis = MakeCheckBox("CheckBox_Axis", "Show Axis");
   ComboBox_PreviewScene = new QComboBox(SceneBox);
   ComboBox_PreviewScene->setObjectName(QStringLiteral("ComboBox_PreviewScene"));
-  ComboBox_PreviewScene->addItems(
-      {QStringLiteral("Box"), QStringLiteral("Cone"), QStringLiteral("Cylinder"),
-       QStringLiteral("Plane"), QStringLiteral("Sphere"), QStringLiteral("Stone"),
-       QStringLiteral("Torus"), QStringLiteral("User Defined")});
+  ComboBox_PreviewScene->addItems({QStringLiteral("Box"), QStringLiteral("Cone"),
+                                   QStringLiteral("Cylinder"), QStringLiteral("Plane"),
+                                   QStringLiteral("Sphere"), QStringLiteral("Stone"),
+                                   QStringLiteral("Torus"), QStringLiteral("User Defined")});
   ComboBox_PreviewScene->setCurrentIndex(poStone);
   connect(ComboBox_PreviewScene, QOverload<int>::of(&QComboBox::activated), this,
           [this] { ComboBox_PreviewSceneChange(ComboBox_PreviewScene); });
@@ -444,9 +444,7 @@ void TForm_MaterialEditor::Action_RenderExecute() {
     TRVLSceneOwner::Run(this,
                         [this, Sender, Status] { RenderFailureNotification(Sender, Status); });
   };
-  Info.OnPixels = [this](TRVLTavrelPovCommunicator *Sender) {
-    RenderProgressNotification(Sender);
-  };
+  Info.OnPixels = [this](TRVLTavrelPovCommunicator *Sender) { RenderProgressNotification(Sender); };
   Info.Bitmap = &PreviewBitmap;
   RenderRequested = RenderManager->RequestRender(Info);
   // A refused request leaves nothing running: the panel must not go on showing a render, and

@@ -276,8 +276,8 @@ void TForm_MaterialEditor::InsertItemNode(PItem *AParent, int Index, bool Focus)
 void TForm_MaterialEditor::DeleteItemNode(PItem *AOptical) {
   if (MaterialTreeModel->Attributes() == nullptr)
     return;
-  DeleteNode(VirtualDrawTree_Main, GetNodeOfItem(VirtualDrawTree_Main,
-                                                 static_cast<POptical *>(AOptical)));
+  DeleteNode(VirtualDrawTree_Main,
+             GetNodeOfItem(VirtualDrawTree_Main, static_cast<POptical *>(AOptical)));
 }
 
 void TForm_MaterialEditor::MoveFocusOffItem(PSceneItem *AOptical) {

@@ -18,8 +18,7 @@ void TellOpticalsTooDeeplyNested(const PItem &Part, int Levels) {
                  TRVLPromptIcon::Error);
 }
 
-bool EditorOpticalDropAccepted(POptical *Dragged, const TRVLDropTarget &Target,
-                               TRVLDropMode Mode) {
+bool EditorOpticalDropAccepted(POptical *Dragged, const TRVLDropTarget &Target, TRVLDropMode Mode) {
   if (Dragged == nullptr || Target.Interface == nullptr)
     return false;
   POptical::PInterface &Moving = Dragged->Interface();

@@ -22,8 +22,7 @@ struct TRVLDropTarget {
 
 // Whether the tree shows a drop of the dragged optical as accepted. Drops that would change
 // nothing (onto itself, above its next or below its previous sibling) are accepted.
-bool EditorOpticalDropAccepted(POptical *Dragged, const TRVLDropTarget &Target,
-                               TRVLDropMode Mode);
+bool EditorOpticalDropAccepted(POptical *Dragged, const TRVLDropTarget &Target, TRVLDropMode Mode);
 // The same for a property of its owner: only onto a node, its own owner or one that takes it.
 bool EditorPropertyDropAccepted(POpticalProperty *Dragged, POptical *Owner,
                                 const TRVLDropTarget &Target, TRVLDropMode Mode);

@@ -36,8 +36,8 @@ TOpticalEditActions GetAllowedOpticalEditActions(const TRVLOpticalsSelectionInfo
     }
   }
   if (Clipboard.Property != nullptr) {
-    if (static_cast<POpticalProperty::PInterface &>(Clipboard.Property->Interface()).CanInsertTo(F) ==
-        irOk)
+    if (static_cast<POpticalProperty::PInterface &>(Clipboard.Property->Interface())
+            .CanInsertTo(F) == irOk)
       Result.insert(oePaste);
   } else if (Clipboard.Optical != nullptr) {
     POptical::PInterface &Held = Clipboard.Optical->Interface();

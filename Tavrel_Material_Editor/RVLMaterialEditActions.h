@@ -8,8 +8,13 @@ class POpticalClipboard;
 class TRVLOpticalsSelectionInfo;
 
 // The edit actions of the material editor.
-enum TOpticalEditAction { oeCopy = 0, oePaste = 1, oeCut = 2, oeDelete = 3,
-                          oeFreeDependenciesAndDelete = 4 };
+enum TOpticalEditAction {
+  oeCopy = 0,
+  oePaste = 1,
+  oeCut = 2,
+  oeDelete = 3,
+  oeFreeDependenciesAndDelete = 4
+};
 using TOpticalEditActions = std::set<TOpticalEditAction>;
 
 // Which edit actions the selection allows, given the editor's clipboard. Nothing without a

@@ -34,7 +34,7 @@ TRVLMaterialTreeModel::TRVLMaterialTreeModel(QObject *Owner)
 TRVLMaterialTreeModel::~TRVLMaterialTreeModel() = default;
 
 std::unique_ptr<TRVLMaterialTreeModel::TNode> TRVLMaterialTreeModel::MakeNode(TNode *Parent,
-                                                                             int Index) const {
+                                                                              int Index) const {
   auto Node = std::make_unique<TNode>();
   POptical *Optical = Parent == FRoot.get() ? FAttributes->Interface().Children(Index)
                                             : Parent->Data.Interface->Children(Index);
@@ -127,8 +127,7 @@ TMaterialNodeData *TRVLMaterialTreeModel::NodeData(const QModelIndex &Node) cons
 
 POptical *TRVLMaterialTreeModel::OpticalOf(const QModelIndex &Node) const {
   TMaterialNodeData *Data = NodeData(Node);
-  return Data == nullptr || Data->Interface == nullptr ? nullptr
-                                                       : Data->Interface->Optical();
+  return Data == nullptr || Data->Interface == nullptr ? nullptr : Data->Interface->Optical();
 }
 
 QModelIndex TRVLMaterialTreeModel::RootNode(int Index) const {

@@ -40,9 +40,9 @@ public:
   // Empties the model; with a container, makes as many roots as it has children, and with Whole
   // every node below them, all inside the one reset: until Until, the rest then left to
   // InitializeSomeUntil. Returns the number of roots made.
-  int SetRoots(POptical *Attributes, bool Whole = false,
-               std::chrono::steady_clock::time_point Until =
-                   std::chrono::steady_clock::time_point::max());
+  int SetRoots(
+      POptical *Attributes, bool Whole = false,
+      std::chrono::steady_clock::time_point Until = std::chrono::steady_clock::time_point::max());
   POptical *Attributes() const { return FAttributes; }
   // Forgets every node without reading the kernel (the scene is about to go).
   void Clear();
@@ -85,9 +85,10 @@ public:
   // and the branch's children are read from the kernel, which already holds the optical there.
   QModelIndex MoveNode(const QModelIndex &Node, const QModelIndex &NewParent, int Row);
   // Reorders the node's children (made first) by the comparison, stably; descending inverts it.
-  void SortChildren(const QModelIndex &Node,
-                    const std::function<int(POptical::PInterface *, POptical::PInterface *)> &Compare,
-                    bool Ascending);
+  void
+  SortChildren(const QModelIndex &Node,
+               const std::function<int(POptical::PInterface *, POptical::PInterface *)> &Compare,
+               bool Ascending);
   // The kernel gave a node whose children were never made one more child: the node now has
   // children, one more than counted so far; they are read when the node is opened.
   void RaiseChildCount(const QModelIndex &Node);

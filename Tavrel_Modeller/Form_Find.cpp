@@ -128,7 +128,9 @@ void TForm_Find::SetRoot(PScene *Root) {
   FillItemNames();
 }
 
-std::string TForm_Find::GetItemName() const { return ComboBox_ItemName->currentText().toStdString(); }
+std::string TForm_Find::GetItemName() const {
+  return ComboBox_ItemName->currentText().toStdString();
+}
 
 void TForm_Find::FillItemNames() {
   // The typed text stays; only the list is replaced.

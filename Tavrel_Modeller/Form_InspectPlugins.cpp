@@ -188,9 +188,7 @@ void TForm_InspectPlugins::Label_ContactClick() {
   RVLOpenUrl(QStringLiteral("mailto:") + Label_Contact->text());
 }
 
-void TForm_InspectPlugins::Label_WebPageClick() {
-  RVLOpenUrl(Label_WebPage->text());
-}
+void TForm_InspectPlugins::Label_WebPageClick() { RVLOpenUrl(Label_WebPage->text()); }
 
 void TForm_InspectPlugins::Label_ContactMouseEnter(QLabel *Label) {
   QFont Font = Label->font();

@@ -128,9 +128,7 @@ public:
   TRVLLayersTableModel(TRVLLayersEditor &AEditor, QObject *Owner)
       : QAbstractTableModel(Owner), Editor(AEditor) {}
 
-  int rowCount(const QModelIndex &Parent) const override {
-    return Parent.isValid() ? 0 : FRows;
-  }
+  int rowCount(const QModelIndex &Parent) const override { return Parent.isValid() ? 0 : FRows; }
   int columnCount(const QModelIndex &Parent) const override {
     return Parent.isValid() ? 0 : TRVLLayersEditor::ColumnCount;
   }
@@ -301,8 +299,7 @@ TForm_LayersDialog::TForm_LayersDialog(QWidget *Owner) : QDialog(Owner) {
             Editor.Focused = Current.isValid() ? Current.row() : -1;
           });
   connect(MenuItem_NewLayer, &QAction::triggered, this, [this] { MenuItem_NewLayerClick(); });
-  connect(MenuItem_DeleteLayer, &QAction::triggered, this,
-          [this] { MenuItem_DeleteLayerClick(); });
+  connect(MenuItem_DeleteLayer, &QAction::triggered, this, [this] { MenuItem_DeleteLayerClick(); });
   connect(MenuItem_LockAll, &QAction::triggered, this, [this] { Editor.SetAllLocked(true); });
   connect(MenuItem_UnlockAll, &QAction::triggered, this, [this] { Editor.SetAllLocked(false); });
   connect(MenuItem_MakeAllVisibleInEditor, &QAction::triggered, this,
@@ -358,9 +355,8 @@ void TForm_LayersDialog::Refresh() {
   FModel->Refresh();
   Editor.Focused = Focused;
   QHeaderView *Header = VirtualStringTree1->header();
-  Header->setSortIndicator(Editor.HeaderSortColumn(), Editor.HeaderSortAscending()
-                                                          ? Qt::AscendingOrder
-                                                          : Qt::DescendingOrder);
+  Header->setSortIndicator(Editor.HeaderSortColumn(),
+                           Editor.HeaderSortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
   ShowFocus();
 }
 
@@ -374,8 +370,8 @@ void TForm_LayersDialog::ShowFocus() {
   }
   const int Column = std::max(0, VirtualStringTree1->currentIndex().column());
   const QModelIndex Index = FModel->index(Focused, Column);
-  Selection->setCurrentIndex(Index, QItemSelectionModel::ClearAndSelect |
-                                        QItemSelectionModel::Rows);
+  Selection->setCurrentIndex(Index,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   VirtualStringTree1->scrollTo(Index);
 }
 
@@ -394,9 +390,9 @@ bool TForm_LayersDialog::PopupRequest(const QPoint &Point) {
     return false;
   MenuItem_NewLayer->setEnabled(State.NewLayer);
   MenuItem_DeleteLayer->setEnabled(State.DeleteLayer);
-  for (QAction *Bulk : {MenuItem_LockAll, MenuItem_UnlockAll, MenuItem_MakeAllVisibleInEditor,
-                        MenuItem_MakeAllNotVisibleInEditor, MenuItem_ShowAllInRender,
-                        MenuItem_HideAllInRender})
+  for (QAction *Bulk :
+       {MenuItem_LockAll, MenuItem_UnlockAll, MenuItem_MakeAllVisibleInEditor,
+        MenuItem_MakeAllNotVisibleInEditor, MenuItem_ShowAllInRender, MenuItem_HideAllInRender})
     Bulk->setEnabled(State.BulkEntries);
   PopupMenu_LayersTree->popup(VirtualStringTree1->viewport()->mapToGlobal(Point));
   return true;

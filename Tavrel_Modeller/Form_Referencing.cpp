@@ -207,8 +207,7 @@ TRVLItemsListForm::TRVLItemsListForm(QWidget *Owner, bool Referencing)
     Tree->setModel(new TRVLReferenceRowsModel(Rows, Check, Tree));
     return Tree;
   };
-  ObjectsTree =
-      MakeTree(FObjectsTreeName, ObjectVector, "Node->Index<ObjectVector.size()");
+  ObjectsTree = MakeTree(FObjectsTreeName, ObjectVector, "Node->Index<ObjectVector.size()");
   AttributesTree = MakeTree(FAttributesTreeName, OpticalAttributeVector,
                             "Node->Index<OpticalAttributeVector.size()");
   AttributesTree->setMinimumWidth(ReferencesSplitterMinimum);

@@ -179,8 +179,8 @@ void TForm_RenderPreview::SetRenderingOptions(const RVLRenderingOptions &Options
   resize(Width, Height);
   FStatusPanels[0]->setText(QString::fromStdString(
       TRVLRenderPreviewControl::ResolutionText(Options.Width(), Options.Height())));
-  FStatusPanels[2]->setText(QString::fromStdString(TRVLRenderPreviewControl::FrameRangeText(
-      Options.InitialFrame(), Options.FinalFrame())));
+  FStatusPanels[2]->setText(QString::fromStdString(
+      TRVLRenderPreviewControl::FrameRangeText(Options.InitialFrame(), Options.FinalFrame())));
   int RenderPicture = -1, QuickPicture = -1;
   TRVLRenderPreviewControl::ButtonPictures(Options, RenderPicture, QuickPicture);
   SetButtonPicture(ToolButton_Render, RenderPicture);
@@ -345,7 +345,8 @@ void TForm_RenderPreview::SetButtons(bool RenderEnabled, bool StopEnabled) {
 
 void TForm_RenderPreview::PostRefreshImage() {
   // Queued with the window as context: dropped if the window is gone when it would run.
-  QMetaObject::invokeMethod(this, [this] { RefreshImage(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { RefreshImage(); }, Qt::QueuedConnection);
 }
 
 void TForm_RenderPreview::PostNextFrame() {

@@ -389,7 +389,9 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   FRenderManager->OnFrameCountChange = [this](int Count) { FrameCountChanged(Count); };
   // 5. The animation manager and its suspended playback thread.
   RVLAnimationManager.FManager = FRenderManager;
-  RVLAnimationManager.OnPlay = [this](TRVLAnimationManager *Sender) { AnimationStateChanged(Sender); };
+  RVLAnimationManager.OnPlay = [this](TRVLAnimationManager *Sender) {
+    AnimationStateChanged(Sender);
+  };
   RVLAnimationManager.OnThreadExecution = [this](TRVLAnimationManager *Sender) {
     AnimationFrameStep(Sender);
   };
@@ -743,13 +745,15 @@ void TForm_Main::CreateMenus() {
   Carried(EditMenu, "MenuItem_MainMenu_CopySpecial", "Action_CopySpecial");
   Carried(EditMenu, "MenuItem_MainMenu_Paste", "Action_Paste");
   Carried(EditMenu, "MenuItem_MainMenu_Delete", "Action_Delete");
-  Carried(EditMenu, "MenuItem_MainMenu_FreeDependenciesAndDelete", "Action_FreeDependenciesAndDelete");
+  Carried(EditMenu, "MenuItem_MainMenu_FreeDependenciesAndDelete",
+          "Action_FreeDependenciesAndDelete");
   EditMenu->addSeparator();
   Carried(EditMenu, "MenuItem_MainMenu_Rename", "Action_Rename");
 
   QMenu *ViewMenu = TopMenu("MenuItem_MainMenu_View", QStringLiteral("&View"));
-  connect(MenuItem(ViewMenu, "MenuItem_MainMenu_ObjectsBar", QStringLiteral("Objects Tool Bar"), true),
-          &QAction::triggered, this, [this] { MenuItem_MainMenu_ObjectsBarClick(); });
+  connect(
+      MenuItem(ViewMenu, "MenuItem_MainMenu_ObjectsBar", QStringLiteral("Objects Tool Bar"), true),
+      &QAction::triggered, this, [this] { MenuItem_MainMenu_ObjectsBarClick(); });
   QAction *TimeControl =
       MenuItem(ViewMenu, "MenuItem_MainMenu_TimeControl", QStringLiteral("Time Control"), true);
   TimeControl->setCheckable(true);
@@ -760,7 +764,8 @@ void TForm_Main::CreateMenus() {
       MenuItem(ViewMenu, "MenuItem_MainMenu_ObjectTracks", QStringLiteral("Object Tracks"), true);
   ObjectTracks->setCheckable(true);
   ObjectTracks->setStatusTip(QStringLiteral("Togle Object Tracks Panel Visibylity"));
-  connect(ObjectTracks, &QAction::triggered, this, [this] { MenuItem_MainMenu_ObjectTracksClick(); });
+  connect(ObjectTracks, &QAction::triggered, this,
+          [this] { MenuItem_MainMenu_ObjectTracksClick(); });
   connect(
       MenuItem(ViewMenu, "MenuItem_MainMenu_LoadedPlugins", QStringLiteral("Loaded Plugins"), true),
       &QAction::triggered, this, [this] { MenuItem_MainMenu_LoadedPluginsClick(); });
@@ -795,12 +800,13 @@ void TForm_Main::CreateMenus() {
 
   QMenu *CommandsMenu = TopMenu("MenuItem_MainMenu_Commands", QStringLiteral("C&ommands"));
   QAction *EvaluateAll = MenuItem(CommandsMenu, "MenuItem_MainMenu_EvaluateAllSceneObjects",
-                                 QStringLiteral("Evaluate All Scene Objects"), true);
+                                  QStringLiteral("Evaluate All Scene Objects"), true);
   connect(EvaluateAll, &QAction::triggered, this,
           [this, EvaluateAll] { MenuItem_MainMenu_EvaluateAllSceneObjectsClick(EvaluateAll); });
   connect(MenuItem(CommandsMenu, "MenuItem_MainMenu_UnevaluateAllSceneObjects",
                    QStringLiteral("Unevaluate All Scene Objects"), true),
-          &QAction::triggered, this, [this] { MenuItem_MainMenu_UnevaluateAllSceneObjectsClick(); });
+          &QAction::triggered, this,
+          [this] { MenuItem_MainMenu_UnevaluateAllSceneObjectsClick(); });
   QAction *EvaluateSome =
       MenuItem(CommandsMenu, "MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMerges",
                QStringLiteral("Evaluate All Scene Objects But Unions And Merges"), true);

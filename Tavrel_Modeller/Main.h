@@ -320,8 +320,7 @@ public:
   void UpdateSelectedFrameScanner();
   void UpdateSelectedKeysScanners();
   void VirtualDrawTree_TimeLineDrawNode(QPainter &Canvas, const QRect &Content, int Column);
-  void DrawTimeLineHeaderColumn(QPainter &Canvas, const QRect &Rect, const QRect &Clip,
-                                int Column);
+  void DrawTimeLineHeaderColumn(QPainter &Canvas, const QRect &Rect, const QRect &Clip, int Column);
   void VirtualDrawTree_TimeLineHeaderDraw(QPainter &Canvas, const QRect &Rect, const QRect &Clip,
                                           int Column);
   void VirtualDrawTree_TimeLineResize();
@@ -513,8 +512,8 @@ public:
   void CheckRenderCameraChange();
   void BroadcastObjectChange(TRVLCustomDialog *Sender, PObject *Object, ChangeTypes Types,
                              bool RedrawNeeded);
-  void ObjectDialogsChangeNotification(TRVLCustomDialog *Sender, PObject *Object,
-                                       ChangeTypes Types, bool RedrawNeeded);
+  void ObjectDialogsChangeNotification(TRVLCustomDialog *Sender, PObject *Object, ChangeTypes Types,
+                                       bool RedrawNeeded);
   void MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POptical *Optical,
                                         ChangeTypes Types, bool RedrawNeeded);
   // The dialogs shown in the dialogs panel.
@@ -617,14 +616,13 @@ private:
   void WireViewerSceneEditing();
   // Writes the view's camera back into the render camera: the parts asked for; Animated is set
   // when a written parameter that is tested has a track.
-  void WriteBackRenderCamera(TRVLTavrelView *View, bool Location, bool LookAt, bool Size,
-                             bool Roll, bool TestSize, bool &Animated);
+  void WriteBackRenderCamera(TRVLTavrelView *View, bool Location, bool LookAt, bool Size, bool Roll,
+                             bool TestSize, bool &Animated);
   void RefreshAfterCameraWriteBack(bool Animated);
   // Focuses the node, made visible, as a pick does.
   void FocusPickedNode(const TNode &Node);
 
 public:
-
   // ---- Edit actions (MainEditActions.cpp, MainEditDelete.cpp, MainEditCopy.cpp,
   // MainEditPaste.cpp): undo and redo, their states in the three windows, the edit actions'
   // states, delete, cut, free dependencies and delete, copy, copy special and paste.
@@ -701,7 +699,6 @@ private:
   int FSelectedFrame = -1;
 
 public:
-
 protected:
   void closeEvent(QCloseEvent *Event) override;
 

@@ -136,7 +136,8 @@ void TForm_Main::CreateAnimationMenus(QMenu *SettingsMenu) {
       {"CatmullRom1", "Catmull-Rom", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
        &TForm_Main::CatmullRom1Click},
       {"Clamp1", "Clamp", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), &TForm_Main::Clamp1Click},
-      {"Linear1", "Linear", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), &TForm_Main::Linear1Click},
+      {"Linear1", "Linear", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L),
+       &TForm_Main::Linear1Click},
   };
   for (const TInterpolationRow &Row : Rows) {
     QAction *Item = Interpolation->addAction(QString::fromLatin1(Row.Caption));

@@ -35,8 +35,11 @@ void TForm_Main::PushCreateObjectCommand(PObject *AObject, int Index, bool Paste
   Command->Parent = AObject->Interface().Parent();
   Command->Detached = false;
   Command->Index = Index;
-  Command->SetDescription((Paste ? "Paste Object " : "Create Object ") + AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLCreateObjectCommand *ACommand) { CreateObjectCommandDone(ACommand); };
+  Command->SetDescription((Paste ? "Paste Object " : "Create Object ") +
+                          AObject->Interface().Caption());
+  Command->OnRestore = [this](TRVLCreateObjectCommand *ACommand) {
+    CreateObjectCommandDone(ACommand);
+  };
   UndoRedoManager.PushCommand(Command.release());
 }
 
@@ -47,8 +50,11 @@ void TForm_Main::PushDeleteObjectCommand(PObject *AObject, PObject *AParent, boo
   Command->Parent = AParent;
   Command->Index = Index;
   Command->Detached = true;
-  Command->SetDescription((Cut ? "Cut Object " : "Delete Object ") + AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLDeleteObjectCommand *ACommand) { DeleteObjectCommandDone(ACommand); };
+  Command->SetDescription((Cut ? "Cut Object " : "Delete Object ") +
+                          AObject->Interface().Caption());
+  Command->OnRestore = [this](TRVLDeleteObjectCommand *ACommand) {
+    DeleteObjectCommandDone(ACommand);
+  };
   UndoRedoManager.PushCommand(Command.release());
 }
 
@@ -74,8 +80,8 @@ void TForm_Main::PushDeleteObjectPropertyCommand(PObjectProperty *AProperty, POb
   Command->Property = AProperty;
   Command->Detached = true;
   Command->SetDescription((Cut ? "Cut property " : "Delete property ") +
-                         AProperty->Interface().Caption() + " of object " +
-                         (AOwner == nullptr ? std::string() : AOwner->Interface().Caption()));
+                          AProperty->Interface().Caption() + " of object " +
+                          (AOwner == nullptr ? std::string() : AOwner->Interface().Caption()));
   Command->OnRestore = [this](TRVLDeleteObjectPropertyCommand *ACommand) {
     DeleteObjectPropertyCommandDone(ACommand);
   };
@@ -90,7 +96,8 @@ void TForm_Main::PushCreateObjectPropertyCommand(PObjectProperty *AProperty, boo
   Command->Property = AProperty;
   Command->Detached = false;
   const std::string Caption = AProperty->Interface().Caption();
-  Command->SetDescription(Paste ? "Paste property " + Caption + " onto object " +
+  Command->SetDescription(
+      Paste ? "Paste property " + Caption + " onto object " +
                   (Owner == nullptr ? std::string() : Owner->Interface().TopLevelCaption())
             : "Create property " + Caption + " for object " +
                   (Owner == nullptr ? std::string() : Owner->Interface().Caption()));
@@ -108,8 +115,8 @@ void TForm_Main::PushMoveObjectPropertyCommand(PObjectProperty *AProperty, PObje
   Command->OldOwner = OldOwner;
   PObject *Owner = AProperty->Parent();
   Command->SetDescription("Move Property " + AProperty->Interface().Caption() + " from object " +
-                         OldOwner->Interface().Caption() + " to object " +
-                         (Owner == nullptr ? std::string() : Owner->Interface().Caption()));
+                          OldOwner->Interface().Caption() + " to object " +
+                          (Owner == nullptr ? std::string() : Owner->Interface().Caption()));
   Command->OnRestore = [this](TRVLMoveObjectPropertyCommand *ACommand) {
     MoveObjectPropertyCommandDone(ACommand);
   };
@@ -122,7 +129,9 @@ void TForm_Main::RenameObject(PObject *AObject, const std::string &NewName) {
   Command->Object = AObject;
   Command->Name = AObject->Interface().Caption();
   Command->SetDescription("Rename Object " + AObject->Interface().Caption() + " as " + NewName);
-  Command->OnRestore = [this](TRVLRenameModelCommand *ACommand) { RenameObjectCommandDone(ACommand); };
+  Command->OnRestore = [this](TRVLRenameModelCommand *ACommand) {
+    RenameObjectCommandDone(ACommand);
+  };
   UndoRedoManager.PushCommand(Command.release());
 }
 

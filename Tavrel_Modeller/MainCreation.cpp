@@ -31,8 +31,8 @@ struct TCreateRow {
 };
 
 const TCreateRow CreateRows[] = {
-    {"MenuItem_MainMenu_LightSource", "Light Source", "Light Source|Create a New Light Souce Object",
-     0x30070000, true},
+    {"MenuItem_MainMenu_LightSource", "Light Source",
+     "Light Source|Create a New Light Souce Object", 0x30070000, true},
     {"MenuItem_MainMenu_LightGroup", "LightGroup", "Light Group|Create a New Light Group Object",
      0x30150000, true},
     {"MenuItem_MainMenu_Box", "Box", "Box|Create a New Box Object", 0x30250000, false},

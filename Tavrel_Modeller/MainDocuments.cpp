@@ -89,9 +89,10 @@ void AddTemplatesOf(const std::string &Folder, std::vector<std::string> &Names) 
     if (LowerCaseOf(Name) == NewSceneTemplateName)
       continue;
     const std::string Key = LowerCaseOf(Name);
-    const auto At = std::lower_bound(
-        Names.begin(), Names.end(), Key,
-        [](const std::string &Entry, const std::string &Wanted) { return LowerCaseOf(Entry) < Wanted; });
+    const auto At = std::lower_bound(Names.begin(), Names.end(), Key,
+                                     [](const std::string &Entry, const std::string &Wanted) {
+                                       return LowerCaseOf(Entry) < Wanted;
+                                     });
     if (At != Names.end() && LowerCaseOf(*At) == Key)
       continue;
     Names.insert(At, Name);
@@ -112,9 +113,7 @@ void TForm_Main::CreateDocumentComponents() {
   RVLStatusBar_Main->addPermanentWidget(ProgressBar_FileOperations);
   ProgressBar_FileOperations->hide();
 
-  auto Item = [this](const char *Name) {
-    return findChild<QAction *>(QString::fromLatin1(Name));
-  };
+  auto Item = [this](const char *Name) { return findChild<QAction *>(QString::fromLatin1(Name)); };
   auto Live = [this, &Item](const char *ItemName, const char *ButtonName,
                             const std::function<void()> &Handler) {
     if (QAction *MenuItem = Item(ItemName)) {
@@ -200,9 +199,9 @@ bool TForm_Main::FindNewSceneTemplate(std::string &Path) {
   for (const std::string &Folder : {UserTemplates, ProgramFolder + "/Templates"}) {
     if (Folder.empty())
       continue;
-    const std::string Candidate =
-        QDir(QString::fromStdString(Folder)).filePath(QString::fromLatin1(NewSceneTemplateName))
-            .toStdString();
+    const std::string Candidate = QDir(QString::fromStdString(Folder))
+                                      .filePath(QString::fromLatin1(NewSceneTemplateName))
+                                      .toStdString();
     if (IsExistingFile(Candidate)) {
       Path = Candidate;
       return true;
@@ -248,11 +247,10 @@ void TForm_Main::OpenSceneFile(std::string Path) {
   } catch (...) {
     throw std::runtime_error("An error has occurred building the recent files list");
   }
-  const std::string Extension = QFileInfo(QString::fromStdString(Path)).suffix().isEmpty()
-                                    ? std::string()
-                                    : "." + QFileInfo(QString::fromStdString(Path))
-                                                .suffix()
-                                                .toStdString();
+  const std::string Extension =
+      QFileInfo(QString::fromStdString(Path)).suffix().isEmpty()
+          ? std::string()
+          : "." + QFileInfo(QString::fromStdString(Path)).suffix().toStdString();
   // A scene file is read as a scene whatever its name (a backup, a renamed copy): its first bytes
   // say so. A ".rvl" file without them goes to the reader too, which tells the user what it is.
   if (Extension == ".rvl" || IsSignedSceneFile(Path)) {
@@ -365,9 +363,10 @@ void TForm_Main::OpenTemplate9Click(QAction *Sender) {
     return;
   std::string Path;
   try {
-    Path = QDir(QString::fromStdString(FRenderManager->GetFullyQualifiedUserDataFolder("Templates")))
-               .filePath(QString::fromStdString(Name))
-               .toStdString();
+    Path =
+        QDir(QString::fromStdString(FRenderManager->GetFullyQualifiedUserDataFolder("Templates")))
+            .filePath(QString::fromStdString(Name))
+            .toStdString();
   } catch (const PException &) {
   }
   if (!IsExistingFile(Path))

@@ -409,8 +409,8 @@ void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitm
   glShadeModel(GL_SMOOTH);
 
   if (!RenderingToBitmap) {
-    const bool Hidden = Selected != nullptr && Selected == RenderCamera &&
-                        Sender == TavrelViewer->PerspectiveView;
+    const bool Hidden =
+        Selected != nullptr && Selected == RenderCamera && Sender == TavrelViewer->PerspectiveView;
     glLineStipple(1, 0xAAAA);
     if (FTextureAxisMode) {
       glDepthFunc(GL_GREATER);
@@ -583,7 +583,8 @@ void TForm_Main::TavrelViewerCheckForObjectSelected(TRVLTavrelView *Sender, bool
     Exists = Object->Interface().AttributeSpace() != 0;
     return;
   }
-  Exists = Object != Scene() && !(Object == RenderCamera && Sender == TavrelViewer->PerspectiveView);
+  Exists =
+      Object != Scene() && !(Object == RenderCamera && Sender == TavrelViewer->PerspectiveView);
 }
 
 void TForm_Main::DrawSelectedTextureAxis(const PRenderInfo &Info) {

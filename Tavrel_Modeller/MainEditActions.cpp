@@ -98,7 +98,8 @@ TAllowedOperations AllowedEditOperations(TRVLEditFocus Focus,
         for (int I = 0; I < Parent->Interface().ChildCount(); ++I)
           if (Parent->Interface().Children(I) == Object)
             Position = I;
-      const InsertResult R = Clipboard.Object->Interface().CanInsertTo(Position, Parent->Interface());
+      const InsertResult R =
+          Clipboard.Object->Interface().CanInsertTo(Position, Parent->Interface());
       if (R.Result == irOk && Scene != nullptr && Clipboard.ObjectKeysFit(Scene->FrameCount()))
         Result.insert(aoPaste);
     }
@@ -170,8 +171,12 @@ void TForm_Main::CreateEditActions() {
   On("Action_Copy", &TForm_Main::Action_CopyExecute);
   On("Action_CopySpecial", &TForm_Main::Action_CopySpecialExecute);
   On("Action_Paste", &TForm_Main::Action_PasteExecute);
-  UndoRedoManager.OnCanUndoChange = [this](TRVLUndoRedoManager *) { UndoRedoManagerCanUndoChange(); };
-  UndoRedoManager.OnCanRedoChange = [this](TRVLUndoRedoManager *) { UndoRedoManagerCanRedoChange(); };
+  UndoRedoManager.OnCanUndoChange = [this](TRVLUndoRedoManager *) {
+    UndoRedoManagerCanUndoChange();
+  };
+  UndoRedoManager.OnCanRedoChange = [this](TRVLUndoRedoManager *) {
+    UndoRedoManagerCanRedoChange();
+  };
   for (const char *Name : ObjectDialogNames())
     if (TRVLCustomDialog *Dialog = ObjectDialog(Name))
       Dialog->OnGetLocked = [this](TRVLCustomDialog *Sender, PPersistent *Target, bool &Locked) {
@@ -369,8 +374,7 @@ void TForm_Main::ObjectTrackChanged(PObject *AObject, PTrack *ATrack) {
   // mesh, or its place in its parent; a track that went may have placed it.
   int Kind = PParameter::PInterface::pkGeometric;
   if (ATrack != nullptr) {
-    RVL_MAIN_CHECK(ATrack->Interface().Parent() != nullptr,
-                   "ATrack->Interface().Parent() != NULL");
+    RVL_MAIN_CHECK(ATrack->Interface().Parent() != nullptr, "ATrack->Interface().Parent() != NULL");
     Kind = ATrack->Interface().Parent()->Interface().ParameterKind();
   }
   if (Kind == PParameter::PInterface::pkShape)
@@ -405,7 +409,8 @@ void TForm_Main::UpdateDebugPanel() {
     Pages->addTab(General, QStringLiteral("General"));
     auto *Layout = new QVBoxLayout(General);
     auto *ClipboardGroup = new QGroupBox(QStringLiteral("Clipboard"), General);
-    auto *SelectionGroup = new QGroupBox(QStringLiteral("Selection Visualization ( Debug )"), General);
+    auto *SelectionGroup =
+        new QGroupBox(QStringLiteral("Selection Visualization ( Debug )"), General);
     Layout->addWidget(ClipboardGroup);
     Layout->addWidget(SelectionGroup);
     auto *ClipboardGrid = new QGridLayout(ClipboardGroup);
@@ -415,7 +420,8 @@ void TForm_Main::UpdateDebugPanel() {
       QGroupBox *Group = Row == 0 ? ClipboardGroup : SelectionGroup;
       QGridLayout *Grid = Row == 0 ? ClipboardGrid : SelectionGrid;
       Grid->addWidget(new QLabel(QString::fromLatin1(Entry[0]), Group), Row, 0);
-      auto *Label = new QLabel(Row == 0 ? QStringLiteral("Clipboard Unitialized") : QString(), Group);
+      auto *Label =
+          new QLabel(Row == 0 ? QStringLiteral("Clipboard Unitialized") : QString(), Group);
       Label->setObjectName(QString::fromLatin1(Entry[1]));
       Grid->addWidget(Label, Row, 1);
       ++Row;
@@ -436,7 +442,8 @@ void TForm_Main::UpdateDebugPanel() {
                    "ToolButton_Delete->Action == Action_EditDelete_Workaround");
   }
   Value("Label_DebugClipboard")
-      ->setText(Standard ? QStringLiteral("Windows Clipboard") : QStringLiteral("Tavrel Clipboard"));
+      ->setText(Standard ? QStringLiteral("Windows Clipboard")
+                         : QStringLiteral("Tavrel Clipboard"));
   PObject *Object = SelectionInfo.Object();
   Value("Label_DebugObject")
       ->setText(Object != nullptr ? QString::fromStdString(Object->Interface().Caption())
@@ -462,7 +469,8 @@ void TForm_Main::UpdateDebugPanel() {
   Value("Label_DebugSequenceIndex")->setText(QString::number(SelectionInfo.SequenceIndex()));
   Value("Label_DebugKeyIndex")->setText(QString::number(SelectionInfo.FocusedKey()));
   Value("Label_DebugDialogSelectedKey")
-      ->setText(SelectionInfo.DialogSelectedKey() ? QStringLiteral("true") : QStringLiteral("false"));
+      ->setText(SelectionInfo.DialogSelectedKey() ? QStringLiteral("true")
+                                                  : QStringLiteral("false"));
   Value("Label_DebugSelectionTarget")
       ->setText(QString::fromLatin1(
           TRVLObjectsSelectionInfo::SelectionTargetName(SelectionInfo.SelectionTarget())));

@@ -124,7 +124,7 @@ void TForm_Main::Action_FreeDependenciesAndDeleteExecute(QObject *) {
   std::set<PItem *> Observers;
   Object->Interface().LoadObserversRecord(Observers);
   TRVLUndoGroupGuard Group(UndoRedoManager,
-                          "Clear Dependencies and Delete Object " + Object->Interface().Caption());
+                           "Clear Dependencies and Delete Object " + Object->Interface().Caption());
   for (PItem *Observer : Observers) {
     const PInterfaceInfo &Info = Observer->Interface().Info();
     if (TRVLCustomPopupDialog *Popup = Info.PopupDialog())

@@ -157,7 +157,8 @@ void TForm_Main::Action_PasteExecute(QObject *) {
     RVL_MAIN_CHECK(MySequence != nullptr, "MySequence != NULL");
     if (Clipboard.KeyCount() == 1) {
       PKey *Held = Clipboard.KeyPairs(0).second;
-      const InsertResult R = Held->Interface()->CanInsertTo(FSelectedFrame, *MySequence->Interface());
+      const InsertResult R =
+          Held->Interface()->CanInsertTo(FSelectedFrame, *MySequence->Interface());
       RVL_MAIN_CHECK(R.Result == irOk, "R.Result == RVL::irOk");
       PKey *MyKey = Held->Clone();
       MyKey->Interface()->InsertTo(R.Index, *MySequence->Interface());
@@ -172,8 +173,9 @@ void TForm_Main::Action_PasteExecute(QObject *) {
     RVL_MAIN_CHECK(SelectionInfo.TrackIndex() >= 0, "SelectionInfo.TrackIndex >=0");
     GetObjectTracks(Object->Interface(), SelectionInfo.TracksVector);
     PTrack *MyTrack = SelectionInfo.TracksVector.at(SelectionInfo.TrackIndex());
-    RVL_MAIN_CHECK(Clipboard.Sequence->Interface()->CanInsertTo(MyTrack->Interface()) == irOk,
-                   "Clipboard.Sequence->Interface().CanInsertTo( MyTrack->Interface() )==RVL::irOk");
+    RVL_MAIN_CHECK(
+        Clipboard.Sequence->Interface()->CanInsertTo(MyTrack->Interface()) == irOk,
+        "Clipboard.Sequence->Interface().CanInsertTo( MyTrack->Interface() )==RVL::irOk");
     PSequence *MySequence = Clipboard.Sequence->Clone();
     MySequence->Interface()->InsertTo(MyTrack->Interface());
     TimeLine->InsertSequence(MySequence, Object, true);

@@ -81,19 +81,22 @@ void TForm_Main::CreateItemsMenu() {
   Menu->addMenu(MenuItem_ItemsMenu_Properties);
   MenuItem_ItemsMenu_EditPropertySeparator =
       Separator(Menu, "MenuItem_ItemsMenu_EditPropertySeparator");
-  MenuItem_ItemsMenu_Edit = NamedItem(Menu, "MenuItem_ItemsMenu_Edit", QStringLiteral("Edit Property"),
-                                      QStringLiteral("Edit the Selected Property"));
-  connect(MenuItem_ItemsMenu_Edit, &QAction::triggered, this, [this] { VirtualDrawTree_MainDblClick(); });
+  MenuItem_ItemsMenu_Edit =
+      NamedItem(Menu, "MenuItem_ItemsMenu_Edit", QStringLiteral("Edit Property"),
+                QStringLiteral("Edit the Selected Property"));
+  connect(MenuItem_ItemsMenu_Edit, &QAction::triggered, this,
+          [this] { VirtualDrawTree_MainDblClick(); });
   MenuItem_ItemsMenu_VerbsSeparator = Separator(Menu, "MenuItem_ItemsMenu_VerbsSeparator");
   MenuItem_ItemsMenu_Dependencies = new QMenu(QStringLiteral("Dependencies"), Menu);
   MenuItem_ItemsMenu_Dependencies->setObjectName(QStringLiteral("MenuItem_ItemsMenu_Dependencies"));
   Menu->addMenu(MenuItem_ItemsMenu_Dependencies);
   MenuItem_ItemsMenu_ReferencedBy =
       NamedItem(MenuItem_ItemsMenu_Dependencies, "MenuItem_ItemsMenu_ReferencedBy",
-                QStringLiteral("Referenced by..."), QStringLiteral("List Items Referencing the Selected Object"));
-  MenuItem_ItemsMenu_Referencing =
-      NamedItem(MenuItem_ItemsMenu_Dependencies, "MenuItem_ItemsMenu_Referencing",
-                QStringLiteral("Referencing..."), QStringLiteral("List Items Referenced by Selected Object"));
+                QStringLiteral("Referenced by..."),
+                QStringLiteral("List Items Referencing the Selected Object"));
+  MenuItem_ItemsMenu_Referencing = NamedItem(
+      MenuItem_ItemsMenu_Dependencies, "MenuItem_ItemsMenu_Referencing",
+      QStringLiteral("Referencing..."), QStringLiteral("List Items Referenced by Selected Object"));
   connect(MenuItem_ItemsMenu_Dependencies, &QMenu::aboutToShow, this,
           [this] { MenuItem_ItemsMenu_DependenciesClick(); });
   connect(MenuItem_ItemsMenu_ReferencedBy, &QAction::triggered, this,
@@ -116,7 +119,8 @@ void TForm_Main::CreateItemsMenu() {
                     QStringLiteral("Collapse the Children of the Selected Node")),
           &QAction::triggered, this, [this] { MenuItem_ItemsMenu_CollapseAllChildrenClick(); });
   connect(NamedItem(MenuItem_ItemsMenu_Collapse, "MenuItem_ItemsMenu_CollapseAllNodes",
-                    QStringLiteral("All Nodes"), QStringLiteral("Collapse All the Nodes in the Tree")),
+                    QStringLiteral("All Nodes"),
+                    QStringLiteral("Collapse All the Nodes in the Tree")),
           &QAction::triggered, this, [this] { MenuItem_ItemsMenu_CollapseAllNodesClick(); });
   MenuItem_ItemsMenu_Expand = new QMenu(QStringLiteral("Expand"), Menu);
   MenuItem_ItemsMenu_Expand->setObjectName(QStringLiteral("MenuItem_ItemsMenu_Expand"));
@@ -129,11 +133,13 @@ void TForm_Main::CreateItemsMenu() {
                     QStringLiteral("Expand the Children of the Selected Node")),
           &QAction::triggered, this, [this] { MenuItem_ItemsMenu_ExpandAllChildrenClick(); });
   connect(NamedItem(MenuItem_ItemsMenu_Expand, "MenuItem_ItemsMenu_ExpandAllNodes",
-                    QStringLiteral("All Nodes"), QStringLiteral("Expand All the Nodes in the Tree")),
+                    QStringLiteral("All Nodes"),
+                    QStringLiteral("Expand All the Nodes in the Tree")),
           &QAction::triggered, this, [this] { MenuItem_ItemsMenu_ExpandAllNodesClick(); });
   Separator(Menu, "MenuItem_ItemsMenu_RenameSeparator");
-  MenuItem_ItemsMenu_Rename = NamedItem(Menu, "MenuItem_ItemsMenu_Rename", QStringLiteral("Rename..."),
-                                        QStringLiteral("Rename the Selected Object"));
+  MenuItem_ItemsMenu_Rename =
+      NamedItem(Menu, "MenuItem_ItemsMenu_Rename", QStringLiteral("Rename..."),
+                QStringLiteral("Rename the Selected Object"));
   connect(MenuItem_ItemsMenu_Rename, &QAction::triggered, this, [this] { Action_RenameExecute(); });
   Separator(Menu, "MenuItem_ItemsMenu_EditSeparator");
   // Wired here, with the menu: the render components are made before the menu exists.
@@ -142,13 +148,13 @@ void TForm_Main::CreateItemsMenu() {
                     QStringLiteral("Inspect the POV-Ray SDL Script for the Selected Object")),
           &QAction::triggered, this, [this] { MenuItem_ItemsMenu_InspectScriptClick(); });
   Separator(Menu, "MenuItem_ItemsMenu_InspectSeparator");
-  const char *Edits[][2] = {{"MenuItem_ItemsMenu_Cut", "Action_Cut"},
-                            {"MenuItem_ItemsMenu_Copy", "Action_Copy"},
-                            {"MenuItem_ItemsMenu_CopySpecial", "Action_CopySpecial"},
-                            {"MenuItem_ItemsMenu_Paste", "Action_Paste"},
-                            {"MenuItem_ItemsMenu_Delete", "Action_Delete"},
-                            {"MenuItem_ItemsMenu_FreeDependenciesAndDelete",
-                             "Action_FreeDependenciesAndDelete"}};
+  const char *Edits[][2] = {
+      {"MenuItem_ItemsMenu_Cut", "Action_Cut"},
+      {"MenuItem_ItemsMenu_Copy", "Action_Copy"},
+      {"MenuItem_ItemsMenu_CopySpecial", "Action_CopySpecial"},
+      {"MenuItem_ItemsMenu_Paste", "Action_Paste"},
+      {"MenuItem_ItemsMenu_Delete", "Action_Delete"},
+      {"MenuItem_ItemsMenu_FreeDependenciesAndDelete", "Action_FreeDependenciesAndDelete"}};
   for (const auto &Row : Edits) {
     QAction *Target = Action(Row[1]);
     if (Target == nullptr)
@@ -156,7 +162,8 @@ void TForm_Main::CreateItemsMenu() {
     QAction *Item = Menu->addAction(Target->text());
     Item->setObjectName(QString::fromLatin1(Row[0]));
     Item->setEnabled(Target->isEnabled());
-    connect(Target, &QAction::changed, Item, [Item, Target] { Item->setEnabled(Target->isEnabled()); });
+    connect(Target, &QAction::changed, Item,
+            [Item, Target] { Item->setEnabled(Target->isEnabled()); });
     connect(Item, &QAction::triggered, Target, [Target] { Target->trigger(); });
   }
   connect(PopupMenu_ItemsMenu, &QMenu::aboutToShow, this, [this] { PopupMenu_ItemsMenuPopup(); });
@@ -180,8 +187,8 @@ QMenu *TForm_Main::VirtualDrawTree_MainGetPopupMenu(const QPoint &P) {
     LoadPropertyVerbsMenu(Verbs, Interface);
     MenuItem_ItemsMenu_VerbsSeparator->setVisible(
         MenuItem_ItemsMenu_Properties->menuAction()->isVisible());
-    InsertObjectVerbsMenuItems(MenuItem_ItemsMenu_TopSeparator, PopupMenu_ItemsMenu, Verbs.ItemVerbs,
-                               PFactories::Factories().ModelFactories(), Interface,
+    InsertObjectVerbsMenuItems(MenuItem_ItemsMenu_TopSeparator, PopupMenu_ItemsMenu,
+                               Verbs.ItemVerbs, PFactories::Factories().ModelFactories(), Interface,
                                PngImageList_Manager16,
                                [this](QAction *Sender) { CreateObjectMenuItemClick(Sender); });
     MenuItem_ItemsMenu_Edit->setVisible(false);
@@ -204,7 +211,9 @@ QMenu *TForm_Main::VirtualDrawTree_MainGetPopupMenu(const QPoint &P) {
   return PopupMenu_ItemsMenu;
 }
 
-void TForm_Main::PopupMenu_ItemsMenuPopup() { RefreshPropertyNode(VirtualDrawTree_Main->currentIndex()); }
+void TForm_Main::PopupMenu_ItemsMenuPopup() {
+  RefreshPropertyNode(VirtualDrawTree_Main->currentIndex());
+}
 
 void TForm_Main::LoadPropertyVerbsMenu(PObjectVerbs &AVerbs, PObject::PInterface &Interface) {
   MenuItem_ItemsMenu_Properties->clear();
@@ -223,9 +232,10 @@ void TForm_Main::LoadPropertyVerbsMenu(PObjectVerbs &AVerbs, PObject::PInterface
     QAction *Item = MenuItem_ItemsMenu_Properties->addAction(QString::fromStdString(Verb.Name));
     connect(Item, &QAction::triggered, this, [this, Item] { InsertPropertyVerbClick(Item); });
     Item->setEnabled(Interface.GetVerbStatus(Verb.Name));
-    const int Image = Verb.PluginIdentifier.empty()
-                          ? Registry.ObjectPropertyFactories().GetImageIndex(Verb.Id)
-                          : Registry.ObjectPropertyPluginFactories().GetImageIndex(Verb.PluginIdentifier);
+    const int Image =
+        Verb.PluginIdentifier.empty()
+            ? Registry.ObjectPropertyFactories().GetImageIndex(Verb.Id)
+            : Registry.ObjectPropertyPluginFactories().GetImageIndex(Verb.PluginIdentifier);
     Item->setIcon(ImageOf(PngImageList_Manager16, Image));
   }
 }

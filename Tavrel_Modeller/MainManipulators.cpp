@@ -120,7 +120,8 @@ void TForm_Main::CreateManipulatorTools() {
     Button->setEnabled(true);
     SetGlyph(Button, TRVLGlyphList::Manipulators, Tool.Image);
     Group->addButton(Button);
-    connect(Button, &QToolButton::clicked, this, [this, Button] { ToolButton_Translate_Click(Button); });
+    connect(Button, &QToolButton::clicked, this,
+            [this, Button] { ToolButton_Translate_Click(Button); });
     connect(ToolAction, &QAction::triggered, this,
             [this, Button] { ToolButton_Translate_Click(Button); });
   }
@@ -130,7 +131,8 @@ void TForm_Main::CreateManipulatorTools() {
   TextureAxis->removeAction(Toggle);
   TextureAxis->setEnabled(true);
   SetGlyph(TextureAxis, TRVLGlyphList::Manipulators, TextureAxisOffImage);
-  connect(TextureAxis, &QToolButton::clicked, this, [this] { ToolButton_TextureAxisObjectClick(); });
+  connect(TextureAxis, &QToolButton::clicked, this,
+          [this] { ToolButton_TextureAxisObjectClick(); });
   connect(Toggle, &QAction::triggered, this, [this] { ToolButton_TextureAxisObjectClick(); });
   PopupMenu_ViewsMenu = new QMenu(this);
   PopupMenu_ViewsMenu->setObjectName(QStringLiteral("PopupMenu_ViewsMenu"));
@@ -276,7 +278,7 @@ void TForm_Main::ToolButton_TextureAxisObjectClick() {
 }
 
 void TForm_Main::RVLTextureAxisTransformDialog_ModellerGetTextureAxisVisibility(TRVLCustomDialog *,
-                                                                               bool &Visible) {
+                                                                                bool &Visible) {
   Visible = FTextureAxisMode;
 }
 
@@ -307,9 +309,9 @@ void TForm_Main::TavrelViewerStartEditing(TRVLTavrelView *) {
   const bool Drags = DragModeOf(Mode, DragMode);
   // A translation starts at the picked path key's frame; the inverse-kinematics target has no
   // axis to keep to.
-  const int Frame =
-      Mode == oemTranslate && SelectionInfo.PathKeyFrame() >= 0 ? SelectionInfo.PathKeyFrame()
-                                                                 : SceneFrame;
+  const int Frame = Mode == oemTranslate && SelectionInfo.PathKeyFrame() >= 0
+                        ? SelectionInfo.PathKeyFrame()
+                        : SceneFrame;
   if (Mode == oemIk)
     Constraint = mecNone;
   if (FTextureAxisMode) {

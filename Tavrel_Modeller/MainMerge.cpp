@@ -23,9 +23,7 @@
 namespace RVL {
 namespace {
 
-void FailMergeCheck(const std::string &Text, int Line) {
-  FailCheck(Text.c_str(), __FILE__, Line);
-}
+void FailMergeCheck(const std::string &Text, int Line) { FailCheck(Text.c_str(), __FILE__, Line); }
 
 // One attribute list of the command into the current scene's collection of that name.
 template <class Collection, class List>
@@ -55,8 +53,8 @@ void UnmergeAttributeList(Collection &From, List &Items, const char *Name) {
     if ((*It)->Parent() == nullptr)
       FailMergeCheck("(*It)->Parent() != NULL", __LINE__);
     if (From.Count() == 0 || *It != From[From.Count() - 1])
-      FailMergeCheck(std::string("(*It) == Scene->Attributes.") + Name +
-                         "[Scene->Attributes." + Name + ".Count()-1]",
+      FailMergeCheck(std::string("(*It) == Scene->Attributes.") + Name + "[Scene->Attributes." +
+                         Name + ".Count()-1]",
                      __LINE__);
     if (Form_MaterialEditor != nullptr)
       Form_MaterialEditor->DeleteItemNode(*It);

@@ -14,10 +14,10 @@
 namespace RVL {
 
 void TForm_Main::ConnectModelDialogs() {
-  for (const char *Name : {"RVLModelColorDialog_Modeller", "RVLBlobDialog_Modeller",
-                           "RVLCSGDialog_Modeller", "RVLCustomReferenceDialog_Modeller",
-                           "RVLReferenceArrayDialog_Modeller",
-                           "RVLReferenceArrayOffsetsDialog_Modeller"}) {
+  for (const char *Name :
+       {"RVLModelColorDialog_Modeller", "RVLBlobDialog_Modeller", "RVLCSGDialog_Modeller",
+        "RVLCustomReferenceDialog_Modeller", "RVLReferenceArrayDialog_Modeller",
+        "RVLReferenceArrayOffsetsDialog_Modeller"}) {
     auto *Dialog = dynamic_cast<TRVLCustomObjectDialog *>(ObjectDialog(Name));
     if (Dialog == nullptr)
       continue;
@@ -26,8 +26,8 @@ void TForm_Main::ConnectModelDialogs() {
     };
     ConnectKeyNotices(*Dialog);
   }
-  if (auto *Color = dynamic_cast<TRVLModelColorDialog *>(
-          ObjectDialog("RVLModelColorDialog_Modeller")))
+  if (auto *Color =
+          dynamic_cast<TRVLModelColorDialog *>(ObjectDialog("RVLModelColorDialog_Modeller")))
     Color->OnRequestLayerEdition = [this](PLayer *Layer) { ModelColorRequestLayerEdition(Layer); };
 }
 

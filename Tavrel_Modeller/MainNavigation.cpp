@@ -107,7 +107,8 @@ void TForm_Main::MenuItem_ItemsMenu_ReferencingClick() {
   PObject *Object = SelectionInfo.Object();
   RVL_MAIN_CHECK(Object != nullptr, "SelectionInfo.Object != NULL");
   TForm_Referencing Form(this);
-  Form.setWindowTitle(QString::fromStdString("Objects referenced by " + Object->Interface().Caption()));
+  Form.setWindowTitle(
+      QString::fromStdString("Objects referenced by " + Object->Interface().Caption()));
   FReferencedItems.clear();
   Object->LoadSubjectsRecord(FReferencedItems);
   ShowReferencesWindow(Form, FReferencedItems, Object);
@@ -117,7 +118,8 @@ void TForm_Main::MenuItem_ItemsMenu_ReferencedByClick() {
   PObject *Object = SelectionInfo.Object();
   RVL_MAIN_CHECK(Object != nullptr, "SelectionInfo.Object != NULL");
   TForm_ReferencedBy Form(this);
-  Form.setWindowTitle(QString::fromStdString("Objects referencing " + Object->Interface().Caption()));
+  Form.setWindowTitle(
+      QString::fromStdString("Objects referencing " + Object->Interface().Caption()));
   FReferencingItems.clear();
   Object->Interface().LoadObserversRecord(FReferencingItems);
   ShowReferencesWindow(Form, FReferencingItems, Object);
@@ -134,7 +136,9 @@ void TForm_Main::ShowReferencesWindow(TRVLItemsListForm &Form, std::set<PItem *>
     show();
     activateWindow();
   };
-  Form.OnOpticalSelectionRequest = [this](POptical *Selected) { OpticalSelectionRequest(Selected); };
+  Form.OnOpticalSelectionRequest = [this](POptical *Selected) {
+    OpticalSelectionRequest(Selected);
+  };
   if (OnShowReferencesWindow)
     OnShowReferencesWindow(Form);
   else

@@ -22,8 +22,8 @@ void TForm_Main::MenuItem_MainMenu_ObjectsBarClick() {
     Form_ObjectCreationBar->adjustSize();
     // Its corner at the mouse, kept on the screen and off the menu bar (a bar asked for from the
     // keyboard may find the mouse anywhere).
-    PlaceWindow(Form_ObjectCreationBar,
-                QRect(QCursor::pos(), Form_ObjectCreationBar->size()), this);
+    PlaceWindow(Form_ObjectCreationBar, QRect(QCursor::pos(), Form_ObjectCreationBar->size()),
+                this);
   }
   Form_ObjectCreationBar->show();
 }

@@ -28,7 +28,9 @@ void TForm_Main::WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine) {
   TimeLine->OnObjectTrackChanged = [this](PObject *AObject, PTrack *ATrack) {
     ObjectTrackChanged(AObject, ATrack);
   };
-  TimeLine->OnRefreshObjectTracks = [this](PObject *AObject) { RefreshObjectTracks(AObject, nullptr); };
+  TimeLine->OnRefreshObjectTracks = [this](PObject *AObject) {
+    RefreshObjectTracks(AObject, nullptr);
+  };
   TimeLine->OnFindItemNode = [this, TimeLine](PObject *AObject) {
     return FindItemNode(TimeLine->VirtualDrawTree_TimeLine_Objects, AObject);
   };
@@ -81,7 +83,8 @@ void TForm_Main::CreateObjectsTimeLineActions() {
   Select->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F11));
   Select->setShortcutContext(Qt::WindowShortcut);
   addAction(Select);
-  connect(Select, &QAction::triggered, this, [this, Select] { Action_TimeLine_SelecteExecute(Select); });
+  connect(Select, &QAction::triggered, this,
+          [this, Select] { Action_TimeLine_SelecteExecute(Select); });
 }
 
 void TForm_Main::Action_TimeLine_SelecteExecute(QObject *) {

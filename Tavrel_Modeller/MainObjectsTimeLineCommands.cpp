@@ -23,8 +23,12 @@ void TForm_Main::WireObjectsTimeLineCommands(TForm_ObjectsTimeLine *TimeLine) {
     OpticalSelectionRequest(Attribute);
   };
   TimeLine->OnShowReferencesWindow = [this](TRVLItemsListForm &Form, std::set<PItem *> &Items,
-                                            PItem *Item) { ShowReferencesWindow(Form, Items, Item); };
-  TimeLine->OnHelpCommand = [this](int Command, int Data) { return DialogHelpCommand(Command, Data); };
+                                            PItem *Item) {
+    ShowReferencesWindow(Form, Items, Item);
+  };
+  TimeLine->OnHelpCommand = [this](int Command, int Data) {
+    return DialogHelpCommand(Command, Data);
+  };
   TimeLine->OnShowMaterialEditor = [this] { ShowMaterialEditor(); };
   TimeLine->OnAbout = [this] { Action_AboutExecute(nullptr); };
   TimeLine->OnOptions = [this] { MenuItem_OptionsClick(); };

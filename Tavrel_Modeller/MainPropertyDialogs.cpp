@@ -39,9 +39,7 @@ const TPropertyDialogRow PropertyDialogRows[] = {
     {"RVLLightDialog_Modeller", "Light Dialog",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightDialog(Owner); }},
     {"RVLLightGeometryDialog_Modeller", "Light Source Geometry",
-     [](QObject *Owner) -> TRVLCustomObjectDialog * {
-       return new TRVLLightGeometryDialog(Owner);
-     }},
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightGeometryDialog(Owner); }},
     {"RVLCameraDialog_Modeller", "Camera",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLCameraDialog(Owner); }},
     {"RVLBackgroundDialog_Modeller", "Background",

@@ -53,7 +53,8 @@ void TForm_Main::CreateRenderComponents() {
   }
   QAction *Window = Action("Action_RenderWindow");
   Window->setEnabled(true);
-  connect(Window, &QAction::triggered, this, [this, Window] { Action_RenderWindowExecute(Window); });
+  connect(Window, &QAction::triggered, this,
+          [this, Window] { Action_RenderWindowExecute(Window); });
 
   if (QToolButton *Pov = ToolButton("ToolButton_POV")) {
     Pov->setEnabled(true);

@@ -64,7 +64,8 @@ const TRoutedTool RoutedTools[] = {
      &TRVLModelerToolsShortcutsOptions::Scale},
     {"Action_ScaleAxisManipulator", "ToolButton_ScaleAxis", "Scaling Axis Manipulator",
      &TRVLModelerToolsShortcutsOptions::RotateScaleAxis},
-    {"Action_IkManipulator", "ToolButton_Ik", "IK Manipulator", &TRVLModelerToolsShortcutsOptions::Ik},
+    {"Action_IkManipulator", "ToolButton_Ik", "IK Manipulator",
+     &TRVLModelerToolsShortcutsOptions::Ik},
     {"Action_CameraZoomDynamic", "ToolButton_ZoomDynamic", "Zoom Dynamic",
      &TRVLModelerToolsShortcutsOptions::ZoomDynamic},
     {"Action_CameraZoomTarget", "ToolButton_ZoomTarget", "Zoom To Target Window",
@@ -72,7 +73,8 @@ const TRoutedTool RoutedTools[] = {
     {"Action_CameraPan", "ToolButton_Pan", "Camera Pan", &TRVLModelerToolsShortcutsOptions::Pan},
     {"Action_CameraDolly", "ToolButton_Dolly", "Camera Dolly",
      &TRVLModelerToolsShortcutsOptions::Dolly},
-    {"Action_CameraRoll", "ToolButton_Roll", "Camera Roll", &TRVLModelerToolsShortcutsOptions::Roll},
+    {"Action_CameraRoll", "ToolButton_Roll", "Camera Roll",
+     &TRVLModelerToolsShortcutsOptions::Roll},
     {"Action_CameraOrbit", "ToolButton_Orbit", "Camera Orbit",
      &TRVLModelerToolsShortcutsOptions::Orbit},
     {"Action_CameraRotate", "ToolButton_CameraRotate", "Camera Rotate",
@@ -303,8 +305,8 @@ void TForm_Main::CreateRoutingComponents() {
     Action("Action_EditCut")->setEnabled(Select && !F.ReadOnly());
     Action("Action_EditCopy")->setEnabled(Select);
     Action("Action_EditDelete_Workaround")->setEnabled(Select && !F.ReadOnly());
-    Action("Action_EditPaste")->setEnabled(F.Any() && !F.ReadOnly() &&
-                                           !QApplication::clipboard()->text().isEmpty());
+    Action("Action_EditPaste")
+        ->setEnabled(F.Any() && !F.ReadOnly() && !QApplication::clipboard()->text().isEmpty());
   };
   connect(qApp, &QApplication::focusChanged, this, [this, UpdateStandard](QWidget *, QWidget *Now) {
     UpdateStandard();
@@ -403,7 +405,8 @@ void TForm_Main::UpdateToolHints() {
       QString Hint = QString::fromLatin1(Tool.Hint);
       if (Live)
         Hint += QStringLiteral(" (") +
-                QString::fromStdString(TRVLModelerToolsShortcutsOptions::Description((Keys.*Tool.Key)())) +
+                QString::fromStdString(
+                    TRVLModelerToolsShortcutsOptions::Description((Keys.*Tool.Key)())) +
                 QLatin1Char(')');
       if (QToolButton *Button = ToolButton(Tool.Button))
         Button->setToolTip(Hint);
@@ -416,7 +419,8 @@ void TForm_Main::UpdateToolHints() {
   bool AllStandard = true;
   for (const TEditRoute &Route : EditRoutes) {
     auto *Item = findChild<QAction *>(QString::fromLatin1(Route.MenuItem));
-    AllStandard = AllStandard && Item != nullptr && CarriedBy(*this, Item) == Action(Route.Standard);
+    AllStandard =
+        AllStandard && Item != nullptr && CarriedBy(*this, Item) == Action(Route.Standard);
   }
   if (!AllStandard)
     return;

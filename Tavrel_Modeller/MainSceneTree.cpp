@@ -97,10 +97,10 @@ void TForm_Main::CreateSceneEditing() {
     Navigator->addWidget(Button);
     return Button;
   };
-  ToolButton_Backward = NavigatorButton("ToolButton_Backward", QStringLiteral("<"),
-                                        QStringLiteral("Back|Go Back"));
-  ToolButton_Upward = NavigatorButton("ToolButton_Upward", QStringLiteral("^"),
-                                      QStringLiteral("Up|Select Parent"));
+  ToolButton_Backward =
+      NavigatorButton("ToolButton_Backward", QStringLiteral("<"), QStringLiteral("Back|Go Back"));
+  ToolButton_Upward =
+      NavigatorButton("ToolButton_Upward", QStringLiteral("^"), QStringLiteral("Up|Select Parent"));
   ToolButton_Forward = NavigatorButton("ToolButton_Forward", QStringLiteral(">"),
                                        QStringLiteral("Forward|Go Forward"));
   ToolButton_Target = NavigatorButton("ToolButton_Target", QStringLiteral("T"),
@@ -358,10 +358,9 @@ void TForm_Main::VirtualDrawTree_MainFocusChanging(const TNode &OldNode, const T
       ToolButton_Upward->setEnabled(false);
     }
     Message_Label->setText(
-        Object != nullptr
-            ? QString::fromStdString(Object->Interface().Caption() + " " +
-                                     std::to_string(Object->Interface().ChildCount()))
-            : QStringLiteral("SelectionInfo.Object == NULL "));
+        Object != nullptr ? QString::fromStdString(Object->Interface().Caption() + " " +
+                                                   std::to_string(Object->Interface().ChildCount()))
+                          : QStringLiteral("SelectionInfo.Object == NULL "));
     PObject *Old = NodeItem(OldNode);
     UpdateDialogsPanel(Old == nullptr ? nullptr : &Old->Interface(),
                        Object == nullptr ? nullptr : &Object->Interface());

@@ -12,13 +12,13 @@
 namespace RVL {
 
 void TForm_Main::ConnectShapeDialogs() {
-  for (const char *Name : {"RVLShapeDialog_Modeller", "RVLBlobComponentDialog_Modeller",
-                           "RVLShapeModifierDialog_Modeller",
-                           "RVLMeshDialog_Modeller", "RVLMeshTwoDialog_Modeller",
-                           "RVLTextDialog_Modeller", "RVLBicubicBezierPatchDialog_Modeller",
-                           "RVLTriangleDialog_Modeller", "RVLSmoothTriangleDialog_Modeller",
-                           "RVLRevolutionSolidDialog_Modeller", "RVLLatheDialog_Modeller",
-                           "RVLSorDialog_Modeller", "RVLSphereSweepDialog_Modeller"}) {
+  for (const char *Name :
+       {"RVLShapeDialog_Modeller", "RVLBlobComponentDialog_Modeller",
+        "RVLShapeModifierDialog_Modeller", "RVLMeshDialog_Modeller", "RVLMeshTwoDialog_Modeller",
+        "RVLTextDialog_Modeller", "RVLBicubicBezierPatchDialog_Modeller",
+        "RVLTriangleDialog_Modeller", "RVLSmoothTriangleDialog_Modeller",
+        "RVLRevolutionSolidDialog_Modeller", "RVLLatheDialog_Modeller", "RVLSorDialog_Modeller",
+        "RVLSphereSweepDialog_Modeller"}) {
     auto *Dialog = dynamic_cast<TRVLCustomObjectDialog *>(ObjectDialog(Name));
     if (Dialog == nullptr)
       continue;

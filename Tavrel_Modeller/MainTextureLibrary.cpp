@@ -19,7 +19,8 @@ namespace {
 // Appends each item of the list to the collection, in list order, through the kernel's own
 // insertion (which names it uniquely), and gives it its material-editor node.
 template <class Item, class Collection>
-void AppendLibraryItems(const std::vector<Item *> &Items, Collection &Target, const char *IndexCheck) {
+void AppendLibraryItems(const std::vector<Item *> &Items, Collection &Target,
+                        const char *IndexCheck) {
   for (Item *It : Items) {
     RVL_MAIN_CHECK(It->Scene() == nullptr, "(*It)->Scene() == NULL");
     RVL_MAIN_CHECK(It->Parent() == nullptr, "(*It)->Parent() == NULL");
@@ -35,7 +36,8 @@ void AppendLibraryItems(const std::vector<Item *> &Items, Collection &Target, co
 
 // Takes the items out of the collection, last first; each must be the collection's last item.
 template <class Item, class Collection>
-void TakeOutLibraryItems(const std::vector<Item *> &Items, Collection &Target, const char *LastCheck) {
+void TakeOutLibraryItems(const std::vector<Item *> &Items, Collection &Target,
+                         const char *LastCheck) {
   for (auto It = Items.rbegin(); It != Items.rend(); ++It) {
     RVL_MAIN_CHECK((*It)->Scene() != nullptr, "(*It)->Scene() != NULL");
     RVL_MAIN_CHECK((*It)->Parent() != nullptr, "(*It)->Parent() != NULL");

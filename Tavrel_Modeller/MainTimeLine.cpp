@@ -62,12 +62,14 @@ void TForm_Main::CreateTimeLinePanel(QWidget *Parent) {
   VirtualDrawTree_TimeLine->OnResize = [this] { VirtualDrawTree_TimeLineResize(); };
   VirtualDrawTree_TimeLine->OnScroll = [this](int) { VirtualDrawTree_TimeLineResize(); };
   // The scanners lie over the tree, each a child of the panel.
-  RVLTimeLineScanner_FrameOnEdition = MakeTimeLineScanner(
-      Panel_ObjectTracksBackground, "RVLTimeLineScanner_FrameOnEdition", 7, 120, QColor(0, 128, 0), 20);
+  RVLTimeLineScanner_FrameOnEdition =
+      MakeTimeLineScanner(Panel_ObjectTracksBackground, "RVLTimeLineScanner_FrameOnEdition", 7, 120,
+                          QColor(0, 128, 0), 20);
   RVLTimeLineScanner_FrameOnEdition->setCursor(Qt::SizeHorCursor);
   RVLTimeLineScanner_FrameOnEdition->show();
-  RVLTimeLineScanner_SelectedFrame = MakeTimeLineScanner(
-      Panel_ObjectTracksBackground, "RVLTimeLineScanner_SelectedFrame", 5, 28, QColor(0, 0, 128), 14);
+  RVLTimeLineScanner_SelectedFrame =
+      MakeTimeLineScanner(Panel_ObjectTracksBackground, "RVLTimeLineScanner_SelectedFrame", 5, 28,
+                          QColor(0, 0, 128), 14);
   RVLTimeLineScanner_SelectedFrame->SetHeaderTransparent(true);
   RVLTimeLineScanner_FirstSelectedKey =
       MakeTimeLineScanner(Panel_ObjectTracksBackground, "RVLTimeLineScanner_FirstSelectedKey", 7,

@@ -66,7 +66,7 @@ TRVLCustomObjectDialog *TForm_Main::CreateTransformDialog(const char *Name) {
     Dialog = new TRVLTextureAxisTransformDialog(this);
   if (Dialog != nullptr)
     Dialog->Caption = std::strcmp(Name, TextureAxisName) == 0 ? QStringLiteral("Texture Axis")
-                                                                : QStringLiteral("Transform");
+                                                              : QStringLiteral("Transform");
   return Dialog;
 }
 

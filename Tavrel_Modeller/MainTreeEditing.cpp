@@ -40,13 +40,12 @@ bool TForm_Main::VirtualDrawTree_MainDragOver(TRVLSceneTreeView *Sender, const T
   PObject *Dragged = NodeItem(Sender->currentIndex());
   PObjectProperty *Property =
       SelectionInfo.PropertyIndex() >= 0 ? SelectionInfo.Property() : nullptr;
-  return SceneTreeDropAccepted(Dragged, Property, Sender == VirtualDrawTree_Main,
-                               NodeItem(Target), Mode);
+  return SceneTreeDropAccepted(Dragged, Property, Sender == VirtualDrawTree_Main, NodeItem(Target),
+                               Mode);
 }
 
-void TForm_Main::VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender,
-                                              TRVLSceneTreeView *Source, const TNode &Target,
-                                              TRVLDropMode Mode) {
+void TForm_Main::VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender, TRVLSceneTreeView *Source,
+                                              const TNode &Target, TRVLDropMode Mode) {
   if (Source != Sender || Sender == nullptr || !Target.isValid())
     return;
   const TNode Focused = Sender->currentIndex();
@@ -159,9 +158,13 @@ void RemoveFocusedItem(TForm_Main &Main, QAbstractScrollArea *ATree, bool Cut) {
 
 } // namespace
 
-void TForm_Main::DeleteSelectedItem(QAbstractScrollArea *ATree) { RemoveFocusedItem(*this, ATree, false); }
+void TForm_Main::DeleteSelectedItem(QAbstractScrollArea *ATree) {
+  RemoveFocusedItem(*this, ATree, false);
+}
 
-void TForm_Main::CutSelectedItem(QAbstractScrollArea *ATree) { RemoveFocusedItem(*this, ATree, true); }
+void TForm_Main::CutSelectedItem(QAbstractScrollArea *ATree) {
+  RemoveFocusedItem(*this, ATree, true);
+}
 
 void TForm_Main::MakeUniqueNames(PObject *AObject, bool UseClassName, bool ForceNumber, bool Trim,
                                  bool TrimOnlyIfUsed) {

@@ -115,9 +115,8 @@ void TForm_Main::WireViewerSceneEditing() {
       });
   }
   if (QAction *Reset = Action("Action_ResetCameraTools"))
-    connect(Reset, &QAction::triggered, this, [this] {
-      TavrelViewer->SetViewEditionMode(vemNone);
-    });
+    connect(Reset, &QAction::triggered, this,
+            [this] { TavrelViewer->SetViewEditionMode(vemNone); });
 }
 
 void TForm_Main::TavrelViewerGetRenderCamera(TRVLTavrelView *Sender) {
@@ -128,7 +127,8 @@ void TForm_Main::TavrelViewerGetRenderCamera(TRVLTavrelView *Sender) {
                  "Sender == TavrelViewer->PerspectiveView");
   PScene *Current = Scene();
   if (Current != nullptr && RenderCamera != nullptr) {
-    RVL_MAIN_CHECK(RenderCamera == Current->RenderCamera(), "RenderCamera == Scene->RenderCamera()");
+    RVL_MAIN_CHECK(RenderCamera == Current->RenderCamera(),
+                   "RenderCamera == Scene->RenderCamera()");
     const int F = Current->Frame();
     PPointTransform &Location = RenderCamera->Transform();
     TRVLCamera &Camera = Sender->Camera();
@@ -168,8 +168,8 @@ void TForm_Main::TavrelViewerGetRenderProjection(TRVLTavrelView *Sender, float &
   if (PreviewedAsPerspective(*RenderCamera)) {
     Projection.SetProjectionMode(pmPerspective);
     const double Fovx = RenderCamera->Fovx().Value(F);
-    Projection.SetFovy(static_cast<float>(std::atan(std::tan(Fovx * Pi / 360.0) / AspectRatio) *
-                                          360.0 / Pi));
+    Projection.SetFovy(
+        static_cast<float>(std::atan(std::tan(Fovx * Pi / 360.0) / AspectRatio) * 360.0 / Pi));
   } else if (PreviewedAsOrthographic(*RenderCamera)) {
     Projection.SetProjectionMode(pmOrthogonal);
     double H = RenderCamera->HorizontalRange().Value(F) * 0.5;
@@ -350,8 +350,8 @@ void TForm_Main::ToolButton_ZoomDynamicClick(QObject *Sender) {
     }
 }
 
-void TForm_Main::FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta,
-                                const QPoint &MousePos, bool &Handled) {
+void TForm_Main::FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
+                                bool &Handled) {
   // A viewer that is not shown lies under no mouse.
   const QRect Bounds(TavrelViewer->mapToGlobal(QPoint(0, 0)), TavrelViewer->size());
   if (TavrelViewer->isVisible() && Bounds.contains(MousePos)) {

@@ -96,8 +96,9 @@ void TForm_Main::CreateViewLabelMenu() {
   };
   On("MenuItem_ViewsLabelMenu_Maximize", &TForm_Main::MenuItem_ViewsLabelMenu_MaximizeClick);
   On("MenuItem_ViewsLabelMenu_Restore", &TForm_Main::MenuItem_ViewsLabelMenu_MaximizeClick);
-  for (const char *Name : {"MenuItem_ViewsLabelMenu_SmoothShaded",
-                           "MenuItem_ViewsLabelMenu_FlatShaded", "MenuItem_ViewsLabelMenu_Wireframe"})
+  for (const char *Name :
+       {"MenuItem_ViewsLabelMenu_SmoothShaded", "MenuItem_ViewsLabelMenu_FlatShaded",
+        "MenuItem_ViewsLabelMenu_Wireframe"})
     PopupMenu_ViewsLabelMenu->findChild<QAction *>(QString::fromLatin1(Name))->setCheckable(true);
   On("MenuItem_ViewsLabelMenu_SmoothShaded",
      &TForm_Main::MenuItem_ViewsLabelMenu_SmoothShadedClick);
@@ -254,8 +255,8 @@ void TForm_Main::MenuItem_ViewsLabelMenu_FrameSelectedClick(QObject *Sender) {
     const Vector3D Up = Camera.GetUp();
     const Vector3D Right = Camera.GetRight();
     const Vector3D D = LabelMenuDifference(K, P);
-    const Vector3D Shift =
-        LabelMenuSum(LabelMenuScaled(Up, LabelMenuDot(D, Up)), LabelMenuScaled(Right, LabelMenuDot(D, Right)));
+    const Vector3D Shift = LabelMenuSum(LabelMenuScaled(Up, LabelMenuDot(D, Up)),
+                                        LabelMenuScaled(Right, LabelMenuDot(D, Right)));
     Camera.SetPosition(LabelMenuSum(P, Shift));
     Camera.SetLookAt(LabelMenuSum(Camera.FLookAt, Shift));
   };

@@ -91,8 +91,8 @@ void DropReferencesTo(PObject &Object, PItem *Subject) {
   if (Subject != nullptr && Object.RefersTo(Subject))
     Object.DoRemoveSubject(Subject);
   if (const std::set<PObjectProperty *> *Properties = Object.Properties())
-    for (PObjectProperty *Property : std::vector<PObjectProperty *>(Properties->begin(),
-                                                                     Properties->end()))
+    for (PObjectProperty *Property :
+         std::vector<PObjectProperty *>(Properties->begin(), Properties->end()))
       if (Subject != nullptr && Property->RefersTo(Subject))
         Property->DoRemoveSubject(Subject);
   if (auto *Model = dynamic_cast<PModel *>(&Object))
@@ -188,7 +188,7 @@ std::string WriteClipboardData(const PObjectClipboard &Clipboard) {
       if (Model == nullptr)
         return std::string();
       std::unique_ptr<PObject> Copy(Clipboard.Special ? Model->Interface().CloneSpecial()
-                                                    : Model->Interface().Clone());
+                                                      : Model->Interface().Clone());
       auto *CopyModel = dynamic_cast<PModel *>(Copy.get());
       if (CopyModel == nullptr)
         return std::string();

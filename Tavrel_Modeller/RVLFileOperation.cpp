@@ -71,8 +71,7 @@ bool TRVLFileOperation::eventFilter(QObject *Watched, QEvent *Event) {
   return true;
 }
 
-void TRVLFileOperation::Run(const std::function<void()> &Work,
-                            const std::function<void()> &Tick) {
+void TRVLFileOperation::Run(const std::function<void()> &Work, const std::function<void()> &Tick) {
   QEventLoop Loop;
   std::atomic<bool> Finished{false};
   const std::function<void()> Before = std::exchange(BeforeWork, nullptr);
@@ -81,7 +80,8 @@ void TRVLFileOperation::Run(const std::function<void()> &Work,
       Before();
     Work();
     Finished = true;
-    QMetaObject::invokeMethod(&Loop, [&Loop] { Loop.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &Loop, [&Loop] { Loop.quit(); }, Qt::QueuedConnection);
   });
   QTimer Ticker;
   QObject::connect(&Ticker, &QTimer::timeout, &Ticker, [&] {

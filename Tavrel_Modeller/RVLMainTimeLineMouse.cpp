@@ -179,7 +179,9 @@ bool TRVLMainTimeLineMouse::eventFilter(QObject *Watched, QEvent *Event) {
     if (Type == QEvent::MouseButtonDblClick)
       Guarded([&] { VirtualDrawTree_TimeLineHeaderDblClick(X); });
     else
-      Guarded([&] { VirtualDrawTree_TimeLineHeaderClick(X, (Mouse->modifiers() & Qt::AltModifier) != 0); });
+      Guarded([&] {
+        VirtualDrawTree_TimeLineHeaderClick(X, (Mouse->modifiers() & Qt::AltModifier) != 0);
+      });
     return false;
   }
   bool Found = false;
@@ -455,9 +457,8 @@ void TRVLMainTimeLineMouse::MoveKeys(PSequence *Source, PSequence *Target, PObje
                                     TRVLFrame(OnEdition), TRVLFrameOffset(Offset));
 }
 
-void TRVLMainTimeLineMouse::MoveSequence(PSequence *Sequence, PTrack *Target,
-                                         PObject *SourceObject, PObject *TargetObject,
-                                         int Frame) {
+void TRVLMainTimeLineMouse::MoveSequence(PSequence *Sequence, PTrack *Target, PObject *SourceObject,
+                                         PObject *TargetObject, int Frame) {
   FMain.ObjectsTimeLine()->MoveSequence(Sequence, Target, SourceObject, TargetObject,
                                         TRVLFrame(Frame));
 }
@@ -519,9 +520,9 @@ void TRVLMainTimeLineMouse::DrawDragKeys(PSequence *Sequence, int FocusedKey,
 }
 
 void TRVLMainTimeLineMouse::DrawDragSequence(PSequence *Sequence, int FocusedKey, int Width) {
-  FDragImage->SetPicture(TForm_DragImage::SequencePicture(
-      FMain.TimeLineRows, Sequence, FocusedKey,
-      Sequence->Parent() == FMain.SelectionInfo.Track(), Width));
+  FDragImage->SetPicture(
+      TForm_DragImage::SequencePicture(FMain.TimeLineRows, Sequence, FocusedKey,
+                                       Sequence->Parent() == FMain.SelectionInfo.Track(), Width));
 }
 
 void TRVLMainTimeLineMouse::MoveDragPicture(const TRVLTimeLinePoint &TreePoint, bool Raised) {

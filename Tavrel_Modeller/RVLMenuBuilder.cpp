@@ -85,8 +85,8 @@ void MenuBuilderInsertNode(TRVLMenuBuilder::RVLNode &Parent, TRVLMenuBuilder::RV
 }
 
 QAction *MenuBuilderCreateItem(const TRVLMenuBuilder::RVLNode &Node,
-                               const TRVLMenuBuilder::TNotifyEvent &OnClick, QMenu *Menu,
-                               int Index, QActionGroup *&RadioGroup) {
+                               const TRVLMenuBuilder::TNotifyEvent &OnClick, QMenu *Menu, int Index,
+                               QActionGroup *&RadioGroup) {
   if (Node.Children->empty()) {
     auto *Item = new QAction(QString::fromStdString(Node.Caption), Menu);
     Item->setCheckable(Node.Checked || Node.RadioItem);
@@ -139,8 +139,7 @@ void TRVLMenuBuilder::RemoveItemsBetween(QAction *First, QAction *Last, bool Rem
   RVL_CHECK_AT(ParentMenu != nullptr, "ParentMenuItem != NULL", 44);
   RVL_CHECK_AT(ParentMenu == MenuBuilderHolderOf(Last), "ParentMenuItem == Last->Parent", 45);
   const int I = static_cast<int>(ParentMenu->actions().indexOf(First));
-  RVL_CHECK_AT(I < ParentMenu->actions().indexOf(Last), "i < ParentMenuItem->IndexOf( Last )",
-               48);
+  RVL_CHECK_AT(I < ParentMenu->actions().indexOf(Last), "i < ParentMenuItem->IndexOf( Last )", 48);
   for (;;) {
     QAction *Item = ParentMenu->actions().at(I + 1);
     if (Item == Last)

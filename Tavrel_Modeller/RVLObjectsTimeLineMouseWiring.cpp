@@ -32,7 +32,7 @@ int ObjectsTreeButtons(Qt::MouseButtons Buttons) {
 }
 
 TRVLTimeLineMouse ObjectsTreeMouse(const QPoint &Point, int Button, int Held,
-                          Qt::KeyboardModifiers Modifiers) {
+                                   Qt::KeyboardModifiers Modifiers) {
   TRVLTimeLineMouse Mouse;
   Mouse.Point = {Point.x(), Point.y()};
   Mouse.Button = Button;
@@ -142,8 +142,8 @@ TRVLObjectsTimeLineMouseWiring::TRVLObjectsTimeLineMouseWiring(TForm_Main &Main,
     if (Info.Node.isValid())
       Guarded([&] { Tree()->setCurrentIndex(Info.Node); });
     const int Pressed = ObjectsTreeButtons(Button);
-    const TRVLTimeLineMouse M = ObjectsTreeMouse(Point, Pressed, Pressed | ObjectsTreeButtons(QApplication::mouseButtons()),
-                                        Modifiers);
+    const TRVLTimeLineMouse M = ObjectsTreeMouse(
+        Point, Pressed, Pressed | ObjectsTreeButtons(QApplication::mouseButtons()), Modifiers);
     Guarded([&] { Mouse.Interaction.MouseDown(M); });
     FObjectRowPicture = QImage();
     if (Info.Node.isValid() && Info.Column == 0 && Button == Qt::LeftButton)
@@ -151,20 +151,22 @@ TRVLObjectsTimeLineMouseWiring::TRVLObjectsTimeLineMouseWiring(TForm_Main &Main,
   };
   View->OnMouseMove = [this](const QPoint &Point, Qt::MouseButtons Buttons,
                              Qt::KeyboardModifiers Modifiers) {
-    const TRVLTimeLineMouse M = ObjectsTreeMouse(Point, tbNone, ObjectsTreeButtons(Buttons), Modifiers);
+    const TRVLTimeLineMouse M =
+        ObjectsTreeMouse(Point, tbNone, ObjectsTreeButtons(Buttons), Modifiers);
     Guarded([&] { Mouse.Interaction.MouseMove(M); });
     FollowObjectDrag(Point);
   };
   View->OnMouseUp = [this](const QPoint &Point, Qt::MouseButton Button,
                            Qt::KeyboardModifiers Modifiers) {
     const int Released = ObjectsTreeButtons(Button);
-    const TRVLTimeLineMouse M =
-        ObjectsTreeMouse(Point, Released, ObjectsTreeButtons(QApplication::mouseButtons()) & ~Released, Modifiers);
+    const TRVLTimeLineMouse M = ObjectsTreeMouse(
+        Point, Released, ObjectsTreeButtons(QApplication::mouseButtons()) & ~Released, Modifiers);
     Guarded([&] { Mouse.Interaction.MouseUp(M); });
   };
   View->OnDblClick = [this](const QPoint &Point, Qt::MouseButton Button,
                             Qt::KeyboardModifiers Modifiers) {
-    TRVLTimeLineMouse M = ObjectsTreeMouse(Point, ObjectsTreeButtons(Button), ObjectsTreeButtons(Button), Modifiers);
+    TRVLTimeLineMouse M =
+        ObjectsTreeMouse(Point, ObjectsTreeButtons(Button), ObjectsTreeButtons(Button), Modifiers);
     M.DoubleClick = true;
     Guarded([&] { Mouse.Interaction.MouseDown(M); });
     if (Button == Qt::LeftButton)
@@ -310,8 +312,9 @@ TRVLTimeLineHit TRVLObjectsTimeLineMouseWiring::HitTest(const TRVLTimeLinePoint 
   case 0: {
     Hit.Role = crObjects;
     const int Left = View->NodeContentLeft(Info.Node);
-    Hit.OnLabel = Point.X >= Left &&
-                  Point.X < Left + FWindow.VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(Info.Node, 0);
+    Hit.OnLabel =
+        Point.X >= Left &&
+        Point.X < Left + FWindow.VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(Info.Node, 0);
     Hit.DropMode = ObjectsTreeDropMode(Row, Point.Y);
     break;
   }
@@ -343,8 +346,9 @@ bool TRVLObjectsTimeLineMouseWiring::ObjectDragOver(const TRVLTimeLineHit &Hit,
   const QModelIndex Dragged = View->currentIndex();
   bool Accepted = false;
   if (Target.isValid() && Dragged.isValid() && Target != Dragged)
-    Accepted = SceneTreeDropAccepted(FMain.NodeItem(Dragged), nullptr, false,
-                                     FMain.NodeItem(Target), static_cast<TRVLDropMode>(Hit.DropMode));
+    Accepted =
+        SceneTreeDropAccepted(FMain.NodeItem(Dragged), nullptr, false, FMain.NodeItem(Target),
+                              static_cast<TRVLDropMode>(Hit.DropMode));
   if (Accepted)
     ShowDropMark(Target, Hit.DropMode);
   else

@@ -60,7 +60,8 @@ void RunObjectsTimeLineProbe(TForm_Main &Main, const std::function<void(const st
     PObject *Outer = ProbeObjectNamed(Main.Scene(), "Outer");
     PObject *Inner = ProbeObjectNamed(Main.Scene(), "Inner");
     PObject *Free = ProbeObjectNamed(Main.Scene(), "Free");
-    if (ProbeRadiusTrack(Outer) == nullptr || ProbeRadiusTrack(Inner) == nullptr || Free == nullptr) {
+    if (ProbeRadiusTrack(Outer) == nullptr || ProbeRadiusTrack(Inner) == nullptr ||
+        Free == nullptr) {
       Log("Probe: objects missing");
       Main.close();
       return;

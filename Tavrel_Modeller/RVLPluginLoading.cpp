@@ -105,8 +105,7 @@ void ShowPluginList(QWidget *Owner, const Infos &List, const std::string &Captio
     ShowMessageBox(EmptyText, Caption);
     return;
   }
-  std::unique_ptr<TForm_InspectPlugins> Form(
-      new TForm_InspectPlugins(Owner, List, PluginImages));
+  std::unique_ptr<TForm_InspectPlugins> Form(new TForm_InspectPlugins(Owner, List, PluginImages));
   Form->setWindowTitle(QString::fromStdString(Caption));
   Form->exec();
 }
@@ -202,8 +201,7 @@ void MakeUniqueNames(PObject *AObject, PScene *Scene, bool UseClassName, bool Fo
   RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
   PObject::PInterface &Interface = AObject->Interface();
   for (int i = 0; i < Interface.ChildCount(); ++i)
-    MakeUniqueNames(Interface.Children(i), Scene, UseClassName, ForceNumber, Trim,
-                    TrimOnlyIfUsed);
+    MakeUniqueNames(Interface.Children(i), Scene, UseClassName, ForceNumber, Trim, TrimOnlyIfUsed);
 
   const PIdentifiersList &Identifiers = Scene->IdentifiersList();
   std::string Name = UseClassName ? Interface.Info().DefaultName : Interface.Caption();

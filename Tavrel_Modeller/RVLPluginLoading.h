@@ -83,9 +83,9 @@ void MakeUniqueNames(PObject *AObject, PScene *Scene, bool UseClassName, bool Fo
 
 // The kernel's part of undoing or redoing a creation: a detached object is named again (a
 // number is appended only when its name was taken meanwhile) and goes back to Index under
-// Parent; an object in the scene leaves the scene and its parent. Detached is toggled. Fails "ACommand !=
-// NULL". The window's own work (tree nodes, previews) comes after a put-back and before a
-// take-out.
+// Parent; an object in the scene leaves the scene and its parent. Detached is toggled. Fails
+// "ACommand != NULL". The window's own work (tree nodes, previews) comes after a put-back and
+// before a take-out.
 void RestoreObjectCommand(TRVLCreateObjectCommand *ACommand, PScene *Scene);
 
 // Creates an object of the shape plug-in registered under Identifier as the last child of

@@ -340,8 +340,7 @@ void TRVLRenderPreviewControl::RenderFileNames(bool AutoNamed, const std::string
   PovName = Base + Tail + ".pov";
 }
 
-void TRVLRenderPreviewControl::WriteIniTail(PPovStream &S, const std::string &PovName,
-                                            int Frame) {
+void TRVLRenderPreviewControl::WriteIniTail(PPovStream &S, const std::string &PovName, int Frame) {
   S << "Input_File_Name = " << PovName << "\n";
   S << "Output_File_Name = " << RenderPreviewWithoutExtension(PovName) << Frame << "\n";
   S << "Test_Abort = On\n";

@@ -321,8 +321,7 @@ QVariant TRVLSceneTreeModel::data(const QModelIndex &Index, int Role) const {
 Qt::ItemFlags TRVLSceneTreeModel::flags(const QModelIndex &Index) const {
   if (!Index.isValid())
     return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-         Qt::ItemIsDropEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 }
 
 Qt::DropActions TRVLSceneTreeModel::supportedDropActions() const { return Qt::MoveAction; }

@@ -39,8 +39,8 @@ TRVLSceneTreeDelegate::TRVLSceneTreeDelegate(QTreeView *Tree)
     : QStyledItemDelegate(Tree), FTree(Tree) {}
 
 PObject *TRVLSceneTreeDelegate::ItemAt(const QModelIndex &Index) {
-  auto *Interface =
-      static_cast<PObject::PInterface *>(Index.data(TRVLSceneTreeModel::InterfaceRole).value<void *>());
+  auto *Interface = static_cast<PObject::PInterface *>(
+      Index.data(TRVLSceneTreeModel::InterfaceRole).value<void *>());
   return Interface == nullptr ? nullptr : static_cast<PObject *>(Interface->Owner());
 }
 
@@ -115,7 +115,8 @@ void TRVLSceneTreeDelegate::paint(QPainter *Painter, const QStyleOptionViewItem 
       Painter->drawRect(Frame.adjusted(0, 0, -1, -1));
     }
     if (Images != nullptr)
-      Images->Draw(*Painter, TRVLSceneTreeGeometry::IconLeft(Start, I), Cell.top() + 1, Glyphs[static_cast<std::size_t>(I)]);
+      Images->Draw(*Painter, TRVLSceneTreeGeometry::IconLeft(Start, I), Cell.top() + 1,
+                   Glyphs[static_cast<std::size_t>(I)]);
   }
   Painter->restore();
 }
@@ -159,7 +160,8 @@ bool TRVLSceneTreeView::OnItemLabel(const QModelIndex &Index, const QPoint &Poin
   const int Left = FDelegate->ContentLeft(Cell, Index);
   const int Width = TRVLSceneTreeGeometry::NodeWidth(
       FDelegate->TextWidth(Index),
-      static_cast<int>(TRVLSceneTreeDelegate::PropertyImages(TRVLSceneTreeDelegate::ItemAt(Index)).size()));
+      static_cast<int>(
+          TRVLSceneTreeDelegate::PropertyImages(TRVLSceneTreeDelegate::ItemAt(Index)).size()));
   return Point.x() >= Left && Point.x() < Left + Width && Point.y() >= Cell.top() &&
          Point.y() <= Cell.bottom();
 }

@@ -500,6 +500,4 @@ int WinMain(int argc, char **argv) {
 } // namespace
 } // namespace RVL
 
-int main(int argc, char **argv) {
-  return RVL::WinMain(argc, argv);
-}
+int main(int argc, char **argv) { return RVL::WinMain(argc, argv); }

@@ -273,8 +273,7 @@ QString TForm_ParserProgress::ElapsedTimeText(std::uint32_t milliseconds) {
   auto TwoDigits = [](std::uint32_t n) {
     return (n < 10 ? QStringLiteral("0") : QString()) + QString::number(n);
   };
-  return TwoDigits(Total / 3600) + ":" + TwoDigits((Total / 60) % 60) + ":" +
-         TwoDigits(Total % 60);
+  return TwoDigits(Total / 3600) + ":" + TwoDigits((Total / 60) % 60) + ":" + TwoDigits(Total % 60);
 }
 
 QString TForm_ParserProgress::MinimizeName(const QString &name, const QFont &font, int width) {

@@ -207,14 +207,10 @@ public:
   TRVLImporterConditionalDefinesOptions *ConditionalDefinesOptions() const {
     return FConditionalDefinesOptions;
   }
-  TRVLImporterDeclarationsOptions *DeclarationsOptions() const {
-    return FDeclarationsOptions;
-  }
+  TRVLImporterDeclarationsOptions *DeclarationsOptions() const { return FDeclarationsOptions; }
   TRVLImporterWarningsOptions *WarningsOptions() const { return FWarningsOptions; }
   TRVLImporterSearchPathsOptions *SearchPathsOptions() const { return FSearchPathsOptions; }
-  TRVLImporterPovRayPresetsOptions *PovRayPresetsOptions() const {
-    return FPovRayPresetsOptions;
-  }
+  TRVLImporterPovRayPresetsOptions *PovRayPresetsOptions() const { return FPovRayPresetsOptions; }
 
 private:
   TRVLImporterModelColorOptions *FModelColorOptions;

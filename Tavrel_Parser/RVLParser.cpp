@@ -46,7 +46,9 @@ private:
   protected:
     pos_type seekoff(off_type Offset, std::ios::seekdir Way, std::ios::openmode Which) override {
       const off_type Size = egptr() - eback();
-      const off_type Base = Way == std::ios::beg ? 0 : Way == std::ios::cur ? gptr() - eback() : Size;
+      const off_type Base = Way == std::ios::beg   ? 0
+                            : Way == std::ios::cur ? gptr() - eback()
+                                                   : Size;
       if ((Which & std::ios::in) == 0 || Offset < -Base || Offset > Size - Base)
         return pos_type(off_type(-1));
       setg(eback(), eback() + Base + Offset, egptr());
@@ -657,10 +659,11 @@ void PPovParser::WarnUnlessFileFound(const std::string &name, bool font) {
     const auto Finds = [](const std::string &Name) { return !FindCaseInsensitive(Name).empty(); };
     return font ? Finds(Candidate) : FoundAsImage(Candidate, Finds);
   };
-  if (name[0] == '/' ? Found(name) : Found(name) || std::any_of(Folders.begin(), Folders.end(),
-                                                                [&](const std::string &Folder) {
-                                                                  return Found(Folder + name);
-                                                                }))
+  if (name[0] == '/' ? Found(name)
+                     : Found(name) || std::any_of(Folders.begin(), Folders.end(),
+                                                  [&](const std::string &Folder) {
+                                                    return Found(Folder + name);
+                                                  }))
     return;
   // A font the system has installed reaches the renderer through its own library path.
   if (font) {

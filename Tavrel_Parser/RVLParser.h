@@ -127,7 +127,13 @@ using PSymbolTable = PStringHashMap<PPovSymbolTableEntry *>;
 using PSymbolTables = std::vector<PSymbolTable>;
 
 // The kinds of open directive blocks of one file.
-enum Conditional_Block : std::uint8_t { cbIf = 0, cbElse = 1, cbWhile = 2, cbSwitch = 3, cbMacro = 4 };
+enum Conditional_Block : std::uint8_t {
+  cbIf = 0,
+  cbElse = 1,
+  cbWhile = 2,
+  cbSwitch = 3,
+  cbMacro = 4
+};
 using PConditionalStack = std::vector<Conditional_Block>;
 using PConditionalStacks = std::vector<PConditionalStack>;
 
@@ -464,9 +470,29 @@ public:
   // ---- Declarations and #default
   // The value categories of a right-hand side.
   enum RValue_Category : std::uint8_t {
-    rcArray, rcCamera, rcColor, rcColorMap, rcDensity, rcDensityMap, rcFinish, rcFog,
-    rcInterior, rcMaterial, rcMedia, rcNormal, rcNormalMap, rcNumeric, rcObject, rcPigment,
-    rcPigmentMap, rcRainbow, rcSkySphere, rcSlopeMap, rcString, rcTexture, rcTextureMap,
+    rcArray,
+    rcCamera,
+    rcColor,
+    rcColorMap,
+    rcDensity,
+    rcDensityMap,
+    rcFinish,
+    rcFog,
+    rcInterior,
+    rcMaterial,
+    rcMedia,
+    rcNormal,
+    rcNormalMap,
+    rcNumeric,
+    rcObject,
+    rcPigment,
+    rcPigmentMap,
+    rcRainbow,
+    rcSkySphere,
+    rcSlopeMap,
+    rcString,
+    rcTexture,
+    rcTextureMap,
     rcTransform
   };
   // Peeks at the next token (read and handed back); "rvalue expected" for what starts no value.
@@ -576,10 +602,35 @@ public:
   // The importer's own pattern kinds, one per pattern keyword (the three fractals share one);
   // used while reading only.
   enum Custom_Pattern_Type : std::uint8_t {
-    cpAgate, cpAverage, cpBoxed, cpBozo, cpBumps, cpCells, cpCrackle, cpCylindrical,
-    cpDensityFile, cpDents, cpFractal, cpGradient, cpGranite, cpImage, cpLeopard, cpMarble,
-    cpOnion, cpPlanar, cpQuilted, cpRadial, cpRipples, cpSlope, cpSpherical, cpSpiral1, cpSpiral2,
-    cpSpotted, cpWaves, cpWood, cpWrinkles
+    cpAgate,
+    cpAverage,
+    cpBoxed,
+    cpBozo,
+    cpBumps,
+    cpCells,
+    cpCrackle,
+    cpCylindrical,
+    cpDensityFile,
+    cpDents,
+    cpFractal,
+    cpGradient,
+    cpGranite,
+    cpImage,
+    cpLeopard,
+    cpMarble,
+    cpOnion,
+    cpPlanar,
+    cpQuilted,
+    cpRadial,
+    cpRipples,
+    cpSlope,
+    cpSpherical,
+    cpSpiral1,
+    cpSpiral2,
+    cpSpotted,
+    cpWaves,
+    cpWood,
+    cpWrinkles
   };
   // The kernel pattern type of the current token, a pattern keyword just read. Scene files store
   // these numbers: normals put facets at 10 and every later type one higher.

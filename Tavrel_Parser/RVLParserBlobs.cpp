@@ -99,8 +99,7 @@ void PPovParser::ParseBlobComponents(PBlob *blob) {
 PSphericalBlobComponent *PPovParser::ParseSphericalBlobComponent() {
   PAutoPointer<PSphericalBlobComponent> SphericalBlobComponent(
       CreateBlobModel<PSphericalBlobComponent>(idSphericalBlobComponent));
-  RVL_PARSER_CHECK(SphericalBlobComponent.get() != nullptr,
-                   "SphericalBlobComponent.get() != NULL");
+  RVL_PARSER_CHECK(SphericalBlobComponent.get() != nullptr, "SphericalBlobComponent.get() != NULL");
   ExpectToken(tkSphere);
   ExpectOpeningBrace("sphere");
   Vector3D Centre;
@@ -140,8 +139,7 @@ PCylindricalBlobComponent *PPovParser::ParseCylindricalBlobComponent() {
 PSphericalBlobComponent *PPovParser::ParseComponentStatement() {
   PAutoPointer<PSphericalBlobComponent> SphericalBlobComponent(
       CreateBlobModel<PSphericalBlobComponent>(idSphericalBlobComponent));
-  RVL_PARSER_CHECK(SphericalBlobComponent.get() != nullptr,
-                   "SphericalBlobComponent.get() != NULL");
+  RVL_PARSER_CHECK(SphericalBlobComponent.get() != nullptr, "SphericalBlobComponent.get() != NULL");
   ExpectToken(tkComponent);
   SphericalBlobComponent->Strength().SetValue(ParseExpression(true, true).ToFloat(), -1);
   ParseOptionalComma();

@@ -369,8 +369,7 @@ PPovVector PPovParser::ParseVectorFunction() {
   case tkV:
     return PPovVector(static_cast<Pov_Token>(Token));
   case tkVectorId: {
-    const PVectorSymbolData *Data =
-        dynamic_cast<const PVectorSymbolData *>(LastParsedSymbolData());
+    const PVectorSymbolData *Data = dynamic_cast<const PVectorSymbolData *>(LastParsedSymbolData());
     RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
     PPovVector Value(Data->Value);
     Value.SetFromIdentifier(true);

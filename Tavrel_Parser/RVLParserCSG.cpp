@@ -24,8 +24,8 @@ bool HeightFieldImageIsRead(const std::string &Name) {
   std::string Extension = Name.substr(Dot);
   for (char &c : Extension)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char *Read : {".gif", ".tga", ".ppm", ".pgm", ".png", ".jpeg", ".jpg", ".tif",
-                           ".tiff", ".bmp"})
+  for (const char *Read :
+       {".gif", ".tga", ".ppm", ".pgm", ".png", ".jpeg", ".jpg", ".tif", ".tiff", ".bmp"})
     if (Extension == Read)
       return true;
   return false;

@@ -33,41 +33,112 @@ PPovParser::RValue_Category PPovParser::ClassifyRValue() {
   if (Token <= 100)
     return rcString;
   switch (Token) {
-  case tkDash: case tkLeftAngle: case tkLeftParen: case tkPlus:
+  case tkDash:
+  case tkLeftAngle:
+  case tkLeftParen:
+  case tkPlus:
     return rcNumeric;
   case tkFunction:
     RaiseError("'function' is not currently supported by Tavrel3D");
   case tkSpline:
     RaiseError("'spline' is not currently supported by Tavrel3D");
-  case tkObjectId: case tkBicubicPatch: case tkBlob: case tkBox: case tkCone: case tkCubic:
-  case tkCylinder: case tkDisc: case tkHeightField: case tkIsosurface: case tkJuliaFractal:
-  case tkLathe: case tkParametric:
-  case tkLightGroup: case tkLightSource: case tkMesh: case tkMesh2: case tkObject: case tkPlane:
-  case tkPoly: case tkPolygon: case tkPrism: case tkQuadric: case tkQuartic:
-  case tkSmoothTriangle: case tkSor: case tkSphere: case tkSphereSweep: case tkSuperellipsoid:
-  case tkText: case tkTorus: case tkTriangle: case tkDifference: case tkIntersection:
-  case tkMerge: case tkUnion:
+  case tkObjectId:
+  case tkBicubicPatch:
+  case tkBlob:
+  case tkBox:
+  case tkCone:
+  case tkCubic:
+  case tkCylinder:
+  case tkDisc:
+  case tkHeightField:
+  case tkIsosurface:
+  case tkJuliaFractal:
+  case tkLathe:
+  case tkParametric:
+  case tkLightGroup:
+  case tkLightSource:
+  case tkMesh:
+  case tkMesh2:
+  case tkObject:
+  case tkPlane:
+  case tkPoly:
+  case tkPolygon:
+  case tkPrism:
+  case tkQuadric:
+  case tkQuartic:
+  case tkSmoothTriangle:
+  case tkSor:
+  case tkSphere:
+  case tkSphereSweep:
+  case tkSuperellipsoid:
+  case tkText:
+  case tkTorus:
+  case tkTriangle:
+  case tkDifference:
+  case tkIntersection:
+  case tkMerge:
+  case tkUnion:
     return rcObject;
-  case tkCameraId: case tkCamera: return rcCamera;
-  case tkTransformId: case tkTransform: return rcTransform;
-  case tkFinishId: case tkFinish: return rcFinish;
-  case tkColorMapId: case tkColorMap: return rcColorMap;
-  case tkPigmentId: case tkPigment: return rcPigment;
-  case tkTextureId: case tkTexture: return rcTexture;
-  case tkNormalId: case tkNormal: return rcNormal;
-  case tkPigmentMapId: case tkPigmentMap: return rcPigmentMap;
-  case tkNormalMapId: case tkNormalMap: return rcNormalMap;
-  case tkSlopeMapId: case tkSlopeMap: return rcSlopeMap;
-  case tkTextureMapId: case tkTextureMap: return rcTextureMap;
-  case tkRainbowId: case tkRainbow: return rcRainbow;
-  case tkFogId: case tkFog: return rcFog;
-  case tkSkySphereId: case tkSkySphere: return rcSkySphere;
-  case tkMediaId: case tkMedia: return rcMedia;
-  case tkDensityId: case tkDensity: return rcDensity;
-  case tkInteriorId: case tkInterior: return rcInterior;
-  case tkArrayId: case tkArray: return rcArray;
-  case tkDensityMapId: case tkDensityMap: return rcDensityMap;
-  case tkMaterialId: case tkMaterial: return rcMaterial;
+  case tkCameraId:
+  case tkCamera:
+    return rcCamera;
+  case tkTransformId:
+  case tkTransform:
+    return rcTransform;
+  case tkFinishId:
+  case tkFinish:
+    return rcFinish;
+  case tkColorMapId:
+  case tkColorMap:
+    return rcColorMap;
+  case tkPigmentId:
+  case tkPigment:
+    return rcPigment;
+  case tkTextureId:
+  case tkTexture:
+    return rcTexture;
+  case tkNormalId:
+  case tkNormal:
+    return rcNormal;
+  case tkPigmentMapId:
+  case tkPigmentMap:
+    return rcPigmentMap;
+  case tkNormalMapId:
+  case tkNormalMap:
+    return rcNormalMap;
+  case tkSlopeMapId:
+  case tkSlopeMap:
+    return rcSlopeMap;
+  case tkTextureMapId:
+  case tkTextureMap:
+    return rcTextureMap;
+  case tkRainbowId:
+  case tkRainbow:
+    return rcRainbow;
+  case tkFogId:
+  case tkFog:
+    return rcFog;
+  case tkSkySphereId:
+  case tkSkySphere:
+    return rcSkySphere;
+  case tkMediaId:
+  case tkMedia:
+    return rcMedia;
+  case tkDensityId:
+  case tkDensity:
+    return rcDensity;
+  case tkInteriorId:
+  case tkInterior:
+    return rcInterior;
+  case tkArrayId:
+  case tkArray:
+    return rcArray;
+  case tkDensityMapId:
+  case tkDensityMap:
+    return rcDensityMap;
+  case tkMaterialId:
+  case tkMaterial:
+    return rcMaterial;
   default:
     RaiseError("rvalue expected");
   }
@@ -213,8 +284,14 @@ private:
 
 bool PPovParser::IsUnsupportedValueToken(int token) {
   switch (token) {
-  case tkQuadric: case tkPoly: case tkCubic: case tkQuartic: case tkIsosurface:
-  case tkParametric: case tkJuliaFractal: case tkFunction:
+  case tkQuadric:
+  case tkPoly:
+  case tkCubic:
+  case tkQuartic:
+  case tkIsosurface:
+  case tkParametric:
+  case tkJuliaFractal:
+  case tkFunction:
     return true;
   default:
     return false;
@@ -290,8 +367,8 @@ void PPovParser::ReportDeprecation(PDeprecation &deprecation) {
   if (deprecation.Once && deprecation.Shown)
     return;
   deprecation.Shown = true;
-  if (OnWarning && FOptions->WarningsOptions()->ParserWarnings() !=
-                       TRVLImporterWarningsOptions::pwNone)
+  if (OnWarning &&
+      FOptions->WarningsOptions()->ParserWarnings() != TRVLImporterWarningsOptions::pwNone)
     OnWarning(CurrentLine(), deprecation.Message.c_str(), CurrentFile());
 }
 
@@ -419,17 +496,25 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
     static const struct {
       RValue_Category Category;
       int Kind;
-    } IdentifierKinds[] = {
-        {rcArray, tkArrayId},           {rcCamera, tkCameraId},
-        {rcColorMap, tkColorMapId},     {rcDensity, tkDensityId},
-        {rcDensityMap, tkDensityMapId}, {rcFinish, tkFinishId},
-        {rcFog, tkFogId},               {rcInterior, tkInteriorId},
-        {rcMaterial, tkMaterialId},     {rcMedia, tkMediaId},
-        {rcNormal, tkNormalId},         {rcNormalMap, tkNormalMapId},
-        {rcPigment, tkPigmentId},       {rcPigmentMap, tkPigmentMapId},
-        {rcRainbow, tkRainbowId},       {rcSkySphere, tkSkySphereId},
-        {rcSlopeMap, tkSlopeMapId},     {rcTexture, tkTextureId},
-        {rcTextureMap, tkTextureMapId}};
+    } IdentifierKinds[] = {{rcArray, tkArrayId},
+                           {rcCamera, tkCameraId},
+                           {rcColorMap, tkColorMapId},
+                           {rcDensity, tkDensityId},
+                           {rcDensityMap, tkDensityMapId},
+                           {rcFinish, tkFinishId},
+                           {rcFog, tkFogId},
+                           {rcInterior, tkInteriorId},
+                           {rcMaterial, tkMaterialId},
+                           {rcMedia, tkMediaId},
+                           {rcNormal, tkNormalId},
+                           {rcNormalMap, tkNormalMapId},
+                           {rcPigment, tkPigmentId},
+                           {rcPigmentMap, tkPigmentMapId},
+                           {rcRainbow, tkRainbowId},
+                           {rcSkySphere, tkSkySphereId},
+                           {rcSlopeMap, tkSlopeMapId},
+                           {rcTexture, tkTextureId},
+                           {rcTextureMap, tkTextureMapId}};
     int Kind = -1;
     for (const auto &Entry : IdentifierKinds)
       if (Entry.Category == Category)

@@ -148,8 +148,7 @@ PBlendMapDensityBody *PPovParser::ParsePatternedDensity(PDensity *Density) {
 }
 
 PDensityListDensityBody *PPovParser::ParseListDensity(PDensity *Density) {
-  PDensityListDensityBody *Body =
-      ReplaceDensityBody<PDensityListDensityBody>(Density, 0x70390000);
+  PDensityListDensityBody *Body = ReplaceDensityBody<PDensityListDensityBody>(Density, 0x70390000);
   GetToken();
   const int Token = FTokenizer.FToken;
   RVL_PARSER_CHECK(IsBrickCheckerHexagonToken(), "false && \"not here\"");
@@ -178,8 +177,7 @@ PDensityListDensityBody *PPovParser::ParseListDensity(PDensity *Density) {
 }
 
 PSolidColorDensityBody *PPovParser::ParseSolidColorDensity(PDensity *Density) {
-  PSolidColorDensityBody *Body =
-      ReplaceDensityBody<PSolidColorDensityBody>(Density, 0x70680000);
+  PSolidColorDensityBody *Body = ReplaceDensityBody<PSolidColorDensityBody>(Density, 0x70680000);
   ToColour(Body->Color, ParseColour());
   ParseSolidColorDensityBody(Density, Body);
   return Body;

@@ -86,30 +86,78 @@ void PPovParser::ParseDirective() {
   }
   FReadingDirectiveWord = false;
   switch (FTokenizer.FToken) {
-  case tkBreak: ParseBreak(); return;
-  case tkCase: ParseCase(); return;
-  case tkDebug: ParseDebug(); return;
-  case tkDeclare: ParseDeclare(); return;
-  case tkDefault: ParseDefault(); return;
-  case tkElse: ParseElse(); return;
-  case tkEnd: ParseEnd(); return;
-  case tkError: ParseError(); return;
-  case tkFclose: ParseFClose(); return;
-  case tkFopen: ParseFOpen(); return;
-  case tkIf: ParseIf(); return;
-  case tkIfdef: ParseIfDef(); return;
-  case tkIfndef: ParseIfNDef(); return;
-  case tkInclude: ParseInclude(); return;
-  case tkLocal: ParseLocal(); return;
-  case tkMacro: ParseMacro(); return;
-  case tkRange: ParseRange(); return;
-  case tkRead: ParseRead(); return;
-  case tkSwitch: ParseSwitch(); return;
-  case tkUndef: ParseUndef(); return;
-  case tkVersion: ParseVersion(); return;
-  case tkWarning: ParseWarning(); return;
-  case tkWhile: ParseWhile(); return;
-  case tkWrite: ParseWrite(); return;
+  case tkBreak:
+    ParseBreak();
+    return;
+  case tkCase:
+    ParseCase();
+    return;
+  case tkDebug:
+    ParseDebug();
+    return;
+  case tkDeclare:
+    ParseDeclare();
+    return;
+  case tkDefault:
+    ParseDefault();
+    return;
+  case tkElse:
+    ParseElse();
+    return;
+  case tkEnd:
+    ParseEnd();
+    return;
+  case tkError:
+    ParseError();
+    return;
+  case tkFclose:
+    ParseFClose();
+    return;
+  case tkFopen:
+    ParseFOpen();
+    return;
+  case tkIf:
+    ParseIf();
+    return;
+  case tkIfdef:
+    ParseIfDef();
+    return;
+  case tkIfndef:
+    ParseIfNDef();
+    return;
+  case tkInclude:
+    ParseInclude();
+    return;
+  case tkLocal:
+    ParseLocal();
+    return;
+  case tkMacro:
+    ParseMacro();
+    return;
+  case tkRange:
+    ParseRange();
+    return;
+  case tkRead:
+    ParseRead();
+    return;
+  case tkSwitch:
+    ParseSwitch();
+    return;
+  case tkUndef:
+    ParseUndef();
+    return;
+  case tkVersion:
+    ParseVersion();
+    return;
+  case tkWarning:
+    ParseWarning();
+    return;
+  case tkWhile:
+    ParseWhile();
+    return;
+  case tkWrite:
+    ParseWrite();
+    return;
   default:
     if (IsUnreadDirectiveWord(FTokenizer.FText))
       RaiseUnreadDirective(FTokenizer.FText);
@@ -137,7 +185,8 @@ template <class Parser> int ScanToNextDirective(Parser &P) {
   Pov_Token Id;
   if (P.FTokenizer.FToken == tkLowerCaseIdentifier && P.FKeywords.Find(P.FTokenizer.FText, Id))
     P.FTokenizer.FToken = Id;
-  else if (P.FTokenizer.FToken == tkLowerCaseIdentifier && IsUnreadDirectiveWord(P.FTokenizer.FText))
+  else if (P.FTokenizer.FToken == tkLowerCaseIdentifier &&
+           IsUnreadDirectiveWord(P.FTokenizer.FText))
     P.RaiseUnreadDirective(P.FTokenizer.FText);
   return P.FTokenizer.FToken;
 }
@@ -237,8 +286,7 @@ void PPovParser::ParseElse() {
   PConditionalStack &Stack = ConditionalStacks.back();
   // An #else standing directly in a macro body, like one in a loop body, belongs to no block
   // that could take it; the macro's own block stays for its #end.
-  if (Stack.empty() || Stack.back() == cbElse || Stack.back() == cbWhile ||
-      Stack.back() == cbMacro)
+  if (Stack.empty() || Stack.back() == cbElse || Stack.back() == cbWhile || Stack.back() == cbMacro)
     RaiseError("unexpected #else directive");
   if (Stack.back() == cbSwitch)
     return;
@@ -361,16 +409,21 @@ template <class Parser> int ClausePlace(Parser &P) {
 
 void PPovParser::ParseCase() {
   switch (ClausePlace(*this)) {
-  case 0: RaiseError("#case directive outside a #switch");
-  case 2: RaiseError("#case directive wrapped by a conditional directive");
-  default: ParseSoleFloatArgument();
+  case 0:
+    RaiseError("#case directive outside a #switch");
+  case 2:
+    RaiseError("#case directive wrapped by a conditional directive");
+  default:
+    ParseSoleFloatArgument();
   }
 }
 
 void PPovParser::ParseRange() {
   switch (ClausePlace(*this)) {
-  case 0: RaiseError("#range directive outside a #switch");
-  case 2: RaiseError("#range directive wrapped by a conditional directive");
+  case 0:
+    RaiseError("#range directive outside a #switch");
+  case 2:
+    RaiseError("#range directive wrapped by a conditional directive");
   default:
     ParseFirstFloatArgument();
     ParseLastFloatArgument();
@@ -446,22 +499,30 @@ void PPovParser::ParseDebug() {
 
 void PPovParser::ParseWarning() {
   const std::string Text = "user defined warning - " + ParseStringExpression(false);
-  if (OnWarning && FOptions->WarningsOptions()->ParserWarnings() !=
-                       TRVLImporterWarningsOptions::pwNone)
+  if (OnWarning &&
+      FOptions->WarningsOptions()->ParserWarnings() != TRVLImporterWarningsOptions::pwNone)
     OnWarning(CurrentLine(), Text.c_str(), FileStack.empty() ? nullptr : FileStack.back().c_str());
 }
 
-void PPovParser::ParseError() { RaiseError("user defined error - " + ParseStringExpression(false)); }
+void PPovParser::ParseError() {
+  RaiseError("user defined error - " + ParseStringExpression(false));
+}
 
 void PPovParser::ParseFClose() {
   RaiseError("#fclose directive is not currently sypported by Tavrel3D");
 }
 
-void PPovParser::ParseFOpen() { RaiseError("#fopen directive is not currently sypported by Tavrel3D"); }
+void PPovParser::ParseFOpen() {
+  RaiseError("#fopen directive is not currently sypported by Tavrel3D");
+}
 
-void PPovParser::ParseRead() { RaiseError("#read directive is not currently sypported by Tavrel3D"); }
+void PPovParser::ParseRead() {
+  RaiseError("#read directive is not currently sypported by Tavrel3D");
+}
 
-void PPovParser::ParseWrite() { RaiseError("#write directive is not currently sypported by Tavrel3D"); }
+void PPovParser::ParseWrite() {
+  RaiseError("#write directive is not currently sypported by Tavrel3D");
+}
 
 void PPovParser::ParseLocal() { ParseDeclare(); }
 

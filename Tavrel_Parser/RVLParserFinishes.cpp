@@ -29,7 +29,8 @@ PFinish *PPovParser::ParseFinish(bool newItem) {
   GetToken();
   PAutoPointer<PFinish> Finish;
   if (FTokenizer.FToken == tkFinishId) {
-    auto *MyData = dynamic_cast<PTemplateSymbolData<PFinish *, tkFinishId> *>(LastParsedSymbolData());
+    auto *MyData =
+        dynamic_cast<PTemplateSymbolData<PFinish *, tkFinishId> *>(LastParsedSymbolData());
     RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
     RVL_PARSER_CHECK(MyData->Target != nullptr, "MyData->Target != NULL");
     GetToken();

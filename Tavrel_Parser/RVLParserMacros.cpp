@@ -19,10 +19,26 @@ std::streampos ReadPosition(std::istream *S) {
 // The identifier kinds that a macro receives by reference.
 bool PassedByReference(int Token) {
   switch (Token) {
-  case tkStringId: case tkObjectId: case tkCameraId: case tkTransformId: case tkFinishId:
-  case tkColorMapId: case tkPigmentId: case tkTextureId: case tkNormalId: case tkPigmentMapId:
-  case tkNormalMapId: case tkSlopeMapId: case tkRainbowId: case tkFogId: case tkSkySphereId:
-  case tkMediaId: case tkDensityId: case tkInteriorId: case tkArrayId: case tkDensityMapId:
+  case tkStringId:
+  case tkObjectId:
+  case tkCameraId:
+  case tkTransformId:
+  case tkFinishId:
+  case tkColorMapId:
+  case tkPigmentId:
+  case tkTextureId:
+  case tkNormalId:
+  case tkPigmentMapId:
+  case tkNormalMapId:
+  case tkSlopeMapId:
+  case tkRainbowId:
+  case tkFogId:
+  case tkSkySphereId:
+  case tkMediaId:
+  case tkDensityId:
+  case tkInteriorId:
+  case tkArrayId:
+  case tkDensityMapId:
   case tkMaterialId:
     return true;
   default:
@@ -147,9 +163,8 @@ void PPovParser::InvokeMacro(PMacroSymbolData *Macro) {
     } else {
       const RValue_Category Category = ClassifyRValue();
       if (Category == rcColor || Category == rcNumeric) {
-        const bool Identifier = Category == rcColor
-                                    ? Token == tkColorId
-                                    : Token == tkFloatId || Token == tkVectorId;
+        const bool Identifier =
+            Category == rcColor ? Token == tkColorId : Token == tkFloatId || Token == tkVectorId;
         PPovSymbolDataHolder *Remembered =
             Identifier ? Held.Hold(LastParsedSymbolDataHolder()) : nullptr;
         // As in povray, '<' and '>' compare only inside parentheses here: M(3 < 2, "x") passes

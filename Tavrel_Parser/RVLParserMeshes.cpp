@@ -113,8 +113,7 @@ void ParseMeshUV(PPovParser &Parser, double &u, double &v) {
 // A declared texture named by its identifier.
 PTexture *ParseMeshTextureIdentifier(PPovParser &Parser) {
   Parser.ExpectToken(tkTextureId);
-  PMeshTextureData *MyTextureData =
-      dynamic_cast<PMeshTextureData *>(Parser.LastParsedSymbolData());
+  PMeshTextureData *MyTextureData = dynamic_cast<PMeshTextureData *>(Parser.LastParsedSymbolData());
   RVL_PARSER_CHECK(MyTextureData != nullptr, "MyTextureData != NULL");
   RVL_PARSER_CHECK(MyTextureData->Target != nullptr, "MyTextureData->Target != NULL");
   return MyTextureData->Target;
@@ -377,9 +376,10 @@ PMeshTwo *PPovParser::ParseMesh2() {
       ToVector3D(Face, ParseExpression(true, false));
     }
     PPovBuildCharge::Charge(PPovMemoryBudget::FaceBytes);
-    MyData.FFaceVerticesIndices.push_back({{MeshIndex(*this, Face[0], V, "face index of of range"),
-                                            MeshIndex(*this, Face[1], V, "face index of of range"),
-                                            MeshIndex(*this, Face[2], V, "face index of of range")}});
+    MyData.FFaceVerticesIndices.push_back(
+        {{MeshIndex(*this, Face[0], V, "face index of of range"),
+          MeshIndex(*this, Face[1], V, "face index of of range"),
+          MeshIndex(*this, Face[2], V, "face index of of range")}});
     ParseOptionalComma();
 
     const bool Last = m == FaceCount - 1;

@@ -41,7 +41,9 @@ PReflection *PPovParser::ParseReflection(PReflection *present) {
     return Reflection.release();
   }
   // A colour may open with any expression, a parenthesis or a sign included.
-  auto NextStartsColour = [this] { return NextTokenStartsExpression() || NextTokenIsColourKeyword(); };
+  auto NextStartsColour = [this] {
+    return NextTokenStartsExpression() || NextTokenIsColourKeyword();
+  };
   if (NextStartsColour()) {
     PColor First(0.0f);
     ToColour(First, ParseColour());
@@ -61,7 +63,7 @@ PReflection *PPovParser::ParseReflection(PReflection *present) {
       return Reflection.release();
     case tkFresnel:
       Reflection->SetFresnelFlag(NextTokenStartsExpression() ? ParseExpression(true, true).ToBool()
-                                                            : true);
+                                                             : true);
       break;
     case tkMetallic:
       Reflection->SetMetallic(NextTokenStartsExpression()
@@ -91,11 +93,21 @@ PWaveModifier *PPovParser::ParseWaveModifier(PWaveModifier *present) {
   for (;;) {
     GetToken();
     switch (FTokenizer.FToken) {
-    case tkRampWave: Wave->SetWaveForm(PWaveModifier::wfRampWave); break;
-    case tkTriangleWave: Wave->SetWaveForm(PWaveModifier::wfTriangleWave); break;
-    case tkSineWave: Wave->SetWaveForm(PWaveModifier::wfSineWave); break;
-    case tkScallopWave: Wave->SetWaveForm(PWaveModifier::wfScallopWave); break;
-    case tkCubicWave: Wave->SetWaveForm(PWaveModifier::wfCubicWave); break;
+    case tkRampWave:
+      Wave->SetWaveForm(PWaveModifier::wfRampWave);
+      break;
+    case tkTriangleWave:
+      Wave->SetWaveForm(PWaveModifier::wfTriangleWave);
+      break;
+    case tkSineWave:
+      Wave->SetWaveForm(PWaveModifier::wfSineWave);
+      break;
+    case tkScallopWave:
+      Wave->SetWaveForm(PWaveModifier::wfScallopWave);
+      break;
+    case tkCubicWave:
+      Wave->SetWaveForm(PWaveModifier::wfCubicWave);
+      break;
     case tkPolyWave:
       Wave->SetWaveForm(PWaveModifier::wfPolyWave);
       if (NextTokenStartsExpression())

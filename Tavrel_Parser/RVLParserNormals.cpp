@@ -124,8 +124,7 @@ PNormal *PPovParser::ParseNormal(bool newItem, const PNormal *start) {
   } else {
     UngetToken();
     RVL_PARSER_CHECK(DefaultNormal != nullptr, "DefaultNormal != NULL");
-    RVL_PARSER_CHECK(DefaultNormal->NormalBody() != nullptr,
-                     "DefaultNormal->NormalBody() != NULL");
+    RVL_PARSER_CHECK(DefaultNormal->NormalBody() != nullptr, "DefaultNormal->NormalBody() != NULL");
     const PNormal *From = start != nullptr ? start : DefaultNormal;
     RVL_PARSER_CHECK(From->NormalBody() != nullptr, "Start->NormalBody() != NULL");
     PAutoPointer<PNormal> Copy(From->Clone());
@@ -154,8 +153,7 @@ PNormal *PPovParser::ParseNormalMapEntry() {
   } else {
     UngetToken();
     RVL_PARSER_CHECK(DefaultNormal != nullptr, "DefaultNormal != NULL");
-    RVL_PARSER_CHECK(DefaultNormal->NormalBody() != nullptr,
-                     "DefaultNormal->NormalBody() != NULL");
+    RVL_PARSER_CHECK(DefaultNormal->NormalBody() != nullptr, "DefaultNormal->NormalBody() != NULL");
     PAutoPointer<PNormal> Copy(DefaultNormal->Clone());
     Normal = Copy;
   }
@@ -280,12 +278,23 @@ PBumpMapNormalBody *PPovParser::ParseBumpMapNormal(PNormal *Normal) {
     } else if (Token == tkMapType) {
       int Stored = -1;
       switch (TruncateToInt(ParseExpression(true, true).ToFloat())) {
-      case 0: Stored = 0; break;
-      case 1: Stored = 1; break;
-      case 2: Stored = 2; break;
-      case 5: Stored = 3; break;
-      case 8: Stored = 4; break;
-      default: RaiseError("invalid map type");
+      case 0:
+        Stored = 0;
+        break;
+      case 1:
+        Stored = 1;
+        break;
+      case 2:
+        Stored = 2;
+        break;
+      case 5:
+        Stored = 3;
+        break;
+      case 8:
+        Stored = 4;
+        break;
+      default:
+        RaiseError("invalid map type");
       }
       Body->SetMapType(static_cast<PBumpMapNormalBody::Map_Type>(Stored));
     } else {

@@ -126,8 +126,7 @@ PObjectWrap *PPovParser::ParseObjectStatement() {
   RVL_PARSER_CHECK(FTokenizer.FToken == tkObject, "false");
   ExpectOpeningBrace("object");
   std::unique_ptr<PObjectWrap> Inner(ParseObject(false));
-  RVL_PARSER_CHECK(Inner != nullptr && Inner->GetTarget() != nullptr,
-                   "Wrap->GetTarget() != NULL");
+  RVL_PARSER_CHECK(Inner != nullptr && Inner->GetTarget() != nullptr, "Wrap->GetTarget() != NULL");
   PModel *Target = Inner->GetTarget();
 
   if (Target->Parent() == nullptr && !IsDeclaredItem(Target)) {
@@ -144,7 +143,8 @@ PObjectWrap *PPovParser::ParseObjectStatement() {
   // statement yields a reference to it, whose own transform and opticals take the modifiers.
   PAutoPointer<PReference> Reference(Inner->MakeReference(*this));
   if (Reference.get() != nullptr) {
-    std::unique_ptr<PTemplateObjectWrap<PReference *>> Wrap(new PTemplateObjectWrap<PReference *>());
+    std::unique_ptr<PTemplateObjectWrap<PReference *>> Wrap(
+        new PTemplateObjectWrap<PReference *>());
     Wrap->Target = Reference.get();
     ParseReferenceModifiers(Reference.get());
     ExpectClosingBrace("object");
@@ -188,6 +188,5 @@ void PPovParser::ParseWrapModifiers(PObjectWrap *wrap) {
 }
 
 // ---- Object kinds whose builders come later
-
 
 } // namespace RVL

@@ -81,12 +81,23 @@ PPovParser::Custom_Pattern_Type KindOfType(int Type, bool Normal) {
 // The kernel's map types by their script numbers 0, 1, 2, 5, 8.
 bool MapTypeOf(int Value, PCustomPattern::Map_Type &Type) {
   switch (Value) {
-  case 0: Type = PCustomPattern::mtPlanar; return true;
-  case 1: Type = PCustomPattern::mtSpherical; return true;
-  case 2: Type = PCustomPattern::mtCylindrical; return true;
-  case 5: Type = PCustomPattern::mtToroidal; return true;
-  case 8: Type = PCustomPattern::mtParametric; return true;
-  default: return false;
+  case 0:
+    Type = PCustomPattern::mtPlanar;
+    return true;
+  case 1:
+    Type = PCustomPattern::mtSpherical;
+    return true;
+  case 2:
+    Type = PCustomPattern::mtCylindrical;
+    return true;
+  case 5:
+    Type = PCustomPattern::mtToroidal;
+    return true;
+  case 8:
+    Type = PCustomPattern::mtParametric;
+    return true;
+  default:
+    return false;
   }
 }
 
@@ -108,7 +119,8 @@ PDensityPattern::Pattern_Type PPovParser::DensityPatternKind() const {
   return static_cast<PDensityPattern::Pattern_Type>(TypeOfToken(FTokenizer.FToken, false));
 }
 
-PPovParser::Custom_Pattern_Type PPovParser::ToPigmentPatternType(PPigmentPattern::Pattern_Type type) {
+PPovParser::Custom_Pattern_Type
+PPovParser::ToPigmentPatternType(PPigmentPattern::Pattern_Type type) {
   return KindOfType(type, false);
 }
 
@@ -116,11 +128,13 @@ PPovParser::Custom_Pattern_Type PPovParser::ToNormalPatternType(PNormalPattern::
   return KindOfType(type, true);
 }
 
-PPovParser::Custom_Pattern_Type PPovParser::ToTexturePatternType(PTexturePattern::Pattern_Type type) {
+PPovParser::Custom_Pattern_Type
+PPovParser::ToTexturePatternType(PTexturePattern::Pattern_Type type) {
   return KindOfType(type, false);
 }
 
-PPovParser::Custom_Pattern_Type PPovParser::ToDensityPatternType(PDensityPattern::Pattern_Type type) {
+PPovParser::Custom_Pattern_Type
+PPovParser::ToDensityPatternType(PDensityPattern::Pattern_Type type) {
   return KindOfType(type, false);
 }
 
@@ -137,9 +151,10 @@ void PPovParser::SetNonZeroVector(PCustomPattern *pattern, const Vector3D &v,
   } Order[3] = {{static_cast<float>(v[2]), setZ},
                 {static_cast<float>(v[1]), setY},
                 {static_cast<float>(v[0]), setX}};
-  std::stable_sort(std::begin(Order), std::end(Order), [](const PComponent &a, const PComponent &b) {
-    return std::fabs(a.Value) > std::fabs(b.Value);
-  });
+  std::stable_sort(std::begin(Order), std::end(Order),
+                   [](const PComponent &a, const PComponent &b) {
+                     return std::fabs(a.Value) > std::fabs(b.Value);
+                   });
   for (const PComponent &C : Order)
     (pattern->*C.Set)(C.Value);
 }
@@ -351,7 +366,8 @@ void PPovParser::ParsePatternSpecificKeywords(PCustomPattern *pattern,
   auto Integer = [this] { return ParseExpression(true, true).ToInt(); };
   auto Allow = [this](bool Allowed) {
     if (!Allowed)
-      RaiseError(std::string("keyword '") + FTokenizer.FText + "' cannot be used with this pattern");
+      RaiseError(std::string("keyword '") + FTokenizer.FText +
+                 "' cannot be used with this pattern");
   };
   // A type value of "interior" and "exterior" truncates toward zero; one beyond the integers is
   // refused as every other integer is.
@@ -442,8 +458,8 @@ void PPovParser::ParsePatternSpecificKeywords(PCustomPattern *pattern,
 
 PPatternTransform *PPovParser::ParsePatternTransform() {
   PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
-  PAutoPointer<PPatternTransform> MyTransform(
-      dynamic_cast<PPatternTransform *>(PFactories::Factories().OpticalFactories().Create(0x70170000)));
+  PAutoPointer<PPatternTransform> MyTransform(dynamic_cast<PPatternTransform *>(
+      PFactories::Factories().OpticalFactories().Create(0x70170000)));
   RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
   Matrix4D M(1.0);
   ParseTransformations(M, false);

@@ -366,8 +366,7 @@ PPigmentBody *PPovParser::ParseColorListPigmentHead(PPigment *Pigment, int kind)
 
 PPigmentBody *PPovParser::ParsePigmentListPigmentHead(PPigment *Pigment, int kind) {
   RVL_PARSER_CHECK(kind >= 0 && kind <= 2, "false");
-  PPigmentListPigmentBody *Body =
-      ReplacePigmentBody<PPigmentListPigmentBody>(Pigment, 0x70380000);
+  PPigmentListPigmentBody *Body = ReplacePigmentBody<PPigmentListPigmentBody>(Pigment, 0x70380000);
   const int Maximum = kind == 2 ? 3 : 2;
   Body->SetPatternType(static_cast<PPigmentListPigmentBody::Pattern_Type>(kind));
   GetToken();
@@ -460,15 +459,24 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
 int PPovParser::ParseBitmapTypeKeyword() {
   GetToken();
   switch (FTokenizer.FToken) {
-  case tkGif: return 0;
-  case tkTga: return 1;
-  case tkIff: return 2;
-  case tkPpm: return 3;
-  case tkPgm: return 4;
-  case tkPng: return 5;
-  case tkJpeg: return 6;
-  case tkTiff: return 7;
-  case tkSys: return SystemBitmapType;
+  case tkGif:
+    return 0;
+  case tkTga:
+    return 1;
+  case tkIff:
+    return 2;
+  case tkPpm:
+    return 3;
+  case tkPgm:
+    return 4;
+  case tkPng:
+    return 5;
+  case tkJpeg:
+    return 6;
+  case tkTiff:
+    return 7;
+  case tkSys:
+    return SystemBitmapType;
   default:
     if (!IsLaterImageTypeWord())
       UngetToken();
@@ -524,10 +532,19 @@ PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {
       const int Kind = ParseExpression(true, true).ToInt();
       int Stored = -1;
       switch (Kind) {
-      case 0: case 1: case 2: Stored = Kind; break;
-      case 5: Stored = 3; break;
-      case 8: Stored = 4; break;
-      default: RaiseError("invalid map type");
+      case 0:
+      case 1:
+      case 2:
+        Stored = Kind;
+        break;
+      case 5:
+        Stored = 3;
+        break;
+      case 8:
+        Stored = 4;
+        break;
+      default:
+        RaiseError("invalid map type");
       }
       Body->SetMapType(static_cast<PImageMapPigmentBody::Map_Type>(Stored));
     } else if (Token == tkOnce) {

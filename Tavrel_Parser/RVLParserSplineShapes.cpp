@@ -81,8 +81,7 @@ PBicubicBezierPatch *PPovParser::ParseBicubicPatch() {
       BicubicBezierPatch->SetVSteps(ParsePatchSteps(*this));
       break;
     case tkFlatness:
-      BicubicBezierPatch->SetFlatness(
-          static_cast<float>(ParseExpression(true, false).ToFloat()));
+      BicubicBezierPatch->SetFlatness(static_cast<float>(ParseExpression(true, false).ToFloat()));
       break;
     case tkComma:
       Reading = false;
@@ -155,8 +154,9 @@ PLathe *PPovParser::ParseLathe() {
   }
   ParseOptionalComma();
   for (int i = 0; i < Count; ++i) {
-    StoreSplinePoint(*Lathe, i,
-               ParseXYPoint(*this, "2D vector expected but higher dimension vector found instead"));
+    StoreSplinePoint(
+        *Lathe, i,
+        ParseXYPoint(*this, "2D vector expected but higher dimension vector found instead"));
     ParseOptionalComma();
   }
   RemoveSurplusSplinePoints(*Lathe, Count);

@@ -66,8 +66,7 @@ std::string PPovParser::ParseStringExpression(bool fileNameEscapes) {
     return Text;
   }
   case tkStringId: {
-    const PStringSymbolData *Data =
-        dynamic_cast<const PStringSymbolData *>(LastParsedSymbolData());
+    const PStringSymbolData *Data = dynamic_cast<const PStringSymbolData *>(LastParsedSymbolData());
     RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
     return Data->Value;
   }
@@ -103,8 +102,7 @@ std::string PPovParser::ParseStringExpression(bool fileNameEscapes) {
     const std::string S = ParseFirstStringArgument();
     const int P = TruncateToInt(ParseMiddleFloatArgument());
     const int L = TruncateToInt(ParseLastFloatArgument());
-    if (P < 1 || L < 0 ||
-        static_cast<long long>(P) + L - 1 > static_cast<long long>(S.size()))
+    if (P < 1 || L < 0 || static_cast<long long>(P) + L - 1 > static_cast<long long>(S.size()))
       RaiseError("substr() parameter out of bounds");
     return S.substr(static_cast<std::size_t>(P - 1), static_cast<std::size_t>(L));
   }
@@ -203,13 +201,27 @@ void PPovParser::ProcessEscapeSequences(std::string &text) {
       RaiseError("unexpected end of escape sequence");
     const char Next = text[++i];
     switch (Next) {
-    case 'a': Result += '\a'; break;
-    case 'b': Result += '\b'; break;
-    case 'f': Result += '\f'; break;
-    case 'n': Result += '\n'; break;
-    case 'r': Result += '\r'; break;
-    case 't': Result += '\t'; break;
-    case 'v': Result += '\v'; break;
+    case 'a':
+      Result += '\a';
+      break;
+    case 'b':
+      Result += '\b';
+      break;
+    case 'f':
+      Result += '\f';
+      break;
+    case 'n':
+      Result += '\n';
+      break;
+    case 'r':
+      Result += '\r';
+      break;
+    case 't':
+      Result += '\t';
+      break;
+    case 'v':
+      Result += '\v';
+      break;
     case '\\':
     case '\'':
     case '"':

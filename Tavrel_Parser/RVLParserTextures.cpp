@@ -202,8 +202,7 @@ PTexture *PPovParser::ParseTextureLayers(PTexture *first, bool interiorTexture) 
     First.release();
     Result.Reset(Bottom, true);
   }
-  const bool More =
-      interiorTexture ? IsNextToken_tkInteriorTexture() : IsNextToken_tkTexture();
+  const bool More = interiorTexture ? IsNextToken_tkInteriorTexture() : IsNextToken_tkTexture();
   RVL_PARSER_CHECK(More, "IsNextToken_tkTexture()");
   while (interiorTexture ? IsNextToken_tkInteriorTexture() : IsNextToken_tkTexture()) {
     PAutoPointer<PNonPatternedTexture> Layer(ParseTextureLayer(interiorTexture));
@@ -314,8 +313,8 @@ A *TextureItemStart(PPovParser &Parser, PNonPatternedTexture *Texture, const A *
 
 // Puts Item into the body through Set and destroys what the slot held.
 template <class A>
-void ReplaceBodyItem(PPlainTextureBody *Body, PAutoPointer<A> &Item, A *(PPlainTextureBody::*Get)() const,
-                     void (PPlainTextureBody::*Set)(A *)) {
+void ReplaceBodyItem(PPlainTextureBody *Body, PAutoPointer<A> &Item,
+                     A *(PPlainTextureBody::*Get)() const, void (PPlainTextureBody::*Set)(A *)) {
   A *Old = (Body->*Get)();
   (Body->*Set)(Item.get());
   Item.release();
@@ -416,7 +415,7 @@ void PPovParser::MoveTransformationsIntoLayers(PNonPatternedTexture *Texture) {
 }
 
 PNonPatternedTexture *PPovParser::TopPlainLayer(PNonPatternedTexture *Texture,
-                                               PLayeredTextureBody *&Empty) {
+                                                PLayeredTextureBody *&Empty) {
   Empty = nullptr;
   PNonPatternedTexture *N = Texture;
   while (auto *Layers = dynamic_cast<PLayeredTextureBody *>(N->TextureBody())) {
@@ -551,8 +550,7 @@ void PPovParser::ParseBlendMapTexture(PPatternedTexture *texture) {
 void PPovParser::ParseTextureListTexture(PPatternedTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   RVL_PARSER_CHECK(texture->TextureBody() == nullptr, "Texture->TextureBody() == NULL");
-  PTextureListTextureBody *Body =
-      InstallTextureBody<PTextureListTextureBody>(texture, 0x70190000);
+  PTextureListTextureBody *Body = InstallTextureBody<PTextureListTextureBody>(texture, 0x70190000);
   GetToken();
   const int Token = FTokenizer.FToken;
   Body->SetPatternType(Token == tkBrick     ? PTextureListTextureBody::ptBrick
@@ -607,8 +605,7 @@ void PPovParser::ParseTextureListTexture(PPatternedTexture *texture) {
 void PPovParser::ParseTilesTexture(PPatternedTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   RVL_PARSER_CHECK(texture->TextureBody() == nullptr, "Texture->TextureBody() == NULL");
-  PTextureListTextureBody *Body =
-      InstallTextureBody<PTextureListTextureBody>(texture, 0x70190000);
+  PTextureListTextureBody *Body = InstallTextureBody<PTextureListTextureBody>(texture, 0x70190000);
   Body->SetPatternType(PTextureListTextureBody::ptChecker);
   ExpectToken(tkTiles);
   ExpectOpeningBrace("tiles");
@@ -627,8 +624,7 @@ void PPovParser::ParseTilesTexture(PPatternedTexture *texture) {
 PMaterialMapTexture *PPovParser::ParseMaterialMapTexture(PMaterialMapTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   RVL_PARSER_CHECK(texture->TextureBody() == nullptr, "Texture->TextureBody() == NULL");
-  PMaterialMapTextureBody *Body =
-      InstallTextureBody<PMaterialMapTextureBody>(texture, 0x70500000);
+  PMaterialMapTextureBody *Body = InstallTextureBody<PMaterialMapTextureBody>(texture, 0x70500000);
   ExpectToken(tkMaterialMap);
   ExpectOpeningBrace("material_map");
   using Bitmap = PMaterialMapTextureBody::Bitmap_Type;
@@ -650,10 +646,19 @@ PMaterialMapTexture *PPovParser::ParseMaterialMapTexture(PMaterialMapTexture *te
       const int Kind = ParseExpression(true, true).ToInt();
       int Stored = -1;
       switch (Kind) {
-      case 0: case 1: case 2: Stored = Kind; break;
-      case 5: Stored = 3; break;
-      case 8: Stored = 4; break;
-      default: RaiseError("invalid map type");
+      case 0:
+      case 1:
+      case 2:
+        Stored = Kind;
+        break;
+      case 5:
+        Stored = 3;
+        break;
+      case 8:
+        Stored = 4;
+        break;
+      default:
+        RaiseError("invalid map type");
       }
       Body->SetMapType(static_cast<PMaterialMapTextureBody::Map_Type>(Stored));
     } else {

@@ -565,6 +565,4 @@ PReference *PPovParser::ParseReferenceModifiers(PReference *reference) {
 
 // ---- What later parts read inside a shape
 
-
-
 } // namespace RVL

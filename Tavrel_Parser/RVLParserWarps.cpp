@@ -24,7 +24,10 @@ PPatternModifier *PPovParser::ParseWarp() {
   GetToken();
   PAutoPointer<PPatternModifier> Warp;
   switch (FTokenizer.FToken) {
-  case tkCylindrical: case tkPlanar: case tkSpherical: case tkToroidal: {
+  case tkCylindrical:
+  case tkPlanar:
+  case tkSpherical:
+  case tkToroidal: {
     UngetToken();
     PAutoPointer<PPatternModifier> Read(ParseMappingWarp());
     Warp = Read;
@@ -61,11 +64,20 @@ PWarpMapping *PPovParser::ParseMappingWarp() {
   RVL_PARSER_CHECK(Warp.get() != nullptr, "Warp.get() != NULL");
   GetToken();
   switch (FTokenizer.FToken) {
-  case tkCylindrical: Warp->SetMapping(PWarpMapping::wmCylindrical); break;
-  case tkSpherical: Warp->SetMapping(PWarpMapping::wmSpherical); break;
-  case tkToroidal: Warp->SetMapping(PWarpMapping::wmToroidal); break;
-  case tkPlanar: Warp->SetMapping(PWarpMapping::wmPlanar); break;
-  default: RVL_PARSER_CHECK(false, "false && \"not here\"");
+  case tkCylindrical:
+    Warp->SetMapping(PWarpMapping::wmCylindrical);
+    break;
+  case tkSpherical:
+    Warp->SetMapping(PWarpMapping::wmSpherical);
+    break;
+  case tkToroidal:
+    Warp->SetMapping(PWarpMapping::wmToroidal);
+    break;
+  case tkPlanar:
+    Warp->SetMapping(PWarpMapping::wmPlanar);
+    break;
+  default:
+    RVL_PARSER_CHECK(false, "false && \"not here\"");
   }
   if (Warp->Mapping() == PWarpMapping::wmPlanar) {
     // The planar form takes its orientation and distance as bare values.

@@ -22,32 +22,83 @@ namespace RVL {
 
 bool ElementKindOfSymbolKind(int kind, PPovElementKind &elementKind) {
   switch (kind) {
-  case tkFloatId: elementKind = atFloat; return true;
-  case tkVectorId: elementKind = atVector; return true;
-  case tkColorId: elementKind = atColor; return true;
-  case tkStringId: elementKind = atString; return true;
-  case tkObjectId: elementKind = atObject; return true;
-  case tkCameraId: elementKind = atCamera; return true;
-  case tkTransformId: elementKind = atTransform; return true;
-  case tkFinishId: elementKind = atFinish; return true;
-  case tkColorMapId: elementKind = atColorMap; return true;
-  case tkPigmentId: elementKind = atPigment; return true;
-  case tkTextureId: elementKind = atTexture; return true;
-  case tkNormalId: elementKind = atNormal; return true;
-  case tkPigmentMapId: elementKind = atPigmentMap; return true;
-  case tkNormalMapId: elementKind = atNormalMap; return true;
-  case tkSlopeMapId: elementKind = atSlopeMap; return true;
-  case tkTextureMapId: elementKind = atTextureMap; return true;
-  case tkRainbowId: elementKind = atRainbow; return true;
-  case tkFogId: elementKind = atFog; return true;
-  case tkSkySphereId: elementKind = atSkySphere; return true;
-  case tkMediaId: elementKind = atMedia; return true;
-  case tkDensityId: elementKind = atDensity; return true;
-  case tkInteriorId: elementKind = atInterior; return true;
-  case tkArrayId: elementKind = atArray; return true;
-  case tkDensityMapId: elementKind = atDensityMap; return true;
-  case tkMaterialId: elementKind = atMaterial; return true;
-  default: return false;
+  case tkFloatId:
+    elementKind = atFloat;
+    return true;
+  case tkVectorId:
+    elementKind = atVector;
+    return true;
+  case tkColorId:
+    elementKind = atColor;
+    return true;
+  case tkStringId:
+    elementKind = atString;
+    return true;
+  case tkObjectId:
+    elementKind = atObject;
+    return true;
+  case tkCameraId:
+    elementKind = atCamera;
+    return true;
+  case tkTransformId:
+    elementKind = atTransform;
+    return true;
+  case tkFinishId:
+    elementKind = atFinish;
+    return true;
+  case tkColorMapId:
+    elementKind = atColorMap;
+    return true;
+  case tkPigmentId:
+    elementKind = atPigment;
+    return true;
+  case tkTextureId:
+    elementKind = atTexture;
+    return true;
+  case tkNormalId:
+    elementKind = atNormal;
+    return true;
+  case tkPigmentMapId:
+    elementKind = atPigmentMap;
+    return true;
+  case tkNormalMapId:
+    elementKind = atNormalMap;
+    return true;
+  case tkSlopeMapId:
+    elementKind = atSlopeMap;
+    return true;
+  case tkTextureMapId:
+    elementKind = atTextureMap;
+    return true;
+  case tkRainbowId:
+    elementKind = atRainbow;
+    return true;
+  case tkFogId:
+    elementKind = atFog;
+    return true;
+  case tkSkySphereId:
+    elementKind = atSkySphere;
+    return true;
+  case tkMediaId:
+    elementKind = atMedia;
+    return true;
+  case tkDensityId:
+    elementKind = atDensity;
+    return true;
+  case tkInteriorId:
+    elementKind = atInterior;
+    return true;
+  case tkArrayId:
+    elementKind = atArray;
+    return true;
+  case tkDensityMapId:
+    elementKind = atDensityMap;
+    return true;
+  case tkMaterialId:
+    elementKind = atMaterial;
+    return true;
+  default:
+    return false;
   }
 }
 

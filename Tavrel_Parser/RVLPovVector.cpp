@@ -282,9 +282,12 @@ void PPovVector::AxisRotate(double angle, double ax, double ay, double az) {
   const double Theta = angle * 3.141592653589793 * (1.0 / 180.0);
   const double sn = std::sin(Theta), cs = std::cos(Theta), t = 1 - cs;
   const double x = FComponents[0], y = FComponents[1], z = FComponents[2];
-  FComponents[0] = (t * ax * ax + cs) * x + (t * ax * ay + sn * az) * y + (t * ax * az - sn * ay) * z;
-  FComponents[1] = (t * ax * ay - sn * az) * x + (t * ay * ay + cs) * y + (t * ay * az + sn * ax) * z;
-  FComponents[2] = (t * ax * az + sn * ay) * x + (t * ay * az - sn * ax) * y + (t * az * az + cs) * z;
+  FComponents[0] =
+      (t * ax * ax + cs) * x + (t * ax * ay + sn * az) * y + (t * ax * az - sn * ay) * z;
+  FComponents[1] =
+      (t * ax * ay - sn * az) * x + (t * ay * ay + cs) * y + (t * ay * az + sn * ax) * z;
+  FComponents[2] =
+      (t * ax * az + sn * ay) * x + (t * ay * az - sn * ax) * y + (t * az * az + cs) * z;
   FFromIdentifier = false;
 }
 

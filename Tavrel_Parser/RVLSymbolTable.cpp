@@ -48,7 +48,10 @@ PPovSymbolData *PArraySymbolData::Clone() const {
   return Copy;
 }
 
-PPovSymbolData *PMacroSymbolData::Clone() const { RVL_SYMBOL_CHECK(false, "false"); return nullptr; }
+PPovSymbolData *PMacroSymbolData::Clone() const {
+  RVL_SYMBOL_CHECK(false, "false");
+  return nullptr;
+}
 void PMacroSymbolData::SetName(const std::string &) { RVL_SYMBOL_CHECK(false, "false"); }
 void PMacroSymbolData::SetVisibleInEditor(bool) { RVL_SYMBOL_CHECK(false, "false"); }
 void PMacroSymbolData::SetVisibleInRender(bool) { RVL_SYMBOL_CHECK(false, "false"); }

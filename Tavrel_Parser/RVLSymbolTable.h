@@ -217,9 +217,7 @@ using PTransformSymbolData = PTemplateSimpleSymbolData<Matrix4D, tkTransformId>;
 namespace SymbolDataDetail {
 
 // The scene owns an item once it sits in a collection or under a parent.
-template <class T> bool InScene(const T *Item) {
-  return Item->Parent() != nullptr;
-}
+template <class T> bool InScene(const T *Item) { return Item->Parent() != nullptr; }
 
 // Hands an item to the scene through Insert; the item stays the data's own unless the scene
 // took it, also when the insertion fails.
@@ -246,7 +244,8 @@ template <class T, int id> class PTemplateSymbolData;
 
 template <class T, int id> class PTemplateSymbolData<T *, id> : public PPovSymbolData {
 public:
-  PTemplateSymbolData() : PPovSymbolData(static_cast<Pov_Token>(id)), Target(nullptr), FOwns(true) {}
+  PTemplateSymbolData()
+      : PPovSymbolData(static_cast<Pov_Token>(id)), Target(nullptr), FOwns(true) {}
   ~PTemplateSymbolData() override {
     if (FOwns)
       delete Target;
@@ -317,9 +316,8 @@ public:
       delete Target;
   }
   void InsertToScene(PPovParser &parser) override {
-    SymbolDataDetail::HandOver(Target, FOwns, [&] {
-      SymbolDataDetail::InsertModel(parser, Target, tkObjectId);
-    });
+    SymbolDataDetail::HandOver(Target, FOwns,
+                               [&] { SymbolDataDetail::InsertModel(parser, Target, tkObjectId); });
   }
   PPovSymbolData *Clone() const override {
     auto *Copy = new PTemplateObjectSymbolData<T *>();

@@ -157,38 +157,94 @@ void PPovTokenizer::ReadPunctuation() {
     }
   };
   switch (FChar) {
-  case '&': FToken = tkAmpersand; return;
-  case '@': FToken = tkAt; return;
-  case '`': FToken = tkBackQuote; return;
-  case '\\': FToken = tkBackslash; return;
-  case '|': FToken = tkBar; return;
-  case ':': FToken = tkColon; return;
-  case ',': FToken = tkComma; return;
-  case '-': FToken = tkDash; return;
-  case '$': FToken = tkDollar; return;
+  case '&':
+    FToken = tkAmpersand;
+    return;
+  case '@':
+    FToken = tkAt;
+    return;
+  case '`':
+    FToken = tkBackQuote;
+    return;
+  case '\\':
+    FToken = tkBackslash;
+    return;
+  case '|':
+    FToken = tkBar;
+    return;
+  case ':':
+    FToken = tkColon;
+    return;
+  case ',':
+    FToken = tkComma;
+    return;
+  case '-':
+    FToken = tkDash;
+    return;
+  case '$':
+    FToken = tkDollar;
+    return;
   case '\0':
     ClearText();
     FToken = tkEndOfFile;
     return;
-  case '=': FToken = tkEquals; return;
-  case '!': PairWithEquals(tkExclamation, tkNotEqual); return;
-  case '#': FToken = tkHash; return;
-  case '^': FToken = tkHat; return;
-  case '<': PairWithEquals(tkLeftAngle, tkLessEqual); return;
-  case '>': PairWithEquals(tkRightAngle, tkGreaterEqual); return;
-  case '{': FToken = tkLeftCurly; return;
-  case '(': FToken = tkLeftParen; return;
-  case '[': FToken = tkLeftSquare; return;
-  case '%': FToken = tkPercent; return;
-  case '+': FToken = tkPlus; return;
-  case '?': FToken = tkQuestion; return;
-  case '}': FToken = tkRightCurly; return;
-  case ')': FToken = tkRightParen; return;
-  case ']': FToken = tkRightSquare; return;
-  case ';': FToken = tkSemicolon; return;
-  case '\'': FToken = tkSingleQuote; return;
-  case '*': FToken = tkStar; return;
-  case '~': FToken = tkTilde; return;
+  case '=':
+    FToken = tkEquals;
+    return;
+  case '!':
+    PairWithEquals(tkExclamation, tkNotEqual);
+    return;
+  case '#':
+    FToken = tkHash;
+    return;
+  case '^':
+    FToken = tkHat;
+    return;
+  case '<':
+    PairWithEquals(tkLeftAngle, tkLessEqual);
+    return;
+  case '>':
+    PairWithEquals(tkRightAngle, tkGreaterEqual);
+    return;
+  case '{':
+    FToken = tkLeftCurly;
+    return;
+  case '(':
+    FToken = tkLeftParen;
+    return;
+  case '[':
+    FToken = tkLeftSquare;
+    return;
+  case '%':
+    FToken = tkPercent;
+    return;
+  case '+':
+    FToken = tkPlus;
+    return;
+  case '?':
+    FToken = tkQuestion;
+    return;
+  case '}':
+    FToken = tkRightCurly;
+    return;
+  case ')':
+    FToken = tkRightParen;
+    return;
+  case ']':
+    FToken = tkRightSquare;
+    return;
+  case ';':
+    FToken = tkSemicolon;
+    return;
+  case '\'':
+    FToken = tkSingleQuote;
+    return;
+  case '*':
+    FToken = tkStar;
+    return;
+  case '~':
+    FToken = tkTilde;
+    return;
   default: {
     // The character is named: a control character (a form feed) shows nothing in the editor.
     const unsigned char Code = static_cast<unsigned char>(FChar);

@@ -13,9 +13,8 @@
 
 namespace RVL {
 
-TForm_ExportProgress::TForm_ExportProgress(QWidget *Owner, int FirstFrame, int LastFrame,
-                                           int Width, int Height,
-                                           const std::string &ScriptFileName,
+TForm_ExportProgress::TForm_ExportProgress(QWidget *Owner, int FirstFrame, int LastFrame, int Width,
+                                           int Height, const std::string &ScriptFileName,
                                            const std::string &Folder)
     : QDialog(Owner), FFirstFrame(std::max(FirstFrame, 0)),
       FLastFrame(std::max(LastFrame, FFirstFrame)), FWidth(std::max(Width, 8)),
@@ -61,7 +60,8 @@ void TForm_ExportProgress::showEvent(QShowEvent *Event) {
   QDialog::showEvent(Event);
   // The export starts once the window is up, from the event loop of its modal showing.
   if (FFirstActivation)
-    QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FormActivate(); }, Qt::QueuedConnection);
 }
 
 void TForm_ExportProgress::FormActivate() {

@@ -19,8 +19,7 @@
 
 namespace RVL {
 
-TForm_MissingPlugins::TForm_MissingPlugins(QWidget *Owner)
-    : QDialog(Owner), FSeparator(60, '_') {
+TForm_MissingPlugins::TForm_MissingPlugins(QWidget *Owner) : QDialog(Owner), FSeparator(60, '_') {
   setObjectName(QStringLiteral("Form_MissingPlugins"));
   setWindowTitle(QStringLiteral("Skip Missing Plugins?"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -129,9 +128,9 @@ bool TForm_MissingPlugins::eventFilter(QObject *Watched, QEvent *Event) {
   // Addresses open on a plain click, as links do.
   if (Watched == SynEdit1->viewport() && Event->type() == QEvent::MouseButtonRelease) {
     const QPoint At = static_cast<QMouseEvent *>(Event)->position().toPoint();
-    const long Position = SynEdit1->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE,
-                                                  static_cast<unsigned long>(At.x()),
-                                                  static_cast<long>(At.y()));
+    const long Position =
+        SynEdit1->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE,
+                                static_cast<unsigned long>(At.x()), static_cast<long>(At.y()));
     if (Position >= 0) {
       int Line = 0;
       int Index = 0;

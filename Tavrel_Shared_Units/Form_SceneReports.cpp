@@ -181,8 +181,8 @@ TRVLSceneReportForm::TRVLSceneReportForm(QWidget *Owner, bool Inspection)
     connect(MenuItem_ShowErrorsOnly, &QAction::triggered, this,
             [this] { static_cast<TForm_SceneInspect *>(this)->MenuItem_ShowErrorsOnlyClick(); });
   }
-  MenuItem_ShowOnlyItemsThatWillBeExported = Entry("MenuItem_ShowOnlyItemsThatWillBeExported",
-                                                   "Show Only Items That Will Be Exported");
+  MenuItem_ShowOnlyItemsThatWillBeExported =
+      Entry("MenuItem_ShowOnlyItemsThatWillBeExported", "Show Only Items That Will Be Exported");
   Options1->addSeparator()->setObjectName(QStringLiteral("N1"));
   MenuItem_Update = Options1->addAction(QStringLiteral("Update"));
   MenuItem_Update->setObjectName(QStringLiteral("MenuItem_Update"));
@@ -270,7 +270,8 @@ void TRVLSceneReportForm::closeEvent(QCloseEvent *Event) {
     Registry.WriteInt("Width", width());
     Registry.WriteInt("Height", height());
     for (int Column = 0; Column < 4; ++Column)
-      Registry.WriteInt("Column " + std::to_string(Column), VirtualStringTree1->columnWidth(Column));
+      Registry.WriteInt("Column " + std::to_string(Column),
+                        VirtualStringTree1->columnWidth(Column));
     if (FInspection)
       Registry.WriteBool("Show Errors Only", FShowErrorsOnly);
     Registry.WriteBool("Show Only Exported", FShowOnlyExported);
@@ -306,8 +307,8 @@ void TRVLSceneReportForm::RebuildTree() {
 
 void TRVLSceneReportForm::Sort() {
   FModel->Sort(FSortColumn, FSortAscending);
-  VirtualStringTree1->header()->setSortIndicator(
-      FSortColumn, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  VirtualStringTree1->header()->setSortIndicator(FSortColumn, FSortAscending ? Qt::AscendingOrder
+                                                                             : Qt::DescendingOrder);
 }
 
 void TRVLSceneReportForm::VirtualStringTree1HeaderClick(int Column) {

@@ -42,7 +42,7 @@ void TRVLSceneReportRows::AddRow(PItem *Item, PObject *Object, POptical *Optical
     RVL_CHECK_TEXT(Optical != nullptr, "false");
     POptical *Own = Interface.Optical();
     FOpticalTargets.push_back(static_cast<PItem *>(Optical) != Item && Own != nullptr ? Own
-                                                                                       : Optical);
+                                                                                      : Optical);
     FObjectTargets.push_back(nullptr);
   }
   FDisabled.push_back(false);
@@ -105,10 +105,9 @@ bool TRVLSceneReportRows::LastRowShown(std::size_t First, std::vector<bool> &Mat
         FObjectTargets[Row] != FObjectTargets[Last] ||
         FOpticalTargets[Row] != FOpticalTargets[Last])
       continue;
-    const bool Same = FInspection ? FProblems[Row] == FProblems[Last] &&
-                                        FWarnings[Row] == FWarnings[Last]
-                                  : FFileNames[Row] == FFileNames[Last] &&
-                                        FFileTypes[Row] == FFileTypes[Last];
+    const bool Same =
+        FInspection ? FProblems[Row] == FProblems[Last] && FWarnings[Row] == FWarnings[Last]
+                    : FFileNames[Row] == FFileNames[Last] && FFileTypes[Row] == FFileTypes[Last];
     if (Same) {
       Matched[Row] = true;
       return true;

@@ -156,7 +156,8 @@ bool EditorCutToLimits(const std::string &Name, std::string &Bytes, std::size_t 
       Shown.append(Data + LineStart, Kept);
       if (I == Size)
         break;
-      const std::size_t End = I + 1 < Size && Data[I] == '\r' && Data[I + 1] == '\n' ? I + 2 : I + 1;
+      const std::size_t End =
+          I + 1 < Size && Data[I] == '\r' && Data[I + 1] == '\n' ? I + 2 : I + 1;
       Shown.append(Data + I, End - I);
       I = End - 1;
       LineStart = End;
@@ -168,9 +169,9 @@ bool EditorCutToLimits(const std::string &Name, std::string &Bytes, std::size_t 
       Reason += " (and " + std::to_string(LongLines - 1) +
                 (LongLines == 2 ? " more line is over " : " more lines are over ") +
                 EditorSizeText(Limits.LongestLine) + ")";
-    Reasons.push_back(Reason + ", and the editor shows lines up to " +
-                      EditorSizeText(Limits.LongestLine) + ": longer lines are cut to their first " +
-                      EditorSizeText(Limits.LongestLine));
+    Reasons.push_back(
+        Reason + ", and the editor shows lines up to " + EditorSizeText(Limits.LongestLine) +
+        ": longer lines are cut to their first " + EditorSizeText(Limits.LongestLine));
   }
   if (Reasons.empty())
     return false;
@@ -195,8 +196,8 @@ TForm_TextEditor::TForm_TextEditor(TRVLOptionsManager &OptionsManager, QWidget *
   CreateControls();
 }
 
-TForm_TextEditor::TForm_TextEditor(const std::string &FileName,
-                                   TRVLOptionsManager &OptionsManager, QWidget *Owner)
+TForm_TextEditor::TForm_TextEditor(const std::string &FileName, TRVLOptionsManager &OptionsManager,
+                                   QWidget *Owner)
     : QDialog(Owner), FFirstShow(0), FPendingFileName(EditorAbsolute(FileName)),
       FOptionsManager(OptionsManager), FFileName(EditorAbsolute(FileName)) {
   std::setlocale(LC_NUMERIC, "C");
@@ -253,7 +254,8 @@ void TForm_TextEditor::CreateControls() {
   }
   Layout->addWidget(StatusBar);
   CreateMenus();
-  for (QAction *A : {Action_Undo, Action_Redo, Action_Cut, Action_Copy, Action_Paste, Action_Delete})
+  for (QAction *A :
+       {Action_Undo, Action_Redo, Action_Cut, Action_Copy, Action_Paste, Action_Delete})
     Tools->addAction(A);
   Tools->addSeparator();
   Tools->addAction(MenuItem_New);
@@ -267,7 +269,8 @@ void TForm_TextEditor::CreateControls() {
     Tools->addWidget(B);
     return B;
   };
-  ToolButton_Save = Button("ToolButton_Save", QStringLiteral("Save"), QStringLiteral("Save Current File"));
+  ToolButton_Save =
+      Button("ToolButton_Save", QStringLiteral("Save"), QStringLiteral("Save Current File"));
   ToolButton_SaveAll =
       Button("ToolButton_SaveAll", QStringLiteral("Save All"), QStringLiteral("Save All FIles"));
   ToolButton_Close = Button("ToolButton_Close", QStringLiteral("Close"), QStringLiteral("Close"));
@@ -276,7 +279,8 @@ void TForm_TextEditor::CreateControls() {
   connect(ToolButton_Close, &QToolButton::clicked, this, [this] { Close(); });
   Tools->addSeparator();
   Tools->addAction(Action_HelpContents);
-  connect(TabControl_Main, &QTabBar::currentChanged, this, [this](int) { TabControl_MainChange(); });
+  connect(TabControl_Main, &QTabBar::currentChanged, this,
+          [this](int) { TabControl_MainChange(); });
   connect(ListBox_MessageView, &QListWidget::itemDoubleClicked, this, [this] { GotoMessage(); });
   connect(ListBox_MessageView, &QListWidget::currentRowChanged, this,
           [this] { CurrentEditorStatusChange(scAll); });
@@ -320,15 +324,15 @@ void TForm_TextEditor::CreateMenus() {
   connect(MenuItem_Reopen, &QMenu::aboutToShow, this, [this] { FillReopenMenu(); });
   MenuItem_Close = Act(File, "MenuItem_Close", QStringLiteral("Close"),
                        QStringLiteral("Close Current File"), QKeySequence(Qt::CTRL | Qt::Key_F4));
-  MenuItem_CloseAll =
-      Act(File, "MenuItem_CloseAll", QStringLiteral("Close All"), QStringLiteral("Close All Files"));
+  MenuItem_CloseAll = Act(File, "MenuItem_CloseAll", QStringLiteral("Close All"),
+                          QStringLiteral("Close All Files"));
   MenuItem_Save = Act(File, "MenuItem_Save", QStringLiteral("Save"),
                       QStringLiteral("Save Current File"), QKeySequence(Qt::CTRL | Qt::Key_S));
   MenuItem_SaveAs = Act(File, "MenuItem_SaveAs", QStringLiteral("Save As..."),
                         QStringLiteral("Save Current File With a Different Name"));
-  MenuItem_SaveAll =
-      Act(File, "MenuItem_SaveAll", QStringLiteral("Save All"),
-          QStringLiteral("Save All Modified Files"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  MenuItem_SaveAll = Act(File, "MenuItem_SaveAll", QStringLiteral("Save All"),
+                         QStringLiteral("Save All Modified Files"),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   File->addSeparator();
   MenuItem_Exit = Act(File, "MenuItem_Exit", QStringLiteral("Exit"), QString());
   connect(MenuItem_New, &QAction::triggered, this, [this] { New(); });
@@ -359,13 +363,14 @@ void TForm_TextEditor::CreateMenus() {
   Action_Copy = Act(Edit, "Action_Copy", QStringLiteral("Copy"),
                     QStringLiteral("Copies the Selection and Puts it on the Clipboard"),
                     QKeySequence(Qt::CTRL | Qt::Key_C));
-  Action_Paste = Act(Edit, "Action_Paste", QStringLiteral("Paste"),
-                     QStringLiteral("Inserts Clipboard Contents"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  Action_Paste =
+      Act(Edit, "Action_Paste", QStringLiteral("Paste"),
+          QStringLiteral("Inserts Clipboard Contents"), QKeySequence(Qt::CTRL | Qt::Key_V));
   Action_Delete = Act(Edit, "Action_Delete", QStringLiteral("Delete"),
                       QStringLiteral("Erases the Selection"), QKeySequence(Qt::Key_Delete));
-  Action_SelectAll = Act(Edit, "Action_SelectAll", QStringLiteral("Select &All"),
-                         QStringLiteral("Selects the Entire Document"),
-                         QKeySequence(Qt::CTRL | Qt::Key_A));
+  Action_SelectAll =
+      Act(Edit, "Action_SelectAll", QStringLiteral("Select &All"),
+          QStringLiteral("Selects the Entire Document"), QKeySequence(Qt::CTRL | Qt::Key_A));
   connect(Action_Undo, &QAction::triggered, this, [this] {
     if (FEditor != nullptr)
       FEditor->undo();
@@ -401,15 +406,16 @@ void TForm_TextEditor::CreateMenus() {
   connect(Action_Backward, &QAction::triggered, this, [this] { Backward(); });
 
   QMenu *Search = MainMenu->addMenu(QStringLiteral("&Search"));
-  MenuItem_Find = Act(Search, "MenuItem_Find", QStringLiteral("&Find..."), QStringLiteral("Find Text"),
-                      QKeySequence(Qt::CTRL | Qt::Key_F));
-  MenuItem_Replace = Act(Search, "MenuItem_Replace", QStringLiteral("Replace..."),
-                         QStringLiteral("Find and Replace Text"), QKeySequence(Qt::CTRL | Qt::Key_R));
-  MenuItem_FindNext = Act(Search, "MenuItem_FindNext", QStringLiteral("Find Next"),
-                          QStringLiteral("Repeat the Last Find ( not Replace )"),
-                          QKeySequence(Qt::Key_F3));
-  MenuItem_GotoLineNumber = Act(Search, "MenuItem_GotoLineNumber",
-                                QStringLiteral("Go to Line Number..."), QString());
+  MenuItem_Find = Act(Search, "MenuItem_Find", QStringLiteral("&Find..."),
+                      QStringLiteral("Find Text"), QKeySequence(Qt::CTRL | Qt::Key_F));
+  MenuItem_Replace =
+      Act(Search, "MenuItem_Replace", QStringLiteral("Replace..."),
+          QStringLiteral("Find and Replace Text"), QKeySequence(Qt::CTRL | Qt::Key_R));
+  MenuItem_FindNext =
+      Act(Search, "MenuItem_FindNext", QStringLiteral("Find Next"),
+          QStringLiteral("Repeat the Last Find ( not Replace )"), QKeySequence(Qt::Key_F3));
+  MenuItem_GotoLineNumber =
+      Act(Search, "MenuItem_GotoLineNumber", QStringLiteral("Go to Line Number..."), QString());
   QMenu *SearchBookmarks = Search->addMenu(QStringLiteral("Goto Bookmark"));
   SearchBookmarks->setStatusTip(QStringLiteral("Go to a Preset File Bookmark"));
   connect(MenuItem_Find, &QAction::triggered, this, [this] { Find(); });
@@ -451,12 +457,13 @@ void TForm_TextEditor::CreateMenus() {
   BookmarkMenu(SearchBookmarks, false, "Bookmark %1");
 
   QMenu *Import = MainMenu->addMenu(QStringLiteral("Import"));
-  MenuItem_ReplaceCurrentScene = Act(Import, "MenuItem_ReplaceCurrentScene",
-                                     QStringLiteral("Replace Current Scene"),
-                                     QStringLiteral("Import the Current File "));
+  MenuItem_ReplaceCurrentScene =
+      Act(Import, "MenuItem_ReplaceCurrentScene", QStringLiteral("Replace Current Scene"),
+          QStringLiteral("Import the Current File "));
   MenuItem_MergeWithCurrentScene = Act(Import, "MenuItem_MergeWithCurrentScene",
                                        QStringLiteral("Merge With Current Scene"), QString());
-  connect(MenuItem_ReplaceCurrentScene, &QAction::triggered, this, [this] { ReplaceCurrentScene(); });
+  connect(MenuItem_ReplaceCurrentScene, &QAction::triggered, this,
+          [this] { ReplaceCurrentScene(); });
   connect(MenuItem_MergeWithCurrentScene, &QAction::triggered, this,
           [this] { MergeWithCurrentScene(); });
   connect(Import, &QMenu::aboutToShow, this, [this] {
@@ -519,9 +526,9 @@ void TForm_TextEditor::CreateMenus() {
   QAction *CloseFile = PopupMenu_Editor->addAction(QStringLiteral("Close File"));
   CloseFile->setStatusTip(QStringLiteral("Close Current File"));
   connect(CloseFile, &QAction::triggered, this, [this] { Close(); });
-  MenuItem_CloseAllButThis = Act(PopupMenu_Editor, "MenuItem_CloseAllButThis",
-                                 QStringLiteral("Close All Files but This"),
-                                 QStringLiteral("Close All Files Except the Current Selected One"));
+  MenuItem_CloseAllButThis =
+      Act(PopupMenu_Editor, "MenuItem_CloseAllButThis", QStringLiteral("Close All Files but This"),
+          QStringLiteral("Close All Files Except the Current Selected One"));
   connect(MenuItem_CloseAllButThis, &QAction::triggered, this, [this] { CloseAll(true); });
   QMenu *Toggle = PopupMenu_Editor->addMenu(QStringLiteral("&Toggle Bookmarks"));
   Toggle->setStatusTip(QStringLiteral("Set a File Bookmark"));
@@ -536,17 +543,16 @@ void TForm_TextEditor::CreateMenus() {
   MenuItem_HideMessageView = Act(PopupMenu_Editor, "MenuItem_HideMessageView",
                                  QStringLiteral("Hide Message View"), QString());
   connect(MenuItem_HideMessageView, &QAction::triggered, this, [this] { ToggleMessageView(); });
-  MenuItem_ClearMessages = Act(PopupMenu_Editor, "MenuItem_ClearMessages",
-                               QStringLiteral("Clear Messages"),
-                               QStringLiteral("Clear All Messages In the Message View"));
+  MenuItem_ClearMessages =
+      Act(PopupMenu_Editor, "MenuItem_ClearMessages", QStringLiteral("Clear Messages"),
+          QStringLiteral("Clear All Messages In the Message View"));
   connect(MenuItem_ClearMessages, &QAction::triggered, this, [this] { ClearMessages(); });
   connect(PopupMenu_Editor, &QMenu::aboutToShow, this, [this, NewFile, CloseFile] {
     const std::string Name = FileNameAtCursor();
     MenuItem_OpenFileAtCursor->setEnabled(!Name.empty());
-    MenuItem_OpenFileAtCursor->setText(Name.empty()
-                                           ? QStringLiteral("Open File at cursor")
-                                           : QStringLiteral("Open File \"%1\"")
-                                                 .arg(QString::fromStdString(Name)));
+    MenuItem_OpenFileAtCursor->setText(
+        Name.empty() ? QStringLiteral("Open File at cursor")
+                     : QStringLiteral("Open File \"%1\"").arg(QString::fromStdString(Name)));
     const bool Shown = MessageViewHeight() > 0;
     MenuItem_HideMessageView->setText(Shown ? QStringLiteral("Hide Message View")
                                             : QStringLiteral("Show Message View"));
@@ -646,9 +652,8 @@ void TForm_TextEditor::SetupEditor(QsciScintilla *Editor) {
   Editor->hide();
   Panel_BackPanel->layout()->addWidget(Editor);
   Editor->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Editor, &QWidget::customContextMenuRequested, this, [this, Editor](const QPoint &P) {
-    PopupMenu_Editor->popup(Editor->mapToGlobal(P));
-  });
+  connect(Editor, &QWidget::customContextMenuRequested, this,
+          [this, Editor](const QPoint &P) { PopupMenu_Editor->popup(Editor->mapToGlobal(P)); });
   Editor->setMarginType(1, QsciScintilla::SymbolMargin);
   Editor->setMarginWidth(1, 16);
   for (int I = 0; I < 10; ++I)
@@ -674,11 +679,10 @@ void TForm_TextEditor::SetupEditor(QsciScintilla *Editor) {
   }
   ApplyGeneralOptions(Editor);
   Editor->installEventFilter(this);
-  connect(Editor, &QsciScintilla::cursorPositionChanged, this,
-          [this, Editor] {
-            if (Editor == FEditor)
-              CurrentEditorStatusChange(scCaretX | scCaretY);
-          });
+  connect(Editor, &QsciScintilla::cursorPositionChanged, this, [this, Editor] {
+    if (Editor == FEditor)
+      CurrentEditorStatusChange(scCaretX | scCaretY);
+  });
   connect(Editor, &QsciScintilla::modificationChanged, this, [this, Editor] {
     for (int I = 0; I < TextEditorManager.Count(); ++I)
       if (TextEditorManager.File(I)->Editor == Editor)
@@ -752,9 +756,8 @@ void TForm_TextEditor::CompleteKeyword() {
   const long Pos = FEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
   const long Start = FEditor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION,
                                             static_cast<unsigned long>(Pos), 1L);
-  const QString Prefix = QString::fromStdString(
-      RVLEditorBytes(*FEditor).substr(static_cast<std::size_t>(Start),
-                                      static_cast<std::size_t>(Pos - Start)));
+  const QString Prefix = QString::fromStdString(RVLEditorBytes(*FEditor).substr(
+      static_cast<std::size_t>(Start), static_cast<std::size_t>(Pos - Start)));
   QStringList Words;
   for (const char *Word : RVLTextEditorKeywords()) {
     const QString W = QString::fromLatin1(Word);
@@ -763,7 +766,8 @@ void TForm_TextEditor::CompleteKeyword() {
   }
   if (Words.isEmpty())
     return;
-  FEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
+  FEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR,
+                         static_cast<unsigned long>('\n'));
   FEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1UL);
   FEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETFILLUPS, "()[].");
   FEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, 6UL);
@@ -848,7 +852,8 @@ void TForm_TextEditor::TabControl_MainChange() {
   setWindowTitle(QStringLiteral("Text Editor"));
   for (int I = 1; I < 5; ++I)
     FPanels[I]->clear();
-  for (QAction *A : {Action_Undo, Action_Redo, Action_Paste, Action_Delete, Action_Cut, Action_Copy})
+  for (QAction *A :
+       {Action_Undo, Action_Redo, Action_Paste, Action_Delete, Action_Cut, Action_Copy})
     A->setEnabled(false);
   ToolButton_Save->setEnabled(false);
   ToolButton_SaveAll->setEnabled(false);
@@ -856,8 +861,8 @@ void TForm_TextEditor::TabControl_MainChange() {
 }
 
 void TForm_TextEditor::ShowFileCaptions(RVLEditorTextFile *File) {
-  const QString Mark = File->Editor != nullptr && File->Editor->isModified() ? QStringLiteral("*")
-                                                                             : QString();
+  const QString Mark =
+      File->Editor != nullptr && File->Editor->isModified() ? QStringLiteral("*") : QString();
   for (int I = 0; I < TextEditorManager.Count(); ++I) {
     if (TextEditorManager.File(I) != File)
       continue;
@@ -883,7 +888,8 @@ void TForm_TextEditor::CurrentEditorStatusChange(unsigned Changes) {
     Action_Cut->setEnabled(!R && FEditor->hasSelectedText());
     Action_Copy->setEnabled(FEditor->hasSelectedText());
   } else {
-    for (QAction *A : {Action_Undo, Action_Redo, Action_Paste, Action_Delete, Action_Cut, Action_Copy})
+    for (QAction *A :
+         {Action_Undo, Action_Redo, Action_Paste, Action_Delete, Action_Cut, Action_Copy})
       A->setEnabled(false);
   }
   if (FEditor == nullptr)
@@ -894,12 +900,12 @@ void TForm_TextEditor::CurrentEditorStatusChange(unsigned Changes) {
     FPanels[1]->setText(QStringLiteral(" L:%1").arg(Line + 1));
   if (Changes & scCaretX) {
     const long Pos = FEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long Column = FEditor->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN,
-                                               static_cast<unsigned long>(Pos));
+    const long Column =
+        FEditor->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, static_cast<unsigned long>(Pos));
     FPanels[2]->setText(QStringLiteral(" C:%1").arg(Column + 1));
   }
   if (Changes & (scInsertMode | scReadOnly))
-    FPanels[4]->setText(FEditor->isReadOnly()    ? QStringLiteral("ReadOnly")
+    FPanels[4]->setText(FEditor->isReadOnly()      ? QStringLiteral("ReadOnly")
                         : FEditor->overwriteMode() ? QStringLiteral("Overwrite")
                                                    : QStringLiteral("Insert"));
   if (Changes & scModified) {
@@ -1013,8 +1019,7 @@ bool TForm_TextEditor::SaveFile(RVLEditorTextFile *File) {
   RVL_CHECK_TEXT(File->Editor != nullptr, "File->Editor != NULL");
   if (File->ShownCut) {
     // Its text is not the file's: writing it would lose what was cut.
-    EditorInformation("The editor shows " + File->FileName() +
-                          " cut short: it cannot save it.",
+    EditorInformation("The editor shows " + File->FileName() + " cut short: it cannot save it.",
                       TRVLPromptIcon::Error);
     return false;
   }
@@ -1042,13 +1047,17 @@ bool TForm_TextEditor::AskFileName(RVLEditorTextFile *File, bool CheckOpenNames,
     Request.Filter = EditorOpenFilter;
     Request.PathMustExist = true;
     Request.OverwritePrompt = true;
-    Request.FilterIndex = Extension == ".pov" || Extension == ".inc" ? 1 : Extension == ".txt" ? 2 : 3;
+    Request.FilterIndex = Extension == ".pov" || Extension == ".inc" ? 1
+                          : Extension == ".txt"                      ? 2
+                                                                     : 3;
     Request.FileName = Proposed;
     if (!ExecuteFileDialog(Request))
       return false;
     Name = EditorAbsolute(Request.FileName);
     if (EditorLowerExtension(Name).empty()) {
-      const char *Appended = Request.FilterIndex == 1 ? ".pov" : Request.FilterIndex == 2 ? ".txt" : "";
+      const char *Appended = Request.FilterIndex == 1   ? ".pov"
+                             : Request.FilterIndex == 2 ? ".txt"
+                                                        : "";
       if (*Appended != '\0') {
         Name += Appended;
         // The dialog asked about the name typed, not about this one.
@@ -1264,8 +1273,8 @@ std::string TForm_TextEditor::FileNameAtCursor() const {
   long At = Pos < Length ? Pos : Pos - 1;
   if (At < 0)
     return std::string();
-  const int Style =
-      static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(At)));
+  const int Style = static_cast<int>(
+      FEditor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(At)));
   TSynHighlighterAttributes *Attribute = File->Highlighter->KindAttribute(Style);
   if (Attribute == nullptr || Attribute->Name() != "String")
     return std::string();
@@ -1273,11 +1282,12 @@ std::string TForm_TextEditor::FileNameAtCursor() const {
   while (Start > 0 && FEditor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
                                              static_cast<unsigned long>(Start - 1)) == Style)
     --Start;
-  while (End < Length &&
-         FEditor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(End)) == Style)
+  while (End < Length && FEditor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                                static_cast<unsigned long>(End)) == Style)
     ++End;
   const std::string Bytes = RVLEditorBytes(*FEditor);
-  const std::string Token = Bytes.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(End - Start));
+  const std::string Token =
+      Bytes.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(End - Start));
   if (Token.size() <= 2 || Token.front() != '"' || Token.back() != '"')
     return std::string();
   const std::string Name = EditorTrimmed(Token.substr(1, Token.size() - 2));
@@ -1319,8 +1329,10 @@ void TForm_TextEditor::ExportText(bool Html) {
     const std::size_t Dot = Base.rfind('.');
     TRVLFileDialogRequest Request;
     Request.Kind = TRVLFileDialogRequest::TKind::Save;
-    Request.FileName = (Dot == std::string::npos ? Base : Base.substr(0, Dot)) + (Html ? ".htm" : ".rtf");
-    Request.Filter = Html ? "HTML Document (*.htm,*.html)|*.htm;*.html" : "Rich Text Format (*.rtf)|*.rtf";
+    Request.FileName =
+        (Dot == std::string::npos ? Base : Base.substr(0, Dot)) + (Html ? ".htm" : ".rtf");
+    Request.Filter =
+        Html ? "HTML Document (*.htm,*.html)|*.htm;*.html" : "Rich Text Format (*.rtf)|*.rtf";
     Request.DefaultExt = Html ? "htm" : "rtf";
     Request.FilterIndex = 1;
     Request.OverwritePrompt = true;
@@ -1362,8 +1374,7 @@ void TForm_TextEditor::ToggleReadOnly() {
   if (FEditor == nullptr)
     return;
   if (const RVLEditorTextFile *File = CurrentFile(); File != nullptr && File->ShownCut) {
-    EditorInformation("The editor shows " + File->FileName() +
-                          " cut short: it stays read-only.",
+    EditorInformation("The editor shows " + File->FileName() + " cut short: it stays read-only.",
                       TRVLPromptIcon::Warning);
     return;
   }

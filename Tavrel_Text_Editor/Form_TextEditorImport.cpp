@@ -50,8 +50,8 @@ void DiscardImportSession(std::unique_ptr<PSession> &Session, TRVLTextEditorHost
 }
 
 // The size Scene is rendered at: its render settings', else the render options' default.
-void RenderedImageSize(const PScene &Scene, const TRVLOptionsManager &Options,
-                       unsigned int &Width, unsigned int &Height) {
+void RenderedImageSize(const PScene &Scene, const TRVLOptionsManager &Options, unsigned int &Width,
+                       unsigned int &Height) {
   if (const PRenderSettings *Settings = Scene.RenderSettings()) {
     Width = static_cast<unsigned int>(std::max(Settings->Width(), 1));
     Height = static_cast<unsigned int>(std::max(Settings->Height(), 1));
@@ -159,12 +159,14 @@ void TForm_TextEditor::GotoMessage() {
   const int Row = ListBox_MessageView->currentRow();
   if (Row < 0 || Row >= FErrorLog.Count())
     return;
-  FSelectedMessage = std::make_unique<RVLErrorLogEntry>(FErrorLog.Entries[static_cast<std::size_t>(Row)]);
+  FSelectedMessage =
+      std::make_unique<RVLErrorLogEntry>(FErrorLog.Entries[static_cast<std::size_t>(Row)]);
   if (FSelectedMessage->FileName.empty())
     return;
   int Index = TextEditorManager.IndexOf(FSelectedMessage->FileName);
   if (Index == -1) {
-    const std::string Name = QString::fromStdString(FSelectedMessage->FileName).trimmed().toStdString();
+    const std::string Name =
+        QString::fromStdString(FSelectedMessage->FileName).trimmed().toStdString();
     if (AddOpenedFile(Name) == nullptr) {
       FSelectedMessage.reset();
       return;
@@ -186,7 +188,8 @@ void TForm_TextEditor::GotoMessage() {
   FEditor->markerDeleteAll(EditorMessageMarker);
   FEditor->markerAdd(std::min(Line - 1, std::max(0, FEditor->lines() - 1)), EditorMessageMarker);
   FHighlightedEditor = FEditor;
-  const int Visible = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+  const int Visible =
+      static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   FEditor->setFirstVisibleLine(std::max(0, Line - Visible / 2 - 1));
   FEditor->setCursorPosition(std::min(Line - 1, std::max(0, FEditor->lines() - 1)), 0);
 }
@@ -229,11 +232,15 @@ bool TForm_TextEditor::ImportGuardedRun(PScene &Target, const PScene &Rendered,
   Progress.FScene = &Target;
   Progress.EditorFiles = &TextEditorManager;
   Progress.FileName = FileName;
-  Progress.OnError = [this](int Line, const char *Text, const char *F) { LogParserError(Line, Text, F); };
+  Progress.OnError = [this](int Line, const char *Text, const char *F) {
+    LogParserError(Line, Text, F);
+  };
   Progress.OnWarning = [this](int Line, const char *Text, const char *F) {
     LogParserWarning(Line, Text, F);
   };
-  Progress.OnDebug = [this](int Line, const char *Text, const char *F) { LogParserDebug(Line, Text, F); };
+  Progress.OnDebug = [this](int Line, const char *Text, const char *F) {
+    LogParserDebug(Line, Text, F);
+  };
   // Showing the window runs the whole import; its "Ok" closes it.
   Progress.ShowModal();
   ShowFirstError();

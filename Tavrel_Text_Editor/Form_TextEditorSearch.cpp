@@ -67,8 +67,8 @@ void TForm_TextEditor::Find() {
   TRVLTextEditorSearchDialogForm Form(this, FEditor, *FOptionsManager.TextEditorOptions());
   if (EditorSearchExec(*this, Form) == mrCancel)
     return;
-  FSearchOptions = Form.GetSearchOptions() & (ssoMatchCase | ssoWholeWord | ssoBackwards |
-                                               ssoEntireScope | ssoSelectedOnly);
+  FSearchOptions = Form.GetSearchOptions() &
+                   (ssoMatchCase | ssoWholeWord | ssoBackwards | ssoEntireScope | ssoSelectedOnly);
   if ((FSearchOptions & ssoSelectedOnly) == 0 || FEditor->hasSelectedText())
     SearchAndReport(Form.GetSearchFor(), QString());
   else
@@ -84,7 +84,7 @@ void TForm_TextEditor::Replace() {
   if (Result == mrCancel)
     return;
   FSearchOptions = Form.GetSearchOptions() & (ssoMatchCase | ssoWholeWord | ssoBackwards |
-                                               ssoEntireScope | ssoSelectedOnly | ssoPrompt);
+                                              ssoEntireScope | ssoSelectedOnly | ssoPrompt);
   if (Result == mrOk)
     FSearchOptions |= ssoReplace;
   else if (Result == mrAll)

@@ -83,9 +83,7 @@ void ViewDeleteKeys(TForm_ViewAsText::TKeyPairs &Keys) {
 
 TForm_ViewAsText::TRVLCommand::TRVLCommand() : TRVLCustomUndoRedoManager::TRVLCommand() {}
 
-TForm_ViewAsText::TRVLCommand::~TRVLCommand() {
-  ViewDeleteKeys(Applied ? OldKeys : NewKeys);
-}
+TForm_ViewAsText::TRVLCommand::~TRVLCommand() { ViewDeleteKeys(Applied ? OldKeys : NewKeys); }
 
 void TForm_ViewAsText::TRVLCommand::Restore() {
   TKeyPairs &Out = Applied ? NewKeys : OldKeys;
@@ -144,7 +142,8 @@ TForm_ViewAsText::TForm_ViewAsText(TRVLOptionsManager &OptionsManager, QWidget *
   FHighlighter = new TSynPovNumExpressionSyn(this);
   SynEdit1->setLexer(FHighlighter);
   Layout->addWidget(SynEdit1, 1);
-  connect(SynEdit1, &QsciScintilla::cursorPositionChanged, this, [this] { SynEdit1StatusChange(); });
+  connect(SynEdit1, &QsciScintilla::cursorPositionChanged, this,
+          [this] { SynEdit1StatusChange(); });
   connect(SynEdit1, &QsciScintilla::modificationChanged, this, [this] { SynEdit1StatusChange(); });
   auto *Buttons = new QHBoxLayout;
   BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
@@ -216,9 +215,9 @@ void TForm_ViewAsText::Edit(PObject *AObject, PTrack *ATrack) {
     PKey *MyKey = ATrack->Sequence()->GetKey(Frame);
     RVL_CHECK_TEXT(MyKey != nullptr, "MyKey != NULL");
     const int Blanks = Frame < 10 ? 6 : Frame < 100 ? 5 : Frame < 1000 ? 4 : 3;
-    const std::string Line =
-        std::to_string(Frame) + std::string(static_cast<std::size_t>(Blanks), ' ') +
-        KeyDialog->GetKeyValue(MyKey);
+    const std::string Line = std::to_string(Frame) +
+                             std::string(static_cast<std::size_t>(Blanks), ' ') +
+                             KeyDialog->GetKeyValue(MyKey);
     Text += Line + "\n";
     FShownKeys.emplace_back(ViewTrimmed(Line), MyKey->Clone());
   }
@@ -317,7 +316,9 @@ void TForm_ViewAsText::BitBtn1Click() {
                  TRVLPromptIcon::Error);
 }
 
-int TForm_ViewAsText::ExecForm(QDialog &Form) { return OnExecForm ? OnExecForm(&Form) : Form.exec(); }
+int TForm_ViewAsText::ExecForm(QDialog &Form) {
+  return OnExecForm ? OnExecForm(&Form) : Form.exec();
+}
 
 void TForm_ViewAsText::MenuItem_FindClick() {
   TRVLTextEditorSearchDialogForm Form(this, SynEdit1, *FOptionsManager.TextEditorOptions());
@@ -327,11 +328,13 @@ void TForm_ViewAsText::MenuItem_FindClick() {
   const QString Search = Form.GetSearchFor();
   if ((FLastSearchOptions & ssoSelectedOnly) != 0 && !SynEdit1->hasSelectedText()) {
     ShowMessageBox("Tried to search selected text but no text is selected", "Information");
-  } else if (RVLSearchReplace(*SynEdit1, Search, QString(), FLastSearchOptions,
-                              FOptionsManager.TextEditorOptions()->SearchOptions()->RegularExpressions()) <= 0) {
+  } else if (RVLSearchReplace(
+                 *SynEdit1, Search, QString(), FLastSearchOptions,
+                 FOptionsManager.TextEditorOptions()->SearchOptions()->RegularExpressions()) <= 0) {
     ShowMessageBox("Search string '" + Search.toStdString() + "' not found.", "Information");
   }
-  MenuItem_FindNext->setEnabled(FOptionsManager.TextEditorOptions()->SearchOptions()->SearchListCount() > 0);
+  MenuItem_FindNext->setEnabled(
+      FOptionsManager.TextEditorOptions()->SearchOptions()->SearchListCount() > 0);
 }
 
 void TForm_ViewAsText::MenuItem_FindNextClick() {
@@ -340,7 +343,8 @@ void TForm_ViewAsText::MenuItem_FindNextClick() {
     return;
   FLastSearchOptions &= static_cast<TSynSearchOptions>(~(ssoSelectedOnly | ssoEntireScope));
   const QString Text = QString::fromStdString(Search.SearchString());
-  if (RVLSearchReplace(*SynEdit1, Text, QString(), FLastSearchOptions, Search.RegularExpressions()) <= 0)
+  if (RVLSearchReplace(*SynEdit1, Text, QString(), FLastSearchOptions,
+                       Search.RegularExpressions()) <= 0)
     ShowMessageBox("Search string '" + Text.toStdString() + "' not found.", "Information");
 }
 
@@ -349,7 +353,8 @@ void TForm_ViewAsText::MenuItem_GotoLineNumberClick() {
                                         *FOptionsManager.TextEditorOptions()->GoToLineOptions());
   if (ExecForm(Form) == mrCancel || Form.LineNumber < 1)
     return;
-  const int Visible = static_cast<int>(SynEdit1->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+  const int Visible =
+      static_cast<int>(SynEdit1->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   SynEdit1->setFirstVisibleLine(std::max(0, Form.LineNumber - 1 - Visible / 2));
   SynEdit1->setCursorPosition(std::min(Form.LineNumber - 1, std::max(0, SynEdit1->lines() - 1)), 0);
 }
@@ -366,7 +371,8 @@ void TForm_ViewAsText::MenuItem_SaveAsClick() {
     std::string Name = Request.FileName;
     if (QFileInfo(QString::fromStdString(Name)).suffix().isEmpty()) {
       static const char *const Extensions[] = {".pov", ".inc", ".txt", ""};
-      const int Index = Request.FilterIndex >= 1 && Request.FilterIndex <= 4 ? Request.FilterIndex : 4;
+      const int Index =
+          Request.FilterIndex >= 1 && Request.FilterIndex <= 4 ? Request.FilterIndex : 4;
       Name += Extensions[Index - 1];
       // The dialog asked about the name typed, not about this one.
       if (Name != Request.FileName && QFileInfo::exists(QString::fromStdString(Name)) &&

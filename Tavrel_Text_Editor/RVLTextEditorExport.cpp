@@ -80,7 +80,8 @@ std::string RVLExportHtml(TSynCustomHighlighter &Highlighter, const std::string 
       if (Css.isEmpty())
         Out += Escaped;
       else
-        Out += QStringLiteral("<span style=\"%1\">%2</span>").arg(Css.join(QStringLiteral("; ")), Escaped);
+        Out += QStringLiteral("<span style=\"%1\">%2</span>")
+                   .arg(Css.join(QStringLiteral("; ")), Escaped);
     }
     Out += QLatin1Char('\n');
   }
@@ -105,8 +106,8 @@ std::string RVLExportRtf(TSynCustomHighlighter &Highlighter, const std::string &
   for (const auto &C : Colours)
     Ordered[static_cast<std::size_t>(C.second - 1)] = C.first;
   for (QRgb C : Ordered)
-    Table += "\\red" + std::to_string(qRed(C)) + "\\green" + std::to_string(qGreen(C)) +
-             "\\blue" + std::to_string(qBlue(C)) + ";";
+    Table += "\\red" + std::to_string(qRed(C)) + "\\green" + std::to_string(qGreen(C)) + "\\blue" +
+             std::to_string(qBlue(C)) + ";";
   Table += "}";
   std::string Out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}" + Table +
                     "\n{\\info{\\title Untitled}}\n\\f0\\fs20 ";

@@ -52,8 +52,8 @@ std::string RVLEditorFileList::UniqueFileName(const std::string &Suffix) const {
 std::string RVLEditorBytes(const QsciScintilla &Editor) {
   auto &E = const_cast<QsciScintilla &>(Editor);
   const long Length = E.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-  const char *Data =
-      static_cast<const char *>(E.SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  const char *Data = static_cast<const char *>(
+      E.SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
   return Length > 0 && Data != nullptr ? std::string(Data, static_cast<std::size_t>(Length))
                                        : std::string();
 }
@@ -104,7 +104,8 @@ void RVLSetEditorBytes(QsciScintilla &Editor, const std::string &Bytes) {
   Editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
   Editor.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
   // Room for the whole text at once, rather than growing it step by step.
-  Editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(Bytes.size() + 1));
+  Editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
+                       static_cast<unsigned long>(Bytes.size() + 1));
   Editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(Bytes.size()),
                        Bytes.data());
   Editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(Events));

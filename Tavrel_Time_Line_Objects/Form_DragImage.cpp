@@ -34,8 +34,8 @@ void TForm_DragImage::SetPicture(const QImage &Picture) {
     auto *Line = reinterpret_cast<QRgb *>(FShown.scanLine(Y));
     for (int X = 0; X < FShown.width(); ++X) {
       const QRgb Pixel = Line[X];
-      Line[X] = (Pixel & 0x00FFFFFFu) == 0x00FFFFFFu ? 0u
-                                                     : (Pixel & 0x00FFFFFFu) | (QRgb(Alpha) << 24);
+      Line[X] =
+          (Pixel & 0x00FFFFFFu) == 0x00FFFFFFu ? 0u : (Pixel & 0x00FFFFFFu) | (QRgb(Alpha) << 24);
     }
   }
   update();

@@ -61,9 +61,9 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
       QStringLiteral("Create a New Track For the Selected Parameter"));
 
   // The window's own undo, redo and edit actions, whose states and handlers the main window sets.
-  for (const char *Name : {"Action_Undo", "Action_Redo", "Action_UndoMultiple", "Action_RedoMultiple",
-                           "Action_Cut", "Action_Copy", "Action_CopySpecial", "Action_Paste",
-                           "Action_Delete", "Action_FreeDependenciesAndDelete"}) {
+  for (const char *Name : {"Action_Undo", "Action_Redo", "Action_UndoMultiple",
+                           "Action_RedoMultiple", "Action_Cut", "Action_Copy", "Action_CopySpecial",
+                           "Action_Paste", "Action_Delete", "Action_FreeDependenciesAndDelete"}) {
     auto *Own = new QAction(this);
     Own->setObjectName(QString::fromLatin1(Name));
     Own->setEnabled(false);
@@ -174,12 +174,14 @@ void TForm_ObjectsTimeLine::resizeEvent(QResizeEvent *Event) {
 }
 
 QString TForm_ObjectsTimeLine::StatusPanelText(int Panel) const {
-  const QList<QLabel *> Panels = StatusBar_Main->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QLabel *> Panels =
+      StatusBar_Main->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
   return Panel >= 0 && Panel < Panels.size() ? Panels[Panel]->text() : QString();
 }
 
 void TForm_ObjectsTimeLine::SetStatusPanelText(int Panel, const QString &Text) {
-  const QList<QLabel *> Panels = StatusBar_Main->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QLabel *> Panels =
+      StatusBar_Main->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
   if (Panel >= 0 && Panel < Panels.size())
     Panels[Panel]->setText(Text);
 }
@@ -243,7 +245,9 @@ void TForm_ObjectsTimeLine::SetObjectsTree(TRVLObjectsTimeLineTree *Tree) {
   };
   // The scene's row never collapses.
   Tree->OnCollapsing = [](const TNode &Node) { return Node.parent().isValid(); };
-  Tree->OnCollapsed = [this](const TNode &Node) { VirtualDrawTree_TimeLine_ObjectsCollapsed(Node); };
+  Tree->OnCollapsed = [this](const TNode &Node) {
+    VirtualDrawTree_TimeLine_ObjectsCollapsed(Node);
+  };
   Tree->OnFocusChanging = [this](const TNode &Old, const TNode &New) {
     VirtualDrawTree_TimeLine_ObjectsFocusChanging(Old, New);
   };
@@ -441,8 +445,9 @@ PObject *TForm_ObjectsTimeLine::NodeObject(const TNode &Node) const {
 }
 
 TForm_ObjectsTimeLine::TNode TForm_ObjectsTimeLine::FocusedNode() const {
-  return VirtualDrawTree_TimeLine_Objects == nullptr ? TNode()
-                                                     : VirtualDrawTree_TimeLine_Objects->currentIndex();
+  return VirtualDrawTree_TimeLine_Objects == nullptr
+             ? TNode()
+             : VirtualDrawTree_TimeLine_Objects->currentIndex();
 }
 
 PScene *TForm_ObjectsTimeLine::CurrentScene() const { return OnGetScene ? OnGetScene() : nullptr; }
@@ -496,8 +501,8 @@ TObjectsScannerArea ObjectsScannerArea(const TRVLObjectsTimeLineTree *Tree) {
 int ObjectsScannerX(const TRVLTimeLineRows *Rows, int KeysLeft, int Frame) {
   const int ZeroX = Rows != nullptr ? Rows->FFrameZeroX : 20;
   const int FrameWidth = Rows != nullptr ? Rows->FFrameWidth : 7;
-  const std::int64_t X = static_cast<std::int64_t>(KeysLeft) + ZeroX +
-                         static_cast<std::int64_t>(FrameWidth) * Frame;
+  const std::int64_t X =
+      static_cast<std::int64_t>(KeysLeft) + ZeroX + static_cast<std::int64_t>(FrameWidth) * Frame;
   return static_cast<int>(std::clamp<std::int64_t>(X, -(1 << 24), 1 << 24));
 }
 
@@ -510,8 +515,8 @@ void TForm_ObjectsTimeLine::PlaceFrameOnEditionScanner() {
   const TObjectsScannerArea Area = ObjectsScannerArea(VirtualDrawTree_TimeLine_Objects);
   const int X = Area.Left + ObjectsScannerX(TimeLineRows, KeysColumnLeft(), Frame) - 1;
   const int Height = Area.LastVisibleX < X ? Area.HeaderHeight : Area.FullHeight;
-  RVLTimeLineScanner_FrameOnEdition->setGeometry(X, Area.Top,
-                                                 RVLTimeLineScanner_FrameOnEdition->width(), Height);
+  RVLTimeLineScanner_FrameOnEdition->setGeometry(
+      X, Area.Top, RVLTimeLineScanner_FrameOnEdition->width(), Height);
 }
 
 void TForm_ObjectsTimeLine::PlaceSelectedFrameScanner() {
@@ -619,9 +624,8 @@ void TForm_ObjectsTimeLine::RefreshNode(const TNode &ANode) {
         SelectionInfo.SetTrackIndex(Index);
     }
     if (SelectionInfo.TrackIndex() >= 0 && S >= 0)
-      SelectionInfo.SetSequenceIndex(SelectionInfo.Track()->Sequence() != nullptr
-                                         ? SelectionInfo.TrackIndex()
-                                         : -1);
+      SelectionInfo.SetSequenceIndex(
+          SelectionInfo.Track()->Sequence() != nullptr ? SelectionInfo.TrackIndex() : -1);
     if (SelectionInfo.SequenceIndex() >= 0) {
       PSequence *Sequence = SelectionInfo.Track()->Sequence();
       SelectionInfo.ClearSelectedKeys();
@@ -636,8 +640,8 @@ void TForm_ObjectsTimeLine::RefreshNode(const TNode &ANode) {
     PlaceSelectedFrameScanner();
   }
   // A row of another height moves the rows below it; otherwise only the row is repainted.
-  const int Height = TimeLineRows != nullptr ? TimeLineRows->NodeHeight(TracksVector)
-                                             : NodeRowHeight(ANode);
+  const int Height =
+      TimeLineRows != nullptr ? TimeLineRows->NodeHeight(TracksVector) : NodeRowHeight(ANode);
   if (VirtualDrawTree_TimeLine_Objects != nullptr &&
       VirtualDrawTree_TimeLine_Objects->NodeHeight(ANode) != Height)
     VirtualDrawTree_TimeLine_Objects->SetNodeHeight(ANode, Height);

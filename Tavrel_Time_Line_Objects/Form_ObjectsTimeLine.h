@@ -261,7 +261,8 @@ public:
   // The main window's RefreshSelectionActions and its dialogs' and the material editor's share
   // of a change this window made to an object.
   std::function<void()> OnRefreshMainSelectionActions;
-  std::function<void(TRVLCustomDialog *, PObject *, const ChangeTypes &, bool)> OnObjectDialogsChange;
+  std::function<void(TRVLCustomDialog *, PObject *, const ChangeTypes &, bool)>
+      OnObjectDialogsChange;
 
   // ---- Popup menu, track verbs and key dialogs (ObjectsTimeLineMenus.cpp).
   QMenu *PopupMenu_TimeLine = nullptr;

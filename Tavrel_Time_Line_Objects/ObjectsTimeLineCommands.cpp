@@ -159,12 +159,12 @@ protected:
       auto *Click = static_cast<QMouseEvent *>(Event);
       const QPoint P = Click->position().toPoint();
       const int Scroll = Tree->horizontalScrollBar()->value();
-      const int Column = P.x() >= FWindow->KeysColumnLeft()                ? 2
+      const int Column = P.x() >= FWindow->KeysColumnLeft()          ? 2
                          : P.x() >= FWindow->ColumnWidth(0) - Scroll ? 1
-                                                                           : 0;
+                                                                     : 0;
       FWindow->RunMenuCommand([&] {
-        FWindow->VirtualDrawTree_TimeLine_ObjectsHeaderDblClick(
-            Column, Click->button(), Click->modifiers(), P.x(), P.y());
+        FWindow->VirtualDrawTree_TimeLine_ObjectsHeaderDblClick(Column, Click->button(),
+                                                                Click->modifiers(), P.x(), P.y());
       });
     }
     return false;
@@ -202,8 +202,8 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
     Ensure(Row, false);
   for (const TTimeLineActionRow &Row : TimeLineEditActionRows)
     Ensure(Row, true);
-  for (const char *Name : {"Action_Undo", "Action_Redo", "Action_UndoMultiple",
-                           "Action_RedoMultiple"})
+  for (const char *Name :
+       {"Action_Undo", "Action_Redo", "Action_UndoMultiple", "Action_RedoMultiple"})
     TimeLineAction(Name)->setEnabled(false);
   const auto Run = [this](QAction *Item, void (TForm_ObjectsTimeLine::*Handler)()) {
     connect(Item, &QAction::triggered, this,
@@ -222,8 +222,10 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
   TimeLineCarriedItem(Edit, "MenuItem_MainMenu_Undo", TimeLineAction("Action_Undo"));
   TimeLineCarriedItem(Edit, "MenuItem_MainMenu_Redo", TimeLineAction("Action_Redo"));
   Edit->addSeparator()->setObjectName(QStringLiteral("N1"));
-  TimeLineCarriedItem(Edit, "MenuItem_MainMenu_UndoMultiple", TimeLineAction("Action_UndoMultiple"));
-  TimeLineCarriedItem(Edit, "MenuItem_MainMenu_RedoMultiple", TimeLineAction("Action_RedoMultiple"));
+  TimeLineCarriedItem(Edit, "MenuItem_MainMenu_UndoMultiple",
+                      TimeLineAction("Action_UndoMultiple"));
+  TimeLineCarriedItem(Edit, "MenuItem_MainMenu_RedoMultiple",
+                      TimeLineAction("Action_RedoMultiple"));
   Edit->addSeparator()->setObjectName(QStringLiteral("N2"));
   TimeLineCarriedItem(Edit, "MenuItem_MainMenu_Cut", TimeLineAction("Action_Cut"));
   TimeLineCarriedItem(Edit, "MenuItem_MainMenu_Copy", TimeLineAction("Action_Copy"));
@@ -231,11 +233,10 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
   TimeLineCarriedItem(Edit, "MenuItem_MainMenu_Paste", TimeLineAction("Action_Paste"));
   TimeLineCarriedItem(Edit, "MenuItem_MainMenu_Delete", TimeLineAction("Action_Delete"));
   TimeLineCarriedItem(Edit, "MenuItem_MainMenu_FreeDependenciesAndDelete",
-              TimeLineAction("Action_FreeDependenciesAndDelete"));
+                      TimeLineAction("Action_FreeDependenciesAndDelete"));
 
-  const auto Item = [&Run](QMenu *Menu, const char *Name, const char *Caption,
-                                 const char *Hint, const char *Shortcut,
-                                 void (TForm_ObjectsTimeLine::*Handler)()) {
+  const auto Item = [&Run](QMenu *Menu, const char *Name, const char *Caption, const char *Hint,
+                           const char *Shortcut, void (TForm_ObjectsTimeLine::*Handler)()) {
     QAction *Made = Menu->addAction(QString::fromLatin1(Caption));
     Made->setObjectName(QString::fromLatin1(Name));
     if (*Hint != '\0')
@@ -268,9 +269,10 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
   const struct {
     const char *Name, *Caption, *Shortcut;
     void (TForm_ObjectsTimeLine::*Click)(QObject *);
-  } Radios[] = {{"CatmullRom1", "Catmull-Rom", "Ctrl+Alt+R", &TForm_ObjectsTimeLine::CatmullRom1Click},
-                {"Clamp1", "Clamp", "Ctrl+Alt+C", &TForm_ObjectsTimeLine::Clamp1Click},
-                {"Linear1", "Linear", "Ctrl+Alt+L", &TForm_ObjectsTimeLine::Linear1Click}};
+  } Radios[] = {
+      {"CatmullRom1", "Catmull-Rom", "Ctrl+Alt+R", &TForm_ObjectsTimeLine::CatmullRom1Click},
+      {"Clamp1", "Clamp", "Ctrl+Alt+C", &TForm_ObjectsTimeLine::Clamp1Click},
+      {"Linear1", "Linear", "Ctrl+Alt+L", &TForm_ObjectsTimeLine::Linear1Click}};
   for (const auto &Row : Radios) {
     QAction *Radio = Item(Interpolation, Row.Name, Row.Caption, "", Row.Shortcut, nullptr);
     Radio->setCheckable(true);
@@ -304,8 +306,8 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
   ToolBar_Edit = new QToolBar(QStringLiteral("Edit"), ControlBar1);
   ToolBar_Edit->setObjectName(QStringLiteral("ToolBar_Edit"));
   ControlBar1->addWidget(ToolBar_Edit);
-  const auto Button = [this](QToolBar *Bar, const char *Name, const char *Caption,
-                             const char *Hint, void (TForm_ObjectsTimeLine::*Handler)()) {
+  const auto Button = [this](QToolBar *Bar, const char *Name, const char *Caption, const char *Hint,
+                             void (TForm_ObjectsTimeLine::*Handler)()) {
     auto *Made = new QToolButton(Bar);
     Made->setObjectName(QString::fromLatin1(Name));
     Made->setText(QString::fromLatin1(Caption));

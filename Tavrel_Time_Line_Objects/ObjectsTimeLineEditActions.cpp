@@ -346,8 +346,8 @@ void TForm_ObjectsTimeLine::Action_FreeDependenciesAndDeleteExecute(QObject *) {
   Object->Interface().LoadObserversRecord(ReferencingItems);
   // The set is copied: a Detach may change what refers to the object.
   const std::set<PItem *> Referencing = ReferencingItems;
-  TRVLUndoGroupGuard Group(*Manager, "Clear Dependencies and Delete Object " +
-                                                 Object->Interface().Caption());
+  TRVLUndoGroupGuard Group(*Manager,
+                           "Clear Dependencies and Delete Object " + Object->Interface().Caption());
   for (PItem *Item : Referencing) {
     const PInterfaceInfo &Info = Item->Interface().Info();
     if (TRVLCustomPopupDialog *Popup = Info.PopupDialog())

@@ -205,10 +205,9 @@ void TRVLObjectsTimeLineMouse::MoveKey(PSequence *Source, PSequence *Target, POb
                   TRVLFrame(NewFrame));
 }
 
-void TRVLObjectsTimeLineMouse::MoveKeys(PSequence *Source, PSequence *Target,
-                                        PObject *SourceObject, PObject *TargetObject,
-                                        const std::set<int> &Keys, int FrameOnEdition,
-                                        int Offset) {
+void TRVLObjectsTimeLineMouse::MoveKeys(PSequence *Source, PSequence *Target, PObject *SourceObject,
+                                        PObject *TargetObject, const std::set<int> &Keys,
+                                        int FrameOnEdition, int Offset) {
   FWindow.MoveKeys(Source, Target, SourceObject, TargetObject, Keys, TRVLFrame(FrameOnEdition),
                    TRVLFrameOffset(Offset));
 }

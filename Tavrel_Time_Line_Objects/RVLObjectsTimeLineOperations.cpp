@@ -137,8 +137,9 @@ bool TForm_ObjectsTimeLine::CanPasteKeys(const PObjectClipboard &Clipboard, PSeq
     const long long At = static_cast<long long>(Frame) + Pair.first - First;
     if (At >= FrameCount || At > INT_MAX)
       return false;
-    if (Pair.second->Interface()->CanInsertTo(static_cast<int>(At), *ASequence->Interface()).Result !=
-        irOk)
+    if (Pair.second->Interface()
+            ->CanInsertTo(static_cast<int>(At), *ASequence->Interface())
+            .Result != irOk)
       return false;
   }
   return true;
@@ -342,8 +343,8 @@ void TForm_ObjectsTimeLine::RemoveTrack(PTrack *ATrack, PObject *AObject, TRVLFr
   Push(Command);
 }
 
-void TForm_ObjectsTimeLine::RemoveSequence(PSequence *ASequence, PObject *AObject,
-                                           TRVLFrame Frame, bool Cut) {
+void TForm_ObjectsTimeLine::RemoveSequence(PSequence *ASequence, PObject *AObject, TRVLFrame Frame,
+                                           bool Cut) {
   RVL_CHECK_TEXT(ASequence != nullptr, "ASequence != NULL");
   PTrack *ATrack = ASequence->Parent();
   RVL_CHECK_TEXT(ATrack != nullptr, "ATrack != NULL");
@@ -482,8 +483,8 @@ void TForm_ObjectsTimeLine::MoveTrack(PTrack *ATrack, PObject *OldOwner, PObject
     TrackChanged(NewOwner, ATrack);
 }
 
-void TForm_ObjectsTimeLine::MoveSequence(PSequence *ASequence, PTrack *NewParent,
-                                         PObject *OldOwner, PObject *NewOwner, TRVLFrame Frame) {
+void TForm_ObjectsTimeLine::MoveSequence(PSequence *ASequence, PTrack *NewParent, PObject *OldOwner,
+                                         PObject *NewOwner, TRVLFrame Frame) {
   RVL_CHECK_TEXT(ASequence != nullptr, "ASequence != NULL");
   RVL_CHECK_TEXT(OldOwner != nullptr, "OldOwner != NULL");
   RVL_CHECK_TEXT(NewOwner != nullptr, "NewOwner != NULL");
@@ -560,10 +561,10 @@ void TForm_ObjectsTimeLine::MoveKey(PSequence *OldParent, PSequence *NewParent, 
   PKey *Key = OldParent->GetKey(OldFrame.Value());
   RVL_CHECK_TEXT(Key != nullptr, "Key != NULL");
   // The target frame must be free (the key's own place aside) before anything moves.
-  RVL_CHECK_TEXT((OldParent == NewParent && OldFrame.Value() == NewFrame.Value()) ||
-                     Key->Interface()->CanInsertTo(NewFrame.Value(), *NewParent->Interface()).Result ==
-                         irOk,
-                 "Key->Interface()->CanInsertTo( NewFrame, NewParent->Interface() ) == RVL::irOk");
+  RVL_CHECK_TEXT(
+      (OldParent == NewParent && OldFrame.Value() == NewFrame.Value()) ||
+          Key->Interface()->CanInsertTo(NewFrame.Value(), *NewParent->Interface()).Result == irOk,
+      "Key->Interface()->CanInsertTo( NewFrame, NewParent->Interface() ) == RVL::irOk");
   std::unique_ptr<PKey> BackupKey;
   if (NewParent != OldParent && OldParent->Count() == 1) {
     BackupKey.reset(CreateBackupKey(OldParent->Parent(), TRVLFrame(0)));
@@ -572,7 +573,8 @@ void TForm_ObjectsTimeLine::MoveKey(PSequence *OldParent, PSequence *NewParent, 
   }
   KeyCommands::MoveKey(Key, *OldParent, OldFrame.Value(), *NewParent, NewFrame.Value());
   auto *Command = new TRVLMoveObjectKeyCommand;
-  Command->SetDescription(KeyMoveDescription("Move key ", OldParent, NewParent, OldOwner, NewOwner));
+  Command->SetDescription(
+      KeyMoveDescription("Move key ", OldParent, NewParent, OldOwner, NewOwner));
   Command->BackupKey = BackupKey.release();
   Command->Key = Key;
   Command->OldParent = OldParent;
@@ -653,8 +655,9 @@ bool TForm_ObjectsTimeLine::CanMoveKeys(const std::set<int> &Keys, int FrameCoun
       return false;
     PKey *MyKey = OldSequence->GetKey(Frame);
     RVL_CHECK_TEXT(MyKey != nullptr, "MyKey != NULL");
-    if (MyKey->Interface()->CanInsertTo(static_cast<int>(Target), *NewSequence->Interface()).Result !=
-        irOk)
+    if (MyKey->Interface()
+            ->CanInsertTo(static_cast<int>(Target), *NewSequence->Interface())
+            .Result != irOk)
       return false;
   }
   return true;

@@ -54,8 +54,7 @@ void TForm_ObjectsTimeLine::CreateTrackCommandRestore(TRVLCreateObjectTrackComma
 void TForm_ObjectsTimeLine::CreateSequenceCommandRestore(
     TRVLCreateObjectSequenceCommand *ACommand) {
   RVL_CHECK_TEXT(ACommand != nullptr, "ACommand != NULL");
-  if (ACommand->Pasted && ACommand->Track->Sequence() != nullptr &&
-      ACommand->Sequence->Count() > 0)
+  if (ACommand->Pasted && ACommand->Track->Sequence() != nullptr && ACommand->Sequence->Count() > 0)
     TrackChanged(ACommand->Object, ACommand->Track);
   if (ACommand->Detached) {
     ACommand->Sequence->Interface()->InsertTo(ACommand->Track->Interface());

@@ -86,8 +86,8 @@ std::string TRVLTimeLineInteraction::KeyText(PTrack *Track, int Frame, bool Targ
 }
 
 void TRVLTimeLineInteraction::ApplyKeyRules(TRVLTimeLineSelection &Selection, PSequence *Sequence,
-                                            int K, bool Shift, bool Ctrl,
-                                            int &PendingUnselectKey, bool &PendingSingleSelect) {
+                                            int K, bool Shift, bool Ctrl, int &PendingUnselectKey,
+                                            bool &PendingSingleSelect) {
   const bool Selected = Selection.IsKeySelected(K);
   if (Shift) {
     if (!Selected && Selection.SelectedKeyCount() > 0) {
@@ -336,9 +336,8 @@ void TRVLTimeLineInteraction::GraphMove(const TRVLTimeLineMouse &Mouse) {
   RVL_CHECK_TEXT(Track->Sequence()->HasKey(Temp + Offset),
                  "SourceTrack->Sequence()->HasKey( temp + Offset )");
   Selection.SelectKey(Temp + Offset, true);
-  FDragTargetText = Selection.SelectedKeyCount() == 1
-                        ? KeyText(Track, Selection.FocusedKey(), true)
-                        : std::string();
+  FDragTargetText = Selection.SelectedKeyCount() == 1 ? KeyText(Track, Selection.FocusedKey(), true)
+                                                      : std::string();
   FHost.SetStatusText(FDragStartText + FDragTargetText);
   Selection.SetDialogSelectedKey(true);
   FHost.GraphEdited(Object, Track);
@@ -502,14 +501,15 @@ bool TRVLTimeLineInteraction::KeyDragOver(const TRVLTimeLinePoint &Point,
       if (TargetSequence == nullptr) {
         FHost.SetStatusText(FDragStartText);
       } else if (Count == 1) {
-        Accept = SourceKey->Interface()->CanInsertTo(DropFrame, *TargetSequence->Interface())
-                     .Result == irOk;
+        Accept =
+            SourceKey->Interface()->CanInsertTo(DropFrame, *TargetSequence->Interface()).Result ==
+            irOk;
         if (Accept)
           FHost.SetDebugDropText("drop frame= " + std::to_string(DropFrame));
         std::string Value;
-        FDragTargetText = " -> (F: " + std::to_string(DropFrame) +
-                          (FHost.KeyValueText(SourceTrack, SourceKey, Value) ? ", V: " + Value : "") +
-                          ")";
+        FDragTargetText =
+            " -> (F: " + std::to_string(DropFrame) +
+            (FHost.KeyValueText(SourceTrack, SourceKey, Value) ? ", V: " + Value : "") + ")";
         FHost.SetStatusText(FDragStartText + FDragTargetText);
       } else {
         FKeysSnapshot = Selection.SelectedKeys();
@@ -572,10 +572,10 @@ bool TRVLTimeLineInteraction::SequenceDragOver(const TRVLTimeLinePoint &Point,
     FHost.CreateDragPicture();
     FHost.DrawDragSequence(SourceSequence, Selection.FocusedKey(), Width);
   }
-  FHost.MoveDragPicture({Point.X + FPressHit.KeysLeft - FMouseDownPoint.X + Metrics.ButtonMargin,
-                         Point.Y + FPressHit.NodeTop + RowTop(Tracks, Selection.SequenceIndex()) -
-                             FMouseDownPoint.Y},
-                        false);
+  FHost.MoveDragPicture(
+      {Point.X + FPressHit.KeysLeft - FMouseDownPoint.X + Metrics.ButtonMargin,
+       Point.Y + FPressHit.NodeTop + RowTop(Tracks, Selection.SequenceIndex()) - FMouseDownPoint.Y},
+      false);
   return Accept;
 }
 

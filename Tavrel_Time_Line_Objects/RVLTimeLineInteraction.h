@@ -172,8 +172,8 @@ public:
   virtual void SetActionsSuspended(bool Suspended) = 0;
 
   // The shared move operations; each changes the scene and pushes one command.
-  virtual bool CanMoveKeys(const std::set<int> &Keys, int FrameCount, int Offset,
-                           PSequence *Source, PSequence *Target) = 0;
+  virtual bool CanMoveKeys(const std::set<int> &Keys, int FrameCount, int Offset, PSequence *Source,
+                           PSequence *Target) = 0;
   virtual void MoveKey(PSequence *Source, PSequence *Target, PObject *SourceObject,
                        PObject *TargetObject, int OldFrame, int NewFrame) = 0;
   virtual void MoveKeys(PSequence *Source, PSequence *Target, PObject *SourceObject,

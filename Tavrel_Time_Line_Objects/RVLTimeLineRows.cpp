@@ -53,14 +53,14 @@ void TRVLTimeLineCanvas::LineTo(int X, int Y, const QColor &Color) {
   FPainter.setRenderHint(QPainter::Antialiasing, false);
   if (From.y() == Y) {
     const int Step = X > From.x() ? 1 : -1;
-    FPainter.fillRect(QRect(QPoint(std::min(From.x(), X - Step), Y),
-                            QPoint(std::max(From.x(), X - Step), Y)),
-                      Color);
+    FPainter.fillRect(
+        QRect(QPoint(std::min(From.x(), X - Step), Y), QPoint(std::max(From.x(), X - Step), Y)),
+        Color);
   } else if (From.x() == X) {
     const int Step = Y > From.y() ? 1 : -1;
-    FPainter.fillRect(QRect(QPoint(X, std::min(From.y(), Y - Step)),
-                            QPoint(X, std::max(From.y(), Y - Step))),
-                      Color);
+    FPainter.fillRect(
+        QRect(QPoint(X, std::min(From.y(), Y - Step)), QPoint(X, std::max(From.y(), Y - Step))),
+        Color);
   } else {
     FPainter.setPen(Color);
     FPainter.drawLine(From, QPoint(X, Y));
@@ -110,8 +110,8 @@ TRVLTimeLineRows::TRVLTimeLineRows() {
 
 void TRVLTimeLineRows::ApplyFrameCount(int Count, const QFont &HeaderFont) {
   FRulerFrameCount = Count;
-  FFrameZeroX = QFontMetrics(HeaderFont).horizontalAdvance(QStringLiteral("0 F")) / 2 +
-                FButtonMargin + 2;
+  FFrameZeroX =
+      QFontMetrics(HeaderFont).horizontalAdvance(QStringLiteral("0 F")) / 2 + FButtonMargin + 2;
   FHalfFrameOffset = -static_cast<int>(FFrameWidth * 0.5);
 }
 
@@ -249,9 +249,8 @@ void TRVLTimeLineRows::PaintTrackSequences(QPainter &Canvas, const QRect &Conten
         Deferred = i;
       } else if (Shows(Top, Height)) {
         const bool IsSelected = i == SelectedSequence;
-        PaintSequenceRow(Canvas, QRect(Work.x(), Top, Work.width(), Height), ScrollOffset,
-                         Sequence, IsSelected, IsSelected ? FocusedKey : -1,
-                         IsSelected ? Selected : nullptr);
+        PaintSequenceRow(Canvas, QRect(Work.x(), Top, Work.width(), Height), ScrollOffset, Sequence,
+                         IsSelected, IsSelected ? FocusedKey : -1, IsSelected ? Selected : nullptr);
       }
     }
     Top += Height;
@@ -321,7 +320,8 @@ void TRVLTimeLineRows::PaintSequenceRow(QPainter &Canvas, const QRect &Row, int 
   Lines.Frame3D(Left, Top, Right, Bottom, RowsSilver, RowsGrey, 1);
   // Only the keys whose glyphs can show are read.
   const std::int64_t FirstX = static_cast<std::int64_t>(Clip.x()) - KeysLeft - FFrameZeroX - 3;
-  const std::int64_t LastX = static_cast<std::int64_t>(RowsRight(Clip)) - KeysLeft - FFrameZeroX + 3;
+  const std::int64_t LastX =
+      static_cast<std::int64_t>(RowsRight(Clip)) - KeysLeft - FFrameZeroX + 3;
   const int First = static_cast<int>(std::max<std::int64_t>(FirstX / FFrameWidth, 0));
   const int Last = static_cast<int>(std::min<std::int64_t>(LastX / FFrameWidth + 1, INT_MAX));
   std::vector<int> Keys;

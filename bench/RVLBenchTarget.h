@@ -21,8 +21,8 @@ inline void ReportTarget(benchmark::State &State, const std::string &What, doubl
   const bool Met = Sense == TTargetSense::AtMost ? Figure <= Target : Figure >= Target;
   State.counters["figure"] = Figure;
   State.counters["target"] = Target;
-  State.SetLabel(What + (Sense == TTargetSense::AtMost ? " <= " : " >= ") +
-                 std::to_string(Target) + (Met ? " met" : " MISSED"));
+  State.SetLabel(What + (Sense == TTargetSense::AtMost ? " <= " : " >= ") + std::to_string(Target) +
+                 (Met ? " met" : " MISSED"));
 }
 
 // The median of the times of several runs (0 for none): the figure a ratio is taken of, so that
@@ -44,8 +44,8 @@ struct TUnitRates {
   double Second;
 };
 template <typename Timer>
-TUnitRates MedianUnitRates(benchmark::State &State, int Runs, double FirstUnits,
-                           double SecondUnits, const Timer &Time) {
+TUnitRates MedianUnitRates(benchmark::State &State, int Runs, double FirstUnits, double SecondUnits,
+                           const Timer &Time) {
   std::vector<double> FirstTimes, SecondTimes;
   for (auto _ : State)
     for (int Run = 0; Run < Runs; ++Run) {

@@ -105,8 +105,8 @@ void NestedTree(benchmark::State &State) {
     Items += Input;
   }
   State.SetItemsProcessed(Items);
-  State.counters["output_faces"] = static_cast<double>(
-      Csg->Evaluator().TriangularFaces.size() + Csg->Evaluator().QuadrangularFaces.size());
+  State.counters["output_faces"] = static_cast<double>(Csg->Evaluator().TriangularFaces.size() +
+                                                       Csg->Evaluator().QuadrangularFaces.size());
 }
 BENCHMARK(NestedTree)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -124,9 +124,7 @@ public:
     SphereField &FOwner;
   };
 
-  SphereField() : FInterface(*this) {
-    SetName("Field");
-  }
+  SphereField() : FInterface(*this) { SetName("Field"); }
   std::uint32_t Identifier() const override { return idBlob; }
   Interface_ &Interface() override { return FInterface; }
   PModel *Clone() const override { return nullptr; }

@@ -69,9 +69,13 @@ void PaintWithLinearGradients(QImage &Image, const RVL::PColorMap &Map) {
     }
     Painter.fillRect(QRect(0, Top, W, Bottom - Top), Gradient);
   };
-  Band(5, H - 60, [](const RVL::PColor &C) { return QColor::fromRgbF(C.Red(), C.Green(), C.Blue()); });
-  Band(H - 50, H - 30, [](const RVL::PColor &C) { return QColor::fromRgbF(C.Filter(), C.Filter(), C.Filter()); });
-  Band(H - 20, H, [](const RVL::PColor &C) { return QColor::fromRgbF(C.Transmit(), C.Transmit(), C.Transmit()); });
+  Band(5, H - 60,
+       [](const RVL::PColor &C) { return QColor::fromRgbF(C.Red(), C.Green(), C.Blue()); });
+  Band(H - 50, H - 30,
+       [](const RVL::PColor &C) { return QColor::fromRgbF(C.Filter(), C.Filter(), C.Filter()); });
+  Band(H - 20, H, [](const RVL::PColor &C) {
+    return QColor::fromRgbF(C.Transmit(), C.Transmit(), C.Transmit());
+  });
 }
 
 double MeanSecondsOfLinearGradients(int Runs) {

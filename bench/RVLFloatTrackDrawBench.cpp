@@ -44,8 +44,8 @@ struct TFloatTrackBench {
     for (int Frame = 0; Frame < FloatTrackBenchFrames; Frame += FloatTrackBenchKeyStep) {
       auto *Key = new RVL::PFloatKey();
       Key->SetValue(100.0 * std::sin(Frame * 0.001) + (Frame % 70) * 0.1);
-      Key->SetInterpolationKind(
-          static_cast<RVL::PFloatKey::Interpolation_Kind>(1 + (Frame / FloatTrackBenchKeyStep) % 3));
+      Key->SetInterpolationKind(static_cast<RVL::PFloatKey::Interpolation_Kind>(
+          1 + (Frame / FloatTrackBenchKeyStep) % 3));
       Sequence->InsertKey(Key, Frame);
     }
     for (int f = 50000; f <= 50000 + FloatTrackBenchVisible; ++f)

@@ -117,9 +117,9 @@ void BM_GrassPatchDraw(benchmark::State &State) {
     glFinish();
     Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
   }
-  State.counters["blades/s"] = benchmark::Counter(
-      static_cast<double>(PGrassPatch::MaxDrawnBlades) * static_cast<double>(State.iterations()),
-      benchmark::Counter::kIsRate);
+  State.counters["blades/s"] = benchmark::Counter(static_cast<double>(PGrassPatch::MaxDrawnBlades) *
+                                                      static_cast<double>(State.iterations()),
+                                                  benchmark::Counter::kIsRate);
   const std::vector<TBareBlade> Blades = BareBlades(Grass);
   DrawBare(Blades);
   const int Runs = static_cast<int>(State.iterations());
@@ -141,9 +141,9 @@ void BM_GrassBareDraw(benchmark::State &State) {
   const std::vector<TBareBlade> Blades = BareBlades(Patch());
   for (auto _ : State)
     DrawBare(Blades);
-  State.counters["blades/s"] = benchmark::Counter(
-      static_cast<double>(Blades.size()) * static_cast<double>(State.iterations()),
-      benchmark::Counter::kIsRate);
+  State.counters["blades/s"] = benchmark::Counter(static_cast<double>(Blades.size()) *
+                                                      static_cast<double>(State.iterations()),
+                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GrassBareDraw)->Unit(benchmark::kMillisecond);
 

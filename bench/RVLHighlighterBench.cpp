@@ -48,9 +48,9 @@ long long ScanAll(RVL::TRVLPovScanner &Scanner) {
   long long Tokens = 0;
   while (Start < Text.size()) {
     const void *Feed = std::memchr(Data + Start, '\n', Text.size() - Start);
-    const std::size_t End =
-        Feed != nullptr ? static_cast<std::size_t>(static_cast<const char *>(Feed) - Data)
-                        : Text.size();
+    const std::size_t End = Feed != nullptr
+                                ? static_cast<std::size_t>(static_cast<const char *>(Feed) - Data)
+                                : Text.size();
     Scanner.SetRange(State);
     Scanner.SetLine(Data + Start, End - Start);
     while (!Scanner.GetEol()) {

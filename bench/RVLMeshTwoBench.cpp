@@ -80,8 +80,8 @@ void BM_MeshTwoSave(benchmark::State &State) {
     benchmark::DoNotOptimize(Chunk.data());
   }
   State.counters["bytes"] = static_cast<double>(Bytes);
-  State.counters["triangles/s"] =
-      benchmark::Counter(static_cast<double>(Triangles), benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["triangles/s"] = benchmark::Counter(static_cast<double>(Triangles),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MeshTwoSave)->Unit(benchmark::kMillisecond);
 
@@ -97,8 +97,8 @@ void BM_MeshTwoLoad(benchmark::State &State) {
     Filer.SetInputStream(nullptr);
     benchmark::DoNotOptimize(Loaded.Vertices().data());
   }
-  State.counters["triangles/s"] =
-      benchmark::Counter(static_cast<double>(Triangles), benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["triangles/s"] = benchmark::Counter(static_cast<double>(Triangles),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MeshTwoLoad)->Unit(benchmark::kMillisecond);
 
@@ -128,8 +128,8 @@ void BM_MeshTwoDraw(benchmark::State &State) {
     glFinish();
   }
   OSMesaDestroyContext(Context);
-  State.counters["triangles/s"] =
-      benchmark::Counter(static_cast<double>(Triangles), benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["triangles/s"] = benchmark::Counter(static_cast<double>(Triangles),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MeshTwoDraw)->Unit(benchmark::kMillisecond);
 

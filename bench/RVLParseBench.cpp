@@ -128,8 +128,7 @@ PChildRun RunChild(const std::vector<std::string> &Arguments, bool WithPeak = fa
 // when povray cannot be run or fails.
 double PovRayParseMs(const std::string &File, const std::vector<std::string> &SearchPaths,
                      long *PeakKiB = nullptr, double *CpuMs = nullptr) {
-  std::vector<std::string> Arguments = {"povray", "-D", "+W1", "+H1", "+I" + File,
-                                        "+O/dev/null"};
+  std::vector<std::string> Arguments = {"povray", "-D", "+W1", "+H1", "+I" + File, "+O/dev/null"};
   for (const std::string &Path : SearchPaths)
     Arguments.push_back("+L" + Path);
   const PChildRun Run = RunChild(Arguments, PeakKiB != nullptr);
@@ -185,8 +184,8 @@ public:
   double ImportMs(const std::string &File, bool TearDown = true) {
     std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
     FParser->OnError = [File](int Line, const char *Message, const char *In) {
-      std::fprintf(stderr, "the import of %s failed at line %d of %s: %s\n", File.c_str(), Line,
-                   In, Message);
+      std::fprintf(stderr, "the import of %s failed at line %d of %s: %s\n", File.c_str(), Line, In,
+                   Message);
       std::exit(1);
     };
     const auto Start = std::chrono::steady_clock::now();
@@ -272,7 +271,6 @@ private:
   std::string FName;
   std::vector<std::string> FFiles;
 };
-
 
 // The three times of one file, medians of the runs of a benchmark.
 struct PImportTimes {
@@ -461,7 +459,9 @@ BENCHMARK(BM_WhileMacroRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 // transformations when Textured.
 std::string SpheresScene(int Count, bool Textured) {
   return "#declare I = 0;\n"
-         "#while (I < " + std::to_string(Count) + ")\n"
+         "#while (I < " +
+         std::to_string(Count) +
+         ")\n"
          "  sphere { <mod(I, 100), div(I, 100), 0>, 0.4" +
          (Textured ? " texture { pigment { color rgb <1, 0.5, 0> } finish { phong 0.5 } "
                      "scale 0.5 rotate 20*y }"
@@ -540,8 +540,8 @@ void BM_TexturedSpheresGrowth(benchmark::State &state) {
                                Growth.OursMs[1] / SphereCounts[1]};
   state.counters["us_per_sphere_5000"] = PerSphere[0] * 1000;
   state.counters["us_per_sphere_40000"] = PerSphere[1] * 1000;
-  state.counters["povray_growth"] = (Growth.PovRayMs[1] / SphereCounts[1]) /
-                                    (Growth.PovRayMs[0] / SphereCounts[0]);
+  state.counters["povray_growth"] =
+      (Growth.PovRayMs[1] / SphereCounts[1]) / (Growth.PovRayMs[0] / SphereCounts[0]);
   ReportTarget(state, "x time per sphere at 5,000, at 40,000", PerSphere[1] / PerSphere[0], 1.1);
 }
 BENCHMARK(BM_TexturedSpheresGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -574,30 +574,34 @@ std::string OpticalsScene(int Pairs) {
     const std::string N = std::to_string(i);
     switch (i % 4) {
     case 0:
-      Result += "#declare N" + N + " = normal { bumps 0.5 scale 0.2 warp { repeat x*0.5 flip y } "
-                "turbulence 0.3 octaves 3 }\n#declare D" + N +
+      Result += "#declare N" + N +
+                " = normal { bumps 0.5 scale 0.2 warp { repeat x*0.5 flip y } "
+                "turbulence 0.3 octaves 3 }\n#declare D" +
+                N +
                 " = density { spherical density_map { [0 rgb 0] [1 rgb 1] } "
                 "warp { turbulence 0.2 } scale 2 }\n";
       break;
     case 1:
-      Result += "#declare N" + N + " = normal { checker normal { dents 0.3 }, normal { ripples "
-                "0.6 frequency 2 }, 0.5 rotate 30*y }\n#declare D" + N +
-                " = density { checker density { rgb 1 } density { rgb 0.5 } omega 0.6 }\n";
+      Result += "#declare N" + N +
+                " = normal { checker normal { dents 0.3 }, normal { ripples "
+                "0.6 frequency 2 }, 0.5 rotate 30*y }\n#declare D" +
+                N + " = density { checker density { rgb 1 } density { rgb 0.5 } omega 0.6 }\n";
       break;
     case 2:
-      Result += "#declare N" + N + " = normal { marble 0.4 sine_wave slope_map { [0 <0, 1>] "
-                "[1 <1, 0>] } warp { black_hole 0, 1 strength 2 } }\n#declare D" + N +
-                " = density { bozo color_map { [0 rgb 0] [1 rgb 1] } lambda 3 translate x }\n";
+      Result += "#declare N" + N +
+                " = normal { marble 0.4 sine_wave slope_map { [0 <0, 1>] "
+                "[1 <1, 0>] } warp { black_hole 0, 1 strength 2 } }\n#declare D" +
+                N + " = density { bozo color_map { [0 rgb 0] [1 rgb 1] } lambda 3 translate x }\n";
       break;
     default:
-      Result += "#declare N" + N + " = normal { average normal_map { [1 bumps 0.5] "
-                "[1 wrinkles scale 0.3] } warp { planar y, 1 } }\n#declare D" + N +
-                " = density { rgb 0.5 ramp_wave warp { cylindrical orientation y } }\n";
+      Result += "#declare N" + N +
+                " = normal { average normal_map { [1 bumps 0.5] "
+                "[1 wrinkles scale 0.3] } warp { planar y, 1 } }\n#declare D" +
+                N + " = density { rgb 0.5 ramp_wave warp { cylindrical orientation y } }\n";
     }
   }
   return Result;
 }
-
 
 // The argument: the number of declarations, normals and densities alike.
 void BM_OpticalsRatio(benchmark::State &state) {
@@ -629,7 +633,7 @@ BENCHMARK(BM_IncludedFilesRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 // materials.
 const std::string &ObjectsScene() {
   static const std::string Text = [] {
-    static const char *const Textures[] = {"T_Wood1", "T_Brass_3C", "Jade", "Cork",
+    static const char *const Textures[] = {"T_Wood1",   "T_Brass_3C",      "Jade",       "Cork",
                                            "T_Gold_1A", "Polished_Chrome", "T_Silver_3B"};
     static const char *const Shapes[] = {
         "sphere { 0, 1",
@@ -655,7 +659,8 @@ const std::string &ObjectsScene() {
     for (int i = 0; i < 20000; ++i) {
       const int Kind = i % ShapeCount;
       const std::string Where = " translate <" + std::to_string(i % 100) + ", " +
-                                std::to_string(i / 100 % 10) + ", " + std::to_string(i / 1000) + ">";
+                                std::to_string(i / 100 % 10) + ", " + std::to_string(i / 1000) +
+                                ">";
       Result += Shapes[Kind];
       if (Kind == ShapeCount - 1)
         Result += Where + " }\n";
@@ -742,15 +747,20 @@ std::string CorpusScene(int Index) {
   // From 20 to 419 objects in the loop.
   const std::string Count = std::to_string(20 + Index * 53 % 400);
   std::string Result =
-      "// Scene " + N + " of the corpus\n"
+      "// Scene " + N +
+      " of the corpus\n"
       "#version 3.7;\n"
       "global_settings { assumed_gamma 1.0 }\n"
       "#include \"colors.inc\"\n" +
-      Group.Includes +
-      "#declare Seed = seed(" + N + ");\n"
+      Group.Includes + "#declare Seed = seed(" + N +
+      ");\n"
       "#declare Palette = array[5] { Red, Green, Blue, Yellow, Orange }\n"
-      "#declare Textures = array[4] { " + Group.Textures + " }\n"
-      "#declare Title = concat(\"Scene \", str(" + N + ", 0, 0), \" of the corpus\");\n"
+      "#declare Textures = array[4] { " +
+      Group.Textures +
+      " }\n"
+      "#declare Title = concat(\"Scene \", str(" +
+      N +
+      ", 0, 0), \" of the corpus\");\n"
       "#macro Tint(N) Palette[mod(N, 5)] #end\n"
       "#macro Post(P, H, T)\n"
       "  union {\n"
@@ -761,9 +771,13 @@ std::string CorpusScene(int Index) {
       "#end\n"
       "camera { location <0, 6, -14> look_at <0, 1, 0> }\n"
       "light_source { <10, 20, -10> color White }\n"
-      "plane { y, 0 pigment { checker Tint(" + N + ") White scale 2 } }\n"
+      "plane { y, 0 pigment { checker Tint(" +
+      N +
+      ") White scale 2 } }\n"
       "#declare I = 0;\n"
-      "#while (I < " + Count + ")\n"
+      "#while (I < " +
+      Count +
+      ")\n"
       "  #declare Height = 0.5 + rand(Seed) * 2;\n"
       "  #declare Where = <mod(I, 10) * 1.5 - 7, 0, div(I, 10) * 1.5>;\n"
       "  #if (mod(I, 3) = 0)\n"
@@ -780,7 +794,9 @@ std::string CorpusScene(int Index) {
       "#declare Names = array[3] { \"alpha\", \"beta\", \"gamma\" }\n"
       "#declare J = 0;\n"
       "#while (J < 3)\n"
-      "  #declare Word = concat(Names[J], \"-\", str(J + " + N + ", 0, 0));\n"
+      "  #declare Word = concat(Names[J], \"-\", str(J + " +
+      N +
+      ", 0, 0));\n"
       "  #if (strlen(Word) > 5)\n"
       "    text { ttf \"timrom.ttf\" Word 0.1, 0 pigment { Tint(J) } translate <J*3 - 4, 4, 0> }\n"
       "  #end\n"

@@ -348,8 +348,8 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
         if (use == TPixelUse::Redrawn)
           RVLBench::ReportTarget(state, "s unanswered", longestStretch, 0.1);
         else
-          RVLBench::ReportTarget(state, "x povray alone",
-                                 median(previewTimes) / median(fileTimes), streamed ? 1.05 : 1.2);
+          RVLBench::ReportTarget(state, "x povray alone", median(previewTimes) / median(fileTimes),
+                                 streamed ? 1.05 : 1.2);
       }
     }
   }

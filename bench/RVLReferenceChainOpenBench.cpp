@@ -395,16 +395,17 @@ void BM_ChainCostPerLinkGrowth(benchmark::State &State) {
     State.SkipWithError(("the chain could not be made: " + Error).c_str());
     return;
   }
-  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
-      State, RVLBench::SizeForRun(3, 1), Small, Large, [&](int Case) {
+  const RVLBench::TUnitRates Rates =
+      RVLBench::MedianUnitRates(State, RVLBench::SizeForRun(3, 1), Small, Large, [&](int Case) {
         return SecondsOf(State, Operation, Case == 0 ? SmallChain : LargeChain);
       });
   State.counters["us_per_link_small"] = Rates.First * 1e6;
   State.counters["us_per_link_large"] = Rates.Second * 1e6;
   RVLBench::ReportTarget(State,
-                         std::string("x seconds per link of the ") + ChainKindNames[State.range(0)] +
-                             " chain's " + ChainOperationNames[State.range(1)] + " of N=" +
-                             std::to_string(Small) + " at N=" + std::to_string(Large),
+                         std::string("x seconds per link of the ") +
+                             ChainKindNames[State.range(0)] + " chain's " +
+                             ChainOperationNames[State.range(1)] +
+                             " of N=" + std::to_string(Small) + " at N=" + std::to_string(Large),
                          Rates.Second / Rates.First, GrowthTarget);
 }
 // Every construct and operation but the import of reference arrays, which no script makes; the
@@ -470,8 +471,8 @@ void ReportDeclarationGrowth(benchmark::State &State, const Script &ScriptOf,
   const int Large = RVLBench::SizeForRun(100000, 2000);
   const std::string SmallText = ScriptOf(Small);
   const std::string LargeText = ScriptOf(Large);
-  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
-      State, RVLBench::SizeForRun(3, 1), Small, Large, [&](int Case) {
+  const RVLBench::TUnitRates Rates =
+      RVLBench::MedianUnitRates(State, RVLBench::SizeForRun(3, 1), Small, Large, [&](int Case) {
         return SecondsToImport(State, Case == 0 ? SmallText : LargeText, KeepUnusedTextures);
       });
   State.counters["us_per_declaration_small"] = Rates.First * 1e6;

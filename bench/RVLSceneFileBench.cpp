@@ -97,7 +97,6 @@ double SecondsSince(Clock::time_point Start) {
   return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-
 // Runs Action as the benchmark's body and the plain baseline beside it in each iteration, so that
 // both meet the same load of the machine, and reports the median of Action's times against the
 // median of the baseline's as the figure against Target. Which of the two runs first alternates:
@@ -171,8 +170,7 @@ protected:
   }
   pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override {
     const off_type At = static_cast<off_type>(Position);
-    if ((Which & std::ios_base::out) == 0 || At < 0 ||
-        At > static_cast<off_type>(FData.size()))
+    if ((Which & std::ios_base::out) == 0 || At < 0 || At > static_cast<off_type>(FData.size()))
       return pos_type(off_type(-1));
     Rewind();
     // pbump takes an int: a file beyond its range is moved in steps.

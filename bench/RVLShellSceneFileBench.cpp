@@ -68,7 +68,6 @@ double SecondsSince(Clock::time_point Start) {
   return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-
 // The shell's way and the kernel's in turn in each run, so that both meet the same load of the
 // machine; the figure is the median of the shell's times over the median of the kernel's. Before
 // each shell run, Prepare sets the program up untimed; what the kernel returns is destroyed
@@ -123,8 +122,7 @@ void BM_ShellSaveScene(benchmark::State &State) {
   TShellBench &Shell = Bench();
   const std::string Target = Shell.Folder + "/saved.rvl";
   RunAgainstKernel(
-      State,
-      [] {},
+      State, [] {},
       [&] {
         if (!RVL::Form_Main->SaveScene(Target))
           State.SkipWithError("the scene is not saved");

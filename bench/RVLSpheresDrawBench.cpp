@@ -130,8 +130,8 @@ void DrawScene(benchmark::State &State, std::uint32_t Id,
   }
   SetUpView(Zoom);
   // The drawings hand their work over as the views' contexts have them do with this renderer.
-  RVL::PSharedTessellation::SetVerticesPerFlush(RVL::TGLControl::VerticesPerFlush(
-      reinterpret_cast<const char *>(glGetString(GL_RENDERER))));
+  RVL::PSharedTessellation::SetVerticesPerFlush(
+      RVL::TGLControl::VerticesPerFlush(reinterpret_cast<const char *>(glGetString(GL_RENDERER))));
   RVL::PRenderInfo Info;
   GLint Depth = 1, MaxDepth = 32;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &Depth);

@@ -46,14 +46,12 @@ std::string OpenBenchWriteScript(const QTemporaryDir &Folder, bool LongLine, lon
   const std::string Name = Folder.filePath(LongLine ? "long-line.pov" : "large.pov").toStdString();
   std::ofstream Out(Name, std::ios::binary | std::ios::trunc);
   const std::size_t Size = static_cast<std::size_t>(Megabytes) * 1000000u;
-  const std::string Chunk =
-      LongLine ? std::string(1 << 20, 'x')
-               : [] {
-                   std::string Lines;
-                   while (Lines.size() < (1u << 20))
-                     Lines += "sphere { <1, 2, 3>, 0.5 pigment { rgb <1, 0, 0> } } // a sphere\n";
-                   return Lines;
-                 }();
+  const std::string Chunk = LongLine ? std::string(1 << 20, 'x') : [] {
+    std::string Lines;
+    while (Lines.size() < (1u << 20))
+      Lines += "sphere { <1, 2, 3>, 0.5 pigment { rgb <1, 0, 0> } } // a sphere\n";
+    return Lines;
+  }();
   if (LongLine)
     Out << "// ";
   for (std::size_t Written = 0; Written < Size; Written += Chunk.size())

@@ -70,8 +70,8 @@ std::vector<std::uint8_t> EncodePng(const TThumbnailBenchPicture &Picture) {
   }
   png_set_write_fn(Png, &Out, ThumbnailPngWrite, ThumbnailPngFlush);
   png_set_IHDR(Png, Info, static_cast<png_uint_32>(Picture.Width),
-               static_cast<png_uint_32>(Picture.Height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               static_cast<png_uint_32>(Picture.Height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(Png, 6);
   png_set_bgr(Png);
   png_write_info(Png, Info);
@@ -150,9 +150,8 @@ const std::vector<TThumbnailBenchPicture> &Previews() {
       PreviewObject Object;
       bool Ground, Wall, Axis;
     };
-    const TStudio Studios[] = {{poStone, true, true, false},
-                               {poSphere, true, true, true},
-                               {poTorus, false, false, false}};
+    const TStudio Studios[] = {
+        {poStone, true, true, false}, {poSphere, true, true, true}, {poTorus, false, false, false}};
     int Index = 0;
     for (const TStudio &Studio : Studios) {
       RVLMaterialPreviewOptions Options;
@@ -165,8 +164,8 @@ const std::vector<TThumbnailBenchPicture> &Previews() {
         PPovStream S(Base + ".pov");
         Options.WritePreviewScene(Texture, S, "temp");
       }
-      const std::string Command = "povray +I" + Base + ".pov +O" + Base +
-                                  ".png +FN +W240 +H180 -A -D > /dev/null 2>&1";
+      const std::string Command =
+          "povray +I" + Base + ".pov +O" + Base + ".png +FN +W240 +H180 -A -D > /dev/null 2>&1";
       TThumbnailBenchPicture Picture;
       if (std::system(Command.c_str()) == 0 &&
           DecodePng(ReadThumbnailBenchFile(Base + ".png"), Picture))
@@ -206,8 +205,8 @@ void BM_ThumbnailEncode(benchmark::State &State) {
     return;
   const TThumbnailBenchPicture &Picture = Previews()[static_cast<std::size_t>(State.range(0))];
   for (auto _ : State)
-    benchmark::DoNotOptimize(PThumbnailCompressor::Compress(
-        Picture.Pixels.data(), Picture.Width, Picture.Height, Picture.Width * 3));
+    benchmark::DoNotOptimize(PThumbnailCompressor::Compress(Picture.Pixels.data(), Picture.Width,
+                                                            Picture.Height, Picture.Width * 3));
   ReportSizes(State, Picture, true);
 }
 

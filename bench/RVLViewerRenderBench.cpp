@@ -108,8 +108,7 @@ struct TBareMesh {
     } else if (Way == FromBuffer) {
       glBindBuffer(GL_ARRAY_BUFFER, Buffer);
       glVertexPointer(3, GL_FLOAT, 0, nullptr);
-      glNormalPointer(GL_FLOAT, 0,
-                      reinterpret_cast<const void *>(Points.size() * sizeof(GLfloat)));
+      glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void *>(Points.size() * sizeof(GLfloat)));
       glBindBuffer(GL_ARRAY_BUFFER, 0);
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Points.size() / 3));
     } else {
@@ -267,7 +266,8 @@ std::array<double, Roads> TimeRoads(benchmark::State &State, TScene &Scene,
       const Clock::time_point Start = Clock::now();
       for (std::size_t V = 0; V < Count; ++V)
         Frame(Road, V);
-      Seconds[static_cast<std::size_t>(Road)] += std::chrono::duration<double>(Clock::now() - Start).count();
+      Seconds[static_cast<std::size_t>(Road)] +=
+          std::chrono::duration<double>(Clock::now() - Start).count();
     }
   // The buffers go with the context current that made them.
   for (std::size_t I = 0; I < Contexts.size(); ++I)
@@ -309,8 +309,7 @@ void BM_ViewerRenderAgainstBareDrawing(benchmark::State &State) {
   const std::array<double, Roads> Seconds =
       TimeRoads(State, Scene, {Scene.Main->TavrelViewer->PerspectiveView});
   ReportRoads(State, Seconds);
-  RVLBench::ReportTarget(State, "x bare drawing",
-                         Seconds[ViewPaint] / BestBare(Seconds), 1.1);
+  RVLBench::ReportTarget(State, "x bare drawing", Seconds[ViewPaint] / BestBare(Seconds), 1.1);
 }
 BENCHMARK(BM_ViewerRenderAgainstBareDrawing)
     ->Unit(benchmark::kMillisecond)

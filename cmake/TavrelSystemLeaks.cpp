@@ -14,8 +14,9 @@ extern "C" __attribute__((visibility("default"))) const char *__lsan_default_sup
       // Mesa's software driver (22.3) does not free the drawing stages it makes for a
       // context's first GL_SELECT or GL_FEEDBACK render mode when the context is destroyed: a
       // few blocks, about half a MiB, per context that picked or read back lines (only the
-      // tests that pick or use feedback leave them; the contexts themselves are freed). The driver is
-      // loaded up front under Xvfb (scripts/run-under-xvfb.sh) so that its blocks carry its name.
+      // tests that pick or use feedback leave them; the contexts themselves are freed). The driver
+      // is loaded up front under Xvfb (scripts/run-under-xvfb.sh) so that its blocks carry its
+      // name.
       "leak:swrast_dri.so\n"
       // glibc's newlocale splits LOCPATH into a list that it never frees (57 bytes for the
       // locale folder in the build tree); only the tests under a locale built into the build

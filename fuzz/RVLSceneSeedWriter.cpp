@@ -79,7 +79,7 @@ void WriteShapes(const std::string &Folder) {
   PSession Session;
   PScene &Scene = *Session.Scene();
   Scene.SetFrameCount(20);
-  const std::uint32_t Ids[] = {idBox,  idSphere, idCylinder, idCone, idTorus,
+  const std::uint32_t Ids[] = {idBox,  idSphere, idCylinder, idCone,  idTorus,
                                idDisc, idPlane,  idPrism,    idLathe, idSor};
   double X = -3.0;
   for (std::uint32_t Id : Ids) {

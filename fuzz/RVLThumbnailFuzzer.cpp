@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
   if (Size == 0)
     return 0;
   PThumbnail Thumbnail;
-  Thumbnail.SetBuffer(reinterpret_cast<const tagRGBTRIPLE *>(Data), static_cast<std::uint32_t>(Size));
+  Thumbnail.SetBuffer(reinterpret_cast<const tagRGBTRIPLE *>(Data),
+                      static_cast<std::uint32_t>(Size));
   PBitmap Bitmap(Width > 0 ? Width : 1, Height > 0 ? Height : 1, 24);
-  const bool Drawn = PThumbnailCompressor::ThumbnailCompressor().CopyThumbnailBufferToBitmap(&Thumbnail, &Bitmap);
+  const bool Drawn =
+      PThumbnailCompressor::ThumbnailCompressor().CopyThumbnailBufferToBitmap(&Thumbnail, &Bitmap);
   if (Drawn) {
     // What decodes must encode again and decode to the same pixels.
     PThumbnail Again;

@@ -94,66 +94,470 @@ int TRVLKeywordBuckets::Highest() const {
 
 const std::vector<std::string_view> &TRVLPovScanner::PovKeywords() {
   static const std::vector<std::string_view> Words = {
-    "aa_level", "aa_threshold", "abs", "absorption", "accuracy", "acos", "acosh", "adaptive",
-    "adc_bailout", "agate", "agate_turb", "all", "all_intersections", "alpha", "altitude",
-    "always_sample", "ambient", "ambient_light", "angle", "aperture", "append", "arc_angle",
-    "area_light", "array", "asc", "ascii", "asin", "asinh", "assumed_gamma", "atan", "atan2",
-    "atanh", "autostop", "average", "b_spline", "background", "bezier_spline", "bicubic_patch",
-    "black_hole", "blob", "blue", "blur_samples", "bounded_by", "box", "boxed", "bozo", "break",
-    "brick", "brick_size", "brightness", "brilliance", "bump_map", "bump_size", "bumps", "camera",
-    "case", "catmull_rom_spline", "caustics", "ceil", "cells", "charset", "checker", "chr",
-    "circular", "clipped_by", "clock", "clock_delta", "clock_on", "collect", "color", "color_map",
-    "colour", "colour_map", "component", "composite", "concat", "cone", "confidence", "conic_sweep",
-    "conserve_energy", "contained_by", "control0", "control1", "coords", "cos", "cosh", "count",
-    "crackle", "crand", "cube", "cubic", "cubic_spline", "cubic_wave", "cutaway_textures",
-    "cylinder", "cylindrical", "debug", "declare", "default", "defined", "degrees", "density",
-    "density_file", "density_map", "dents", "df3", "difference", "diffuse", "dimension_size",
-    "dimensions", "direction", "disc", "dispersion", "dispersion_samples", "dist_exp", "distance",
-    "distance_maximum", "div", "double_illuminate", "eccentricity", "else", "emission", "end",
-    "error", "error_bound", "evaluate", "exp", "expand_thresholds", "exponent", "exterior",
-    "extinction", "face_indices", "facets", "fade_color", "fade_colour", "fade_distance",
-    "fade_power", "falloff", "falloff_angle", "false", "fclose", "file_exists", "filter",
-    "final_clock", "final_frame", "finish", "fisheye", "flatness", "flip", "floor", "focal_point",
-    "fog", "fog_alt", "fog_offset", "fog_type", "fopen", "form", "frame_number", "frequency",
-    "fresnel", "function", "gather", "gif", "global_lights", "global_settings", "gradient",
-    "granite", "gray", "gray_threshold", "green", "h_angle", "height_field", "hexagon",
-    "hf_gray_16", "hierarchy", "hollow", "hypercomplex", "if", "ifdef", "iff", "ifndef",
-    "image_height", "image_map", "image_pattern", "image_width", "include", "initial_clock",
-    "initial_frame", "inside", "inside_vector", "int", "interior", "interior_texture", "internal",
-    "interpolate", "intersection", "intervals", "inverse", "ior", "irid", "irid_wavelength",
-    "isosurface", "jitter", "jpeg", "julia", "julia_fractal", "lambda", "lathe", "leopard",
-    "light_group", "light_source", "linear_spline", "linear_sweep", "ln", "load_file", "local",
-    "location", "log", "look_at", "looks_like", "low_error_factor", "macro", "magnet",
-    "major_radius", "mandel", "map_type", "marble", "material", "material_map", "matrix", "max",
-    "max_extent", "max_gradient", "max_intersections", "max_iteration", "max_sample", "max_trace",
-    "max_trace_level", "media", "media_attenuation", "media_interaction", "merge", "mesh", "mesh2",
-    "metallic", "method", "metric", "min", "min_extent", "minimum_reuse", "mod", "mortar",
-    "nearest_count", "no", "no_bump_scale", "no_image", "no_reflection", "no_shadow",
-    "noise_generator", "normal", "normal_indices", "normal_map", "normal_vectors",
-    "number_of_waves", "object", "octaves", "off", "offset", "omega", "omnimax", "on", "once",
-    "onion", "open", "orient", "orientation", "orthographic", "panoramic", "parallel", "parametric",
-    "pass_through", "pattern", "perspective", "pgm", "phase", "phong", "phong_size", "photons",
-    "pi", "pigment", "pigment_map", "pigment_pattern", "planar", "plane", "png", "point_at", "poly",
-    "poly_wave", "polygon", "pot", "pow", "ppm", "precision", "precompute", "pretrace_end",
-    "pretrace_start", "prism", "projected_through", "pwr", "quadratic_spline", "quadric", "quartic",
-    "quaternion", "quick_color", "quick_colour", "quilted", "radial", "radians", "radiosity",
-    "radius", "rainbow", "ramp_wave", "rand", "range", "range_divider", "ratio", "read",
-    "reciprocal", "recursion_limit", "red", "reflection", "reflection_exponent", "refraction",
-    "render", "repeat", "rgb", "rgbf", "rgbft", "rgbt", "right", "ripples", "rotate", "roughness",
-    "samples", "save_file", "scale", "scallop_wave", "scattering", "seed", "select", "shadowless",
-    "sin", "sine_wave", "sinh", "size", "sky", "sky_sphere", "slice", "slope", "slope_map",
-    "smooth", "smooth_triangle", "solid", "sor", "spacing", "specular", "sphere", "sphere_sweep",
-    "spherical", "spiral1", "spiral2", "spline", "split_union", "spotlight", "spotted", "sqr",
-    "sqrt", "srgb", "srgbf", "srgbft", "srgbt", "statistics", "str", "strcmp", "strength", "strlen", "strlwr", "strupr", "sturm",
-    "substr", "superellipsoid", "switch", "sys", "t", "tan", "tanh", "target", "text", "texture",
-    "texture_list", "texture_map", "tga", "thickness", "threshold", "tiff", "tightness", "tile2",
-    "tiles", "tolerance", "toroidal", "torus", "trace", "transform", "translate", "transmit",
-    "triangle", "triangle_wave", "true", "ttf", "turb_depth", "turbulence", "type", "u", "u_steps",
-    "ultra_wide_angle", "undef", "union", "up", "use_alpha", "use_color", "use_colour", "use_index",
-    "utf8", "uv_indices", "uv_mapping", "uv_vectors", "v", "v_angle", "v_steps", "val", "variance",
-    "vaxis_rotate", "vcross", "vdot", "version", "vertex_vectors", "vlength", "vnormalize",
-    "vrotate", "vstr", "vturbulence", "warning", "warp", "water_level", "waves", "while", "width",
-    "wood", "wrinkles", "write", "x", "y", "yes", "z",
+      "aa_level",
+      "aa_threshold",
+      "abs",
+      "absorption",
+      "accuracy",
+      "acos",
+      "acosh",
+      "adaptive",
+      "adc_bailout",
+      "agate",
+      "agate_turb",
+      "all",
+      "all_intersections",
+      "alpha",
+      "altitude",
+      "always_sample",
+      "ambient",
+      "ambient_light",
+      "angle",
+      "aperture",
+      "append",
+      "arc_angle",
+      "area_light",
+      "array",
+      "asc",
+      "ascii",
+      "asin",
+      "asinh",
+      "assumed_gamma",
+      "atan",
+      "atan2",
+      "atanh",
+      "autostop",
+      "average",
+      "b_spline",
+      "background",
+      "bezier_spline",
+      "bicubic_patch",
+      "black_hole",
+      "blob",
+      "blue",
+      "blur_samples",
+      "bounded_by",
+      "box",
+      "boxed",
+      "bozo",
+      "break",
+      "brick",
+      "brick_size",
+      "brightness",
+      "brilliance",
+      "bump_map",
+      "bump_size",
+      "bumps",
+      "camera",
+      "case",
+      "catmull_rom_spline",
+      "caustics",
+      "ceil",
+      "cells",
+      "charset",
+      "checker",
+      "chr",
+      "circular",
+      "clipped_by",
+      "clock",
+      "clock_delta",
+      "clock_on",
+      "collect",
+      "color",
+      "color_map",
+      "colour",
+      "colour_map",
+      "component",
+      "composite",
+      "concat",
+      "cone",
+      "confidence",
+      "conic_sweep",
+      "conserve_energy",
+      "contained_by",
+      "control0",
+      "control1",
+      "coords",
+      "cos",
+      "cosh",
+      "count",
+      "crackle",
+      "crand",
+      "cube",
+      "cubic",
+      "cubic_spline",
+      "cubic_wave",
+      "cutaway_textures",
+      "cylinder",
+      "cylindrical",
+      "debug",
+      "declare",
+      "default",
+      "defined",
+      "degrees",
+      "density",
+      "density_file",
+      "density_map",
+      "dents",
+      "df3",
+      "difference",
+      "diffuse",
+      "dimension_size",
+      "dimensions",
+      "direction",
+      "disc",
+      "dispersion",
+      "dispersion_samples",
+      "dist_exp",
+      "distance",
+      "distance_maximum",
+      "div",
+      "double_illuminate",
+      "eccentricity",
+      "else",
+      "emission",
+      "end",
+      "error",
+      "error_bound",
+      "evaluate",
+      "exp",
+      "expand_thresholds",
+      "exponent",
+      "exterior",
+      "extinction",
+      "face_indices",
+      "facets",
+      "fade_color",
+      "fade_colour",
+      "fade_distance",
+      "fade_power",
+      "falloff",
+      "falloff_angle",
+      "false",
+      "fclose",
+      "file_exists",
+      "filter",
+      "final_clock",
+      "final_frame",
+      "finish",
+      "fisheye",
+      "flatness",
+      "flip",
+      "floor",
+      "focal_point",
+      "fog",
+      "fog_alt",
+      "fog_offset",
+      "fog_type",
+      "fopen",
+      "form",
+      "frame_number",
+      "frequency",
+      "fresnel",
+      "function",
+      "gather",
+      "gif",
+      "global_lights",
+      "global_settings",
+      "gradient",
+      "granite",
+      "gray",
+      "gray_threshold",
+      "green",
+      "h_angle",
+      "height_field",
+      "hexagon",
+      "hf_gray_16",
+      "hierarchy",
+      "hollow",
+      "hypercomplex",
+      "if",
+      "ifdef",
+      "iff",
+      "ifndef",
+      "image_height",
+      "image_map",
+      "image_pattern",
+      "image_width",
+      "include",
+      "initial_clock",
+      "initial_frame",
+      "inside",
+      "inside_vector",
+      "int",
+      "interior",
+      "interior_texture",
+      "internal",
+      "interpolate",
+      "intersection",
+      "intervals",
+      "inverse",
+      "ior",
+      "irid",
+      "irid_wavelength",
+      "isosurface",
+      "jitter",
+      "jpeg",
+      "julia",
+      "julia_fractal",
+      "lambda",
+      "lathe",
+      "leopard",
+      "light_group",
+      "light_source",
+      "linear_spline",
+      "linear_sweep",
+      "ln",
+      "load_file",
+      "local",
+      "location",
+      "log",
+      "look_at",
+      "looks_like",
+      "low_error_factor",
+      "macro",
+      "magnet",
+      "major_radius",
+      "mandel",
+      "map_type",
+      "marble",
+      "material",
+      "material_map",
+      "matrix",
+      "max",
+      "max_extent",
+      "max_gradient",
+      "max_intersections",
+      "max_iteration",
+      "max_sample",
+      "max_trace",
+      "max_trace_level",
+      "media",
+      "media_attenuation",
+      "media_interaction",
+      "merge",
+      "mesh",
+      "mesh2",
+      "metallic",
+      "method",
+      "metric",
+      "min",
+      "min_extent",
+      "minimum_reuse",
+      "mod",
+      "mortar",
+      "nearest_count",
+      "no",
+      "no_bump_scale",
+      "no_image",
+      "no_reflection",
+      "no_shadow",
+      "noise_generator",
+      "normal",
+      "normal_indices",
+      "normal_map",
+      "normal_vectors",
+      "number_of_waves",
+      "object",
+      "octaves",
+      "off",
+      "offset",
+      "omega",
+      "omnimax",
+      "on",
+      "once",
+      "onion",
+      "open",
+      "orient",
+      "orientation",
+      "orthographic",
+      "panoramic",
+      "parallel",
+      "parametric",
+      "pass_through",
+      "pattern",
+      "perspective",
+      "pgm",
+      "phase",
+      "phong",
+      "phong_size",
+      "photons",
+      "pi",
+      "pigment",
+      "pigment_map",
+      "pigment_pattern",
+      "planar",
+      "plane",
+      "png",
+      "point_at",
+      "poly",
+      "poly_wave",
+      "polygon",
+      "pot",
+      "pow",
+      "ppm",
+      "precision",
+      "precompute",
+      "pretrace_end",
+      "pretrace_start",
+      "prism",
+      "projected_through",
+      "pwr",
+      "quadratic_spline",
+      "quadric",
+      "quartic",
+      "quaternion",
+      "quick_color",
+      "quick_colour",
+      "quilted",
+      "radial",
+      "radians",
+      "radiosity",
+      "radius",
+      "rainbow",
+      "ramp_wave",
+      "rand",
+      "range",
+      "range_divider",
+      "ratio",
+      "read",
+      "reciprocal",
+      "recursion_limit",
+      "red",
+      "reflection",
+      "reflection_exponent",
+      "refraction",
+      "render",
+      "repeat",
+      "rgb",
+      "rgbf",
+      "rgbft",
+      "rgbt",
+      "right",
+      "ripples",
+      "rotate",
+      "roughness",
+      "samples",
+      "save_file",
+      "scale",
+      "scallop_wave",
+      "scattering",
+      "seed",
+      "select",
+      "shadowless",
+      "sin",
+      "sine_wave",
+      "sinh",
+      "size",
+      "sky",
+      "sky_sphere",
+      "slice",
+      "slope",
+      "slope_map",
+      "smooth",
+      "smooth_triangle",
+      "solid",
+      "sor",
+      "spacing",
+      "specular",
+      "sphere",
+      "sphere_sweep",
+      "spherical",
+      "spiral1",
+      "spiral2",
+      "spline",
+      "split_union",
+      "spotlight",
+      "spotted",
+      "sqr",
+      "sqrt",
+      "srgb",
+      "srgbf",
+      "srgbft",
+      "srgbt",
+      "statistics",
+      "str",
+      "strcmp",
+      "strength",
+      "strlen",
+      "strlwr",
+      "strupr",
+      "sturm",
+      "substr",
+      "superellipsoid",
+      "switch",
+      "sys",
+      "t",
+      "tan",
+      "tanh",
+      "target",
+      "text",
+      "texture",
+      "texture_list",
+      "texture_map",
+      "tga",
+      "thickness",
+      "threshold",
+      "tiff",
+      "tightness",
+      "tile2",
+      "tiles",
+      "tolerance",
+      "toroidal",
+      "torus",
+      "trace",
+      "transform",
+      "translate",
+      "transmit",
+      "triangle",
+      "triangle_wave",
+      "true",
+      "ttf",
+      "turb_depth",
+      "turbulence",
+      "type",
+      "u",
+      "u_steps",
+      "ultra_wide_angle",
+      "undef",
+      "union",
+      "up",
+      "use_alpha",
+      "use_color",
+      "use_colour",
+      "use_index",
+      "utf8",
+      "uv_indices",
+      "uv_mapping",
+      "uv_vectors",
+      "v",
+      "v_angle",
+      "v_steps",
+      "val",
+      "variance",
+      "vaxis_rotate",
+      "vcross",
+      "vdot",
+      "version",
+      "vertex_vectors",
+      "vlength",
+      "vnormalize",
+      "vrotate",
+      "vstr",
+      "vturbulence",
+      "warning",
+      "warp",
+      "water_level",
+      "waves",
+      "while",
+      "width",
+      "wood",
+      "wrinkles",
+      "write",
+      "x",
+      "y",
+      "yes",
+      "z",
   };
   return Words;
 }
@@ -187,35 +591,92 @@ void TRVLPovScanner::MakeMethodTables() {
       Proc = &TRVLPovScanner::IdentProc;
     else
       switch (C) {
-      case '!': Proc = &TRVLPovScanner::NotSymbolProc; break;
-      case '"': Proc = &TRVLPovScanner::QuoteProc; break;
-      case '#': Proc = &TRVLPovScanner::HashProc; break;
-      case '%': Proc = &TRVLPovScanner::ModSymbolProc; break;
-      case '&': Proc = &TRVLPovScanner::AndSymbolProc; break;
-      case '\'': Proc = &TRVLPovScanner::AsciiCharProc; break;
-      case '(': Proc = &TRVLPovScanner::RoundOpenProc; break;
-      case ')': Proc = &TRVLPovScanner::RoundCloseProc; break;
-      case '*': Proc = &TRVLPovScanner::StarProc; break;
-      case '+': Proc = &TRVLPovScanner::PlusProc; break;
-      case ',': Proc = &TRVLPovScanner::CommaProc; break;
-      case '-': Proc = &TRVLPovScanner::MinusProc; break;
-      case '.': Proc = &TRVLPovScanner::PointProc; break;
-      case '/': Proc = &TRVLPovScanner::SlashProc; break;
-      case ':': Proc = &TRVLPovScanner::ColonProc; break;
-      case ';': Proc = &TRVLPovScanner::SemiColonProc; break;
-      case '<': Proc = &TRVLPovScanner::LowerProc; break;
-      case '=': Proc = &TRVLPovScanner::EqualProc; break;
-      case '>': Proc = &TRVLPovScanner::GreaterProc; break;
-      case '?': Proc = &TRVLPovScanner::QuestionProc; break;
-      case '@': Proc = &TRVLPovScanner::AtSymbolProc; break;
-      case '[': Proc = &TRVLPovScanner::SquareOpenProc; break;
-      case ']': Proc = &TRVLPovScanner::SquareCloseProc; break;
-      case '^': Proc = &TRVLPovScanner::XOrSymbolProc; break;
-      case '{': Proc = &TRVLPovScanner::BraceOpenProc; break;
-      case '|': Proc = &TRVLPovScanner::OrSymbolProc; break;
-      case '}': Proc = &TRVLPovScanner::BraceCloseProc; break;
-      case '~': Proc = &TRVLPovScanner::TildeProc; break;
-      default: break; // "$", "\", "`", DEL and every byte above 127
+      case '!':
+        Proc = &TRVLPovScanner::NotSymbolProc;
+        break;
+      case '"':
+        Proc = &TRVLPovScanner::QuoteProc;
+        break;
+      case '#':
+        Proc = &TRVLPovScanner::HashProc;
+        break;
+      case '%':
+        Proc = &TRVLPovScanner::ModSymbolProc;
+        break;
+      case '&':
+        Proc = &TRVLPovScanner::AndSymbolProc;
+        break;
+      case '\'':
+        Proc = &TRVLPovScanner::AsciiCharProc;
+        break;
+      case '(':
+        Proc = &TRVLPovScanner::RoundOpenProc;
+        break;
+      case ')':
+        Proc = &TRVLPovScanner::RoundCloseProc;
+        break;
+      case '*':
+        Proc = &TRVLPovScanner::StarProc;
+        break;
+      case '+':
+        Proc = &TRVLPovScanner::PlusProc;
+        break;
+      case ',':
+        Proc = &TRVLPovScanner::CommaProc;
+        break;
+      case '-':
+        Proc = &TRVLPovScanner::MinusProc;
+        break;
+      case '.':
+        Proc = &TRVLPovScanner::PointProc;
+        break;
+      case '/':
+        Proc = &TRVLPovScanner::SlashProc;
+        break;
+      case ':':
+        Proc = &TRVLPovScanner::ColonProc;
+        break;
+      case ';':
+        Proc = &TRVLPovScanner::SemiColonProc;
+        break;
+      case '<':
+        Proc = &TRVLPovScanner::LowerProc;
+        break;
+      case '=':
+        Proc = &TRVLPovScanner::EqualProc;
+        break;
+      case '>':
+        Proc = &TRVLPovScanner::GreaterProc;
+        break;
+      case '?':
+        Proc = &TRVLPovScanner::QuestionProc;
+        break;
+      case '@':
+        Proc = &TRVLPovScanner::AtSymbolProc;
+        break;
+      case '[':
+        Proc = &TRVLPovScanner::SquareOpenProc;
+        break;
+      case ']':
+        Proc = &TRVLPovScanner::SquareCloseProc;
+        break;
+      case '^':
+        Proc = &TRVLPovScanner::XOrSymbolProc;
+        break;
+      case '{':
+        Proc = &TRVLPovScanner::BraceOpenProc;
+        break;
+      case '|':
+        Proc = &TRVLPovScanner::OrSymbolProc;
+        break;
+      case '}':
+        Proc = &TRVLPovScanner::BraceCloseProc;
+        break;
+      case '~':
+        Proc = &TRVLPovScanner::TildeProc;
+        break;
+      default:
+        break; // "$", "\", "`", DEL and every byte above 127
       }
     FProcTable[static_cast<std::size_t>(C)] = Proc;
   }
@@ -354,8 +815,7 @@ void TRVLPovScanner::MinusProc() {
 
 void TRVLPovScanner::LowerProc() {
   if (At(FRun + 1) == '<')
-    Symbol(At(FRun + 2) == '=' ? xtkShiftLeftAssign : xtkShiftLeft,
-           At(FRun + 2) == '=' ? 3 : 2);
+    Symbol(At(FRun + 2) == '=' ? xtkShiftLeftAssign : xtkShiftLeft, At(FRun + 2) == '=' ? 3 : 2);
   else if (At(FRun + 1) == '=')
     Symbol(xtkLessThanEqual, 2);
   else
@@ -364,8 +824,7 @@ void TRVLPovScanner::LowerProc() {
 
 void TRVLPovScanner::GreaterProc() {
   if (At(FRun + 1) == '>')
-    Symbol(At(FRun + 2) == '=' ? xtkShiftRightAssign : xtkShiftRight,
-           At(FRun + 2) == '=' ? 3 : 2);
+    Symbol(At(FRun + 2) == '=' ? xtkShiftRightAssign : xtkShiftRight, At(FRun + 2) == '=' ? 3 : 2);
   else if (At(FRun + 1) == '=')
     Symbol(xtkGreaterThanEqual, 2);
   else
@@ -530,11 +989,14 @@ void TRVLPovScanner::IdentProc() {
 
 const std::vector<std::string_view> &TRVLPovNumExpressionScanner::NumExpressionKeywords() {
   static const std::vector<std::string_view> Words = {
-    "abs", "acos", "acosh", "alpha", "asin", "asinh", "atan", "atan2", "atanh", "blue", "ceil",
-    "cos", "cosh", "degrees", "div", "exp", "false", "filter", "floor", "frame_number", "gray",
-    "green", "int", "ln", "log", "max", "min", "mod", "no", "off", "on", "pi", "pow", "radians",
-    "red", "select", "sin", "sinh", "sqr", "sqrt", "t", "tan", "tanh", "transmit", "true", "u", "v",
-    "vaxis_rotate", "vcross", "vdot", "vlength", "vnormalize", "vrotate", "x", "y", "yes", "z",
+      "abs",    "acos",    "acosh",   "alpha",        "asin",    "asinh",   "atan", "atan2",
+      "atanh",  "blue",    "ceil",    "cos",          "cosh",    "degrees", "div",  "exp",
+      "false",  "filter",  "floor",   "frame_number", "gray",    "green",   "int",  "ln",
+      "log",    "max",     "min",     "mod",          "no",      "off",     "on",   "pi",
+      "pow",    "radians", "red",     "select",       "sin",     "sinh",    "sqr",  "sqrt",
+      "t",      "tan",     "tanh",    "transmit",     "true",    "u",       "v",    "vaxis_rotate",
+      "vcross", "vdot",    "vlength", "vnormalize",   "vrotate", "x",       "y",    "yes",
+      "z",
   };
   return Words;
 }
@@ -633,8 +1095,8 @@ void TRVLIniScanner::Next() {
       ++End;
     }
     const char First = C;
-    if (Numeric && ((First >= '0' && First <= '9') || First == '.' || First == '-' ||
-                    First == '+')) {
+    if (Numeric &&
+        ((First >= '0' && First <= '9') || First == '.' || First == '-' || First == '+')) {
       FTokenID = tkNumber;
       FRun = End;
     } else {

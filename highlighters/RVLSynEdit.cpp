@@ -19,7 +19,8 @@ int TRVLSynEdit::SmartTabColumn(int Line, int Column) const {
   const auto IsBlank = [](QChar C) { return C == QLatin1Char(' ') || C == QLatin1Char('\t'); };
   for (int Above = Line - 1; Above >= 0; --Above) {
     QString Text = text(Above);
-    while (!Text.isEmpty() && (Text.endsWith(QLatin1Char('\n')) || Text.endsWith(QLatin1Char('\r'))))
+    while (!Text.isEmpty() &&
+           (Text.endsWith(QLatin1Char('\n')) || Text.endsWith(QLatin1Char('\r'))))
       Text.chop(1);
     if (Text.trimmed().isEmpty())
       continue;
@@ -65,7 +66,8 @@ void TRVLSynEdit::ScrollBarDragged() {
   if (property("FloatingScrollHint").toBool()) {
     // Beside the thumb: its share of the bar's length.
     const int Range = Bar->maximum() - Bar->minimum();
-    const int Share = Range > 0 ? (Bar->sliderPosition() - Bar->minimum()) * Bar->height() / Range : 0;
+    const int Share =
+        Range > 0 ? (Bar->sliderPosition() - Bar->minimum()) * Bar->height() / Range : 0;
     At.ry() += Share;
   }
   At.rx() -= 120;

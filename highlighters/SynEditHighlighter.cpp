@@ -121,9 +121,9 @@ TSynHighlighterAttributes *
 TSynCustomHighlighter::AddAttribute(std::unique_ptr<TSynHighlighterAttributes> Attribute) {
   Attribute->FOwner = this;
   TSynHighlighterAttributes *Added = Attribute.get();
-  const auto Where =
-      std::lower_bound(FAttributes.begin(), FAttributes.end(), Added->Name(),
-                       [](const auto &Item, const std::string &Name) { return Item->Name() < Name; });
+  const auto Where = std::lower_bound(
+      FAttributes.begin(), FAttributes.end(), Added->Name(),
+      [](const auto &Item, const std::string &Name) { return Item->Name() < Name; });
   FAttributes.insert(Where, std::move(Attribute));
   return Added;
 }
@@ -147,15 +147,17 @@ QString TSynCustomHighlighter::description(int Style) const {
 
 QColor TSynCustomHighlighter::color(int Style) const {
   const TSynHighlighterAttributes *Attribute = KindAttribute(Style);
-  const QColor Colour =
-      Attribute != nullptr ? TSynHighlighterAttributes::ToColour(Attribute->Foreground()) : QColor();
+  const QColor Colour = Attribute != nullptr
+                            ? TSynHighlighterAttributes::ToColour(Attribute->Foreground())
+                            : QColor();
   return Colour.isValid() ? Colour : defaultColor();
 }
 
 QColor TSynCustomHighlighter::paper(int Style) const {
   const TSynHighlighterAttributes *Attribute = KindAttribute(Style);
-  const QColor Colour =
-      Attribute != nullptr ? TSynHighlighterAttributes::ToColour(Attribute->Background()) : QColor();
+  const QColor Colour = Attribute != nullptr
+                            ? TSynHighlighterAttributes::ToColour(Attribute->Background())
+                            : QColor();
   return Colour.isValid() ? Colour : defaultPaper();
 }
 

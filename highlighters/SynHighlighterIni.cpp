@@ -4,7 +4,8 @@ namespace RVL {
 
 TSynIniSyn::TSynIniSyn(QObject *Owner) : TSynCustomHighlighter(Owner) {
   const auto Make = [&](const char *Name, std::uint32_t Foreground, int Style) {
-    return AddAttribute(std::make_unique<TSynHighlighterAttributes>(Name, Foreground, clNone, Style));
+    return AddAttribute(
+        std::make_unique<TSynHighlighterAttributes>(Name, Foreground, clNone, Style));
   };
   FCommentAttri = Make("Comment", 0x808080, fsItalic);
   FTextAttri = Make("Text", clNone, 0);
@@ -25,15 +26,24 @@ QString TSynIniSyn::DefaultFilter() const { return QStringLiteral("INI Files (*.
 
 TSynHighlighterAttributes *TSynIniSyn::KindAttribute(int Kind) const {
   switch (Kind) {
-  case tkComment: return FCommentAttri;
-  case tkText: return FTextAttri;
-  case tkKey: return FKeyAttri;
-  case tkNumber: return FNumberAttri;
-  case tkSpace: return FSpaceAttri;
-  case tkString: return FStringAttri;
-  case tkSymbol: return FSymbolAttri;
-  case tkScope: return FSectionAttri;
-  default: return nullptr;
+  case tkComment:
+    return FCommentAttri;
+  case tkText:
+    return FTextAttri;
+  case tkKey:
+    return FKeyAttri;
+  case tkNumber:
+    return FNumberAttri;
+  case tkSpace:
+    return FSpaceAttri;
+  case tkString:
+    return FStringAttri;
+  case tkSymbol:
+    return FSymbolAttri;
+  case tkScope:
+    return FSectionAttri;
+  default:
+    return nullptr;
   }
 }
 

@@ -24,16 +24,26 @@ TSynPovAttributesHighlighter::TSynPovAttributesHighlighter(QObject *Owner,
 
 TSynHighlighterAttributes *TSynPovAttributesHighlighter::KindAttribute(int Kind) const {
   switch (Kind) {
-  case tkComment: return FCommentAttri;
-  case tkText: return FTextAttri;
-  case tkKey: return FKeyAttri;
-  case tkNumber: return FNumberAttri;
-  case tkSpace: return FSpaceAttri;
-  case tkString: return FStringAttri;
-  case tkSymbol: return FSymbolAttri;
-  case tkScope: return FScopeAttri;
-  case tkUnknown: return FInvalidAttri;
-  default: return nullptr;
+  case tkComment:
+    return FCommentAttri;
+  case tkText:
+    return FTextAttri;
+  case tkKey:
+    return FKeyAttri;
+  case tkNumber:
+    return FNumberAttri;
+  case tkSpace:
+    return FSpaceAttri;
+  case tkString:
+    return FStringAttri;
+  case tkSymbol:
+    return FSymbolAttri;
+  case tkScope:
+    return FScopeAttri;
+  case tkUnknown:
+    return FInvalidAttri;
+  default:
+    return nullptr;
   }
 }
 
@@ -75,13 +85,20 @@ QString TSynPovSyn::DefaultFilter() const {
 
 TSynHighlighterAttributes *TSynPovSyn::GetDefaultAttribute(int Index) const {
   switch (Index) {
-  case 0: return CommentAttri();
-  case 1: return TextAttri();
-  case 2: return KeyAttri();
-  case 3: return StringAttri();
-  case 4: return SpaceAttri();
-  case 5: return SymbolAttri();
-  default: return nullptr;
+  case 0:
+    return CommentAttri();
+  case 1:
+    return TextAttri();
+  case 2:
+    return KeyAttri();
+  case 3:
+    return StringAttri();
+  case 4:
+    return SpaceAttri();
+  case 5:
+    return SymbolAttri();
+  default:
+    return nullptr;
   }
 }
 

@@ -33,11 +33,16 @@ QString TSynPovNumExpressionSyn::DefaultFilter() const {
 
 TSynHighlighterAttributes *TSynPovNumExpressionSyn::GetDefaultAttribute(int Index) const {
   switch (Index) {
-  case 0: return CommentAttri();
-  case 2: return KeyAttri();
-  case 3: return StringAttri();
-  case 4: return SpaceAttri();
-  default: return nullptr;
+  case 0:
+    return CommentAttri();
+  case 2:
+    return KeyAttri();
+  case 3:
+    return StringAttri();
+  case 4:
+    return SpaceAttri();
+  default:
+    return nullptr;
   }
 }
 

@@ -335,7 +335,8 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
                                 int Y) { Image_FirstBladeCurvatureMouseMove(Sender, Held, X, Y); };
     Image->OnMouseUp = [this](QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons, int X,
                               int Y) { Image_LastBladeCurvatureMouseUp(Sender, Button, X, Y); };
-    QLabel *TextureLabel = NewGrassBladeFieldCaption(this, Row.TextureLabel, "Texture:", 74, T + 268);
+    QLabel *TextureLabel =
+        NewGrassBladeFieldCaption(this, Row.TextureLabel, "Texture:", 74, T + 268);
     TRVLAttributeCombo &List = B == 0 ? FFirstTextures : FLastTextures;
     List.Combo()->setGeometry(74, T + 265, 121, 22);
     List.Combo()->OnGetImageIndex = [this](QObject *Sender, int Index, int &ImageIndex) {

@@ -154,9 +154,7 @@ void PGrassPatch::SetBladeSegments(int Value) { FBladeSegments = Clamp(Value, 3,
 
 void PGrassPatch::SetSeed(int Value) { FSeed = Clamp(Value, 0, 30000); }
 
-void PGrassPatch::SetIntermediatedBlades(int Value) {
-  FIntermediatedBlades = Clamp(Value, 2, 32);
-}
+void PGrassPatch::SetIntermediatedBlades(int Value) { FIntermediatedBlades = Clamp(Value, 2, 32); }
 
 PCurvaturePoint PGrassPatch::CurvaturePoint(int Curve, int Index) const {
   RVL_CHECK_TEXT(Curve >= 0 && Curve <= 1, "Curve >= 0 && Curve <= 1");
@@ -699,8 +697,8 @@ void PGrassPatch::DoExportPov(PPovStream &S) const {
   ++S.IndentLevel;
   {
     const unsigned int Previous = S.Precision(7);
-    S.Indent() << "box{ <" << -Lx / 2.0 << ", 0, " << -Lz / 2.0 << "><" << Lx / 2.0
-               << ", -0.0001, " << Lz / 2.0 << "> }\n\n";
+    S.Indent() << "box{ <" << -Lx / 2.0 << ", 0, " << -Lz / 2.0 << "><" << Lx / 2.0 << ", -0.0001, "
+               << Lz / 2.0 << "> }\n\n";
     S.Precision(Previous);
   }
 

@@ -220,8 +220,8 @@ private:
   PCurvaturePoint FCurvaturePoints[2][2];
 
   // The first and last blades' curves scaled to their heights (A0, A1, B0, B1).
-  void ScaledCurves(double FirstHeight, double LastHeight, PCurvaturePoint &A0,
-                    PCurvaturePoint &A1, PCurvaturePoint &B0, PCurvaturePoint &B1) const;
+  void ScaledCurves(double FirstHeight, double LastHeight, PCurvaturePoint &A0, PCurvaturePoint &A1,
+                    PCurvaturePoint &B0, PCurvaturePoint &B1) const;
   void BuildSplines(int Frame, bool &Changed) const;
   void BuildMeshes(int Frame) const;
   void ClearMeshes() const;

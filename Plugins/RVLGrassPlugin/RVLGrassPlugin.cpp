@@ -119,8 +119,7 @@ RVL_PLUGIN_EXPORT void InitPlugin(TRVLAbstractPluginInitializer *Initializer) {
   Init.TransformDialog = Initializer->GetTransformDialog();
   Init.InnerTransformDialog = PatchDialog.get();
   Init.TextureAxisTransformDialog = Initializer->GetTextureAxisDialog();
-  auto *Factory =
-      new PGrassEditingFactory(Init, std::move(PatchDialog), std::move(BladeDialog));
+  auto *Factory = new PGrassEditingFactory(Init, std::move(PatchDialog), std::move(BladeDialog));
   // A refused factory stays ours.
   if (!Initializer->RegisterShapePluginFactory(Factory))
     delete Factory;

@@ -10,11 +10,7 @@
 namespace RVL {
 
 // Where a raw script goes in the exported scene, relative to the object that carries it.
-enum Export_Position : std::uint8_t {
-  epDoNotExport = 0,
-  epBeforeObject = 1,
-  epAfterObject = 2
-};
+enum Export_Position : std::uint8_t { epDoNotExport = 0, epBeforeObject = 1, epAfterObject = 2 };
 
 // Lines of POV-Ray script that the user types and that the scene's export copies verbatim just
 // before or just after the object carrying them. Nothing checks the script: whatever the lines

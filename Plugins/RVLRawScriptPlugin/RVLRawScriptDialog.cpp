@@ -34,7 +34,8 @@ void RawScriptCheck(bool Condition, const char *Text, int Line) {
 
 bool RawScriptIsUtf8(const std::string &Bytes) {
   QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString Decoded = Decoder(QByteArrayView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+  const QString Decoded =
+      Decoder(QByteArrayView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
   return !Decoder.hasError() && Decoded.toUtf8() == QByteArray::fromStdString(Bytes);
 }
 
@@ -124,9 +125,7 @@ TRVLRawScriptDialogForm::TRVLRawScriptDialogForm(TRVLCustomObjectPropertyPopupDi
   resize(392, 316);
 }
 
-TRVLRawScriptDialogForm::~TRVLRawScriptDialogForm() {
-  SynEdit1->setLexer(nullptr);
-}
+TRVLRawScriptDialogForm::~TRVLRawScriptDialogForm() { SynEdit1->setLexer(nullptr); }
 
 int TRVLRawScriptDialogForm::PositionIndex(std::uint8_t Position) {
   switch (Position) {

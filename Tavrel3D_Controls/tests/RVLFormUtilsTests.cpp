@@ -89,10 +89,10 @@ TEST_F(MouseWheelTest, ANotchScrollsTheControlUnderTheCursorOrItsNearestScrollab
                    [&ListActions](int Action) { ListActions.push_back(Action); });
   // Down over the list: three line steps, then the end of the scroll.
   EXPECT_TRUE(HandleMouseWheel(&Window, Qt::NoModifier, -120, QPoint()));
-  EXPECT_EQ(ListActions, std::vector<int>({QAbstractSlider::SliderSingleStepAdd,
-                                           QAbstractSlider::SliderSingleStepAdd,
-                                           QAbstractSlider::SliderSingleStepAdd,
-                                           QAbstractSlider::SliderNoAction}));
+  EXPECT_EQ(
+      ListActions,
+      std::vector<int>({QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepAdd,
+                        QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderNoAction}));
   EXPECT_EQ(ListBar()->value(), 3 * ListBar()->singleStep());
   EXPECT_EQ(AreaBar()->value(), 0);
 

@@ -185,8 +185,9 @@ QImage GlyphSheet(int Size) {
         const int Row = static_cast<int>(i) / PerRow;
         const int Column = static_cast<int>(i) % PerRow;
         const int Top = (Ground * 2 + Mode) * Rows * Cell + Row * Cell + Size / 4;
-        Painter.drawPixmap(Column * Cell + Size / 4, Top,
-                           Icons[i].pixmap(Size, Size, Mode == 0 ? QIcon::Normal : QIcon::Disabled));
+        Painter.drawPixmap(
+            Column * Cell + Size / 4, Top,
+            Icons[i].pixmap(Size, Size, Mode == 0 ? QIcon::Normal : QIcon::Disabled));
       }
   }
   return Sheet;

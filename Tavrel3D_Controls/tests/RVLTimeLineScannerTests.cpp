@@ -43,15 +43,14 @@ TEST_F(TimeLineScanner, OnlyAnOpaqueBarTakesTheMouse) {
     bool Scanner;
   };
   // Panel points: the bar covers x 40..46 and y 0..7, the line is column 43 from y 28.
-  const std::vector<TCase> Cases = {
-      {{43, 4}, true}, {{40, 0}, true}, {{46, 7}, true}, {{43, 8}, false},
-      {{43, 100}, false}, {{40, 100}, false}, {{39, 4}, false}, {{47, 4}, false}};
+  const std::vector<TCase> Cases = {{{43, 4}, true},  {{40, 0}, true},    {{46, 7}, true},
+                                    {{43, 8}, false}, {{43, 100}, false}, {{40, 100}, false},
+                                    {{39, 4}, false}, {{47, 4}, false}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Point.x());
     SCOPED_TRACE(Case.Point.y());
     EXPECT_EQ(Case.Scanner, Scanner->TakesMouseAt(Case.Point - QPoint(40, 0)));
-    EXPECT_EQ(Case.Scanner ? static_cast<QWidget *>(Scanner) : TimeLine,
-              Panel.childAt(Case.Point));
+    EXPECT_EQ(Case.Scanner ? static_cast<QWidget *>(Scanner) : TimeLine, Panel.childAt(Case.Point));
   }
   Scanner->SetHeaderTransparent(true);
   EXPECT_FALSE(Scanner->TakesMouseAt(QPoint(3, 4)));
@@ -86,9 +85,8 @@ TEST_F(TimeLineScanner, ClicksReachTheBarOrFallThroughToTheTimeLine) {
     int Scanner, TimeLine;
   };
   // Panel points: the bar covers x 40..46 and y 0..7, the line is column 43 from y 28.
-  const TCase Cases[] = {{{43, 4}, false, 1, 0},  {{46, 0}, false, 1, 0},
-                         {{43, 100}, false, 0, 1}, {{43, 15}, false, 0, 1},
-                         {{43, 4}, true, 0, 1},   {{43, 100}, true, 0, 1}};
+  const TCase Cases[] = {{{43, 4}, false, 1, 0},  {{46, 0}, false, 1, 0}, {{43, 100}, false, 0, 1},
+                         {{43, 15}, false, 0, 1}, {{43, 4}, true, 0, 1},  {{43, 100}, true, 0, 1}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(std::to_string(Case.Point.x()) + "," + std::to_string(Case.Point.y()) +
                  (Case.Transparent ? " transparent" : ""));

@@ -123,9 +123,10 @@ TEST(CustomManagerTest, PushAndRestoreAndPushOwnTheCommandWithOrWithoutUndoRedoM
         manager.Push(nullptr);
       ADD_FAILURE() << "a null command was taken";
     } catch (const EAssertionFailed &failure) {
-      EXPECT_EQ(std::string(failure.what()).rfind("Precondition Check Failed: 'ACommand != NULL'. "
-                                                  "File: RVLCustomManager. Line: ",
-                                                  0),
+      EXPECT_EQ(std::string(failure.what())
+                    .rfind("Precondition Check Failed: 'ACommand != NULL'. "
+                           "File: RVLCustomManager. Line: ",
+                           0),
                 0u)
           << failure.what();
     }

@@ -151,14 +151,20 @@ TEST(PromptsTest, TheFourPromptsShowTheirButtonsAndReturnTheProgramsCodes) {
     QMessageBox::StandardButtons Buttons;
     std::vector<std::pair<QMessageBox::StandardButton, int>> Answers;
   } cases[] = {
-      {"PromptSave", PromptSave, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+      {"PromptSave",
+       PromptSave,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
        {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}, {QMessageBox::Cancel, mrCancel}}},
-      {"PromptSaveAll", PromptSaveAll,
+      {"PromptSaveAll",
+       PromptSaveAll,
        QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::NoToAll |
            QMessageBox::Cancel,
-       {{QMessageBox::YesToAll, mrYesToAll}, {QMessageBox::NoToAll, mrNoToAll},
+       {{QMessageBox::YesToAll, mrYesToAll},
+        {QMessageBox::NoToAll, mrNoToAll},
         {QMessageBox::Cancel, mrCancel}}},
-      {"PromptYesNoQuestion", PromptYesNoQuestion, QMessageBox::Yes | QMessageBox::No,
+      {"PromptYesNoQuestion",
+       PromptYesNoQuestion,
+       QMessageBox::Yes | QMessageBox::No,
        {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}}},
       {"PromptOk", PromptOk, QMessageBox::Ok, {{QMessageBox::Ok, mrOk}}},
   };
@@ -216,7 +222,8 @@ TEST(PromptsTest, QuestionBoxesAndNoticesWithCancel) {
   TRVLPrompt notice;
   notice.Caption = "Skip Missing Plugins?";
   notice.WithCancel = true;
-  seen = AnswerNextBox(QMessageBox::Cancel, [&] { return service.Show(notice); }, result);
+  seen = AnswerNextBox(
+      QMessageBox::Cancel, [&] { return service.Show(notice); }, result);
   EXPECT_EQ(result, mrCancel);
   EXPECT_EQ(seen.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
   SetPromptService(old);
@@ -398,14 +405,14 @@ TEST(PromptsTest, FileDialogsStartInTheDocumentsFolderThenWhereTheUserLastWas) {
   };
   const TCase cases[] = {
       {"nothing names one: the home folder", nullptr, QString(), home.path()},
-      {"user-dirs.dirs names it", "# written by xdg-user-dirs-update\n"
-                                  "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                  "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+      {"user-dirs.dirs names it",
+       "# written by xdg-user-dirs-update\n"
+       "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+       "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
        QString(), home.path() + "/Dokumente"},
       {"user-dirs.dirs before the environment", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
        home.path() + "/Elsewhere", home.path() + "/Dokumente"},
-      {"the environment names it", nullptr, home.path() + "/Elsewhere",
-       home.path() + "/Elsewhere"},
+      {"the environment names it", nullptr, home.path() + "/Elsewhere", home.path() + "/Elsewhere"},
       {"a folder that does not exist: the home folder", "XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n",
        QString(), home.path()},
   };

@@ -114,13 +114,28 @@ struct TPlaybackCase {
 // Each step shows the playing frame; a step that ends playback shows the frame on edition again.
 TEST_F(AnimationPlayer, ModesStepThroughTheirFrames) {
   const std::vector<TPlaybackCase> Cases = {
-      {"normal stops after the last frame", TRVLAnimationManager::amNormal, 10, 7, 3,
-       {7, 8, 9, 7}, asStopped},
+      {"normal stops after the last frame",
+       TRVLAnimationManager::amNormal,
+       10,
+       7,
+       3,
+       {7, 8, 9, 7},
+       asStopped},
       {"cyclic wraps", TRVLAnimationManager::amCyclic, 10, 8, 5, {8, 9, 0, 1, 2}, asPlaying},
-      {"ping-pong shows each end twice", TRVLAnimationManager::amPingPong, 10, 7, 8,
-       {7, 8, 9, 9, 8, 7, 6, 5}, asPlaying},
-      {"ping-pong turns at frame 0", TRVLAnimationManager::amPingPong, 10, 8, 14,
-       {8, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 1}, asPlaying},
+      {"ping-pong shows each end twice",
+       TRVLAnimationManager::amPingPong,
+       10,
+       7,
+       8,
+       {7, 8, 9, 9, 8, 7, 6, 5},
+       asPlaying},
+      {"ping-pong turns at frame 0",
+       TRVLAnimationManager::amPingPong,
+       10,
+       8,
+       14,
+       {8, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 1},
+       asPlaying},
   };
   for (const TPlaybackCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -328,8 +343,13 @@ TEST(AnimationManager, FramePauseFillsTheFramePeriod) {
     int Elapsed;
     int Pause;
   };
-  for (const TCase &Case : std::vector<TCase>{
-           {24, 10, 31}, {24, 50, 0}, {24, 42, 0}, {24, 41, 0}, {1, 0, 1000}, {128, 0, 7}, {0, 0, 1000}}) {
+  for (const TCase &Case : std::vector<TCase>{{24, 10, 31},
+                                              {24, 50, 0},
+                                              {24, 42, 0},
+                                              {24, 41, 0},
+                                              {1, 0, 1000},
+                                              {128, 0, 7},
+                                              {0, 0, 1000}}) {
     SCOPED_TRACE(Case.FramesPerSecond);
     SCOPED_TRACE(Case.Elapsed);
     EXPECT_EQ(Case.Pause, AnimationFramePause(Case.FramesPerSecond, Case.Elapsed));

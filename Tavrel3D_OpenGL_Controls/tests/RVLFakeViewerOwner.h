@@ -41,7 +41,9 @@ public:
       return View == nullptr ? std::string("none") : View->GetLabel();
     };
     auto Simple = [this, Name](const char *Event) {
-      return [this, Name, Event](TRVLTavrelView *View) { Record(std::string(Event) + "(" + Name(View) + ")"); };
+      return [this, Name, Event](TRVLTavrelView *View) {
+        Record(std::string(Event) + "(" + Name(View) + ")");
+      };
     };
     auto OfViewer = [this](const char *Event) {
       return [this, Event](TRVLTavrelViewer *Sender) {
@@ -175,10 +177,15 @@ public:
 
   // The events without those a paint raises.
   std::vector<std::string> WithoutPaints() const {
-    static const std::set<std::string> Paint = {
-        "OnSetup",         "OnRender",          "OnRenderOverlay",      "OnAfterPaint",
-        "OnGetRenderCamera", "OnGetRenderProjection", "OnGetModelViewMatrix",
-        "OnGetParentModelViewMatrix", "OnGetScalingAxisRotationAngles"};
+    static const std::set<std::string> Paint = {"OnSetup",
+                                                "OnRender",
+                                                "OnRenderOverlay",
+                                                "OnAfterPaint",
+                                                "OnGetRenderCamera",
+                                                "OnGetRenderProjection",
+                                                "OnGetModelViewMatrix",
+                                                "OnGetParentModelViewMatrix",
+                                                "OnGetScalingAxisRotationAngles"};
     std::vector<std::string> Result;
     for (const std::string &Event : Events)
       if (Paint.count(Event.substr(0, Event.find('('))) == 0)

@@ -65,13 +65,27 @@ TEST(OpenGLBinding, NestedActivationsAreCounted) {
 TEST(OpenGLBinding, BrokenRulesFailWithTheirTexts) {
   PBindingContext A;
   PBindingContext B;
-  EXPECT_EQ(FailureOf([] { DeactivateRenderingContext(); }).rfind(Check("Unbalanced deactivation."), 0), 0u);
+  EXPECT_EQ(
+      FailureOf([] { DeactivateRenderingContext(); }).rfind(Check("Unbalanced deactivation."), 0),
+      0u);
   EXPECT_FALSE(HasActiveContext());
-  EXPECT_EQ(FailureOf([&] { ActivateRenderingContext(nullptr, A.RC); }).rfind(Check("DC must not be 0"), 0), 0u);
-  EXPECT_EQ(FailureOf([&] { ActivateRenderingContext(&A.Surface, nullptr); }).rfind(Check("RC must not be 0"), 0), 0u);
+  EXPECT_EQ(FailureOf([&] {
+              ActivateRenderingContext(nullptr, A.RC);
+            }).rfind(Check("DC must not be 0"), 0),
+            0u);
+  EXPECT_EQ(FailureOf([&] {
+              ActivateRenderingContext(&A.Surface, nullptr);
+            }).rfind(Check("RC must not be 0"), 0),
+            0u);
   ActivateRenderingContext(&A.Surface, A.RC);
-  EXPECT_EQ(FailureOf([&] { ActivateRenderingContext(&B.Surface, B.RC); }).rfind(Check("Incoherent DC/RC pair."), 0), 0u);
-  EXPECT_EQ(FailureOf([&] { DestroyRenderingContext(B.RC); }).rfind(Check("Active contexts cannot be deleted."), 0), 0u);
+  EXPECT_EQ(FailureOf([&] {
+              ActivateRenderingContext(&B.Surface, B.RC);
+            }).rfind(Check("Incoherent DC/RC pair."), 0),
+            0u);
+  EXPECT_EQ(FailureOf([&] {
+              DestroyRenderingContext(B.RC);
+            }).rfind(Check("Active contexts cannot be deleted."), 0),
+            0u);
   DeactivateRenderingContext();
   EXPECT_FALSE(HasActiveContext());
 }

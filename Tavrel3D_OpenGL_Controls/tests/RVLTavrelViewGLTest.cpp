@@ -37,13 +37,14 @@ bool Near(QRgb A, QRgb B, int Tolerance = 1) {
   if (Near(Actual, Expected))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "pixel (" << X << ", " << Y << ") is (" << qRed(Actual) << ", " << qGreen(Actual) << ", "
-         << qBlue(Actual) << "), expected (" << qRed(Expected) << ", " << qGreen(Expected) << ", "
-         << qBlue(Expected) << ")";
+         << "pixel (" << X << ", " << Y << ") is (" << qRed(Actual) << ", " << qGreen(Actual)
+         << ", " << qBlue(Actual) << "), expected (" << qRed(Expected) << ", " << qGreen(Expected)
+         << ", " << qBlue(Expected) << ")";
 }
 
 // The colour appears within Radius pixels of (X, Y).
-::testing::AssertionResult ColourNear(const QImage &Image, int X, int Y, int Radius, QRgb Expected) {
+::testing::AssertionResult ColourNear(const QImage &Image, int X, int Y, int Radius,
+                                      QRgb Expected) {
   for (int DY = -Radius; DY <= Radius; ++DY)
     for (int DX = -Radius; DX <= Radius; ++DX) {
       const int PX = X + DX, PY = Y + DY;
@@ -471,8 +472,8 @@ protected:
     Second.SetParent(&Shown.Viewer);
     Second.setGeometry(0, 0, 400, 300);
     Second.show();
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Second.FRC != nullptr; },
-                                       Testing::ShowMilliseconds));
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([&] { return Second.FRC != nullptr; }, Testing::ShowMilliseconds));
     Second.SetLabel("Top");
     Second.FGridPlane = gpXY;
     Second.Camera().SetPosition(Vector3D(0.05, 0.05, 200));
@@ -495,7 +496,7 @@ TEST_F(TavrelViewTurnsTest, ViewsOfOneViewerShareATurnsBudgetAndTakeTurns) {
   // Each part draws one square and spends the budget of none: a turn has room for one.
   std::vector<const TRVLTavrelView *> Drawn;
   Shown.Viewer.OnRenderScene = [&, Draw = Shown.Viewer.OnRenderScene](TRVLTavrelView *Sender,
-                                                                        TRVLScenePass &Pass) {
+                                                                      TRVLScenePass &Pass) {
     Drawn.push_back(Sender);
     return Draw(Sender, Pass);
   };

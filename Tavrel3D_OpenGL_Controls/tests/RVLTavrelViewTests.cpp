@@ -92,9 +92,9 @@ TEST_F(TavrelViewLogicTest, BorderAndClientArea) {
     int Y;
     bool Inside;
   };
-  for (const Case &C : {Case{3, 40, false}, Case{96, 40, false}, Case{5, 40, true},
-                        Case{95, 40, true}, Case{4, 40, false}, Case{50, 4, false},
-                        Case{50, 75, true}, Case{50, 76, false}}) {
+  for (const Case &C :
+       {Case{3, 40, false}, Case{96, 40, false}, Case{5, 40, true}, Case{95, 40, true},
+        Case{4, 40, false}, Case{50, 4, false}, Case{50, 75, true}, Case{50, 76, false}}) {
     SCOPED_TRACE(::testing::Message() << C.X << ", " << C.Y);
     EXPECT_EQ(View->PointOnClientArea(C.X, C.Y), C.Inside);
   }

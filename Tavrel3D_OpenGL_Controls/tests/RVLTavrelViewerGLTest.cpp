@@ -84,10 +84,17 @@ protected:
   PFakeViewerOwner Owner;
 };
 
-const std::set<std::string> Gesture = {
-    "OnNotifyMouseDown",  "OnBeforeEdition", "OnBeforeRenderForSelection", "OnRenderForSelection",
-    "OnProcessHits",      "OnStartEditing",  "OnEditing",                  "OnEndEditing",
-    "OnAfterEdition",     "OnCameraStartEditing", "OnCameraEndEditing"};
+const std::set<std::string> Gesture = {"OnNotifyMouseDown",
+                                       "OnBeforeEdition",
+                                       "OnBeforeRenderForSelection",
+                                       "OnRenderForSelection",
+                                       "OnProcessHits",
+                                       "OnStartEditing",
+                                       "OnEditing",
+                                       "OnEndEditing",
+                                       "OnAfterEdition",
+                                       "OnCameraStartEditing",
+                                       "OnCameraEndEditing"};
 
 TEST_F(ViewerGLTest, FourViewsOnTheScreen) {
   const QImage Image = Viewer.grab().toImage();
@@ -111,12 +118,12 @@ TEST_F(ViewerGLTest, ClickAndBoxSelectionPickObjects) {
   Press(Centre);
   Release(Centre);
   // A click picks twice: handles and objects at the press, objects at the release.
-  EXPECT_EQ(Sequence(Gesture),
-            (std::vector<std::string>{
-                "OnNotifyMouseDown(Left)", "OnBeforeEdition()", "OnBeforeRenderForSelection(Left)",
-                "OnRenderForSelection(Left)", "OnProcessHits(Left,1)",
-                "OnBeforeRenderForSelection(Left)", "OnRenderForSelection(Left)",
-                "OnProcessHits(Left,1)", "OnAfterEdition()"}));
+  EXPECT_EQ(
+      Sequence(Gesture),
+      (std::vector<std::string>{
+          "OnNotifyMouseDown(Left)", "OnBeforeEdition()", "OnBeforeRenderForSelection(Left)",
+          "OnRenderForSelection(Left)", "OnProcessHits(Left,1)", "OnBeforeRenderForSelection(Left)",
+          "OnRenderForSelection(Left)", "OnProcessHits(Left,1)", "OnAfterEdition()"}));
   EXPECT_EQ(Owner.HitNames, (std::vector<std::set<std::uint32_t>>{{7}, {7}}));
   const std::vector<std::string> Checks = Owner.Only({"OnCheckForObjectSelected"});
   ASSERT_FALSE(Checks.empty());
@@ -142,12 +149,12 @@ TEST_F(ViewerGLTest, ClickAndBoxSelectionPickObjects) {
   Release(To);
   EXPECT_FALSE(Left().FDrawRubberBand);
   EXPECT_EQ(Owner.HitNames, (std::vector<std::set<std::uint32_t>>{{}, {7, 8}}));
-  EXPECT_EQ(Sequence(Gesture),
-            (std::vector<std::string>{
-                "OnNotifyMouseDown(Left)", "OnBeforeEdition()", "OnBeforeRenderForSelection(Left)",
-                "OnRenderForSelection(Left)", "OnProcessHits(Left,0)",
-                "OnBeforeRenderForSelection(Left)", "OnRenderForSelection(Left)",
-                "OnProcessHits(Left,2)", "OnAfterEdition()"}));
+  EXPECT_EQ(
+      Sequence(Gesture),
+      (std::vector<std::string>{
+          "OnNotifyMouseDown(Left)", "OnBeforeEdition()", "OnBeforeRenderForSelection(Left)",
+          "OnRenderForSelection(Left)", "OnProcessHits(Left,0)", "OnBeforeRenderForSelection(Left)",
+          "OnRenderForSelection(Left)", "OnProcessHits(Left,2)", "OnAfterEdition()"}));
   EXPECT_EQ(Viewer.FRubberBand, (TRect{From.x(), To.y(), To.x(), From.y()}));
 
   // The owner's Redo runs the pick again without a second notice before it.
@@ -320,9 +327,9 @@ TEST_F(ViewerGLTest, AReleaseLostToAModalWindow) {
   Press(OnX);
   MoveTo(OnX + QPoint(10, 0));
   Release(OnX + QPoint(10, 0));
-  EXPECT_EQ(Sequence({"OnStartEditing", "OnEditing", "OnEndEditing"}),
-            (std::vector<std::string>{"OnStartEditing(Left)", "OnEditing(Left)",
-                                      "OnEndEditing(Left)"}));
+  EXPECT_EQ(
+      Sequence({"OnStartEditing", "OnEditing", "OnEndEditing"}),
+      (std::vector<std::string>{"OnStartEditing(Left)", "OnEditing(Left)", "OnEndEditing(Left)"}));
 }
 
 // A press on a view's border drags the divider beside it; the mark is drawn across the views

@@ -25,8 +25,9 @@ using Testing::Pi;
 ::testing::AssertionResult Near(const Vector3D &A, const Vector3D &B, double Tolerance = 1e-6) {
   if ((A - B).Length() <= Tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << A[0] << ", " << A[1] << ", " << A[2] << ") is not ("
-                                       << B[0] << ", " << B[1] << ", " << B[2] << ")";
+  return ::testing::AssertionFailure()
+         << "(" << A[0] << ", " << A[1] << ", " << A[2] << ") is not (" << B[0] << ", " << B[1]
+         << ", " << B[2] << ")";
 }
 
 Vector3D TranslationOf(const Matrix4D &M) { return Vector3D(M[0][3], M[1][3], M[2][3]); }
@@ -47,7 +48,8 @@ protected:
   }
   TRVLTavrelView &View(int Index) { return *Viewer.GetViews(Index); }
   // A left drag through the view's own mouse handlers.
-  void Drag(TRVLTavrelView &On, QPoint From, const std::vector<QPoint> &Path, TShiftState Keys = 0) {
+  void Drag(TRVLTavrelView &On, QPoint From, const std::vector<QPoint> &Path,
+            TShiftState Keys = 0) {
     On.MouseDown(mbLeft, ssLeft | Keys, From.x(), From.y());
     QPoint Last = From;
     for (const QPoint &P : Path) {
@@ -196,19 +198,19 @@ TEST_F(ViewerTest, ModesChangeWithTheirEventsAndCursors) {
   Viewer.CustomToolCursor = QCursor(Qt::ForbiddenCursor);
 
   const std::pair<TViewEditionMode, Qt::CursorShape> Tools[] = {
-      {vemPan, Qt::OpenHandCursor},    {vemZoomDynamic, Qt::SizeVerCursor},
+      {vemPan, Qt::OpenHandCursor},      {vemZoomDynamic, Qt::SizeVerCursor},
       {vemRoll, Qt::PointingHandCursor}, {vemRotate, Qt::UpArrowCursor},
-      {vemOrbit, Qt::CrossCursor},     {vemZoomTarget, Qt::IBeamCursor},
-      {vemDolly, Qt::SizeHorCursor},   {vemNone, Qt::ArrowCursor}};
+      {vemOrbit, Qt::CrossCursor},       {vemZoomTarget, Qt::IBeamCursor},
+      {vemDolly, Qt::SizeHorCursor},     {vemNone, Qt::ArrowCursor}};
   for (const auto &[Mode, Shape] : Tools) {
     SCOPED_TRACE(Mode);
     Owner.Clear();
     Viewer.SetViewEditionMode(Mode);
     EXPECT_EQ(Viewer.FViewEditionMode, Mode);
     EXPECT_EQ(View(2).cursor().shape(), Shape);
-    EXPECT_EQ(Owner.Events, (std::vector<std::string>{"OnChangingViewEditionMode(" +
-                                                          std::to_string(Mode) + ")",
-                                                      "OnChangeViewEditionMode()"}));
+    EXPECT_EQ(Owner.Events,
+              (std::vector<std::string>{"OnChangingViewEditionMode(" + std::to_string(Mode) + ")",
+                                        "OnChangeViewEditionMode()"}));
   }
   const std::pair<TObjectEditionMode, Qt::CursorShape> Manipulators[] = {
       {oemTranslate, Qt::SizeAllCursor}, {oemIk, Qt::WhatsThisCursor},
@@ -355,12 +357,9 @@ TEST_F(ViewerLayoutTest, HoveringShowsTheDividerCursors) {
   const struct {
     QPoint At;
     Qt::CursorShape Shape;
-  } Cases[] = {{{200, 50}, Qt::SizeHorCursor},
-               {{100, 152}, Qt::SizeVerCursor},
-               {{202, 148}, Qt::SizeAllCursor},
-               {{100, 50}, Qt::ArrowCursor},
-               {{3, 150}, Qt::SizeVerCursor},
-               {{3, 50}, Qt::ArrowCursor}};
+  } Cases[] = {{{200, 50}, Qt::SizeHorCursor},  {{100, 152}, Qt::SizeVerCursor},
+               {{202, 148}, Qt::SizeAllCursor}, {{100, 50}, Qt::ArrowCursor},
+               {{3, 150}, Qt::SizeVerCursor},   {{3, 50}, Qt::ArrowCursor}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.At.x() * 1000 + Case.At.y());
     Viewer.MouseMove(0, Case.At.x(), Case.At.y());
@@ -528,8 +527,8 @@ TEST_P(CameraToolTest, ZoomBoxKeepsItsMinimumAndZoomsAtTheRelease) {
   if (GetParam() == pmOrthogonal) {
     EXPECT_FLOAT_EQ(Projection().Radius(), 132.0f * 2 / 400);
   } else {
-    EXPECT_NEAR(Projection().Fovy(),
-                2 * std::atan(50 / (150 / std::tan(15 * Pi / 180))) * 180 / Pi, 1e-4);
+    EXPECT_NEAR(Projection().Fovy(), 2 * std::atan(50 / (150 / std::tan(15 * Pi / 180))) * 180 / Pi,
+                1e-4);
   }
 
   // An off-centre box brings its centre to the view's centre.
@@ -552,11 +551,10 @@ TEST_F(ViewerTest, CameraDragEventsInOrder) {
   Owner.Clear();
   Drag(View(1), {100, 100}, {{110, 100}, {120, 105}});
   EXPECT_EQ(Owner.Events,
-            (std::vector<std::string>{"OnNotifyMouseDown(Top)", "OnBeforeEdition()",
-                                      "OnCameraStartEditing(Top)", "OnCameraEditing(Top)",
-                                      "OnCameraEditing(Top)", "OnCameraEndEditing(Top)",
-                                      "OnAfterEdition()", "OnChangingViewEditionMode(0)",
-                                      "OnChangeViewEditionMode()"}));
+            (std::vector<std::string>{
+                "OnNotifyMouseDown(Top)", "OnBeforeEdition()", "OnCameraStartEditing(Top)",
+                "OnCameraEditing(Top)", "OnCameraEditing(Top)", "OnCameraEndEditing(Top)",
+                "OnAfterEdition()", "OnChangingViewEditionMode(0)", "OnChangeViewEditionMode()"}));
   EXPECT_FALSE(Viewer.FInEdition);
   // A zoom box raises no camera edits while it changes.
   Viewer.SetViewEditionMode(vemZoomTarget);
@@ -848,10 +846,9 @@ TEST_F(ViewerTest, LostReleasesEndTheGestureNormally) {
     View(0).MouseMove(ssLeft, 100, 120);
     Owner.Clear();
     Lose();
-    EXPECT_EQ(Owner.Events,
-              (std::vector<std::string>{"OnCameraEndEditing(Left)", "OnAfterEdition()",
-                                        "OnChangingViewEditionMode(0)",
-                                        "OnChangeViewEditionMode()"}));
+    EXPECT_EQ(Owner.Events, (std::vector<std::string>{
+                                "OnCameraEndEditing(Left)", "OnAfterEdition()",
+                                "OnChangingViewEditionMode(0)", "OnChangeViewEditionMode()"}));
     EXPECT_FALSE(Viewer.FInEdition);
     EXPECT_EQ(Viewer.FMouseButton, 3);
     // The next drag starts as a drag of its own.

@@ -55,9 +55,9 @@ TEST(ViewMatrices, SoftwareFormsEqualOpenGLs) {
   };
   for (const MatrixCase &Case : Cases)
     for (bool LeftHanded : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "case at (" << Case.Position[0] << ", "
-                                        << Case.Position[1] << ", " << Case.Position[2]
-                                        << "), left-handed " << LeftHanded);
+      SCOPED_TRACE(::testing::Message()
+                   << "case at (" << Case.Position[0] << ", " << Case.Position[1] << ", "
+                   << Case.Position[2] << "), left-handed " << LeftHanded);
       TRVLTavrelView View;
       TRVLCamera &Camera = View.Camera();
       Camera.SetPosition(Case.Position);

@@ -137,7 +137,8 @@ TEST_F(ViewerDrawingTest, TrackBallRingsAndSilhouetteCarryTheirPickNames) {
   Viewer.FTrackBall.BallRadius = 1;
   glScalef(20, 20, 20);
   Vector3D Axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const std::set<std::vector<GLuint>> Rings = NamesHitBy([&] { Viewer.FTrackBall.Render(&View, Axes); });
+  const std::set<std::vector<GLuint>> Rings =
+      NamesHitBy([&] { Viewer.FTrackBall.Render(&View, Axes); });
   EXPECT_EQ(Rings, (std::set<std::vector<GLuint>>{{0}, {1}, {2}}));
   EXPECT_EQ(NamesHitBy([&] { Viewer.FTrackBall.RenderSilouete(&View); }),
             (std::set<std::vector<GLuint>>{{3}}));

@@ -49,8 +49,7 @@ void TRVLExporterContentsOptions::Reset() {
 
 // --- File layout
 
-TRVLExporterFileLayoutOptions::TRVLExporterFileLayoutOptions()
-    : TRVLCustomOptions("File layout") {}
+TRVLExporterFileLayoutOptions::TRVLExporterFileLayoutOptions() : TRVLCustomOptions("File layout") {}
 
 void TRVLExporterFileLayoutOptions::Load(TRVLCustomRegistry &registry) {
   // Stored signed: a negative number taken as unsigned is above 16 and so becomes 16.

@@ -38,8 +38,7 @@ QComboBox *AnimationFramesList(QWidget *Parent, const char *Name,
 
 // --- Action buffer
 
-TRVLModelerActionBufferOptionsDialogFrame::TRVLModelerActionBufferOptionsDialogFrame(
-    QWidget *Owner)
+TRVLModelerActionBufferOptionsDialogFrame::TRVLModelerActionBufferOptionsDialogFrame(QWidget *Owner)
     : TRVLCustomOptionsDialogFrame(Owner) {
   QGroupBox *Group = AnimationFramesGroup(this, "Action buffer", 0, 56);
   AnimationFramesLabel(Group, "Count:", 12, 22);
@@ -75,13 +74,12 @@ TRVLModelerTimeLineOptionsDialogFrame::TRVLModelerTimeLineOptionsDialogFrame(QWi
   CheckBox_UseTracksSubmenus->setGeometry(12, 20, 280, 20);
   QGroupBox *Interpolation = AnimationFramesGroup(this, "New key interpolation", 52, 56);
   AnimationFramesLabel(Interpolation, "Interpolation:", 12, 22);
-  ComboBox_Interpolation =
-      AnimationFramesList(Interpolation, "ComboBox_Interpolation", {"Clamp", "Linear",
-                                                                    "Catmull-Rom"});
+  ComboBox_Interpolation = AnimationFramesList(Interpolation, "ComboBox_Interpolation",
+                                               {"Clamp", "Linear", "Catmull-Rom"});
   ComboBox_Interpolation->setGeometry(140, 20, 150, 22);
   GroupBox_ChannelsRange = AnimationFramesGroup(this, "Channels range", 112, 48);
-  CheckBox_ChannelsRange = new QCheckBox(QStringLiteral("Show channels range"),
-                                         GroupBox_ChannelsRange);
+  CheckBox_ChannelsRange =
+      new QCheckBox(QStringLiteral("Show channels range"), GroupBox_ChannelsRange);
   CheckBox_ChannelsRange->setObjectName(QStringLiteral("CheckBox_ChannelsRange"));
   CheckBox_ChannelsRange->setGeometry(12, 20, 280, 20);
   GroupBox_ChannelsRange->hide();

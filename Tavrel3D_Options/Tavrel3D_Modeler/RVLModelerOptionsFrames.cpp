@@ -120,8 +120,7 @@ TRVLModelerSnapOptionsDialogFrame::TRVLModelerSnapOptionsDialogFrame(QWidget *Ow
   RVLNumEdit_GridSize = ModelerFramesNumber(Settings, "RVLNumEdit_GridSize", 262, 44, 10);
   ModelerFramesLabel(Settings, "Radius:", 192, 72);
   RVLNumEdit_Radius = ModelerFramesNumber(Settings, "RVLNumEdit_Radius", 262, 70, 1);
-  CheckBox_Quantize =
-      ModelerFramesCheck(Settings, "CheckBox_Quantize", "Quantize", 192, 100, 160);
+  CheckBox_Quantize = ModelerFramesCheck(Settings, "CheckBox_Quantize", "Quantize", 192, 100, 160);
   Label_Step = ModelerFramesLabel(Settings, "Step:", 192, 126);
   Label_Step->setObjectName(QStringLiteral("Label_Step"));
   RVLNumEdit_Step = ModelerFramesNumber(Settings, "RVLNumEdit_Step", 262, 124, 10);
@@ -188,9 +187,9 @@ void TRVLModelerSnapOptionsDialogFrame::ListBox_ToolsClick() {
   }
   FShownData = RowData(ListBox_Tools->currentRow());
   const bool Shown = FShownData != nullptr;
-  for (QWidget *Control : std::initializer_list<QWidget *>{
-           CheckBox_Snap, CheckBox_Quantize, RVLNumEdit_GridSize, RVLNumEdit_Radius,
-           RVLNumEdit_Step})
+  for (QWidget *Control :
+       std::initializer_list<QWidget *>{CheckBox_Snap, CheckBox_Quantize, RVLNumEdit_GridSize,
+                                        RVLNumEdit_Radius, RVLNumEdit_Step})
     Control->setEnabled(Shown);
   if (Shown) {
     CheckBox_Snap->setChecked(FShownData->Snap());
@@ -356,8 +355,7 @@ void TRVLModelerToolsShortcutsOptionsDialogFrame::RVLComboBox_ShortcutsGetEnable
 void TRVLModelerToolsShortcutsOptionsDialogFrame::RVLComboBox_ShortcutsChanged() {
   const int Row = ListBox_Tools->currentRow();
   const int Entry = RVLComboBox_Shortcuts->ItemIndex();
-  if (FShortcutsOptions == nullptr || Editing() || Row < 0 || Row >= ShortcutRowCount ||
-      Entry < 0)
+  if (FShortcutsOptions == nullptr || Editing() || Row < 0 || Row >= ShortcutRowCount || Entry < 0)
     return;
   (FShortcutsOptions->*ShortcutRows[Row].SetKey)(EntryKey(Entry));
 }

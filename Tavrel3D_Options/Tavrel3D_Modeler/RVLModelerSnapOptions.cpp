@@ -41,9 +41,9 @@ TRVLModelerSnapOptions::TRVLModelerSnapOptions() : TRVLCustomOptions("Snap") {
 
 void TRVLModelerSnapOptions::Reset() {
   FEnabled = true;
-  for (TRVLSnapperData *data : {&FTranslate, &FScale, &FRotate, &FSingleVectorControlPoint,
-                                &FMultiVectorControlPoints, &FRotateScaleAxis,
-                                &FScalarControlPoint}) {
+  for (TRVLSnapperData *data :
+       {&FTranslate, &FScale, &FRotate, &FSingleVectorControlPoint, &FMultiVectorControlPoints,
+        &FRotateScaleAxis, &FScalarControlPoint}) {
     data->SetQuantize(true);
     data->SetSnap(data != &FMultiVectorControlPoints);
     data->SetGridSize(0.1);

@@ -32,8 +32,8 @@ QCheckBox *ViewFramesCheck(QWidget *Parent, const char *Name, const char *Captio
   return Box;
 }
 
-TRVLNumEdit *ViewFramesNumber(QWidget *Parent, const char *Name, int Top, int Decimals,
-                              double Min, double Max, double Initial) {
+TRVLNumEdit *ViewFramesNumber(QWidget *Parent, const char *Name, int Top, int Decimals, double Min,
+                              double Max, double Initial) {
   auto *Edit = new TRVLNumEdit(Parent);
   Edit->setObjectName(QString::fromLatin1(Name));
   Edit->setGeometry(160, Top, 100, 21);
@@ -111,7 +111,8 @@ TRVLModelerGridsOptionsDialogFrame::TRVLModelerGridsOptionsDialogFrame(QWidget *
   RVLNumEdit_MajorsLineSpacing =
       ViewFramesNumber(Group, "RVLNumEdit_MajorsLineSpacing", 20, 3, 0.001, 10000, 10);
   ViewFramesLabel(Group, "Major Lines Count:", 12, 50);
-  RVLNumEdit_MajorLineCount = ViewFramesNumber(Group, "RVLNumEdit_MajorLineCount", 48, 0, 0, 100, 11);
+  RVLNumEdit_MajorLineCount =
+      ViewFramesNumber(Group, "RVLNumEdit_MajorLineCount", 48, 0, 0, 100, 11);
   ViewFramesLabel(Group, "Major Lines Division:", 12, 78);
   RVLNumEdit_MajorLineDivision =
       ViewFramesNumber(Group, "RVLNumEdit_MajorLineDivision", 76, 0, 1, 100, 10);
@@ -230,7 +231,8 @@ TRVLModelerStreamingOptionsDialogFrame::TRVLModelerStreamingOptionsDialogFrame(Q
   CheckBox_LoadWorkspace =
       ViewFramesCheck(Workspace, "CheckBox_LoadWorkspace", "Load with the scenes", 42);
   GroupBox_CSG = ViewFramesGroup(this, "CSG", 148, 48);
-  CheckBox_SaveCSG = ViewFramesCheck(GroupBox_CSG, "CheckBox_SaveCSG", "Save evaluated CSG meshes", 20);
+  CheckBox_SaveCSG =
+      ViewFramesCheck(GroupBox_CSG, "CheckBox_SaveCSG", "Save evaluated CSG meshes", 20);
   GroupBox_CSG->hide();
 }
 

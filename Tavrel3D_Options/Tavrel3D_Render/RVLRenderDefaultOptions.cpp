@@ -56,10 +56,10 @@ void TRVLRenderAnimationDefaultOptions::SetFinalFrame(int rhs) {
 // refuse it: a value that fails a check must not stop the program from starting, so the store is
 // told (the user learns of it once) and the next save writes a valid value.
 static int RenderDefaultChoice(TRVLCustomRegistry &registry, const char *name, int defaultValue,
-                        int lowest, int highest) {
+                               int lowest, int highest) {
   const int stored = registry.ReadInt(name, defaultValue);
-  const int value = static_cast<std::int8_t>(static_cast<std::uint8_t>(
-      static_cast<unsigned int>(stored)));
+  const int value =
+      static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<unsigned int>(stored)));
   if (value >= lowest && value <= highest)
     return value;
   registry.RejectValue(name);

@@ -19,7 +19,8 @@ TRVLTextEditorHighlighters::~TRVLTextEditorHighlighters() {
 
 namespace {
 
-bool IsHighlighterMember(const std::vector<TSynCustomHighlighter *> &Members, TSynCustomHighlighter *Item) {
+bool IsHighlighterMember(const std::vector<TSynCustomHighlighter *> &Members,
+                         TSynCustomHighlighter *Item) {
   return std::find(Members.begin(), Members.end(), Item) != Members.end();
 }
 

@@ -10,7 +10,6 @@
 
 namespace RVL {
 
-
 // --- Backup
 
 TRVLTextEditorBackupOptions::TRVLTextEditorBackupOptions() : TRVLCustomOptions("Backup") {}

@@ -89,7 +89,8 @@ TRVLTextEditorGeneralOptionsDialogFrame::TRVLTextEditorGeneralOptionsDialogFrame
       EditorFramesCheck(Group, "CheckBox_ScrollBeyondEOF", "Scroll beyond EOF", 12, 64);
   CheckBox_CursorBeyondEOL =
       EditorFramesCheck(Group, "CheckBox_CursorBeyondEOL", "Cursor beyond EOL", 12, 86);
-  CheckBox_TabCharacter = EditorFramesCheck(Group, "CheckBox_TabCharacter", "Tab character", 12, 108);
+  CheckBox_TabCharacter =
+      EditorFramesCheck(Group, "CheckBox_TabCharacter", "Tab character", 12, 108);
   CheckBox_SmartTabs = EditorFramesCheck(Group, "CheckBox_SmartTabs", "Smart tabs", 12, 130);
   CheckBox_ShowLineNumbers =
       EditorFramesCheck(Group, "CheckBox_ShowLineNumbers", "Show line numbers", 186, 20);
@@ -151,8 +152,8 @@ void TRVLTextEditorSyntaxHighlightingOptionsDialogFrame::Trim(std::string &Text)
   Text.erase(0, Start);
 }
 
-std::string TRVLTextEditorSyntaxHighlightingOptionsDialogFrame::GetFilterExtensions(
-    std::string Filter) {
+std::string
+TRVLTextEditorSyntaxHighlightingOptionsDialogFrame::GetFilterExtensions(std::string Filter) {
   Trim(Filter);
   const std::size_t Bar = Filter.rfind('|');
   std::string Extensions = Bar == std::string::npos ? Filter : Filter.substr(Bar + 1);
@@ -177,8 +178,9 @@ std::string TRVLTextEditorSyntaxHighlightingOptionsDialogFrame::GetFilterName(st
   return Name;
 }
 
-std::string TRVLTextEditorSyntaxHighlightingOptionsDialogFrame::BuildFilter(
-    const std::string &Name, const std::string &Extensions) {
+std::string
+TRVLTextEditorSyntaxHighlightingOptionsDialogFrame::BuildFilter(const std::string &Name,
+                                                                const std::string &Extensions) {
   return Name + " (" + Extensions + ") | " + Extensions;
 }
 
@@ -310,8 +312,8 @@ void TRVLTextEditorSyntaxHighlightingOptionsDialogFrame::ComboBox_HighlighterCha
                   __LINE__);
       TSynCustomHighlighter *Highlighter = FHighlighters[static_cast<std::size_t>(Index)];
       FAttributes.clear();
-      RVLStringEdit_Extensions->SetValue(QString::fromStdString(
-          GetFilterExtensions(Highlighter->Filter().toStdString())));
+      RVLStringEdit_Extensions->SetValue(
+          QString::fromStdString(GetFilterExtensions(Highlighter->Filter().toStdString())));
       SetPreviewHighlighter(Highlighter);
       SynEdit1->setText(Highlighter->SampleSource());
       for (int I = 0; I < Highlighter->AttrCount(); ++I) {

@@ -241,16 +241,15 @@ TEST_F(ImporterSearchPathsTest, TheUsersPovrayIniIsReadInPovraysOrderAndFindsThe
   const struct {
     const char *Step;
     std::function<std::string()> Make;
-  } Steps[] = {
-      {"~/.povrayrc", [&] { return Place(Folder + "/.povrayrc", "older-include"); }},
-      {"~/.povray/3.7/povray.ini",
-       [&] { return Place(Folder + "/.povray/3.7/povray.ini", "user-include"); }},
-      {"povray.ini in the current folder",
-       [&] { return Place(Folder + "/work/povray.ini", "current-include"); }},
-      {"$POVINI", [&] {
-         setenv("POVINI", (Folder + "/named.ini").c_str(), 1);
-         return Place(Folder + "/named.ini", "named-include");
-       }}};
+  } Steps[] = {{"~/.povrayrc", [&] { return Place(Folder + "/.povrayrc", "older-include"); }},
+               {"~/.povray/3.7/povray.ini",
+                [&] { return Place(Folder + "/.povray/3.7/povray.ini", "user-include"); }},
+               {"povray.ini in the current folder",
+                [&] { return Place(Folder + "/work/povray.ini", "current-include"); }},
+               {"$POVINI", [&] {
+                  setenv("POVINI", (Folder + "/named.ini").c_str(), 1);
+                  return Place(Folder + "/named.ini", "named-include");
+                }}};
   Support::RegisterKernelFactories();
   for (const auto &Step : Steps) {
     SCOPED_TRACE(Step.Step);

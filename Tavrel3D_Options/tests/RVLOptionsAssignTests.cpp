@@ -34,10 +34,9 @@ TEST(OptionsAssign, ExporterLayoutReachesTheScriptWriter) {
     const char *Identifier;
     const char *Script;
   };
-  const TCase Cases[] = {
-      {0, false, "tmp", "sphere {\nradius 1\n}\n"},
-      {4, true, "_t1", "sphere {  // Ball\n    radius 1\n}  // end Ball\n"},
-      {16, false, "temp", "sphere {\n                radius 1\n}\n"}};
+  const TCase Cases[] = {{0, false, "tmp", "sphere {\nradius 1\n}\n"},
+                         {4, true, "_t1", "sphere {  // Ball\n    radius 1\n}  // end Ball\n"},
+                         {16, false, "temp", "sphere {\n                radius 1\n}\n"}};
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.Script);
     TRVLExporterOptions Options;

@@ -201,8 +201,10 @@ TEST_F(OptionsLegacyTest, ShortcutTextsAreTakenWholeOrNotAtAll) {
     const char *Text;
     bool Taken;
   };
-  const TCase cases[] = {{"ABCDEFGHIJKLM", false},  {"ABCDEFGHIJKLMNO", false},
-                         {"ABCDEFGHIJKLM1", false}, {"FGHJKMNOQUV  Y", false},
+  const TCase cases[] = {{"ABCDEFGHIJKLM", false},
+                         {"ABCDEFGHIJKLMNO", false},
+                         {"ABCDEFGHIJKLM1", false},
+                         {"FGHJKMNOQUV  Y", false},
                          {"fghjkmnoquvxy ", true}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Text);
@@ -210,7 +212,8 @@ TEST_F(OptionsLegacyTest, ShortcutTextsAreTakenWholeOrNotAtAll) {
     TRVLOptionsManager options;
     const char before = options.ModelerOptions()->ToolsShortcutsOptions()->ZoomDynamic();
     TRVLOptionsLegacy::Load(options);
-    const TRVLModelerToolsShortcutsOptions &keys = *options.ModelerOptions()->ToolsShortcutsOptions();
+    const TRVLModelerToolsShortcutsOptions &keys =
+        *options.ModelerOptions()->ToolsShortcutsOptions();
     EXPECT_EQ(keys.ZoomDynamic(), c.Taken ? 'F' : before);
     if (c.Taken) {
       EXPECT_EQ(keys.Ik(), ' ');

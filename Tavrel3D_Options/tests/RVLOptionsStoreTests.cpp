@@ -32,7 +32,9 @@ protected:
     setenv("XDG_CONFIG_HOME", (FFolder + "/config").c_str(), 1);
     setenv("HOME", FFolder.c_str(), 1);
   }
-  void TearDown() override { nftw(FFolder.c_str(), RemoveStoreTestEntry, 16, FTW_DEPTH | FTW_PHYS); }
+  void TearDown() override {
+    nftw(FFolder.c_str(), RemoveStoreTestEntry, 16, FTW_DEPTH | FTW_PHYS);
+  }
 
   static std::string FileBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,7 +75,9 @@ TEST_F(OptionsStoreTest, EmptyKeysPersistAndUtf8NamesRoundTrip) {
     TRVLRegistry registry(TRVLRegistry::Batched);
     EXPECT_FALSE(registry.KeyExists("Tavrel3D options"));
     EXPECT_TRUE(registry.OpenKey("Tavrel3D options\\Modeler options\\OpenGL\xC2\xAE"));
-    EXPECT_TRUE(registry.WriteFloat("Gr\xC3\xB6\xC3\x9F" "e", 2.5));
+    EXPECT_TRUE(registry.WriteFloat("Gr\xC3\xB6\xC3\x9F"
+                                    "e",
+                                    2.5));
     EXPECT_TRUE(registry.OpenKey("\\Software\\Tavrel3D\\v1.0\\Empty\\Deeper"));
     EXPECT_TRUE(registry.Commit());
   }
@@ -82,12 +86,14 @@ TEST_F(OptionsStoreTest, EmptyKeysPersistAndUtf8NamesRoundTrip) {
   if (child == 0) {
     const TRVLRegistry registry;
     TRVLRegistryValue value;
-    const bool seen = registry.KeyExists("TAVREL3D OPTIONS") && registry.KeyExists("empty") &&
-                      registry.KeyExists("Empty\\Deeper") &&
-                      TRVLSettingsStore::ReadValue(
-                          "software\\tavrel3d\\v1.0\\tavrel3d options\\modeler options\\"
-                          "opengl\xC2\xAE",
-                          "GR\xC3\xB6\xC3\x9F" "E", value);
+    const bool seen =
+        registry.KeyExists("TAVREL3D OPTIONS") && registry.KeyExists("empty") &&
+        registry.KeyExists("Empty\\Deeper") &&
+        TRVLSettingsStore::ReadValue("software\\tavrel3d\\v1.0\\tavrel3d options\\modeler options\\"
+                                     "opengl\xC2\xAE",
+                                     "GR\xC3\xB6\xC3\x9F"
+                                     "E",
+                                     value);
     _exit(seen ? 0 : 1);
   }
   int status = 0;
@@ -95,7 +101,10 @@ TEST_F(OptionsStoreTest, EmptyKeysPersistAndUtf8NamesRoundTrip) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const TRVLRegistry registry;
   ASSERT_TRUE(registry.OpenKey("Tavrel3D options\\Modeler options\\OpenGL\xC2\xAE"));
-  EXPECT_EQ(registry.ReadFloat("Gr\xC3\xB6\xC3\x9F" "e", 0), 2.5);
+  EXPECT_EQ(registry.ReadFloat("Gr\xC3\xB6\xC3\x9F"
+                               "e",
+                               0),
+            2.5);
   EXPECT_FALSE(registry.HasSubKeys());
 }
 
@@ -191,9 +200,7 @@ public:
   explicit TWalkNode(std::string name) : TRVLCustomOptions(std::move(name)) {}
   void Load(TRVLCustomRegistry &registry) override { Value = registry.ReadInt("v", -1); }
   void Save(TRVLCustomRegistry &registry) const override { registry.WriteInt("v", Value); }
-  TWalkNode *Add(const std::string &name) {
-    return AddChild(std::make_unique<TWalkNode>(name));
-  }
+  TWalkNode *Add(const std::string &name) { return AddChild(std::make_unique<TWalkNode>(name)); }
   int Value = 0;
 };
 
@@ -209,13 +216,11 @@ TEST(OptionsWalk, DepthFirstInNameOrderAndTheOpenKeyComesBack) {
   registry << root;
   EXPECT_EQ(registry.Calls,
             (std::vector<std::string>{
-                "open root", "write Top\\root:v",
-                "open A", "write Top\\root\\A:v",
-                "open x", "write Top\\root\\A\\x:v", "close", "open Top\\root\\A",
-                "close", "open Top\\root",
-                "open a", "write Top\\root\\a:v", "close", "open Top\\root",
-                "open b", "write Top\\root\\b:v", "close", "open Top\\root",
-                "close", "open Top"}));
+                "open root", "write Top\\root:v",       "open A", "write Top\\root\\A:v",
+                "open x",    "write Top\\root\\A\\x:v", "close",  "open Top\\root\\A",
+                "close",     "open Top\\root",          "open a", "write Top\\root\\a:v",
+                "close",     "open Top\\root",          "open b", "write Top\\root\\b:v",
+                "close",     "open Top\\root",          "close",  "open Top"}));
   EXPECT_EQ(registry.CurrentPath(), "Top");
   // With no key open, the walk starts from the root and leaves none open.
   registry.CloseKey();
@@ -265,7 +270,7 @@ TEST_F(OptionsStoreTest, SmallModelerSetsReadMissingMistypedAndOutOfRangeValues)
   struct TCase {
     const char *Key;
     const char *Name;
-    int Stored;     // stored as an integer unless Text is set
+    int Stored; // stored as an integer unless Text is set
     const char *Text;
     int Expected;
   };
@@ -300,17 +305,18 @@ TEST_F(OptionsStoreTest, SmallModelerSetsReadMissingMistypedAndOutOfRangeValues)
     TRVLRegistry registry;
     registry >> options;
     const TRVLModelerOptions &m = *options.ModelerOptions();
-    const int values[] = {static_cast<int>(m.ActionBufferOptions()->BufferSize()),
-                          static_cast<int>(m.AnimationOptions()->FramesPerSecond()),
-                          m.AnimationOptions()->AnimationMode(),
-                          m.TimeLineOptions()->DefaultInterpolation(),
-                          m.TimeLineOptions()->UseTracksSubmenus(),
-                          const_cast<TRVLModelerTimeLineOptions *>(m.TimeLineOptions())
-                              ->ShowChannelsRange(),
-                          m.DialogsOptions()->RememberStateBetweenSessions()};
-    const char *const names[] = {"Buffer size", "Frames per second", "Animation mode",
-                                 "Default interpolation", "Use tracks sub-menus",
-                                 "Show channels range", "Remember dialogs state"};
+    const int values[] = {
+        static_cast<int>(m.ActionBufferOptions()->BufferSize()),
+        static_cast<int>(m.AnimationOptions()->FramesPerSecond()),
+        m.AnimationOptions()->AnimationMode(),
+        m.TimeLineOptions()->DefaultInterpolation(),
+        m.TimeLineOptions()->UseTracksSubmenus(),
+        const_cast<TRVLModelerTimeLineOptions *>(m.TimeLineOptions())->ShowChannelsRange(),
+        m.DialogsOptions()->RememberStateBetweenSessions()};
+    const char *const names[] = {"Buffer size",           "Frames per second",
+                                 "Animation mode",        "Default interpolation",
+                                 "Use tracks sub-menus",  "Show channels range",
+                                 "Remember dialogs state"};
     const int defaults[] = {32, 24, 0, 2, 1, 1, 1};
     for (int i = 0; i < 7; ++i)
       EXPECT_EQ(values[i], std::strcmp(names[i], c.Name) == 0 ? c.Expected : defaults[i])
@@ -396,9 +402,9 @@ TEST_F(OptionsStoreTest, ImporterSetsStoreTheirValues) {
   EXPECT_EQ(r.ConditionalDefinesOptions()->Defines(1), "B C");
   EXPECT_TRUE(r.DeclarationsOptions()->ImportObjectDeclarations());
   EXPECT_EQ(r.WarningsOptions()->ParserWarnings(), TRVLImporterWarningsOptions::pwSelected);
-  EXPECT_EQ(r.WarningsOptions()->DisabledWarnings(),
-            (std::set<Parser_Warning>{static_cast<Parser_Warning>(7),
-                                      static_cast<Parser_Warning>(12)}));
+  EXPECT_EQ(
+      r.WarningsOptions()->DisabledWarnings(),
+      (std::set<Parser_Warning>{static_cast<Parser_Warning>(7), static_cast<Parser_Warning>(12)}));
   EXPECT_EQ(r.SearchPathsOptions()->Paths(0), "/usr/share/povray/include");
   EXPECT_EQ(r.PovRayPresetsOptions()->ImageWidth(), 640u);
   EXPECT_EQ(r.PovRayPresetsOptions()->ClockDelta(), 0.5f);

@@ -80,14 +80,13 @@ TEST(OptionsTree, NodesComeInByteOrderWithTheirHelpContexts) {
             (std::vector<std::string>{"Exporter options", "Importer options", "Modeler options",
                                       "Render options", "Text editor options"}));
   EXPECT_EQ(ChildNames(*options.ImporterOptions()),
-            (std::vector<std::string>{"Conditional defines", "Contents", "File name",
-                                      "Model color", "POV-Ray presets", "Search paths",
-                                      "Warnings"}));
+            (std::vector<std::string>{"Conditional defines", "Contents", "File name", "Model color",
+                                      "POV-Ray presets", "Search paths", "Warnings"}));
   EXPECT_EQ(options.ImporterOptions()->WarningsOptions()->HelpId(), 11700);
   EXPECT_EQ(ChildNames(*options.ExporterOptions()),
-            (std::vector<std::string>{"Comments", "Contents", "File layout",
-                                      "File name decoration", "Notes and copyright",
-                                      "Sanity check", "Spelling", "Temporary identifier"}));
+            (std::vector<std::string>{"Comments", "Contents", "File layout", "File name decoration",
+                                      "Notes and copyright", "Sanity check", "Spelling",
+                                      "Temporary identifier"}));
   EXPECT_EQ(ChildNames(*options.ModelerOptions()),
             (std::vector<std::string>{"Action buffer", "Animation", "Backup", "Colors", "Dialogs",
                                       "Frame count", "Grid", "OpenGL\xC2\xAE", "Selection", "Snap",
@@ -107,7 +106,8 @@ TEST(OptionsTree, NodesComeInByteOrderWithTheirHelpContexts) {
   EXPECT_EQ(options.ModelerOptions()->Parent(), &options);
 
   EXPECT_EQ(Message([&] { options.Child(5); }).rfind("Debug Assertion Failed: '", 0), 0u);
-  EXPECT_NE(Message([&] { options.Children(5); }).find("index < FChildren.size()"), std::string::npos);
+  EXPECT_NE(Message([&] { options.Children(5); }).find("index < FChildren.size()"),
+            std::string::npos);
 }
 
 // A fresh account: no options key, the older layout gives nothing, the first save writes every
@@ -303,11 +303,20 @@ TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
   const auto r = [](const TRVLOptionsManager &o) { return o.RenderOptions()->DefaultOptions(); };
   const std::vector<TCase> cases = {
       {"Exporter options\\File layout", "Block indent", false, 17,
-       [](const TRVLOptionsManager &o) { return o.ExporterOptions()->FileLayoutOptions()->BlockIndent(); }, 16},
+       [](const TRVLOptionsManager &o) {
+         return o.ExporterOptions()->FileLayoutOptions()->BlockIndent();
+       },
+       16},
       {"Exporter options\\File layout", "Block indent", false, -1,
-       [](const TRVLOptionsManager &o) { return o.ExporterOptions()->FileLayoutOptions()->BlockIndent(); }, 16},
+       [](const TRVLOptionsManager &o) {
+         return o.ExporterOptions()->FileLayoutOptions()->BlockIndent();
+       },
+       16},
       {"Exporter options\\File layout", "Block indent", false, 0,
-       [](const TRVLOptionsManager &o) { return o.ExporterOptions()->FileLayoutOptions()->BlockIndent(); }, 0},
+       [](const TRVLOptionsManager &o) {
+         return o.ExporterOptions()->FileLayoutOptions()->BlockIndent();
+       },
+       0},
       {"Modeler options\\Action buffer", "Buffer size", false, 0,
        [&](const TRVLOptionsManager &o) { return m(o)->ActionBufferOptions()->BufferSize(); }, 1},
       {"Modeler options\\Action buffer", "Buffer size", false, 5000,
@@ -317,18 +326,22 @@ TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
       {"Modeler options\\Animation", "Frames per second", false, 0,
        [&](const TRVLOptionsManager &o) { return m(o)->AnimationOptions()->FramesPerSecond(); }, 1},
       {"Modeler options\\Animation", "Frames per second", false, 500,
-       [&](const TRVLOptionsManager &o) { return m(o)->AnimationOptions()->FramesPerSecond(); }, 128},
+       [&](const TRVLOptionsManager &o) { return m(o)->AnimationOptions()->FramesPerSecond(); },
+       128},
       {"Modeler options\\Animation", "Animation mode", false, 9,
        [&](const TRVLOptionsManager &o) { return m(o)->AnimationOptions()->AnimationMode(); }, 2},
       // Only the low byte counts: 0x101 is 1, 0xFF is -1.
       {"Modeler options\\Animation", "Animation mode", false, 0x101,
        [&](const TRVLOptionsManager &o) { return m(o)->AnimationOptions()->AnimationMode(); }, 1},
       {"Modeler options\\Time line", "Default interpolation", false, -1,
-       [&](const TRVLOptionsManager &o) { return m(o)->TimeLineOptions()->DefaultInterpolation(); }, 0},
+       [&](const TRVLOptionsManager &o) { return m(o)->TimeLineOptions()->DefaultInterpolation(); },
+       0},
       {"Modeler options\\Time line", "Default interpolation", false, 7,
-       [&](const TRVLOptionsManager &o) { return m(o)->TimeLineOptions()->DefaultInterpolation(); }, 2},
+       [&](const TRVLOptionsManager &o) { return m(o)->TimeLineOptions()->DefaultInterpolation(); },
+       2},
       {"Modeler options\\Time line", "Default interpolation", false, 0xFF,
-       [&](const TRVLOptionsManager &o) { return m(o)->TimeLineOptions()->DefaultInterpolation(); }, 0},
+       [&](const TRVLOptionsManager &o) { return m(o)->TimeLineOptions()->DefaultInterpolation(); },
+       0},
       {"Modeler options\\Frame count", "Frame count", false, 5,
        [&](const TRVLOptionsManager &o) { return m(o)->FrameCountOptions()->FrameCount(); }, 10},
       {"Modeler options\\Frame count", "Frame count", false, 20000,
@@ -336,13 +349,16 @@ TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
       {"Modeler options\\Grid", "Major lines division", false, 0,
        [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesDivisions(); }, 1},
       {"Modeler options\\Grid", "Major lines division", false, 101,
-       [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesDivisions(); }, 100},
+       [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesDivisions(); },
+       100},
       {"Modeler options\\Grid", "Major lines count", false, 500,
        [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesCount(); }, 100},
       {"Modeler options\\Grid", "Major lines spacing", true, 0,
-       [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesSpacing(); }, 0.001f},
+       [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesSpacing(); },
+       0.001f},
       {"Modeler options\\Grid", "Major lines spacing", true, 0.25,
-       [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesSpacing(); }, 0.25},
+       [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesSpacing(); },
+       0.25},
       {"Modeler options\\OpenGL\xC2\xAE", "Near", true, 0.01,
        [&](const TRVLOptionsManager &o) { return m(o)->OpenGLOptions()->Near(); }, 0.1},
       {"Modeler options\\OpenGL\xC2\xAE", "Near", true, 3,
@@ -366,23 +382,32 @@ TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
       {"Modeler options\\Snap\\Translate", "Step", true, 50,
        [&](const TRVLOptionsManager &o) { return m(o)->SnapOptions()->Translate().Step(); }, 10},
       {"Render options\\POV-Ray integration", "Max startup delay", false, 7,
-       [](const TRVLOptionsManager &o) { return o.RenderOptions()->IntegrationOptions()->MaxStartupDelay(); }, 7},
+       [](const TRVLOptionsManager &o) {
+         return o.RenderOptions()->IntegrationOptions()->MaxStartupDelay();
+       },
+       7},
       {"Render options\\Render default options\\Anti-aliasing", "Depth", false, 12,
        [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->Depth(); }, 9},
       {"Render options\\Render default options\\Anti-aliasing", "Depth", false, 1,
        [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->Depth(); }, 2},
       {"Render options\\Render default options\\Anti-aliasing", "Jitter amount", true, -2,
-       [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->JitterAmount(); }, 0},
+       [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->JitterAmount(); },
+       0},
       {"Render options\\Render default options\\Anti-aliasing", "Jitter amount", true, 7,
-       [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->JitterAmount(); }, 4},
+       [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->JitterAmount(); },
+       4},
       {"Render options\\Render default options\\Output", "Width", false, 3,
        [&](const TRVLOptionsManager &o) { return r(o)->OutputDefaultOptions()->Width(); }, 8},
       {"Render options\\Render default options\\Output", "Width", false, 20000,
        [&](const TRVLOptionsManager &o) { return r(o)->OutputDefaultOptions()->Width(); }, 16384},
       {"Render options\\Render default options\\Output", "Aspect ratio", true, 0,
-       [&](const TRVLOptionsManager &o) { return r(o)->OutputDefaultOptions()->CameraAspectRatio(); }, -1},
+       [&](const TRVLOptionsManager &o) {
+         return r(o)->OutputDefaultOptions()->CameraAspectRatio();
+       },
+       -1},
       {"Render options\\Render default options\\Animation", "Initial frame", false, -5,
-       [&](const TRVLOptionsManager &o) { return r(o)->AnimationDefaultOptions()->InitialFrame(); }, 0},
+       [&](const TRVLOptionsManager &o) { return r(o)->AnimationDefaultOptions()->InitialFrame(); },
+       0},
   };
   // The cases of one value run in rounds, one tree read per round.
   std::vector<int> rounds;
@@ -437,7 +462,8 @@ TEST_F(OptionsTreeTest, RenderDefaultsStoreQuickFlagsPositiveAndCheckTheirChoice
 
   d.QuickRenderDefaultOptions()->SetDoNotUseAntiAlias(false);
   d.QuickRenderDefaultOptions()->SetQuality(7);
-  d.OutputDefaultOptions()->SetDeformingStrategy(TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+  d.OutputDefaultOptions()->SetDeformingStrategy(
+      TRVLRenderOutputDefaultOptions::dsAllowDeformation);
   SaveTree(options);
   {
     const TRVLRegistry registry;
@@ -460,12 +486,24 @@ TEST_F(OptionsTreeTest, RenderDefaultsStoreQuickFlagsPositiveAndCheckTheirChoice
     std::function<void()> Action;
     const char *Expected;
   } checks[] = {
-      {[&] { d.AntiAliasDefaultOptions()->SetSamplingMethod(TRVLRenderAntiAliasDefaultOptions::Sampling_Method(0)); },
-       "Debug Assertion Failed: 'rhs >= smAdaptiveNonRecursive'. File: RVLRenderAntiAliasDefaultOptions. Line: 89"},
-      {[&] { d.AntiAliasDefaultOptions()->SetSamplingMethod(TRVLRenderAntiAliasDefaultOptions::Sampling_Method(3)); },
-       "Debug Assertion Failed: 'rhs <= smAdaptiveRecursive'. File: RVLRenderAntiAliasDefaultOptions. Line: 90"},
-      {[&] { d.OutputDefaultOptions()->SetDeformingStrategy(TRVLRenderOutputDefaultOptions::Deforming_Strategy(-1)); },
-       "Debug Assertion Failed: 'rhs >= dsPreserveAspectRatio'. File: RVLRenderOutputDefaultOptions. Line: 104"},
+      {[&] {
+         d.AntiAliasDefaultOptions()->SetSamplingMethod(
+             TRVLRenderAntiAliasDefaultOptions::Sampling_Method(0));
+       },
+       "Debug Assertion Failed: 'rhs >= smAdaptiveNonRecursive'. File: "
+       "RVLRenderAntiAliasDefaultOptions. Line: 89"},
+      {[&] {
+         d.AntiAliasDefaultOptions()->SetSamplingMethod(
+             TRVLRenderAntiAliasDefaultOptions::Sampling_Method(3));
+       },
+       "Debug Assertion Failed: 'rhs <= smAdaptiveRecursive'. File: "
+       "RVLRenderAntiAliasDefaultOptions. Line: 90"},
+      {[&] {
+         d.OutputDefaultOptions()->SetDeformingStrategy(
+             TRVLRenderOutputDefaultOptions::Deforming_Strategy(-1));
+       },
+       "Debug Assertion Failed: 'rhs >= dsPreserveAspectRatio'. File: "
+       "RVLRenderOutputDefaultOptions. Line: 104"},
       {[&] { d.OutputDefaultOptions()->SetFileType(TRVLRenderOutputDefaultOptions::File_Type(5)); },
        "Debug Assertion Failed: 'rhs <= ftPng'. File: RVLRenderOutputDefaultOptions. Line: 144"},
       {[&] { d.QuickRenderDefaultOptions()->SetQuality(8); },
@@ -598,23 +636,110 @@ TEST(OptionsTree, SettersKeepTheirLimits) {
     double Expected;
   };
   const std::vector<TCase> cases = {
-      {"buffer", [&](double v) { m.ActionBufferOptions()->SetBufferSize(static_cast<unsigned>(v)); return m.ActionBufferOptions()->BufferSize(); }, 256, 256},
-      {"buffer", [&](double v) { m.ActionBufferOptions()->SetBufferSize(static_cast<unsigned>(v)); return m.ActionBufferOptions()->BufferSize(); }, 257, 256},
-      {"fps", [&](double v) { m.AnimationOptions()->SetFramesPerSecond(static_cast<unsigned>(v)); return m.AnimationOptions()->FramesPerSecond(); }, 128, 128},
-      {"fps", [&](double v) { m.AnimationOptions()->SetFramesPerSecond(static_cast<unsigned>(v)); return m.AnimationOptions()->FramesPerSecond(); }, 129, 128},
-      {"frames", [&](double v) { m.FrameCountOptions()->SetFrameCount(static_cast<int>(v)); return m.FrameCountOptions()->FrameCount(); }, -4, 10},
-      {"frames", [&](double v) { m.FrameCountOptions()->SetFrameCount(static_cast<int>(v)); return m.FrameCountOptions()->FrameCount(); }, 10, 10},
-      {"spacing", [&](double v) { m.GridsOptions()->SetMajorLinesSpacing(static_cast<float>(v)); return m.GridsOptions()->MajorLinesSpacing(); }, std::nan(""), 0.001f},
-      {"spacing", [&](double v) { m.GridsOptions()->SetMajorLinesSpacing(static_cast<float>(v)); return m.GridsOptions()->MajorLinesSpacing(); }, 1e6, 1e6},
-      {"count", [&](double v) { m.GridsOptions()->SetMajorLinesCount(static_cast<unsigned>(v)); return m.GridsOptions()->MajorLinesCount(); }, 0, 0},
-      {"near", [&](double v) { m.OpenGLOptions()->SetNear(v); return m.OpenGLOptions()->Near(); }, std::nan(""), 0.1},
-      {"near", [&](double v) { m.OpenGLOptions()->SetNear(v); return m.OpenGLOptions()->Near(); }, 1, 1},
-      {"far", [&](double v) { m.OpenGLOptions()->SetFar(v); return m.OpenGLOptions()->Far(); }, 1e6, 1e6},
-      {"step", [&](double v) { m.SnapOptions()->Scale().SetStep(v); return m.SnapOptions()->Scale().Step(); }, -1, 0},
-      {"step", [&](double v) { m.SnapOptions()->Scale().SetStep(v); return m.SnapOptions()->Scale().Step(); }, 10, 10},
-      {"indent", [&](double v) { options.ExporterOptions()->FileLayoutOptions()->SetBlockIndent(static_cast<unsigned>(v)); return options.ExporterOptions()->FileLayoutOptions()->BlockIndent(); }, 16, 16},
-      {"mode", [&](double v) { m.AnimationOptions()->SetAnimationMode(static_cast<TRVLModelerAnimationOptions::TRVLAnimationMode>(v)); return m.AnimationOptions()->AnimationMode(); }, -3, 0},
-      {"interpolation", [&](double v) { m.TimeLineOptions()->SetDefaultInterpolation(static_cast<TRVLModelerTimeLineOptions::Interpolation_Kind>(v)); return m.TimeLineOptions()->DefaultInterpolation(); }, 3, 2},
+      {"buffer",
+       [&](double v) {
+         m.ActionBufferOptions()->SetBufferSize(static_cast<unsigned>(v));
+         return m.ActionBufferOptions()->BufferSize();
+       },
+       256, 256},
+      {"buffer",
+       [&](double v) {
+         m.ActionBufferOptions()->SetBufferSize(static_cast<unsigned>(v));
+         return m.ActionBufferOptions()->BufferSize();
+       },
+       257, 256},
+      {"fps",
+       [&](double v) {
+         m.AnimationOptions()->SetFramesPerSecond(static_cast<unsigned>(v));
+         return m.AnimationOptions()->FramesPerSecond();
+       },
+       128, 128},
+      {"fps",
+       [&](double v) {
+         m.AnimationOptions()->SetFramesPerSecond(static_cast<unsigned>(v));
+         return m.AnimationOptions()->FramesPerSecond();
+       },
+       129, 128},
+      {"frames",
+       [&](double v) {
+         m.FrameCountOptions()->SetFrameCount(static_cast<int>(v));
+         return m.FrameCountOptions()->FrameCount();
+       },
+       -4, 10},
+      {"frames",
+       [&](double v) {
+         m.FrameCountOptions()->SetFrameCount(static_cast<int>(v));
+         return m.FrameCountOptions()->FrameCount();
+       },
+       10, 10},
+      {"spacing",
+       [&](double v) {
+         m.GridsOptions()->SetMajorLinesSpacing(static_cast<float>(v));
+         return m.GridsOptions()->MajorLinesSpacing();
+       },
+       std::nan(""), 0.001f},
+      {"spacing",
+       [&](double v) {
+         m.GridsOptions()->SetMajorLinesSpacing(static_cast<float>(v));
+         return m.GridsOptions()->MajorLinesSpacing();
+       },
+       1e6, 1e6},
+      {"count",
+       [&](double v) {
+         m.GridsOptions()->SetMajorLinesCount(static_cast<unsigned>(v));
+         return m.GridsOptions()->MajorLinesCount();
+       },
+       0, 0},
+      {"near",
+       [&](double v) {
+         m.OpenGLOptions()->SetNear(v);
+         return m.OpenGLOptions()->Near();
+       },
+       std::nan(""), 0.1},
+      {"near",
+       [&](double v) {
+         m.OpenGLOptions()->SetNear(v);
+         return m.OpenGLOptions()->Near();
+       },
+       1, 1},
+      {"far",
+       [&](double v) {
+         m.OpenGLOptions()->SetFar(v);
+         return m.OpenGLOptions()->Far();
+       },
+       1e6, 1e6},
+      {"step",
+       [&](double v) {
+         m.SnapOptions()->Scale().SetStep(v);
+         return m.SnapOptions()->Scale().Step();
+       },
+       -1, 0},
+      {"step",
+       [&](double v) {
+         m.SnapOptions()->Scale().SetStep(v);
+         return m.SnapOptions()->Scale().Step();
+       },
+       10, 10},
+      {"indent",
+       [&](double v) {
+         options.ExporterOptions()->FileLayoutOptions()->SetBlockIndent(static_cast<unsigned>(v));
+         return options.ExporterOptions()->FileLayoutOptions()->BlockIndent();
+       },
+       16, 16},
+      {"mode",
+       [&](double v) {
+         m.AnimationOptions()->SetAnimationMode(
+             static_cast<TRVLModelerAnimationOptions::TRVLAnimationMode>(v));
+         return m.AnimationOptions()->AnimationMode();
+       },
+       -3, 0},
+      {"interpolation",
+       [&](double v) {
+         m.TimeLineOptions()->SetDefaultInterpolation(
+             static_cast<TRVLModelerTimeLineOptions::Interpolation_Kind>(v));
+         return m.TimeLineOptions()->DefaultInterpolation();
+       },
+       3, 2},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(std::string(c.What) + " " + std::to_string(c.Given));
@@ -677,9 +802,8 @@ TEST(OptionsTree, ResetsRestoreWhatEachSetRestores) {
 TEST(OptionsTree, TemporaryIdentifierTakesOnlyValidIdentifiers) {
   TRVLExporterTemporaryIdentifiersOptions set;
   const std::string valid255 = "_" + std::string(254, 'a');
-  for (const std::string &refused :
-       {std::string(), std::string("1abc"), std::string("a-b"), std::string("a b"),
-        std::string("sphere"), valid255 + "a"}) {
+  for (const std::string &refused : {std::string(), std::string("1abc"), std::string("a-b"),
+                                     std::string("a b"), std::string("sphere"), valid255 + "a"}) {
     SCOPED_TRACE(refused);
     set.SetGeneralTemporaryIdentifier(refused);
     EXPECT_EQ(set.GeneralTemporaryIdentifier(), "TAVREL3D_TEMPORARY_IDENTIFIER");
@@ -722,11 +846,13 @@ TEST_F(OptionsTreeTest, ShortcutTextsLoadWholeOrNotAtAll) {
     const char *Stored;
     const char *Loaded;
   };
-  const std::vector<TCase> cases = {
-      {"zwpdlbe ctrsai", "ZWPDLBE CTRSAI"}, {"QWPDLBE CTRSAI", "QWPDLBE CTRSAI"},
-      {"ZWPDLBE CTRSA1", "ZWPDLBE CTRSAI"}, {"ZWPDLBE CTRSAZ", "ZWPDLBE CTRSAI"},
-      {"ZWPDLBE CTRSA", "ZWPDLBE CTRSAI"},  {"ZWPDLBE CTRSAIX", "ZWPDLBE CTRSAI"},
-      {"", "ZWPDLBE CTRSAI"}};
+  const std::vector<TCase> cases = {{"zwpdlbe ctrsai", "ZWPDLBE CTRSAI"},
+                                    {"QWPDLBE CTRSAI", "QWPDLBE CTRSAI"},
+                                    {"ZWPDLBE CTRSA1", "ZWPDLBE CTRSAI"},
+                                    {"ZWPDLBE CTRSAZ", "ZWPDLBE CTRSAI"},
+                                    {"ZWPDLBE CTRSA", "ZWPDLBE CTRSAI"},
+                                    {"ZWPDLBE CTRSAIX", "ZWPDLBE CTRSAI"},
+                                    {"", "ZWPDLBE CTRSAI"}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Stored);
     TRVLModelerToolsShortcutsOptions keys;
@@ -747,15 +873,20 @@ TEST_F(OptionsTreeTest, ColoursKeepTheirTextForm) {
     TColor Color;
     const char *Written;
   };
-  const std::vector<TCase> cases = {
-      {"clSilver", true, 0xC0C0C0, "clSilver"}, {"CLRED", true, 0x0000FF, "clRed"},
-      {"0x000000FF", true, 0x0000FF, "clRed"},  {"$00C08080", true, 0xC08080, "0x00C08080"},
-      {"255", true, 0x0000FF, "clRed"},         {"-16777201", true, -16777201, "clBtnFace"},
-      {"clNoSuch", false, 0, ""},               {"0x", false, 0, ""},
-      {"12a", false, 0, ""},                    {"0x1FFFFFFFF", false, 0, ""},
-      {"clwindowtext", true, -16777208, "clWindowText"},
-      {"0xFF000019", true, -16777191, "0xFF000019"},
-      {"clNone", true, 0x1FFFFFFF, "clNone"},   {"", false, 0, ""}};
+  const std::vector<TCase> cases = {{"clSilver", true, 0xC0C0C0, "clSilver"},
+                                    {"CLRED", true, 0x0000FF, "clRed"},
+                                    {"0x000000FF", true, 0x0000FF, "clRed"},
+                                    {"$00C08080", true, 0xC08080, "0x00C08080"},
+                                    {"255", true, 0x0000FF, "clRed"},
+                                    {"-16777201", true, -16777201, "clBtnFace"},
+                                    {"clNoSuch", false, 0, ""},
+                                    {"0x", false, 0, ""},
+                                    {"12a", false, 0, ""},
+                                    {"0x1FFFFFFFF", false, 0, ""},
+                                    {"clwindowtext", true, -16777208, "clWindowText"},
+                                    {"0xFF000019", true, -16777191, "0xFF000019"},
+                                    {"clNone", true, 0x1FFFFFFF, "clNone"},
+                                    {"", false, 0, ""}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Text);
     TColor color = 77;
@@ -886,16 +1017,17 @@ TEST_F(OptionsTreeTest, SyntaxHighlightingStreamsTheInstalledHighlighters) {
   EXPECT_NE(Message([&] { set.SetHighlighters(nullptr); }).find("'rhs != NULL'"),
             std::string::npos);
   set.SetHighlighters(&highlighters);
-  EXPECT_NE(Message([&] { set.SetHighlighters(&highlighters); })
-                .find("Precondition Check Failed: 'FHighlighters == NULL'"),
+  EXPECT_NE(Message([&] {
+              set.SetHighlighters(&highlighters);
+            }).find("Precondition Check Failed: 'FHighlighters == NULL'"),
             std::string::npos);
   // The text editor's branch alone, where the whole tree would put it.
   TRVLRegistry registry;
   Open(registry, "");
   registry << *options.TextEditorOptions();
   TRVLRegistryValue value;
-  EXPECT_TRUE(TRVLSettingsStore::ReadValue(Top + "Text editor options\\Syntax highlighting",
-                                           "Seen", value));
+  EXPECT_TRUE(TRVLSettingsStore::ReadValue(Top + "Text editor options\\Syntax highlighting", "Seen",
+                                           value));
   registry >> *options.TextEditorOptions();
   EXPECT_EQ(highlighters.Loaded, 42);
   options.TextEditorOptions()->Reset();
@@ -923,8 +1055,9 @@ TEST(OptionsTree, ChildrenSortByBytesAndHaveOneParent) {
   EXPECT_EQ(sign->Parent(), &root);
   EXPECT_EQ(root.Child(0)->HelpId(), -1);
   TNode other("other");
-  EXPECT_NE(Message([&] { other.Add(std::unique_ptr<TNode>()); })
-                .find("Precondition Check Failed: 'rhs != NULL'"),
+  EXPECT_NE(Message([&] {
+              other.Add(std::unique_ptr<TNode>());
+            }).find("Precondition Check Failed: 'rhs != NULL'"),
             std::string::npos);
 }
 

@@ -251,8 +251,8 @@ TEST_F(RegistryTest, NestedBatchesWriteTheFileOnceWhenTheOutermostEnds) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const bool same = TRVLSettingsStore::ReadString("Software\\Tavrel3D\\v1.0\\Inner", "b", "") ==
-                      "bee";
+    const bool same =
+        TRVLSettingsStore::ReadString("Software\\Tavrel3D\\v1.0\\Inner", "b", "") == "bee";
     _exit(same ? 0 : 1);
   }
   int status = 0;

@@ -458,9 +458,9 @@ TEST_F(CommunicatorTest, RequestAfterAnExpiredCancelWaitWaitsForTheStoppingRende
     } else {
       EXPECT_EQ(next.Failed, std::vector<int>({3}));
       EXPECT_EQ(Boxes(), TBoxes({{C::StillStoppingText, "POV-Ray is Busy"}}));
-      EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelledAt)
-                    .count(),
-                C::CancelWaitMs + C::StoppingWaitMs);
+      EXPECT_GE(
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelledAt).count(),
+          C::CancelWaitMs + C::StoppingWaitMs);
       EXPECT_EQ(client.CountLines("stopped"), 0);
     }
     EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));

@@ -91,7 +91,7 @@ PovGuiExtensionGetPointers(int size, TPovPointerBlock *block) {
 
 // The ends heard so far, the last one's status and what the host said of its rendering then.
 extern "C" __attribute__((visibility("default"))) void RVLEndProbeRead(int *ends, int *status,
-                                                                      int *rendering) {
+                                                                       int *rendering) {
   *ends = Ends;
   *status = LastStatus;
   *rendering = RenderingAtEnd;

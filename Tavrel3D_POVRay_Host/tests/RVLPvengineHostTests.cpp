@@ -90,7 +90,8 @@ TEST_F(PvengineHostTest, PovrayIsToldTheProcessorsItMayUse) {
     const cpu_set_t *Held;
     std::string First;
   } cases[] = {
-      {"as the test runs", nullptr, machineWide ? "\"" + scene + "\"" : "+WT" + std::to_string(count)},
+      {"as the test runs", nullptr,
+       machineWide ? "\"" + scene + "\"" : "+WT" + std::to_string(count)},
       {"held to one processor", &one, "+WT1"},
   };
   int heard = ReadEndProbe(TAVREL_END_PROBE).Ends;
@@ -103,8 +104,8 @@ TEST_F(PvengineHostTest, PovrayIsToldTheProcessorsItMayUse) {
     const int answer = AskToRender(host, "+W16 +H12", scene);
     sched_setaffinity(0, sizeof(usable), &usable);
     ASSERT_EQ(answer, 1);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > heard; },
-                                       10000));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > heard; }, 10000));
     heard = ReadEndProbe(TAVREL_END_PROBE).Ends;
     const std::string given = ReadFile(arguments);
     EXPECT_EQ(given.substr(0, given.find('\n')), test.First) << given;

@@ -51,19 +51,19 @@ TEST(PovRayJobTest, PreviewSizeIsWhatPovrayDrew) {
   const struct {
     int ScreenWidth, ScreenHeight, Width, Height, DrawnWidth, DrawnHeight;
   } cases[] = {
-      {1280, 1024, 320, 240, 320, 240},   {1280, 1024, 1270, 944, 1270, 944},
-      {1280, 1024, 1400, 900, 1270, 816}, {1280, 1024, 2400, 1800, 1258, 944},
+      {1280, 1024, 320, 240, 320, 240},    {1280, 1024, 1270, 944, 1270, 944},
+      {1280, 1024, 1400, 900, 1270, 816},  {1280, 1024, 2400, 1800, 1258, 944},
       {1600, 1000, 2400, 1800, 1226, 920}, {320, 240, 311, 160, 310, 159},
-      {320, 240, 310, 160, 310, 160},     {320, 240, 310, 161, 308, 160},
-      {320, 240, 311, 161, 309, 160},     {320, 240, 400, 300, 213, 160},
-      {320, 240, 333, 777, 68, 160},      {320, 240, 640, 481, 212, 160},
-      {320, 240, 429, 602, 114, 160},     {320, 240, 797, 602, 211, 160},
-      {320, 240, 936, 610, 245, 160},     {320, 240, 796, 581, 219, 160},
-      {320, 240, 1185, 1129, 167, 160},   {400, 300, 538, 871, 135, 220},
-      {400, 300, 561, 1142, 108, 220},    {400, 300, 957, 727, 289, 220},
-      {400, 300, 338, 366, 203, 220},     {400, 300, 390, 221, 388, 220},
-      {400, 300, 391, 220, 390, 219},     {400, 300, 780, 440, 390, 220},
-      {400, 300, 780, 441, 389, 220}, {400, 300, 390, 220, 390, 220},
+      {320, 240, 310, 160, 310, 160},      {320, 240, 310, 161, 308, 160},
+      {320, 240, 311, 161, 309, 160},      {320, 240, 400, 300, 213, 160},
+      {320, 240, 333, 777, 68, 160},       {320, 240, 640, 481, 212, 160},
+      {320, 240, 429, 602, 114, 160},      {320, 240, 797, 602, 211, 160},
+      {320, 240, 936, 610, 245, 160},      {320, 240, 796, 581, 219, 160},
+      {320, 240, 1185, 1129, 167, 160},    {400, 300, 538, 871, 135, 220},
+      {400, 300, 561, 1142, 108, 220},     {400, 300, 957, 727, 289, 220},
+      {400, 300, 338, 366, 203, 220},      {400, 300, 390, 221, 388, 220},
+      {400, 300, 391, 220, 390, 219},      {400, 300, 780, 440, 390, 220},
+      {400, 300, 780, 441, 389, 220},      {400, 300, 390, 220, 390, 220},
   };
   for (const auto &test : cases) {
     SCOPED_TRACE(std::to_string(test.Width) + "x" + std::to_string(test.Height) + " on " +
@@ -106,8 +106,8 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
       },
       30000));
   ASSERT_EQ(end.Status, 0);
-  const QImage file = QImage(QString::fromStdString(Folder() + "/fast.png"))
-                          .convertToFormat(QImage::Format_RGB32);
+  const QImage file =
+      QImage(QString::fromStdString(Folder() + "/fast.png")).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(file.size(), QSize(320, 240));
   int wrong = 0;
   for (int y = 0; y < 240; ++y)
@@ -211,7 +211,8 @@ TEST_F(PvengineStreamTest, NoCaptureOfTheScreenHoldsTheHiddenPreview) {
   ASSERT_TRUE(TestSupport::WaitUntil(
       [&] {
         corner = ReadProbeBlocks(TAVREL_END_PROBE, 2, 2);
-        return corner.Rgb[2] > 100 && corner.Rgb[0] < corner.Rgb[2] && corner.Rgb[1] < corner.Rgb[2];
+        return corner.Rgb[2] > 100 && corner.Rgb[0] < corner.Rgb[2] &&
+               corner.Rgb[1] < corner.Rgb[2];
       },
       30000))
       << "no part of the picture came in 30 s of rendering";
@@ -282,7 +283,8 @@ TEST_F(PvengineStreamTest, EveryDisplayShowsTheRenderAsDrawnOrSaysWhy) {
       {nullptr, ""},
       {"DAMAGE", ""},
       {"MIT-SHM", ""},
-      {"Composite", "Shown as drawn in povray's own window: the X server has no Composite extension"},
+      {"Composite",
+       "Shown as drawn in povray's own window: the X server has no Composite extension"},
   };
   const char *platform = std::getenv("QT_QPA_PLATFORM");
   const std::string savedPlatform = platform != nullptr ? platform : "";

@@ -453,7 +453,7 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
     questions += prompt.Buttons == TRVLPromptButtons::YesNo ? 1 : 0;
   EXPECT_EQ(questions, 1) << "the second launch found the extension in pvengine.ini";
   EXPECT_EQ(Messages()[1], "POV-Ray Has Encountered an Error\n\n"
-                          "The POV-Ray that was rendering ended or left before the render did.");
+                           "The POV-Ray that was rendering ended or left before the render did.");
 }
 
 TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
@@ -793,9 +793,9 @@ TEST_F(PvengineTest, RenderAskedRightAfterTheLinkFilesWereScribbledRenders) {
     // The damage may be found by the watch and by the request's own look, a file each: each
     // finding is told once, never more often than files were harmed.
     const std::vector<std::string> texts = Messages();
-    EXPECT_LE(static_cast<std::size_t>(
-                  std::count(texts.begin(), texts.end(), std::string(DamagedText))),
-              scribbled);
+    EXPECT_LE(
+        static_cast<std::size_t>(std::count(texts.begin(), texts.end(), std::string(DamagedText))),
+        scribbled);
     for (const std::string &text : texts)
       EXPECT_EQ(text, DamagedText);
     EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";

@@ -48,8 +48,8 @@ protected:
     const bool Shown = TestSupport::WaitUntil(
         [&Pid] {
           return !CommandOutput(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--pid"), Pid})
+                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--pid"), Pid})
                       .isEmpty();
         },
         60000);

@@ -60,9 +60,7 @@ protected:
   QString State() const { return Window->findChild<QLabel *>("State")->text(); }
   QProgressBar *Progress() const { return Window->findChild<QProgressBar *>("Progress"); }
   QAction *Stop() const { return Window->findChild<QAction *>("StopRendering"); }
-  QImage Picture() const {
-    return Window->findChild<QLabel *>("Frame")->pixmap().toImage();
-  }
+  QImage Picture() const { return Window->findChild<QLabel *>("Frame")->pixmap().toImage(); }
 
   std::unique_ptr<TRVLPvengineWindow> Window;
 };

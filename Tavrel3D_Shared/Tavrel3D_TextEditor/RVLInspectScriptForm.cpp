@@ -72,7 +72,8 @@ TRVLInspectScriptForm::TRVLInspectScriptForm(QWidget *Owner, TRVLOptionsManager 
   Search->addSeparator();
   MenuItem_GotoLineNumber = Search->addAction(tr("Go to Line Number..."));
   MenuItem_GotoLineNumber->setObjectName(QStringLiteral("MenuItem_GotoLineNumber"));
-  for (QAction *Action : {MenuItem_SaveAs, MenuItem_Find, MenuItem_FindNext, MenuItem_GotoLineNumber})
+  for (QAction *Action :
+       {MenuItem_SaveAs, MenuItem_Find, MenuItem_FindNext, MenuItem_GotoLineNumber})
     addAction(Action);
   connect(MenuItem_SaveAs, &QAction::triggered, this, [this] { MenuItem_SaveAsClick(); });
   connect(MenuItem_Find, &QAction::triggered, this, [this] { MenuItem_FindClick(); });
@@ -221,7 +222,8 @@ void TRVLInspectScriptForm::MenuItem_FindNextClick() {
 }
 
 void TRVLInspectScriptForm::GotoLine(int Line) {
-  const int Visible = static_cast<int>(SynEdit1->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+  const int Visible =
+      static_cast<int>(SynEdit1->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   SynEdit1->setFirstVisibleLine(std::max(0, Line - 1 - Visible / 2));
   SynEdit1->setCursorPosition(Line - 1, 0);
 }
@@ -251,8 +253,8 @@ void TRVLInspectScriptForm::MenuItem_SaveAsClick() {
       FileName += QString::fromLatin1(Extensions[FilterIndex - 1]);
       // The dialog asked about the name as typed, not about this one.
       if (QFileInfo::exists(FileName) &&
-          PromptYesNoQuestion(FileName.toStdString() + " already exists.\nDo you want to replace it?",
-                              -1) != mrYes)
+          PromptYesNoQuestion(
+              FileName.toStdString() + " already exists.\nDo you want to replace it?", -1) != mrYes)
         return;
     }
   }

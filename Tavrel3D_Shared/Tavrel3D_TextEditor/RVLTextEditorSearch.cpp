@@ -29,8 +29,8 @@ struct TSearchMatch {
 // The next match starting at or after From (before From when backwards) that lies within
 // [Low, High].
 TSearchMatch FindSearchMatch(const QString &Text, const QString &Search,
-                             const QRegularExpression *Pattern, TSynSearchOptions Options,
-                             int From, int Low, int High) {
+                             const QRegularExpression *Pattern, TSynSearchOptions Options, int From,
+                             int Low, int High) {
   const bool Backwards = (Options & ssoBackwards) != 0;
   const Qt::CaseSensitivity Case =
       (Options & ssoMatchCase) != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -39,9 +39,9 @@ TSearchMatch FindSearchMatch(const QString &Text, const QString &Search,
     TSearchMatch Match;
     QRegularExpressionMatch Found;
     if (Backwards)
-      Match.Start = static_cast<int>(Pattern != nullptr
-                                         ? Text.lastIndexOf(*Pattern, Position - 1, &Found)
-                                         : Text.lastIndexOf(Search, Position - 1, Case));
+      Match.Start =
+          static_cast<int>(Pattern != nullptr ? Text.lastIndexOf(*Pattern, Position - 1, &Found)
+                                              : Text.lastIndexOf(Search, Position - 1, Case));
     else if (Pattern != nullptr) {
       Found = Pattern->match(Text, Position);
       Match.Start = Found.hasMatch() ? static_cast<int>(Found.capturedStart()) : -1;
@@ -50,11 +50,10 @@ TSearchMatch FindSearchMatch(const QString &Text, const QString &Search,
     Match.Length = static_cast<int>(Pattern != nullptr ? Found.capturedLength() : Search.size());
     if (Match.Start < Low || Match.Start + Match.Length > High)
       return TSearchMatch();
-    const bool Whole =
-        (Options & ssoWholeWord) == 0 ||
-        ((Match.Start == 0 || !IsSearchWordChar(Text[Match.Start - 1])) &&
-         (Match.Start + Match.Length >= Text.size() ||
-          !IsSearchWordChar(Text[Match.Start + Match.Length])));
+    const bool Whole = (Options & ssoWholeWord) == 0 ||
+                       ((Match.Start == 0 || !IsSearchWordChar(Text[Match.Start - 1])) &&
+                        (Match.Start + Match.Length >= Text.size() ||
+                         !IsSearchWordChar(Text[Match.Start + Match.Length])));
     if (Whole)
       return Match;
     Position = Backwards ? Match.Start : Match.Start + 1;
@@ -104,8 +103,8 @@ int RVLSearchReplace(QsciScintilla &Editor, const QString &Search, const QString
 
   int Count = 0;
   for (;;) {
-    const TSearchMatch Match = FindSearchMatch(Text, Search, RegularExpressions ? &Pattern : nullptr,
-                                               Options, From, Low, High);
+    const TSearchMatch Match = FindSearchMatch(
+        Text, Search, RegularExpressions ? &Pattern : nullptr, Options, From, Low, High);
     if (Match.Start < 0)
       break;
     ++Count;
@@ -144,8 +143,8 @@ int RVLSearchReplace(QsciScintilla &Editor, const QString &Search, const QString
     High += static_cast<int>(With.size()) - Match.Length;
     if (!ReplaceAll)
       break;
-    From = Backwards ? Match.Start : Match.Start + static_cast<int>(With.size()) +
-                                         (Match.Length == 0 ? 1 : 0);
+    From = Backwards ? Match.Start
+                     : Match.Start + static_cast<int>(With.size()) + (Match.Length == 0 ? 1 : 0);
     if (From > High)
       break;
   }

@@ -56,20 +56,22 @@ TRVLTextEditorSearchChoicesForm::TRVLTextEditorSearchChoicesForm(
   CheckBox_WholeWords = MakeNamed<QCheckBox>(this, "CheckBox_WholeWords", tr("&Whole words only"));
   CheckBox_RegularExpressions =
       MakeNamed<QCheckBox>(this, "CheckBox_RegularExpressions", tr("Regular e&xpressions"));
-  CheckBox_CaseSensitive = MakeNamed<QCheckBox>(this, "CheckBox_CaseSensitive", tr("&Case sensitive"));
+  CheckBox_CaseSensitive =
+      MakeNamed<QCheckBox>(this, "CheckBox_CaseSensitive", tr("&Case sensitive"));
   RadioButton_Forward = MakeNamed<QRadioButton>(this, "RadioButton_Forward", tr("&Forward"));
   RadioButton_Backward = MakeNamed<QRadioButton>(this, "RadioButton_Backward", tr("&Backward"));
   RadioButton_Global = MakeNamed<QRadioButton>(this, "RadioButton_Global", tr("&Global"));
   RadioButton_SelectedText =
       MakeNamed<QRadioButton>(this, "RadioButton_SelectedText", tr("S&elected text"));
-  RadioButton_FromCursor = MakeNamed<QRadioButton>(this, "RadioButton_FromCursor", tr("Fro&m cursor"));
+  RadioButton_FromCursor =
+      MakeNamed<QRadioButton>(this, "RadioButton_FromCursor", tr("Fro&m cursor"));
   RadioButton_EntireScope =
       MakeNamed<QRadioButton>(this, "RadioButton_EntireScope", tr("E&ntire scope"));
   GroupBox1 = SearchGroup(this, "GroupBox1", tr("Options"), {});
   GroupBox_Direction = SearchGroup(this, "GroupBox_Direction", tr("Direction"),
                                    {RadioButton_Forward, RadioButton_Backward});
-  GroupBox_Scope =
-      SearchGroup(this, "GroupBox_Scope", tr("Scope"), {RadioButton_Global, RadioButton_SelectedText});
+  GroupBox_Scope = SearchGroup(this, "GroupBox_Scope", tr("Scope"),
+                               {RadioButton_Global, RadioButton_SelectedText});
   GroupBox_Origin = SearchGroup(this, "GroupBox_Origin", tr("Origin"),
                                 {RadioButton_FromCursor, RadioButton_EntireScope});
   RadioButton_Forward->setChecked(true);

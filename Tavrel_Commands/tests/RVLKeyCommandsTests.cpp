@@ -165,8 +165,8 @@ TEST_F(KeyCommandsTest, MovesInOneSequenceWalkSoThatNoKeyLandsOnAnother) {
     Command->Offset = Offset;
     Command->AtOldFrames = true;
     Command->Restore();
-    EXPECT_EQ(Values(Roll), (std::map<int, double>{
-                                {10 + Offset, 1}, {11 + Offset, 2}, {12 + Offset, 3}}));
+    EXPECT_EQ(Values(Roll),
+              (std::map<int, double>{{10 + Offset, 1}, {11 + Offset, 2}, {12 + Offset, 3}}));
     TRVLUndoRedoManager Manager;
     Manager.PushCommand(Command);
     Manager.Undo(1);
@@ -262,15 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
     Drags, ExpandContractTest,
     testing::Values(TExpandCase{{10, 20, 30}, true, 50, {10, 30, 50}},
                     TExpandCase{{10, 20, 30}, true, 25, {10, 18, 25}},
-                    TExpandCase{{10, 20, 30}, true, 10, {}},
-                    TExpandCase{{10, 20, 30}, true, 9, {}},
+                    TExpandCase{{10, 20, 30}, true, 10, {}}, TExpandCase{{10, 20, 30}, true, 9, {}},
                     TExpandCase{{10, 20, 30}, false, 0, {0, 15, 30}},
                     TExpandCase{{10, 20, 30}, false, 31, {}},
                     // Onto the key outside the group: refused; onto one of the group: allowed.
                     TExpandCase{{10, 20, 30}, true, 40, {}},
                     TExpandCase{{10, 20, 25}, true, 30, {10, 23, 30}},
-                    TExpandCase{{0, 1, 2, 3}, true, 1, {}},
-                    TExpandCase{{0, 1, 2, 3}, true, 2, {}},
+                    TExpandCase{{0, 1, 2, 3}, true, 1, {}}, TExpandCase{{0, 1, 2, 3}, true, 2, {}},
                     TExpandCase{{0, 1, 2, 3}, true, 3, {0, 1, 2, 3}},
                     TExpandCase{{0, 1, 2, 3}, true, 6, {0, 2, 4, 6}},
                     // Spans far beyond 46 340 frames need a 64-bit product.

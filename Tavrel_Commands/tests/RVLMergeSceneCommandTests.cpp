@@ -81,8 +81,7 @@ protected:
     AddCamera(*Merged, "Camera_M2")->SetLayer(Used);
     Merged->Attributes.Pigments.Add(NewPigment("Red"));
     Merged->Attributes.Pigments.Add(NewPigment("Blue"));
-    Merged->Attributes.Finishes.Add(
-        TestSupport::CreateOptical<PFinish>(idFinish, "Shiny"));
+    Merged->Attributes.Finishes.Add(TestSupport::CreateOptical<PFinish>(idFinish, "Shiny"));
 
     auto *Command = new TRVLMergeSceneCommand(Merged.get(), Scene.FrameCount());
     EXPECT_EQ(Merged->ChildCount(), 0);

@@ -47,9 +47,8 @@ TRVLDeleteSeveralOpticalsCommand *DeleteChildren(POptical &Parent, std::vector<i
   std::sort(Indexes.rbegin(), Indexes.rend());
   for (const int Index : Indexes) {
     POptical *Child = Parent.Interface().Children(Index);
-    const float Position = Parent.Interface().IsChildMapEntry(Child)
-                               ? Parent.Interface().GetEntryPosition(Child)
-                               : -1;
+    const float Position =
+        Parent.Interface().IsChildMapEntry(Child) ? Parent.Interface().GetEntryPosition(Child) : -1;
     Child->Interface().DetachFromParent();
     Command->AddEntry(Child, &Parent, Index, Position);
   }
@@ -84,10 +83,9 @@ TEST_F(OpticalCommandsTest, DeletedOpticalsComeBackAtTheirIndexesAndGoWithTheCom
     bool ByClear;
     int DeadAfterDrop;
   };
-  for (const TCase &Case : {TCase{"trimmed done", false, false, 3},
-                            TCase{"cleared done", false, true, 3},
-                            TCase{"discarded undone", true, false, 0},
-                            TCase{"cleared undone", true, true, 0}}) {
+  for (const TCase &Case :
+       {TCase{"trimmed done", false, false, 3}, TCase{"cleared done", false, true, 3},
+        TCase{"discarded undone", true, false, 0}, TCase{"cleared undone", true, true, 0}}) {
     SCOPED_TRACE(Case.Name);
     TCountedPigment::Dead = 0;
     TLog Log;
@@ -187,15 +185,14 @@ TEST(SortCollectionTest, SortsBothWaysAndUndoGivesTheRecordedOrderBack) {
     bool Ascending;
     std::vector<std::string> Sorted;
   };
-  const std::vector<TCase> Cases{
-      {{"beta", "Alpha", "gamma"}, true, {"Alpha", "beta", "gamma"}},
-      {{"beta", "Alpha", "gamma"}, false, {"gamma", "beta", "Alpha"}},
-      // Equal captions keep their order in both directions.
-      {{"Same", "b", "SAME", "a"}, true, {"a", "b", "Same", "SAME"}},
-      {{"Same", "b", "SAME", "a"}, false, {"Same", "SAME", "b", "a"}},
-      // Lower-cased bytes: the underscore comes before the letters.
-      {{"AZ", "A_b"}, true, {"A_b", "AZ"}},
-      {{}, true, {}}};
+  const std::vector<TCase> Cases{{{"beta", "Alpha", "gamma"}, true, {"Alpha", "beta", "gamma"}},
+                                 {{"beta", "Alpha", "gamma"}, false, {"gamma", "beta", "Alpha"}},
+                                 // Equal captions keep their order in both directions.
+                                 {{"Same", "b", "SAME", "a"}, true, {"a", "b", "Same", "SAME"}},
+                                 {{"Same", "b", "SAME", "a"}, false, {"Same", "SAME", "b", "a"}},
+                                 // Lower-cased bytes: the underscore comes before the letters.
+                                 {{"AZ", "A_b"}, true, {"A_b", "AZ"}},
+                                 {{}, true, {}}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(::testing::PrintToString(Case.Names) + (Case.Ascending ? " up" : " down"));
     auto Scene = std::make_unique<PScene>(SceneInfo());
@@ -282,8 +279,8 @@ TEST(AddFromTextureLibraryTest, ImportedItemsAreTheLastChildrenAndGoWhenTheRedoI
   Command->OutOfScene = true;
   Command->Materials = {TestSupport::CreateOptical<PMaterial>(idMaterial, "Gold"),
                         TestSupport::CreateOptical<PMaterial>(idMaterial, "Silver")};
-  Command->Textures = {TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture,
-                                                                       "Wood")};
+  Command->Textures = {
+      TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Wood")};
   Command->Restore();
   Manager.PushCommand(Command);
   EXPECT_EQ(Captions(A.Materials), (std::vector<std::string>{"Old_Material", "Gold", "Silver"}));

@@ -61,8 +61,8 @@ TEST_F(UndoRedoManagerTest, EventsComeInOrderThroughPushUndoRedoAndClear) {
   Manager.Undo(1);
   EXPECT_EQ(Take(), (TLog{"restore A", "unmodified", "cannot undo", "change"}));
   Manager.Redo(2);
-  EXPECT_EQ(Take(), (TLog{"restore A", "modified", "restore B", "can undo", "cannot redo",
-                          "change"}));
+  EXPECT_EQ(Take(),
+            (TLog{"restore A", "modified", "restore B", "can undo", "cannot redo", "change"}));
   Manager.Undo(1);
   Take();
   // A push drops the redo branch at once.
@@ -187,8 +187,8 @@ TEST_F(UndoRedoManagerTest, GroupsAreOneStepAndDoNotNest) {
   Push("B");
   Take();
   Manager.Undo(1);
-  EXPECT_EQ(Take(), (TLog{"can undo", "change", "restore B", "restore A", "cannot undo",
-                          "can redo", "change"}));
+  EXPECT_EQ(Take(), (TLog{"can undo", "change", "restore B", "restore A", "cannot undo", "can redo",
+                          "change"}));
   EXPECT_EQ(Manager.RedoCount(), 1);
   Manager.Redo(1);
   EXPECT_EQ(Take(), (TLog{"restore A", "restore B", "can undo", "cannot redo", "change"}));
@@ -273,11 +273,10 @@ TEST_F(UndoRedoManagerTest, PushAndClearAreRefusedWhileLocked) {
     bool Clears;
     const char *Text;
   };
-  for (const TCase &Case : {TCase{"restore push", false, false,
-                                  "Cannot push commands on a locked buffer"},
-                            TCase{"restore clear", false, true, "Cannot clear a locked buffer"},
-                            TCase{"change push", true, false,
-                                  "Cannot push commands on a locked buffer"}}) {
+  for (const TCase &Case :
+       {TCase{"restore push", false, false, "Cannot push commands on a locked buffer"},
+        TCase{"restore clear", false, true, "Cannot clear a locked buffer"},
+        TCase{"change push", true, false, "Cannot push commands on a locked buffer"}}) {
     SCOPED_TRACE(Case.Name);
     Manager.Clear();
     auto *Command = Make("A");

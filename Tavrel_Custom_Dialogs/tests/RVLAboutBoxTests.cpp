@@ -72,8 +72,8 @@ TEST_F(AboutBox, ItsWordsPlacesAndLink) {
     EXPECT_EQ(QString(Word), QString(Word).toUpper());
 
   QTest::mouseClick(Form.Label4, Qt::LeftButton);
-  EXPECT_EQ(Opened, std::vector<std::string>{std::string(TRVLAboutBoxTexts::WebAddress) +
-                                             "?about=1"});
+  EXPECT_EQ(Opened,
+            std::vector<std::string>{std::string(TRVLAboutBoxTexts::WebAddress) + "?about=1"});
 }
 
 TEST_F(AboutBox, HiddenWordsPlayTheirListsAndMistakesBeep) {

@@ -85,8 +85,8 @@ TEST_F(CustomDialogTest, TargetAndExpansionSequencesInAWindowNeverShown) {
   Dialog.SetEditionTarget(&A);
   Dialog.SetEditionTarget(nullptr); // a shown form is hidden through the manager
   FlushDeletes();
-  EXPECT_EQ(Take(), TLog({"create Dialog_Sphere", "changing", "show", "edit A", "locked? A",
-                          "hide", "form freed"}));
+  EXPECT_EQ(Take(), TLog({"create Dialog_Sphere", "changing", "show", "edit A", "locked? A", "hide",
+                          "form freed"}));
 }
 
 TEST_F(CustomDialogTest, AFormlessDialogStaysUnboundAndChecksGuardTheSequence) {
@@ -102,8 +102,7 @@ TEST_F(CustomDialogTest, AFormlessDialogStaysUnboundAndChecksGuardTheSequence) {
       Call();
       ADD_FAILURE() << "no check failed: " << Text;
     } catch (const EAssertionFailed &Failure) {
-      EXPECT_EQ(std::string(Failure.what()).rfind("Debug Assertion Failed: '" + Text + "'", 0),
-                0u)
+      EXPECT_EQ(std::string(Failure.what()).rfind("Debug Assertion Failed: '" + Text + "'", 0), 0u)
           << Failure.what();
     }
   };
@@ -156,9 +155,9 @@ TEST_F(CustomDialogTest, LockWalksDirectChildrenWithTheFormsOverrides) {
   Form->SetLocked(true);
   EXPECT_FALSE(Edit->isEnabled());
   EXPECT_FALSE(Form->Panel->isEnabled());
-  EXPECT_FALSE(Form->Nested->isEnabled());        // through its panel
+  EXPECT_FALSE(Form->Nested->isEnabled());             // through its panel
   EXPECT_TRUE(Form->Nested->isEnabledTo(Form->Panel)); // itself never visited
-  EXPECT_TRUE(Label->isEnabled());                // the form's override
+  EXPECT_TRUE(Label->isEnabled());                     // the form's override
   EXPECT_FALSE(Title->isEnabled());
   const int Queries = Form->DisabledQueries;
   EXPECT_EQ(Queries, 5); // the strip, the edit, the panel, the label and the button

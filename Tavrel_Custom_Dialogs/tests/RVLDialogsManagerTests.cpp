@@ -45,8 +45,8 @@ protected:
                                        const std::vector<int> &Heights = {}) {
     std::vector<TRVLCustomDialog *> Made;
     for (std::size_t i = 0; i < Captions.size(); ++i) {
-      auto Dialog = std::make_unique<TTestDialog>(Captions[i], Log,
-                                                  i < Heights.size() ? Heights[i] : 30);
+      auto Dialog =
+          std::make_unique<TTestDialog>(Captions[i], Log, i < Heights.size() ? Heights[i] : 30);
       Dialog->Caption = Captions[i];
       Dialog->SetDialogsManager(Manager.get());
       Made.push_back(Dialog.get());
@@ -99,10 +99,18 @@ TEST_F(DialogsManagerTest, BarsWrapIntoRowsJustifiedOrNot) {
        34},
       // Wider than the panel: as wide as the panel, alone in its row (the row before it, of one
       // bar, is justified to the panel's width).
-      {"too wide", {"a", "abcdefghijklmn", "b"}, true, 3,
-       {{0, 0, 100, 15}, {0, 16, 100, 31}, {0, 32, 16, 47}}, 50},
-      {"too wide, not justified", {"a", "abcdefghijklmn", "b"}, false, 3,
-       {{0, 0, 16, 15}, {0, 16, 100, 31}, {0, 32, 16, 47}}, 50},
+      {"too wide",
+       {"a", "abcdefghijklmn", "b"},
+       true,
+       3,
+       {{0, 0, 100, 15}, {0, 16, 100, 31}, {0, 32, 16, 47}},
+       50},
+      {"too wide, not justified",
+       {"a", "abcdefghijklmn", "b"},
+       false,
+       3,
+       {{0, 0, 16, 15}, {0, 16, 100, 31}, {0, 32, 16, 47}},
+       50},
       {"no margin", {"ab", "cd"}, true, 0, {{0, 0, 20, 15}, {21, 0, 41, 15}}, 18},
   };
   for (const Case &C : Cases) {
@@ -151,8 +159,11 @@ TEST_F(DialogsManagerTest, ClicksExpandCollapseAndDragAcrossBars) {
       {"shift after", {false, true, false, false, false}, 3, Qt::ShiftModifier, {0, 1, 1, 1, 0}},
       {"shift before", {false, false, false, true, false}, 1, Qt::ShiftModifier, {0, 1, 1, 1, 0}},
       {"shift between", {true, false, false, false, true}, 2, Qt::ShiftModifier, {1, 1, 1, 0, 0}},
-      {"shift wins", {true, false, false, false, false}, 2,
-       Qt::ShiftModifier | Qt::ControlModifier, {1, 1, 1, 0, 0}},
+      {"shift wins",
+       {true, false, false, false, false},
+       2,
+       Qt::ShiftModifier | Qt::ControlModifier,
+       {1, 1, 1, 0, 0}},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);

@@ -99,8 +99,7 @@ TEST_F(Screenshot, RollUpPaneAndLabels) {
   // Six dialogs: two rows of bars; three of them expanded, the middle one on a locked item.
   std::vector<std::unique_ptr<TTestDialog>> Dialogs;
   std::vector<TRVLCustomDialog *> InUse;
-  const char *Captions[] = {"Sphere", "Transform", "Model colour", "Texture", "Photons",
-                            "Comment"};
+  const char *Captions[] = {"Sphere", "Transform", "Model colour", "Texture", "Photons", "Comment"};
   const int Heights[] = {60, 70, 50, 40, 40, 40};
   for (int i = 0; i < 6; ++i) {
     Dialogs.push_back(std::make_unique<TTestDialog>(Captions[i], Log, Heights[i]));
@@ -109,9 +108,7 @@ TEST_F(Screenshot, RollUpPaneAndLabels) {
     InUse.push_back(Dialogs.back().get());
   }
   PFloatParameter Target("T", PParameter::PInterface::pkShape);
-  Dialogs[1]->OnGetLocked = [](TRVLCustomDialog *, PPersistent *, bool &Locked) {
-    Locked = true;
-  };
+  Dialogs[1]->OnGetLocked = [](TRVLCustomDialog *, PPersistent *, bool &Locked) { Locked = true; };
   Manager->UpdateDialogs(InUse, &Target);
   ProcessEvents();
   EXPECT_EQ(Manager->CaptionRectangles().back().y(), 16); // a second row

@@ -26,9 +26,7 @@ inline constexpr auto Shape = PParameter::PInterface::pkShape;
 using TLog = std::vector<std::string>;
 
 // Frees the forms released with deleteLater(), as the event loop would.
-inline void FlushDeletes() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A form with a line edit, a panel holding another line edit, a layer label that stays usable on
 // a locked item and a button that stays disabled while unlocked, as the model-colour form keeps.

@@ -142,9 +142,8 @@ TEST(FloatParameterCommandTest, AKeyCommandChecksItsParameter) {
       Wrong.Restore();
       ADD_FAILURE() << "no check failed";
     } catch (const EAssertionFailed &Failure) {
-      EXPECT_EQ(std::string(Failure.what()).rfind(std::string("Debug Assertion Failed: '") +
-                                                      C.Text + "'",
-                                                  0),
+      EXPECT_EQ(std::string(Failure.what())
+                    .rfind(std::string("Debug Assertion Failed: '") + C.Text + "'", 0),
                 0u)
           << Failure.what();
     }

@@ -133,10 +133,10 @@ TEST(KeyDialogPlacement, ClampsToZeroThenMovesOntoTheMonitor) {
       {{100, 200}, Left, {100, 200}},
       {{-50, -20}, Left, {0, 0}},
       {{-50, 500}, std::nullopt, {0, 500}},
-      {{1800, 1000}, Left, {1720, 980}},   // right and bottom edges onto the monitor's
-      {{3100, 1000}, Right, {3000, 924}},  // on the second monitor
+      {{1800, 1000}, Left, {1720, 980}},  // right and bottom edges onto the monitor's
+      {{3100, 1000}, Right, {3000, 924}}, // on the second monitor
       {{2000, 50}, Right, {2000, 50}},
-      {{10, 10}, Right, {1920, 10}},       // left of the nearest monitor: onto its left edge
+      {{10, 10}, Right, {1920, 10}}, // left of the nearest monitor: onto its left edge
       {{5000, 5000}, std::nullopt, {5000, 5000}},
       {{0, 0}, QRect(0, 0, 100, 50), {0, 0}}, // larger than the monitor: its top-left corner
   };
@@ -198,8 +198,9 @@ TEST(KeyDialog, EditsRunModallyAndLeaveNoStateBehind) {
   // The commands notify after the dialog has closed.
   Dialog.NotifyChange(F.Box.get(), F.Track());
   EXPECT_EQ(Events.size(), 3u);
-  EXPECT_NE(CheckText([&] { Dialog.NotifyChange(static_cast<PObject *>(nullptr), F.Track()); })
-                .find("'Object != NULL'"),
+  EXPECT_NE(CheckText([&] {
+              Dialog.NotifyChange(static_cast<PObject *>(nullptr), F.Track());
+            }).find("'Object != NULL'"),
             std::string::npos);
   EXPECT_NE(CheckText([&] { Dialog.NotifyChange(); }).find("FObject != NULL || FOptical != NULL"),
             std::string::npos);
@@ -234,8 +235,9 @@ TEST(KeyDialog, AFailedEditClearsItsStateSoTheNextEditWorks) {
     Dialog.ThrowInCreate = Failure == 0;
     Dialog.ThrowInEdit = Failure == 1;
     if (Failure == 2) {
-      EXPECT_NE(CheckText([&] { Dialog.Edit(F.Box.get(), nullptr, F.Key(0), QPoint()); })
-                    .find("'Track != NULL'"),
+      EXPECT_NE(CheckText([&] {
+                  Dialog.Edit(F.Box.get(), nullptr, F.Key(0), QPoint());
+                }).find("'Track != NULL'"),
                 std::string::npos);
     } else {
       EXPECT_THROW(Dialog.Edit(F.Box.get(), F.Track(), F.Key(0), QPoint()), std::runtime_error);
@@ -256,8 +258,9 @@ TEST(KeyDialog, AFailedEditClearsItsStateSoTheNextEditWorks) {
 TEST(KeyDialog, ChecksOfAnEditAndOfACommand) {
   TAnimatedBox F;
   TKeyDialog Dialog;
-  EXPECT_NE(CheckText([&] { Dialog.Edit(F.Box.get(), F.Track(), nullptr, QPoint()); })
-                .find("'Target != NULL'"),
+  EXPECT_NE(CheckText([&] {
+              Dialog.Edit(F.Box.get(), F.Track(), nullptr, QPoint());
+            }).find("'Target != NULL'"),
             std::string::npos);
   EXPECT_NE(CheckText([&] {
               Dialog.Edit(static_cast<POptical *>(nullptr), F.Track(), F.Key(0), QPoint());
@@ -303,9 +306,9 @@ TEST(KeysDialog, EditsSeveralKeysAndKeepsThemUntilTheNextEdit) {
             "Edit keys for track " + F.Box->LengthX().Interface().Caption() + " for attribute " +
                 F.Pigment->Interface().Caption());
   std::vector<PKey *> None;
-  EXPECT_NE(CheckText([&] { Dialog.Edit(F.Box.get(), F.Track(), None, QPoint()); })
-                .find("'Keys.size()'"),
-            std::string::npos);
+  EXPECT_NE(
+      CheckText([&] { Dialog.Edit(F.Box.get(), F.Track(), None, QPoint()); }).find("'Keys.size()'"),
+      std::string::npos);
   EXPECT_EQ(Dialog.Object(), nullptr);
   Dialog.Script = nullptr;
   Dialog.Edit(F.Box.get(), F.Track(), Keys, QPoint());

@@ -54,7 +54,7 @@ TEST(PushPathTest, CommandsAreDeletedRestoredOrRecordedAsTheManagerStands) {
   struct Case {
     const char *Name;
     Manager_State State;
-    double Scene;    // after the edit and the push
+    double Scene;     // after the edit and the push
     std::size_t Held; // commands recorded
     int Alive;        // commands still existing
     int Events;       // change events (only a restoring command raises one)
@@ -83,9 +83,8 @@ TEST(PushPathTest, CommandsAreDeletedRestoredOrRecordedAsTheManagerStands) {
          Dialog.SetEditionTarget(&Target);
          using TCommand = TSwapCommand<TRVLCustomObjectDialogForm::TRVLCommand>;
          Scene = 2; // applied, then pushed
-         Dialog.Form()->PushCommand(new TCommand(Scene, 1, Alive, [](TCommand &C) {
-           C.Dialog->NotifyChange(nullptr, {}, true);
-         }));
+         Dialog.Form()->PushCommand(new TCommand(
+             Scene, 1, Alive, [](TCommand &C) { C.Dialog->NotifyChange(nullptr, {}, true); }));
          Dialog.SetEditionTarget(nullptr);
          FlushDeletes();
        }},
@@ -98,9 +97,8 @@ TEST(PushPathTest, CommandsAreDeletedRestoredOrRecordedAsTheManagerStands) {
          };
          using TCommand = TSwapCommand<TRVLCustomOpticalDialogForm::TRVLCommand>;
          Scene = 2;
-         Dialog.PushCommand(new TCommand(Scene, 1, Alive, [](TCommand &C) {
-           C.Dialog->NotifyChange(nullptr, {}, true);
-         }));
+         Dialog.PushCommand(new TCommand(
+             Scene, 1, Alive, [](TCommand &C) { C.Dialog->NotifyChange(nullptr, {}, true); }));
        }},
       {"object property",
        [](TTestUndoRedo *Manager, double &Scene, int &Alive, int &Events) {
@@ -110,9 +108,8 @@ TEST(PushPathTest, CommandsAreDeletedRestoredOrRecordedAsTheManagerStands) {
          TPropertyForm Form(nullptr, &Dialog);
          using TCommand = TSwapCommand<TRVLCustomObjectPropertyPopupDialogForm::TRVLCommand>;
          Scene = 2;
-         Form.PushCommand(new TCommand(Scene, 1, Alive, [](TCommand &C) {
-           C.Dialog->NotifyChange(nullptr, true);
-         }));
+         Form.PushCommand(new TCommand(Scene, 1, Alive,
+                                       [](TCommand &C) { C.Dialog->NotifyChange(nullptr, true); }));
        }},
   };
   for (const Family &F : Families)
@@ -148,9 +145,8 @@ TEST(PushPathTest, AnUndoneCommandNotifiesThroughTheDialogThatPushedIt) {
     Redraws.push_back(Redraw);
   };
   using TCommand = TSwapCommand<TRVLCustomObjectDialogForm::TRVLCommand>;
-  Dialog.PushCommand(new TCommand(Scene, 1, Alive, [](TCommand &C) {
-    C.Dialog->NotifyChange(nullptr, {}, true);
-  }));
+  Dialog.PushCommand(new TCommand(Scene, 1, Alive,
+                                  [](TCommand &C) { C.Dialog->NotifyChange(nullptr, {}, true); }));
   EXPECT_TRUE(Redraws.empty()); // pushing raises nothing
   Manager.Undo();
   Manager.Undo();

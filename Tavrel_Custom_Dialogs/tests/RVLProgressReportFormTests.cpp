@@ -97,8 +97,7 @@ int RunModally(TRVLProgressReportForm &Form) {
 // queued call, it lands behind the start of the evaluation that the window queues when shown.
 void DuringTheRun(TRVLProgressReportForm &Form, std::function<void()> Action) {
   QMetaObject::invokeMethod(
-      &Form,
-      [&Form, Action] { QMetaObject::invokeMethod(&Form, Action, Qt::QueuedConnection); },
+      &Form, [&Form, Action] { QMetaObject::invokeMethod(&Form, Action, Qt::QueuedConnection); },
       Qt::QueuedConnection);
 }
 

@@ -35,9 +35,7 @@ public:
     FLog.push_back("create form");
     return new DialogsTest::TTestForm(this, FLog, 30);
   }
-  std::string GetInnerObjectName(int Index) override {
-    return "point " + std::to_string(Index);
-  }
+  std::string GetInnerObjectName(int Index) override { return "point " + std::to_string(Index); }
   int GetInnerObjectImageIndex(int) override { return 0; }
   int GetSelectionCount() override { return static_cast<int>(Selected.size()); }
   void DeselectAll() override {
@@ -146,8 +144,8 @@ TEST(TransformDialogBases, SnapRequestsWithAndWithoutHandlers) {
   TBareHandleDialog Handles;
   TBareTransformDialog Transform;
   TBareTextureAxisDialog TextureAxis;
-  for (TRVLSnapRequests *Requests : std::vector<TRVLSnapRequests *>{&Handles, &Transform,
-                                                                    &TextureAxis}) {
+  for (TRVLSnapRequests *Requests :
+       std::vector<TRVLSnapRequests *>{&Handles, &Transform, &TextureAxis}) {
     double Value = 1.5;
     Requests->Snap(TRVLCustomSnapper::stTranslate, Value);
     EXPECT_EQ(Value, 1.5);

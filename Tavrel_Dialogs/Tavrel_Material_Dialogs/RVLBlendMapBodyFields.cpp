@@ -83,27 +83,54 @@ template <class TTable> auto FindBlendField(const TTable &Table, int Field) -> d
   return nullptr;
 }
 
-[[noreturn]] void BlendFieldNotHere() {
-  FailCheck("false && \"not here\"", __FILE__, __LINE__);
-}
+[[noreturn]] void BlendFieldNotHere() { FailCheck("false && \"not here\"", __FILE__, __LINE__); }
 
 // Every control that a pattern kind decides, in the order of the form.
-const char *const BlendSwitchedCommon[] = {
-    "RVLSpinEdit_AgateTurb",        "RVLSpinEdit_NumberOfArms",     "RVLEdit_GradientX",
-    "RVLEdit_GradientY",            "RVLEdit_GradientZ",            "RVLEdit_Control0",
-    "RVLEdit_Control1",             "RVLEdit_FormX",                "RVLEdit_FormY",
-    "RVLEdit_FormZ",                "RVLEdit_Metric",               "RVLEdit_Offset",
-    "CheckBox_Solid",               "ComboBox_Fractal",             "CheckBox_Magnet",
-    "ComboBox_MagnetType",          "RVLSpinEdit_Exterior",         "RVLEdit_ExteriorFactor",
-    "RVLSpinEdit_Interior",         "RVLEdit_InteriorFactor",       "RVLSpinEdit_Iterations",
-    "RVLSpinEdit_Exponent",         "RVLEdit_JuliaComplex_Re",      "RVLEdit_JuliaComplex_Im",
-    "RVLButtonEdit_DensityFile",    "ComboBox_DensityInterpolation", "RVLComboBox_Pigment",
-    "RVLButtonEdit_ImageFile",      "ComboBox_ImageInterpolation",  "CheckBox_Once",
-    "ComboBox_MapType",             "CheckBox_UseAlpha",            "RVLEdit_DirectionX",
-    "RVLEdit_DirectionY",           "RVLEdit_DirectionZ",           "CheckBox_HiLoSlope",
-    "RVLEdit_LoSlope",              "RVLEdit_HiSlope",              "CheckBox_Altitude",
-    "RVLEdit_AltitudeX",            "RVLEdit_AltitudeY",            "RVLEdit_AltitudeZ",
-    "CheckBox_HiLoAltitude",        "RVLEdit_LoAltitude",           "RVLEdit_HiAltitude"};
+const char *const BlendSwitchedCommon[] = {"RVLSpinEdit_AgateTurb",
+                                           "RVLSpinEdit_NumberOfArms",
+                                           "RVLEdit_GradientX",
+                                           "RVLEdit_GradientY",
+                                           "RVLEdit_GradientZ",
+                                           "RVLEdit_Control0",
+                                           "RVLEdit_Control1",
+                                           "RVLEdit_FormX",
+                                           "RVLEdit_FormY",
+                                           "RVLEdit_FormZ",
+                                           "RVLEdit_Metric",
+                                           "RVLEdit_Offset",
+                                           "CheckBox_Solid",
+                                           "ComboBox_Fractal",
+                                           "CheckBox_Magnet",
+                                           "ComboBox_MagnetType",
+                                           "RVLSpinEdit_Exterior",
+                                           "RVLEdit_ExteriorFactor",
+                                           "RVLSpinEdit_Interior",
+                                           "RVLEdit_InteriorFactor",
+                                           "RVLSpinEdit_Iterations",
+                                           "RVLSpinEdit_Exponent",
+                                           "RVLEdit_JuliaComplex_Re",
+                                           "RVLEdit_JuliaComplex_Im",
+                                           "RVLButtonEdit_DensityFile",
+                                           "ComboBox_DensityInterpolation",
+                                           "RVLComboBox_Pigment",
+                                           "RVLButtonEdit_ImageFile",
+                                           "ComboBox_ImageInterpolation",
+                                           "CheckBox_Once",
+                                           "ComboBox_MapType",
+                                           "CheckBox_UseAlpha",
+                                           "RVLEdit_DirectionX",
+                                           "RVLEdit_DirectionY",
+                                           "RVLEdit_DirectionZ",
+                                           "CheckBox_HiLoSlope",
+                                           "RVLEdit_LoSlope",
+                                           "RVLEdit_HiSlope",
+                                           "CheckBox_Altitude",
+                                           "RVLEdit_AltitudeX",
+                                           "RVLEdit_AltitudeY",
+                                           "RVLEdit_AltitudeZ",
+                                           "CheckBox_HiLoAltitude",
+                                           "RVLEdit_LoAltitude",
+                                           "RVLEdit_HiAltitude"};
 const char *const BlendSwitchedFacets[] = {"CheckBox_Coord", "RVLEdit_Coord", "RVLEdit_SizeFactor"};
 
 } // namespace
@@ -142,11 +169,16 @@ TBlendMapFieldValue ReadBlendMapPatternField(const PCustomPattern &Pattern, int 
   if (const TBlendFlagField *Row = FindBlendField(BlendFlagFields, Field))
     return (Pattern.*Row->Get)();
   switch (Field) {
-  case bfFractalType: return static_cast<std::uint8_t>(Pattern.FractalType());
-  case bfDensityInterpolation: return static_cast<std::uint8_t>(Pattern.DensityInterpolation());
-  case bfImageInterpolation: return static_cast<std::uint8_t>(Pattern.InterpolateType());
-  case bfMapType: return static_cast<std::uint8_t>(Pattern.MapType());
-  default: BlendFieldNotHere();
+  case bfFractalType:
+    return static_cast<std::uint8_t>(Pattern.FractalType());
+  case bfDensityInterpolation:
+    return static_cast<std::uint8_t>(Pattern.DensityInterpolation());
+  case bfImageInterpolation:
+    return static_cast<std::uint8_t>(Pattern.InterpolateType());
+  case bfMapType:
+    return static_cast<std::uint8_t>(Pattern.MapType());
+  default:
+    BlendFieldNotHere();
   }
 }
 
@@ -169,8 +201,11 @@ void WriteBlendMapPatternField(PCustomPattern &Pattern, int Field,
   case bfImageInterpolation:
     Pattern.SetInterpolateType(static_cast<PCustomPattern::Interpolate_Type>(Ordinal));
     return;
-  case bfMapType: Pattern.SetMapType(static_cast<PCustomPattern::Map_Type>(Ordinal)); return;
-  default: BlendFieldNotHere();
+  case bfMapType:
+    Pattern.SetMapType(static_cast<PCustomPattern::Map_Type>(Ordinal));
+    return;
+  default:
+    BlendFieldNotHere();
   }
 }
 
@@ -207,11 +242,19 @@ std::vector<std::string> BlendMapEnabledControls(const TBlendMapSwitches &S) {
     return On;
   }
   switch (Kind) {
-  case K::ptAgate: Add({"RVLSpinEdit_AgateTurb"}); break;
+  case K::ptAgate:
+    Add({"RVLSpinEdit_AgateTurb"});
+    break;
   case K::ptSpiral1:
-  case K::ptSpiral2: Add({"RVLSpinEdit_NumberOfArms"}); break;
-  case K::ptGradient: Add({"RVLEdit_GradientX", "RVLEdit_GradientY", "RVLEdit_GradientZ"}); break;
-  case K::ptQuilted: Add({"RVLEdit_Control0", "RVLEdit_Control1"}); break;
+  case K::ptSpiral2:
+    Add({"RVLSpinEdit_NumberOfArms"});
+    break;
+  case K::ptGradient:
+    Add({"RVLEdit_GradientX", "RVLEdit_GradientY", "RVLEdit_GradientZ"});
+    break;
+  case K::ptQuilted:
+    Add({"RVLEdit_Control0", "RVLEdit_Control1"});
+    break;
   case K::ptCrackle:
     Add({"RVLEdit_FormX", "RVLEdit_FormY", "RVLEdit_FormZ", "RVLEdit_Metric", "RVLEdit_Offset",
          "CheckBox_Solid"});
@@ -223,8 +266,12 @@ std::vector<std::string> BlendMapEnabledControls(const TBlendMapSwitches &S) {
     if (S.Julia)
       Add({"RVLEdit_JuliaComplex_Re", "RVLEdit_JuliaComplex_Im"});
     break;
-  case K::ptDensityFile: Add({"RVLButtonEdit_DensityFile", "ComboBox_DensityInterpolation"}); break;
-  case K::ptPigmentPattern: Add({"RVLComboBox_Pigment"}); break;
+  case K::ptDensityFile:
+    Add({"RVLButtonEdit_DensityFile", "ComboBox_DensityInterpolation"});
+    break;
+  case K::ptPigmentPattern:
+    Add({"RVLComboBox_Pigment"});
+    break;
   case K::ptImage:
     Add({"RVLButtonEdit_ImageFile", "ComboBox_ImageInterpolation", "CheckBox_Once",
          "ComboBox_MapType", "CheckBox_UseAlpha"});
@@ -239,7 +286,8 @@ std::vector<std::string> BlendMapEnabledControls(const TBlendMapSwitches &S) {
     if (S.HiLoAltitude)
       Add({"RVLEdit_LoAltitude", "RVLEdit_HiAltitude"});
     break;
-  default: break;
+  default:
+    break;
   }
   return On;
 }

@@ -105,11 +105,16 @@ template <class TBody> TBlendMapFieldValue ReadBlendMapField(TBody &Body, int Fi
     return Body.Pigment();
   if constexpr (std::is_same_v<TBody, PBlendMapNormalBody>) {
     switch (Field) {
-    case bfBumpDepth: return Body.Pattern().BumpDepth();
-    case bfUseCoords: return Body.Pattern().UseCoords();
-    case bfCoords: return Body.Pattern().Coords();
-    case bfSize: return Body.Pattern().Size();
-    default: break;
+    case bfBumpDepth:
+      return Body.Pattern().BumpDepth();
+    case bfUseCoords:
+      return Body.Pattern().UseCoords();
+    case bfCoords:
+      return Body.Pattern().Coords();
+    case bfSize:
+      return Body.Pattern().Size();
+    default:
+      break;
     }
   }
   return ReadBlendMapPatternField(Body.Pattern(), Field);
@@ -128,11 +133,20 @@ void WriteBlendMapField(TBody &Body, int Field, const TBlendMapFieldValue &Value
   }
   if constexpr (std::is_same_v<TBody, PBlendMapNormalBody>) {
     switch (Field) {
-    case bfBumpDepth: Body.Pattern().SetBumpDepth(std::get<float>(Value)); return;
-    case bfUseCoords: Body.Pattern().SetUseCoords(std::get<bool>(Value)); return;
-    case bfCoords: Body.Pattern().SetCoords(std::get<float>(Value)); return;
-    case bfSize: Body.Pattern().SetSize(std::get<float>(Value)); return;
-    default: break;
+    case bfBumpDepth:
+      Body.Pattern().SetBumpDepth(std::get<float>(Value));
+      return;
+    case bfUseCoords:
+      Body.Pattern().SetUseCoords(std::get<bool>(Value));
+      return;
+    case bfCoords:
+      Body.Pattern().SetCoords(std::get<float>(Value));
+      return;
+    case bfSize:
+      Body.Pattern().SetSize(std::get<float>(Value));
+      return;
+    default:
+      break;
     }
   }
   WriteBlendMapPatternField(Body.Pattern(), Field, Value);
@@ -141,7 +155,8 @@ void WriteBlendMapField(TBody &Body, int Field, const TBlendMapFieldValue &Value
 // The command of one field edit of a blend-map body, the same design for the four kinds of body:
 // created done, with the other value of the field saved in SavedValue (a file name in
 // SavedText); each Restore swaps it with the body's value and lets the dialog reload.
-template <class TBody> class TRVLBlendMapBodyCommand : public TRVLCustomOpticalDialogForm::TRVLCommand {
+template <class TBody>
+class TRVLBlendMapBodyCommand : public TRVLCustomOpticalDialogForm::TRVLCommand {
 public:
   static constexpr bool Normal = std::is_same_v<TBody, PBlendMapNormalBody>;
 
@@ -216,7 +231,8 @@ namespace RVL {
 // through Dialog, announced as a change of references, and the form reloads when it shows the
 // body. Anything else is left alone.
 template <class TBody>
-void DetachBlendMapPigment(TRVLCustomOpticalDialog &Dialog, PPersistent *Item, PPersistent *Holder) {
+void DetachBlendMapPigment(TRVLCustomOpticalDialog &Dialog, PPersistent *Item,
+                           PPersistent *Holder) {
   if (Item == nullptr || Holder == nullptr)
     return;
   auto *Body = dynamic_cast<TBody *>(Holder);
@@ -224,7 +240,8 @@ void DetachBlendMapPigment(TRVLCustomOpticalDialog &Dialog, PPersistent *Item, P
       static_cast<PPersistent *>(Body->Pigment()) != Item)
     return;
   auto *Command = new TRVLBlendMapBodyCommand<TBody>(Body);
-  Command->FieldCode = static_cast<signed char>(BlendMapCodeOfField(bfPigment, TRVLBlendMapBodyCommand<TBody>::Normal));
+  Command->FieldCode = static_cast<signed char>(
+      BlendMapCodeOfField(bfPigment, TRVLBlendMapBodyCommand<TBody>::Normal));
   Command->SavedValue = Body->Pigment();
   Body->SetPigment(nullptr);
   Dialog.PushCommand(Command);

@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-TRVLBlendMapDensityBodyDialog::TRVLBlendMapDensityBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLBlendMapDensityBodyDialog::TRVLBlendMapDensityBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLBlendMapDensityBodyDialog::~TRVLBlendMapDensityBodyDialog() = default;
 

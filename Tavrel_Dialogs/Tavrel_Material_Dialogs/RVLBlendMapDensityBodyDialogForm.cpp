@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-TRVLBlendMapDensityBodyDialogForm::TRVLBlendMapDensityBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLBlendMapDensityBodyDialogForm::TRVLBlendMapDensityBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomBlendMapBodyDialogForm(Dialog, TMember{false, true, 0, "Low/High Slope:", 860}) {}
 
 TRVLBlendMapDensityBodyDialogForm::~TRVLBlendMapDensityBodyDialogForm() = default;
@@ -24,9 +25,13 @@ void TRVLBlendMapDensityBodyDialogForm::Reload() {
 
 void TRVLBlendMapDensityBodyDialogForm::LoadDensityBody() { LoadBody(); }
 
-POpticalAttributeModifier *TRVLBlendMapDensityBodyDialogForm::BodyOptical() const { return DensityBody; }
+POpticalAttributeModifier *TRVLBlendMapDensityBodyDialogForm::BodyOptical() const {
+  return DensityBody;
+}
 
-bool TRVLBlendMapDensityBodyDialogForm::AverageRefused() const { return DensityBody != nullptr && DensityBody->ColorMap() != nullptr; }
+bool TRVLBlendMapDensityBodyDialogForm::AverageRefused() const {
+  return DensityBody != nullptr && DensityBody->ColorMap() != nullptr;
+}
 
 const PCustomPattern &TRVLBlendMapDensityBodyDialogForm::BodyPattern() const {
   return DensityBody->Pattern();
@@ -37,7 +42,7 @@ TBlendMapFieldValue TRVLBlendMapDensityBodyDialogForm::ReadField(int Field) cons
 }
 
 bool TRVLBlendMapDensityBodyDialogForm::RecordEdit(int Field, const TBlendMapFieldValue &Value,
-                                           const std::string &Text) {
+                                                   const std::string &Text) {
   return RecordBlendMapEdit(DensityBody, Field, Value, Text);
 }
 

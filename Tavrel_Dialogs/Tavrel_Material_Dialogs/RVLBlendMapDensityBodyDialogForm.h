@@ -6,7 +6,8 @@ namespace RVL {
 
 class PBlendMapDensityBody;
 
-// The form of the blend-map density body: the shared blend-map column on DensityBody; the colour map that it blends keeps "Average" out.
+// The form of the blend-map density body: the shared blend-map column on DensityBody; the colour
+// map that it blends keeps "Average" out.
 class TRVLBlendMapDensityBodyDialogForm : public TRVLCustomBlendMapBodyDialogForm {
   Q_OBJECT
 

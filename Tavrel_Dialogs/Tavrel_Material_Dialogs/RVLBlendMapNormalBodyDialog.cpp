@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-TRVLBlendMapNormalBodyDialog::TRVLBlendMapNormalBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLBlendMapNormalBodyDialog::TRVLBlendMapNormalBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLBlendMapNormalBodyDialog::~TRVLBlendMapNormalBodyDialog() = default;
 

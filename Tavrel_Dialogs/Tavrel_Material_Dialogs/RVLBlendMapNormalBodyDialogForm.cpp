@@ -24,9 +24,13 @@ void TRVLBlendMapNormalBodyDialogForm::Reload() {
 
 void TRVLBlendMapNormalBodyDialogForm::LoadNormalBody() { LoadBody(); }
 
-POpticalAttributeModifier *TRVLBlendMapNormalBodyDialogForm::BodyOptical() const { return NormalBody; }
+POpticalAttributeModifier *TRVLBlendMapNormalBodyDialogForm::BodyOptical() const {
+  return NormalBody;
+}
 
-bool TRVLBlendMapNormalBodyDialogForm::AverageRefused() const { return NormalBody != nullptr && NormalBody->SlopeMap() != nullptr; }
+bool TRVLBlendMapNormalBodyDialogForm::AverageRefused() const {
+  return NormalBody != nullptr && NormalBody->SlopeMap() != nullptr;
+}
 
 const PCustomPattern &TRVLBlendMapNormalBodyDialogForm::BodyPattern() const {
   return NormalBody->Pattern();
@@ -37,7 +41,7 @@ TBlendMapFieldValue TRVLBlendMapNormalBodyDialogForm::ReadField(int Field) const
 }
 
 bool TRVLBlendMapNormalBodyDialogForm::RecordEdit(int Field, const TBlendMapFieldValue &Value,
-                                           const std::string &Text) {
+                                                  const std::string &Text) {
   return RecordBlendMapEdit(NormalBody, Field, Value, Text);
 }
 

@@ -6,7 +6,8 @@ namespace RVL {
 
 class PBlendMapNormalBody;
 
-// The form of the blend-map normal body: the shared blend-map column on NormalBody; its slope map keeps "Average" out.
+// The form of the blend-map normal body: the shared blend-map column on NormalBody; its slope map
+// keeps "Average" out.
 class TRVLBlendMapNormalBodyDialogForm : public TRVLCustomBlendMapBodyDialogForm {
   Q_OBJECT
 

@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-TRVLBlendMapPigmentBodyDialog::TRVLBlendMapPigmentBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLBlendMapPigmentBodyDialog::TRVLBlendMapPigmentBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLBlendMapPigmentBodyDialog::~TRVLBlendMapPigmentBodyDialog() = default;
 

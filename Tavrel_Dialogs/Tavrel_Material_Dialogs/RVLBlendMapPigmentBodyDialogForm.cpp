@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-TRVLBlendMapPigmentBodyDialogForm::TRVLBlendMapPigmentBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLBlendMapPigmentBodyDialogForm::TRVLBlendMapPigmentBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomBlendMapBodyDialogForm(Dialog, TMember{false, true, 1, "Low/High Slope:", 860}) {}
 
 TRVLBlendMapPigmentBodyDialogForm::~TRVLBlendMapPigmentBodyDialogForm() = default;
@@ -24,9 +25,13 @@ void TRVLBlendMapPigmentBodyDialogForm::Reload() {
 
 void TRVLBlendMapPigmentBodyDialogForm::LoadPigmentBody() { LoadBody(); }
 
-POpticalAttributeModifier *TRVLBlendMapPigmentBodyDialogForm::BodyOptical() const { return PigmentBody; }
+POpticalAttributeModifier *TRVLBlendMapPigmentBodyDialogForm::BodyOptical() const {
+  return PigmentBody;
+}
 
-bool TRVLBlendMapPigmentBodyDialogForm::AverageRefused() const { return PigmentBody != nullptr && PigmentBody->ColorMap() != nullptr; }
+bool TRVLBlendMapPigmentBodyDialogForm::AverageRefused() const {
+  return PigmentBody != nullptr && PigmentBody->ColorMap() != nullptr;
+}
 
 const PCustomPattern &TRVLBlendMapPigmentBodyDialogForm::BodyPattern() const {
   return PigmentBody->Pattern();
@@ -37,7 +42,7 @@ TBlendMapFieldValue TRVLBlendMapPigmentBodyDialogForm::ReadField(int Field) cons
 }
 
 bool TRVLBlendMapPigmentBodyDialogForm::RecordEdit(int Field, const TBlendMapFieldValue &Value,
-                                           const std::string &Text) {
+                                                   const std::string &Text) {
   return RecordBlendMapEdit(PigmentBody, Field, Value, Text);
 }
 

@@ -6,7 +6,8 @@ namespace RVL {
 
 class PBlendMapPigmentBody;
 
-// The form of the blend-map pigment body: the shared blend-map column on PigmentBody; the colour map that it blends keeps "Average" out.
+// The form of the blend-map pigment body: the shared blend-map column on PigmentBody; the colour
+// map that it blends keeps "Average" out.
 class TRVLBlendMapPigmentBodyDialogForm : public TRVLCustomBlendMapBodyDialogForm {
   Q_OBJECT
 

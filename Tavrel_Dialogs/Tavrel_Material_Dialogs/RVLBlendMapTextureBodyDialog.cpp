@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-TRVLBlendMapTextureBodyDialog::TRVLBlendMapTextureBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLBlendMapTextureBodyDialog::TRVLBlendMapTextureBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLBlendMapTextureBodyDialog::~TRVLBlendMapTextureBodyDialog() = default;
 

@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-TRVLBlendMapTextureBodyDialogForm::TRVLBlendMapTextureBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLBlendMapTextureBodyDialogForm::TRVLBlendMapTextureBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomBlendMapBodyDialogForm(Dialog, TMember{false, false, 1, "Low/Hight Slope:", 860}) {}
 
 TRVLBlendMapTextureBodyDialogForm::~TRVLBlendMapTextureBodyDialogForm() = default;
@@ -24,7 +25,9 @@ void TRVLBlendMapTextureBodyDialogForm::Reload() {
 
 void TRVLBlendMapTextureBodyDialogForm::LoadTextureBody() { LoadBody(); }
 
-POpticalAttributeModifier *TRVLBlendMapTextureBodyDialogForm::BodyOptical() const { return TextureBody; }
+POpticalAttributeModifier *TRVLBlendMapTextureBodyDialogForm::BodyOptical() const {
+  return TextureBody;
+}
 
 bool TRVLBlendMapTextureBodyDialogForm::AverageRefused() const { return false; }
 
@@ -37,7 +40,7 @@ TBlendMapFieldValue TRVLBlendMapTextureBodyDialogForm::ReadField(int Field) cons
 }
 
 bool TRVLBlendMapTextureBodyDialogForm::RecordEdit(int Field, const TBlendMapFieldValue &Value,
-                                           const std::string &Text) {
+                                                   const std::string &Text) {
   return RecordBlendMapEdit(TextureBody, Field, Value, Text);
 }
 

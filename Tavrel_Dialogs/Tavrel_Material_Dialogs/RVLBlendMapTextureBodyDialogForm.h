@@ -6,7 +6,8 @@ namespace RVL {
 
 class PBlendMapTextureBody;
 
-// The form of the blend-map texture body: the shared blend-map column on TextureBody; "Average" is never refused.
+// The form of the blend-map texture body: the shared blend-map column on TextureBody; "Average" is
+// never refused.
 class TRVLBlendMapTextureBodyDialogForm : public TRVLCustomBlendMapBodyDialogForm {
   Q_OBJECT
 

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLBumpMapNormalBodyDialog::TRVLBumpMapNormalBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLBumpMapNormalBodyDialog::TRVLBumpMapNormalBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLBumpMapNormalBodyDialog::~TRVLBumpMapNormalBodyDialog() = default;
 

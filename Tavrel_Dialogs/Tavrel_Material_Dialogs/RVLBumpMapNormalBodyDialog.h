@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the "Bump Map Normal Body" roll-up of the material editor; its form edits the body.
+// The controller of the "Bump Map Normal Body" roll-up of the material editor; its form edits the
+// body.
 class TRVLBumpMapNormalBodyDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

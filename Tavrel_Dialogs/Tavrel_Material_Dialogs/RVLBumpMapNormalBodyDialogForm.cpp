@@ -22,13 +22,16 @@ void TRVLBumpMapNormalBodyDialogForm::LoadNormalBody() {
     LoadImageFileBody(*NormalBody);
 }
 
-TRVLCustomOpticalDialogForm::TRVLCommand *TRVLBumpMapNormalBodyDialogForm::SaveField(std::uint8_t Code) {
+TRVLCustomOpticalDialogForm::TRVLCommand *
+TRVLBumpMapNormalBodyDialogForm::SaveField(std::uint8_t Code) {
   auto Command = std::make_unique<TRVLCommand>(NormalBody);
   Command->FieldCode = Code;
   Command->SaveField();
   return Command.release();
 }
 
-void TRVLBumpMapNormalBodyDialogForm::WriteField(std::uint8_t Code) { WriteImageFileField(*NormalBody, Code); }
+void TRVLBumpMapNormalBodyDialogForm::WriteField(std::uint8_t Code) {
+  WriteImageFileField(*NormalBody, Code);
+}
 
 } // namespace RVL

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLColorListPigmentBodyDialog::TRVLColorListPigmentBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLColorListPigmentBodyDialog::TRVLColorListPigmentBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLColorListPigmentBodyDialog::~TRVLColorListPigmentBodyDialog() = default;
 

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the "Color List Pigment Body" roll-up of the material editor; its form edits the body.
+// The controller of the "Color List Pigment Body" roll-up of the material editor; its form edits
+// the body.
 class TRVLColorListPigmentBodyDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

@@ -179,8 +179,9 @@ TRVLColorListPigmentBodyDialogForm::TRVLColorListPigmentBodyDialogForm(
 
   connect(VirtualDrawTree_Entries->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { VirtualDrawTree_EntriesFocusChanged(VirtualDrawTree_Entries); });
-  for (TRVLFaderSpinEdit *Fader : {RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green, RVLFaderSpinEdit_Blue,
-                                   RVLFaderSpinEdit_Filter, RVLFaderSpinEdit_Transmit}) {
+  for (TRVLFaderSpinEdit *Fader :
+       {RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green, RVLFaderSpinEdit_Blue,
+        RVLFaderSpinEdit_Filter, RVLFaderSpinEdit_Transmit}) {
     Fader->OnChange = [this](QObject *S) { RVLFaderSpinEdit_BlueChange(S); };
     Fader->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_RedChanged(S); };
   }
@@ -191,10 +192,14 @@ TRVLColorListPigmentBodyDialogForm::~TRVLColorListPigmentBodyDialogForm() noexce
 
 PColor &TRVLColorListPigmentBodyDialogForm::EntryColor(PColorListPigmentBody &Body, int Index) {
   switch (Index) {
-  case 0: return Body.Color1;
-  case 1: return Body.Color2;
-  case 2: return Body.Color3;
-  default: break;
+  case 0:
+    return Body.Color1;
+  case 1:
+    return Body.Color2;
+  case 2:
+    return Body.Color3;
+  default:
+    break;
   }
   RVL_CHECK_TEXT(false, "false && \"not here\"");
   return Body.Color1;
@@ -281,7 +286,8 @@ void TRVLColorListPigmentBodyDialogForm::VirtualDrawTree_EntriesDrawNode(QPainte
   const bool HasFocus = VirtualDrawTree_Entries->hasFocus();
   const QPalette &Palette = VirtualDrawTree_Entries->palette();
   const QColor CaptionBrush = HasFocus ? Palette.color(QPalette::Highlight) : QColor(191, 205, 219);
-  const QColor CaptionFont = HasFocus ? Palette.color(QPalette::HighlightedText) : QColor(Qt::black);
+  const QColor CaptionFont =
+      HasFocus ? Palette.color(QPalette::HighlightedText) : QColor(Qt::black);
   const int L = Rect.left();
   const int T = Rect.top();
   const int B = Rect.bottom() + 1;

@@ -23,9 +23,7 @@ namespace {
 
 constexpr int ColorMapMaxEntries = 255;
 
-QString ColorMapFormat(double Value) {
-  return QString::fromStdString(FormatFloat("0.0##", Value));
-}
+QString ColorMapFormat(double Value) { return QString::fromStdString(FormatFloat("0.0##", Value)); }
 
 QColor ColorMapGrey(float Component) {
   const int V = static_cast<int>(Component * 255.0f) & 0xFF;
@@ -196,9 +194,9 @@ TRVLColorMapDialogForm::TRVLColorMapDialogForm(TRVLCustomOpticalDialog *Dialog)
   RVLFaderSpinEdit_Blue->OnChange = [this](QObject *S) { RVLFaderSpinEdit_BlueChange(S); };
   RVLFaderSpinEdit_Filter->OnChange = [this](QObject *S) { RVLFaderSpinEdit_FilterChange(S); };
   RVLFaderSpinEdit_Transmit->OnChange = [this](QObject *S) { RVLFaderSpinEdit_TransmitChange(S); };
-  for (TRVLFaderSpinEdit *Fader : {RVLFaderSpinEdit_Position, RVLFaderSpinEdit_Red,
-                                   RVLFaderSpinEdit_Green, RVLFaderSpinEdit_Blue,
-                                   RVLFaderSpinEdit_Filter, RVLFaderSpinEdit_Transmit})
+  for (TRVLFaderSpinEdit *Fader :
+       {RVLFaderSpinEdit_Position, RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green,
+        RVLFaderSpinEdit_Blue, RVLFaderSpinEdit_Filter, RVLFaderSpinEdit_Transmit})
     Fader->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_PositionChanged(S); };
   Panel_Color->OnClick = [this](QObject *S) { Panel_ColorClick(S); };
 }
@@ -337,8 +335,7 @@ void TRVLColorMapDialogForm::RVLFaderSpinEdit_FilterChange(QObject *) {
 }
 
 void TRVLColorMapDialogForm::RVLFaderSpinEdit_TransmitChange(QObject *) {
-  Panel_Transmit->SetColor(
-      ColorMapGrey(static_cast<float>(RVLFaderSpinEdit_Transmit->GetValue())));
+  Panel_Transmit->SetColor(ColorMapGrey(static_cast<float>(RVLFaderSpinEdit_Transmit->GetValue())));
   ColorMapComponentChange(4, RVLFaderSpinEdit_Transmit->GetValue());
 }
 
@@ -509,7 +506,8 @@ void TRVLColorMapDialogForm::ImageMouseMove(Qt::KeyboardModifiers, int X, int Y)
   LastX = X;
   LastY = Y;
   const float Lo = EntryIndex > 0 ? Entries.Entry(EntryIndex - 1).Position() : 0.0f;
-  const float Hi = EntryIndex < Entries.Count() - 1 ? Entries.Entry(EntryIndex + 1).Position() : 1.0f;
+  const float Hi =
+      EntryIndex < Entries.Count() - 1 ? Entries.Entry(EntryIndex + 1).Position() : 1.0f;
   float Q = Entry.Position() + D;
   if (Q < Lo)
     Q = Lo;
@@ -632,7 +630,8 @@ void TRVLColorMapDialogForm::RepaintBitmap() {
   };
   const auto Grey = [](const TColorMapPaintEntry &E, int Component) {
     const std::uint32_t G =
-        static_cast<std::uint32_t>(static_cast<int>(E.Components[Component] * 255.0f + 0.5f)) & 0xFFu;
+        static_cast<std::uint32_t>(static_cast<int>(E.Components[Component] * 255.0f + 0.5f)) &
+        0xFFu;
     return static_cast<TColor>(G | G << 8 | G << 16);
   };
   Bitmap.fill(QApplication::palette().color(QPalette::Button));
@@ -651,7 +650,8 @@ void TRVLColorMapDialogForm::RepaintBitmap() {
     const uchar Pixel[3] = {static_cast<uchar>(C & 0xFFu), static_cast<uchar>((C >> 8) & 0xFFu),
                             static_cast<uchar>((C >> 16) & 0xFFu)};
     for (int y = std::max(0, H - 60); y < std::min(H, H - 20); ++y)
-      std::copy(Pixel, Pixel + 3, Bits + Stride * static_cast<std::size_t>(y) + 3 * static_cast<std::size_t>(X));
+      std::copy(Pixel, Pixel + 3,
+                Bits + Stride * static_cast<std::size_t>(y) + 3 * static_cast<std::size_t>(X));
   }
   // The filter and transmit bands, grey, scaled by W - 1.
   ColorMapPlaceBand(H - 50, H - 30, W - 1, W - 1, Grey, 3);

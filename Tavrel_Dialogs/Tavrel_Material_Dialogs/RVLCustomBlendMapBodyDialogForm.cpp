@@ -35,11 +35,10 @@ constexpr int BlendFormWidth = 392;
 
 // The pattern items of the density, pigment and texture forms; the normal's add "Facets" at 10.
 const char *const BlendPatternItems[] = {
-    "Agate",   "Average",   "Boxed",   "Bozo",        "Bumps",    "Cells",     "Crackle",
-    "Cylindrical", "DensityFile", "Dents", "Fractal", "Gradient", "Granite",   "Image",
-    "Leopard", "Marble",    "Onion",   "Pigment",     "Planar",   "Quilted",   "Radial",
-    "Ripples", "Slope",     "Spherical", "Spiral1",   "Spiral2",  "Spotted",   "Waves",
-    "Wood ",   "Wrinkles"};
+    "Agate",       "Average", "Boxed",   "Bozo",     "Bumps",   "Cells",   "Crackle", "Cylindrical",
+    "DensityFile", "Dents",   "Fractal", "Gradient", "Granite", "Image",   "Leopard", "Marble",
+    "Onion",       "Pigment", "Planar",  "Quilted",  "Radial",  "Ripples", "Slope",   "Spherical",
+    "Spiral1",     "Spiral2", "Spotted", "Waves",    "Wood ",   "Wrinkles"};
 // The picture of each item of the density numbering in the pattern image list.
 const int BlendPatternPictures[] = {0,  1,  2,  3,  5,  6,  8,  9,  10, 11, 13, 15, 16, 18, 19,
                                     20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
@@ -80,8 +79,8 @@ private:
 
 } // namespace
 
-TRVLCustomBlendMapBodyDialogForm::TRVLCustomBlendMapBodyDialogForm(
-    TRVLCustomOpticalDialog *Dialog, const TMember &Member)
+TRVLCustomBlendMapBodyDialogForm::TRVLCustomBlendMapBodyDialogForm(TRVLCustomOpticalDialog *Dialog,
+                                                                   const TMember &Member)
     : TRVLCustomOpticalDialogForm(Dialog), FMember(Member) {
   int Top = 24;
   const auto Label = [this](QLabel *&Made, const char *Name, const char *Caption, int X, int Y,
@@ -111,10 +110,9 @@ TRVLCustomBlendMapBodyDialogForm::TRVLCustomBlendMapBodyDialogForm(
     }
     Made->OnChanged = [this](QObject *Sender) { RVLEdit_Control0Changed(Sender); };
   };
-  const auto Vector = [&](TRVLEdit *(&Made)[3], const char *const (&Names)[3], int Y) {
+  const auto Vector = [&](TRVLEdit *(&Made)[3], const char *const(&Names)[3], int Y) {
     for (int I = 0; I < 3; ++I) {
-      Edit(Made[I], Names[I], BlendFieldLeft + 66 * I, Y, 62, false, 0, 0,
-           BlendVectorColours[I]);
+      Edit(Made[I], Names[I], BlendFieldLeft + 66 * I, Y, 62, false, 0, 0, BlendVectorColours[I]);
       Made[I]->OnChanged = [this](QObject *Sender) { RVLEdit_GradientXChanged(Sender); };
     }
   };
@@ -137,8 +135,8 @@ TRVLCustomBlendMapBodyDialogForm::TRVLCustomBlendMapBodyDialogForm(
     Made->setGeometry(X, Y, W, 22);
     connect(Made, &QCheckBox::toggled, this, [this, Made] { CheckBox_SolidClick(Made); });
   };
-  const auto Combo = [this](QComboBox *&Made, const char *Name, std::initializer_list<const char *> Items,
-                            int X, int Y, int W) {
+  const auto Combo = [this](QComboBox *&Made, const char *Name,
+                            std::initializer_list<const char *> Items, int X, int Y, int W) {
     Made = new QComboBox(this);
     Made->setObjectName(QString::fromLatin1(Name));
     for (const char *Item : Items)
@@ -315,29 +313,52 @@ TRVLCustomBlendMapBodyDialogForm::TRVLCustomBlendMapBodyDialogForm(
 
   // The field of every control, and the field each label names.
   const std::pair<QObject *, int> Fields[] = {
-      {RVLComboBox_Pattern, bfPattern},           {ComboBox_MagnetType, bfMagnetType},
-      {RVLSpinEdit_NumberOfArms, bfNumberOfArms}, {RVLSpinEdit_AgateTurb, bfAgateTurb},
-      {RVLEdit_GradientX, bfGradientX},           {RVLEdit_GradientY, bfGradientY},
-      {RVLEdit_GradientZ, bfGradientZ},           {RVLEdit_Control0, bfControl0},
-      {RVLEdit_Control1, bfControl1},             {RVLEdit_FormX, bfFormX},
-      {RVLEdit_FormY, bfFormY},                   {RVLEdit_FormZ, bfFormZ},
-      {RVLEdit_Metric, bfMetric},                 {CheckBox_Solid, bfSolid},
-      {RVLEdit_Offset, bfOffset},                 {ComboBox_Fractal, bfFractalType},
-      {RVLSpinEdit_Interior, bfInterior},         {RVLSpinEdit_Exterior, bfExterior},
-      {RVLEdit_InteriorFactor, bfInteriorFactor}, {RVLEdit_ExteriorFactor, bfExteriorFactor},
-      {RVLSpinEdit_Iterations, bfIterations},     {RVLSpinEdit_Exponent, bfExponent},
-      {RVLEdit_JuliaComplex_Im, bfJuliaImg},      {RVLEdit_JuliaComplex_Re, bfJuliaRe},
-      {RVLButtonEdit_DensityFile, bfDensityFile}, {ComboBox_DensityInterpolation, bfDensityInterpolation},
-      {RVLComboBox_Pigment, bfPigment},           {RVLButtonEdit_ImageFile, bfImageFile},
-      {ComboBox_ImageInterpolation, bfImageInterpolation}, {ComboBox_MapType, bfMapType},
-      {CheckBox_UseAlpha, bfUseAlpha},            {CheckBox_Once, bfOnce},
-      {RVLEdit_DirectionX, bfDirectionX},         {RVLEdit_DirectionY, bfDirectionY},
-      {RVLEdit_DirectionZ, bfDirectionZ},         {RVLEdit_AltitudeX, bfAltitudeX},
-      {RVLEdit_AltitudeY, bfAltitudeY},           {RVLEdit_AltitudeZ, bfAltitudeZ},
-      {CheckBox_HiLoAltitude, bfUseHiLoAltitude}, {CheckBox_HiLoSlope, bfUseHiLoSlope},
-      {CheckBox_Altitude, bfUseAltitude},         {RVLEdit_LoSlope, bfLoSlope},
-      {RVLEdit_HiSlope, bfHiSlope},               {RVLEdit_LoAltitude, bfLoAltitude},
-      {RVLEdit_HiAltitude, bfHiAltitude},         {CheckBox_Magnet, bfMagnet}};
+      {RVLComboBox_Pattern, bfPattern},
+      {ComboBox_MagnetType, bfMagnetType},
+      {RVLSpinEdit_NumberOfArms, bfNumberOfArms},
+      {RVLSpinEdit_AgateTurb, bfAgateTurb},
+      {RVLEdit_GradientX, bfGradientX},
+      {RVLEdit_GradientY, bfGradientY},
+      {RVLEdit_GradientZ, bfGradientZ},
+      {RVLEdit_Control0, bfControl0},
+      {RVLEdit_Control1, bfControl1},
+      {RVLEdit_FormX, bfFormX},
+      {RVLEdit_FormY, bfFormY},
+      {RVLEdit_FormZ, bfFormZ},
+      {RVLEdit_Metric, bfMetric},
+      {CheckBox_Solid, bfSolid},
+      {RVLEdit_Offset, bfOffset},
+      {ComboBox_Fractal, bfFractalType},
+      {RVLSpinEdit_Interior, bfInterior},
+      {RVLSpinEdit_Exterior, bfExterior},
+      {RVLEdit_InteriorFactor, bfInteriorFactor},
+      {RVLEdit_ExteriorFactor, bfExteriorFactor},
+      {RVLSpinEdit_Iterations, bfIterations},
+      {RVLSpinEdit_Exponent, bfExponent},
+      {RVLEdit_JuliaComplex_Im, bfJuliaImg},
+      {RVLEdit_JuliaComplex_Re, bfJuliaRe},
+      {RVLButtonEdit_DensityFile, bfDensityFile},
+      {ComboBox_DensityInterpolation, bfDensityInterpolation},
+      {RVLComboBox_Pigment, bfPigment},
+      {RVLButtonEdit_ImageFile, bfImageFile},
+      {ComboBox_ImageInterpolation, bfImageInterpolation},
+      {ComboBox_MapType, bfMapType},
+      {CheckBox_UseAlpha, bfUseAlpha},
+      {CheckBox_Once, bfOnce},
+      {RVLEdit_DirectionX, bfDirectionX},
+      {RVLEdit_DirectionY, bfDirectionY},
+      {RVLEdit_DirectionZ, bfDirectionZ},
+      {RVLEdit_AltitudeX, bfAltitudeX},
+      {RVLEdit_AltitudeY, bfAltitudeY},
+      {RVLEdit_AltitudeZ, bfAltitudeZ},
+      {CheckBox_HiLoAltitude, bfUseHiLoAltitude},
+      {CheckBox_HiLoSlope, bfUseHiLoSlope},
+      {CheckBox_Altitude, bfUseAltitude},
+      {RVLEdit_LoSlope, bfLoSlope},
+      {RVLEdit_HiSlope, bfHiSlope},
+      {RVLEdit_LoAltitude, bfLoAltitude},
+      {RVLEdit_HiAltitude, bfHiAltitude},
+      {CheckBox_Magnet, bfMagnet}};
   for (const auto &Field : Fields)
     Bind(Field.first, Field.second);
   if (FMember.Normal) {
@@ -347,30 +368,29 @@ TRVLCustomBlendMapBodyDialogForm::TRVLCustomBlendMapBodyDialogForm(
     Bind(RVLEdit_SizeFactor, bfSize);
     FLabels.emplace_back(Label_SizeFactor, RVLEdit_SizeFactor);
   }
-  FLabels.insert(FLabels.end(),
-                 {{Label_AgateTurb, RVLSpinEdit_AgateTurb},
-                  {Label_NumberOfArms, RVLSpinEdit_NumberOfArms},
-                  {Label_Gradient, RVLEdit_GradientX},
-                  {Label_Control0, RVLEdit_Control0},
-                  {Label_Control1, RVLEdit_Control1},
-                  {Label_Form, RVLEdit_FormX},
-                  {Label_Metric, RVLEdit_Metric},
-                  {Label_Offset, RVLEdit_Offset},
-                  {Label_Fractal, ComboBox_Fractal},
-                  {Label_Exterior, RVLSpinEdit_Exterior},
-                  {Label_ExteriorFactor, RVLEdit_ExteriorFactor},
-                  {Label_Interior, RVLSpinEdit_Interior},
-                  {Label_InteriorFactor, RVLEdit_InteriorFactor},
-                  {Label_Iterations, RVLSpinEdit_Iterations},
-                  {Label_Exponent, RVLSpinEdit_Exponent},
-                  {Label_JuliaComplex, RVLEdit_JuliaComplex_Re},
-                  {Label_DensityFile, RVLButtonEdit_DensityFile},
-                  {Label_Interpolation, ComboBox_DensityInterpolation},
-                  {Label_Pigment, RVLComboBox_Pigment},
-                  {Label_Image, RVLButtonEdit_ImageFile},
-                  {Label_ImageInterpolation, ComboBox_ImageInterpolation},
-                  {Label_MapType, ComboBox_MapType},
-                  {Label_Direction, RVLEdit_DirectionX}});
+  FLabels.insert(FLabels.end(), {{Label_AgateTurb, RVLSpinEdit_AgateTurb},
+                                 {Label_NumberOfArms, RVLSpinEdit_NumberOfArms},
+                                 {Label_Gradient, RVLEdit_GradientX},
+                                 {Label_Control0, RVLEdit_Control0},
+                                 {Label_Control1, RVLEdit_Control1},
+                                 {Label_Form, RVLEdit_FormX},
+                                 {Label_Metric, RVLEdit_Metric},
+                                 {Label_Offset, RVLEdit_Offset},
+                                 {Label_Fractal, ComboBox_Fractal},
+                                 {Label_Exterior, RVLSpinEdit_Exterior},
+                                 {Label_ExteriorFactor, RVLEdit_ExteriorFactor},
+                                 {Label_Interior, RVLSpinEdit_Interior},
+                                 {Label_InteriorFactor, RVLEdit_InteriorFactor},
+                                 {Label_Iterations, RVLSpinEdit_Iterations},
+                                 {Label_Exponent, RVLSpinEdit_Exponent},
+                                 {Label_JuliaComplex, RVLEdit_JuliaComplex_Re},
+                                 {Label_DensityFile, RVLButtonEdit_DensityFile},
+                                 {Label_Interpolation, ComboBox_DensityInterpolation},
+                                 {Label_Pigment, RVLComboBox_Pigment},
+                                 {Label_Image, RVLButtonEdit_ImageFile},
+                                 {Label_ImageInterpolation, ComboBox_ImageInterpolation},
+                                 {Label_MapType, ComboBox_MapType},
+                                 {Label_Direction, RVLEdit_DirectionX}});
 
   RVLComboBox_Pattern->OnChanged = [this](QObject *Sender) { RVLComboBox_PatternChanged(Sender); };
   if (FMember.AverageTest)
@@ -390,8 +410,8 @@ TRVLCustomBlendMapBodyDialogForm::TRVLCustomBlendMapBodyDialogForm(
   };
   if (TRVLCustomOpticalDialog *Owner = this->Dialog())
     if (Owner->ImageList != nullptr)
-      RVLComboBox_Pigment->SetImageList(Owner->ImageList->Images,
-                                        QSize(Owner->ImageList->Width(), Owner->ImageList->Height()));
+      RVLComboBox_Pigment->SetImageList(
+          Owner->ImageList->Images, QSize(Owner->ImageList->Width(), Owner->ImageList->Height()));
   RVLButtonEdit_DensityFile->OnChanged = [this](QObject *Sender) {
     RVLButtonEdit_DensityFileChanged(Sender);
   };
@@ -437,10 +457,14 @@ void TRVLCustomBlendMapBodyDialogForm::LoadBody() {
   RVL_CHECK_TEXT(BodyOptical() != nullptr, BodyCheck());
   TBlendLoadingScope Scope(Loading);
   PrepareLists();
-  const auto Float = [this](int Field) { return static_cast<double>(std::get<float>(ReadField(Field))); };
+  const auto Float = [this](int Field) {
+    return static_cast<double>(std::get<float>(ReadField(Field)));
+  };
   const auto Whole = [this](int Field) { return std::get<int>(ReadField(Field)); };
   const auto Flag = [this](int Field) { return std::get<bool>(ReadField(Field)); };
-  const auto Ordinal = [this](int Field) { return static_cast<int>(std::get<std::uint8_t>(ReadField(Field))); };
+  const auto Ordinal = [this](int Field) {
+    return static_cast<int>(std::get<std::uint8_t>(ReadField(Field)));
+  };
   for (const auto &[Control, Field] : FFields) {
     if (Field == bfPigment)
       continue;

@@ -56,8 +56,9 @@ TRVLCustomImageFileBodyDialogForm::TRVLCustomImageFileBodyDialogForm(
       ImageFileCombo(this, "ComboBox_Interpolation", {"none", "Bilinear", "Normalized"}, Top);
   Top += 26;
   Label3 = ImageFileLabel(this, "Label3", "Mapping:", Top);
-  ComboBox_Mapping = ImageFileCombo(
-      this, "ComboBox_Mapping", {"Planar", "Spherical", "Cylindrical", "Toroidal", "Parametric"}, Top);
+  ComboBox_Mapping =
+      ImageFileCombo(this, "ComboBox_Mapping",
+                     {"Planar", "Spherical", "Cylindrical", "Toroidal", "Parametric"}, Top);
   if (Bump) {
     Top += 26;
     Label4 = ImageFileLabel(this, "Label4", "Bump Depth:", Top);
@@ -74,7 +75,7 @@ TRVLCustomImageFileBodyDialogForm::TRVLCustomImageFileBodyDialogForm(
     Top += 26;
     CheckBox_Once = ImageFileCheck(this, "CheckBox_Once", "Once", 104, Top);
     QWidget *Order[] = {RVLButtonEdit_ImageFile, ComboBox_Interpolation, ComboBox_Mapping,
-                        RVLEdit_BumpDepth, CheckBox_UseIndex, CheckBox_Once};
+                        RVLEdit_BumpDepth,       CheckBox_UseIndex,      CheckBox_Once};
     for (std::size_t I = 1; I < std::size(Order); ++I)
       QWidget::setTabOrder(Order[I - 1], Order[I]);
   } else {
@@ -159,7 +160,9 @@ std::string TRVLCustomImageFileBodyDialogForm::FileShown() const {
   return RVLButtonEdit_ImageFile->Caption().toStdString();
 }
 
-int TRVLCustomImageFileBodyDialogForm::MappingShown() const { return ComboBox_Mapping->currentIndex(); }
+int TRVLCustomImageFileBodyDialogForm::MappingShown() const {
+  return ComboBox_Mapping->currentIndex();
+}
 
 float TRVLCustomImageFileBodyDialogForm::BumpDepthShown() const {
   return static_cast<float>(RVLEdit_BumpDepth->Value());

@@ -25,7 +25,8 @@ class TRVLEdit;
 // interpolation, 2 the image file name, 3 the mapping and, on the bump map only, 4 the bump
 // depth and 5 "Use index". Restore swaps the saved value with the body's, announces the change
 // and reloads the dialog that still shows the body.
-template <class TBody> class TRVLImageFileBodyCommand : public TRVLCustomOpticalDialogForm::TRVLCommand {
+template <class TBody>
+class TRVLImageFileBodyCommand : public TRVLCustomOpticalDialogForm::TRVLCommand {
 public:
   static constexpr bool Bump = std::is_same_v<TBody, PBumpMapNormalBody>;
 
@@ -35,10 +36,18 @@ public:
   // The body's present value of FieldCode into the saved fields.
   void SaveField() {
     switch (FieldCode) {
-    case 0: SavedFlag = Body->Once(); break;
-    case 1: SavedInterpolateType = static_cast<std::uint8_t>(Body->InterpolateType()); break;
-    case 2: SavedText = Body->ImageFileName(); break;
-    case 3: SavedMapType = static_cast<std::uint8_t>(Body->MapType()); break;
+    case 0:
+      SavedFlag = Body->Once();
+      break;
+    case 1:
+      SavedInterpolateType = static_cast<std::uint8_t>(Body->InterpolateType());
+      break;
+    case 2:
+      SavedText = Body->ImageFileName();
+      break;
+    case 3:
+      SavedMapType = static_cast<std::uint8_t>(Body->MapType());
+      break;
     default:
       if constexpr (Bump) {
         if (FieldCode == 4) {
@@ -163,10 +172,18 @@ protected:
     using TInterpolate = decltype(Body.InterpolateType());
     using TMap = decltype(Body.MapType());
     switch (Code) {
-    case 0: Body.SetOnce(OnceShown()); break;
-    case 1: Body.SetInterpolateType(static_cast<TInterpolate>(InterpolationShown())); break;
-    case 2: Body.SetImageFileName(FileShown()); break;
-    case 3: Body.SetMapType(static_cast<TMap>(MappingShown())); break;
+    case 0:
+      Body.SetOnce(OnceShown());
+      break;
+    case 1:
+      Body.SetInterpolateType(static_cast<TInterpolate>(InterpolationShown()));
+      break;
+    case 2:
+      Body.SetImageFileName(FileShown());
+      break;
+    case 3:
+      Body.SetMapType(static_cast<TMap>(MappingShown()));
+      break;
     default:
       if constexpr (std::is_same_v<TBody, PBumpMapNormalBody>) {
         if (Code == 4) {

@@ -95,9 +95,10 @@ TRVLCustomListBodyDialogForm::TRVLCustomListBodyDialogForm(TRVLCustomOpticalDial
 TRVLCustomListBodyDialogForm::~TRVLCustomListBodyDialogForm() = default;
 
 void TRVLCustomListBodyDialogForm::SetBrickControlsEnabled(bool Enabled) {
-  for (QWidget *Control : {static_cast<QWidget *>(Label_Mortar), static_cast<QWidget *>(Label_BrickSize),
-                           static_cast<QWidget *>(RVLEdit_BrickX), static_cast<QWidget *>(RVLEdit_BrickY),
-                           static_cast<QWidget *>(RVLEdit_BrickZ), static_cast<QWidget *>(RVLEdit_Mortar)})
+  for (QWidget *Control :
+       {static_cast<QWidget *>(Label_Mortar), static_cast<QWidget *>(Label_BrickSize),
+        static_cast<QWidget *>(RVLEdit_BrickX), static_cast<QWidget *>(RVLEdit_BrickY),
+        static_cast<QWidget *>(RVLEdit_BrickZ), static_cast<QWidget *>(RVLEdit_Mortar)})
     Control->setEnabled(Enabled);
 }
 

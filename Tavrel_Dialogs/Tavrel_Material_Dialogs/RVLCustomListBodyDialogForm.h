@@ -27,12 +27,18 @@ class TRVLEdit;
 // that the body has not fails "false".
 template <class TBody> float ReadListPatternField(const TBody &Body, int Code) {
   switch (Code) {
-  case 0: return static_cast<float>(Body.PatternType());
-  case 1: return Body.Mortar();
-  case 2: return Body.BrickSizeX();
-  case 3: return Body.BrickSizeY();
-  case 4: return Body.BrickSizeZ();
-  default: break;
+  case 0:
+    return static_cast<float>(Body.PatternType());
+  case 1:
+    return Body.Mortar();
+  case 2:
+    return Body.BrickSizeX();
+  case 3:
+    return Body.BrickSizeY();
+  case 4:
+    return Body.BrickSizeZ();
+  default:
+    break;
   }
   if constexpr (std::is_same_v<TBody, PNormalListNormalBody>)
     if (Code == 5)
@@ -43,12 +49,23 @@ template <class TBody> float ReadListPatternField(const TBody &Body, int Code) {
 
 template <class TBody> void WriteListPatternField(TBody &Body, int Code, float Value) {
   switch (Code) {
-  case 0: Body.SetPatternType(static_cast<typename TBody::Pattern_Type>(static_cast<int>(Value))); return;
-  case 1: Body.SetMortar(Value); return;
-  case 2: Body.SetBrickSizeX(Value); return;
-  case 3: Body.SetBrickSizeY(Value); return;
-  case 4: Body.SetBrickSizeZ(Value); return;
-  default: break;
+  case 0:
+    Body.SetPatternType(static_cast<typename TBody::Pattern_Type>(static_cast<int>(Value)));
+    return;
+  case 1:
+    Body.SetMortar(Value);
+    return;
+  case 2:
+    Body.SetBrickSizeX(Value);
+    return;
+  case 3:
+    Body.SetBrickSizeY(Value);
+    return;
+  case 4:
+    Body.SetBrickSizeZ(Value);
+    return;
+  default:
+    break;
   }
   if constexpr (std::is_same_v<TBody, PNormalListNormalBody>) {
     if (Code == 5) {

@@ -61,12 +61,14 @@ TRVLCustomSolidColorBodyDialogForm::TRVLCustomSolidColorBodyDialogForm(
   Panel_Filter = SolidColorPanel(this, "Panel_Filter", 24 + 32 * 3, 19);
   Panel_Transmit = SolidColorPanel(this, "Panel_Transmit", 24 + 32 * 4, 19);
 
-  for (TRVLFaderSpinEdit *Fader : {RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green, RVLFaderSpinEdit_Blue})
+  for (TRVLFaderSpinEdit *Fader :
+       {RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green, RVLFaderSpinEdit_Blue})
     Fader->OnChange = [this](QObject *S) { RVLFaderSpinEdit_RedChange(S); };
   RVLFaderSpinEdit_Filter->OnChange = [this](QObject *S) { RVLFaderSpinEdit_FilterChange(S); };
   RVLFaderSpinEdit_Transmit->OnChange = [this](QObject *S) { RVLFaderSpinEdit_TransmitChange(S); };
-  for (TRVLFaderSpinEdit *Fader : {RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green, RVLFaderSpinEdit_Blue,
-                                   RVLFaderSpinEdit_Filter, RVLFaderSpinEdit_Transmit})
+  for (TRVLFaderSpinEdit *Fader :
+       {RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green, RVLFaderSpinEdit_Blue,
+        RVLFaderSpinEdit_Filter, RVLFaderSpinEdit_Transmit})
     Fader->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_RedChanged(S); };
   Panel_Color->OnClick = [this](QObject *S) { Panel_ColorClick(S); };
 }

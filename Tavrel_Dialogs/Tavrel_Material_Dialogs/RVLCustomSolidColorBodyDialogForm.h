@@ -19,12 +19,13 @@ class TRVLFaderSpinEdit;
 // The command of the solid colour body forms: made before the change, it holds the body's whole
 // colour (red, green, blue, filter, transmit); Restore swaps all five with the body's, announces
 // the change and reloads the dialog that still shows the body.
-template <class TBody> class TRVLSolidColorBodyCommand : public TRVLCustomOpticalDialogForm::TRVLCommand {
+template <class TBody>
+class TRVLSolidColorBodyCommand : public TRVLCustomOpticalDialogForm::TRVLCommand {
 public:
   explicit TRVLSolidColorBodyCommand(TBody *ABody)
-      : TRVLCustomOpticalDialogForm::TRVLCommand(
-            std::is_same_v<TBody, PSolidColorDensityBody> ? "Edit SolidColorDensityBody"
-                                                          : "Edit SolidColorPigmentBody"),
+      : TRVLCustomOpticalDialogForm::TRVLCommand(std::is_same_v<TBody, PSolidColorDensityBody>
+                                                     ? "Edit SolidColorDensityBody"
+                                                     : "Edit SolidColorPigmentBody"),
         Body(ABody), SavedColor{ABody->Color.Red(), ABody->Color.Green(), ABody->Color.Blue(),
                                 ABody->Color.Filter(), ABody->Color.Transmit()} {}
 

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLDensityListDensityBodyDialog::TRVLDensityListDensityBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLDensityListDensityBodyDialog::TRVLDensityListDensityBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLDensityListDensityBodyDialog::~TRVLDensityListDensityBodyDialog() = default;
 

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the "Density List Density Body" roll-up of the material editor; its form edits the body.
+// The controller of the "Density List Density Body" roll-up of the material editor; its form edits
+// the body.
 class TRVLDensityListDensityBodyDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

@@ -2,7 +2,8 @@
 
 namespace RVL {
 
-TRVLDensityListDensityBodyDialogForm::TRVLDensityListDensityBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLDensityListDensityBodyDialogForm::TRVLDensityListDensityBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomListBodyDialogForm(Dialog, false, 93) {}
 
 TRVLDensityListDensityBodyDialogForm::~TRVLDensityListDensityBodyDialogForm() = default;

@@ -29,7 +29,9 @@ protected:
   TRVLCustomOpticalDialogForm::TRVLCommand *SavePatternField(int Code) override {
     return NewListCommand(DensityBody, Code);
   }
-  void WritePatternField(int Code, float Value) override { WriteListPatternField(*DensityBody, Code, Value); }
+  void WritePatternField(int Code, float Value) override {
+    WriteListPatternField(*DensityBody, Code, Value);
+  }
 };
 
 } // namespace RVL

@@ -15,7 +15,9 @@ TRVLDensityMapDialogForm::TRVLDensityMapDialogForm(TRVLDensityMapDialog *Density
 
 TRVLDensityMapDialogForm::~TRVLDensityMapDialogForm() = default;
 
-PDensityMap *TRVLDensityMapDialogForm::DensityMap() const { return static_cast<PDensityMap *>(Map()); }
+PDensityMap *TRVLDensityMapDialogForm::DensityMap() const {
+  return static_cast<PDensityMap *>(Map());
+}
 
 TRVLDensityMapDialog *TRVLDensityMapDialogForm::DensityMapDialog() const {
   return static_cast<TRVLDensityMapDialog *>(MapDialog());

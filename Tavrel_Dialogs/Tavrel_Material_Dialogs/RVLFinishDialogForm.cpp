@@ -24,31 +24,51 @@ constexpr std::uint8_t FinishSpecular = 0, FinishDiffuse = 1, FinishMetallic = 2
 // The float field of a finish that a code names; null for the colour, the flag or no field.
 float (PFinish::*FinishGetter(std::uint8_t Code))() const {
   switch (Code) {
-  case FinishSpecular: return &PFinish::Specular;
-  case FinishDiffuse: return &PFinish::Diffuse;
-  case FinishMetallic: return &PFinish::Metallic;
-  case FinishPhong: return &PFinish::Phong;
-  case FinishPhongSize: return &PFinish::PhongSize;
-  case FinishBrilliance: return &PFinish::Brilliance;
-  case FinishRoughness: return &PFinish::Roughness;
-  case FinishCrand: return &PFinish::Crand;
-  case FinishMultiplier: return &PFinish::Multiplier;
-  default: return nullptr;
+  case FinishSpecular:
+    return &PFinish::Specular;
+  case FinishDiffuse:
+    return &PFinish::Diffuse;
+  case FinishMetallic:
+    return &PFinish::Metallic;
+  case FinishPhong:
+    return &PFinish::Phong;
+  case FinishPhongSize:
+    return &PFinish::PhongSize;
+  case FinishBrilliance:
+    return &PFinish::Brilliance;
+  case FinishRoughness:
+    return &PFinish::Roughness;
+  case FinishCrand:
+    return &PFinish::Crand;
+  case FinishMultiplier:
+    return &PFinish::Multiplier;
+  default:
+    return nullptr;
   }
 }
 
 void (PFinish::*FinishSetter(std::uint8_t Code))(float) {
   switch (Code) {
-  case FinishSpecular: return &PFinish::SetSpecular;
-  case FinishDiffuse: return &PFinish::SetDiffuse;
-  case FinishMetallic: return &PFinish::SetMetallic;
-  case FinishPhong: return &PFinish::SetPhong;
-  case FinishPhongSize: return &PFinish::SetPhongSize;
-  case FinishBrilliance: return &PFinish::SetBrilliance;
-  case FinishRoughness: return &PFinish::SetRoughness;
-  case FinishCrand: return &PFinish::SetCrand;
-  case FinishMultiplier: return &PFinish::SetMultiplier;
-  default: return nullptr;
+  case FinishSpecular:
+    return &PFinish::SetSpecular;
+  case FinishDiffuse:
+    return &PFinish::SetDiffuse;
+  case FinishMetallic:
+    return &PFinish::SetMetallic;
+  case FinishPhong:
+    return &PFinish::SetPhong;
+  case FinishPhongSize:
+    return &PFinish::SetPhongSize;
+  case FinishBrilliance:
+    return &PFinish::SetBrilliance;
+  case FinishRoughness:
+    return &PFinish::SetRoughness;
+  case FinishCrand:
+    return &PFinish::SetCrand;
+  case FinishMultiplier:
+    return &PFinish::SetMultiplier;
+  default:
+    return nullptr;
   }
 }
 
@@ -148,17 +168,17 @@ TRVLFinishDialogForm::TRVLFinishDialogForm(TRVLCustomOpticalDialog *Dialog)
   };
   const TRow Rows[] = {
       {RVLFaderSpinEdit_Diffuse, "Label_Diffuse", "Diffuse:", "RVLFaderSpinEdit_Diffuse", 0, 1, 0},
-      {RVLFaderSpinEdit_Brilliance, "Label_Brilliance", "Brilliance:",
-       "RVLFaderSpinEdit_Brilliance", 0, 20, 1},
+      {RVLFaderSpinEdit_Brilliance, "Label_Brilliance",
+       "Brilliance:", "RVLFaderSpinEdit_Brilliance", 0, 20, 1},
       {RVLFaderSpinEdit_Phong, "Label_Phong", "Phong:", "RVLFaderSpinEdit_Phong", 0, 1, 0},
-      {RVLFaderSpinEdit_Phong_Size, "Label_Phong_Size", "Phong Size:",
-       "RVLFaderSpinEdit_Phong_Size", 1, 250, 40},
-      {RVLFaderSpinEdit_Specular, "Label_Specular", "Specular:", "RVLFaderSpinEdit_Specular", 0,
-       1, 0},
+      {RVLFaderSpinEdit_Phong_Size, "Label_Phong_Size",
+       "Phong Size:", "RVLFaderSpinEdit_Phong_Size", 1, 250, 40},
+      {RVLFaderSpinEdit_Specular, "Label_Specular", "Specular:", "RVLFaderSpinEdit_Specular", 0, 1,
+       0},
       {RVLFaderSpinEdit_Roughness, "Label_Roughness", "Roughness:", "RVLFaderSpinEdit_Roughness",
        0.001, 1, 0.05},
-      {RVLFaderSpinEdit_Metallic, "Label_Metallic", "Metallic:", "RVLFaderSpinEdit_Metallic", 0,
-       1, 0},
+      {RVLFaderSpinEdit_Metallic, "Label_Metallic", "Metallic:", "RVLFaderSpinEdit_Metallic", 0, 1,
+       0},
       {RVLFaderSpinEdit_Crand, "Label_Crand", "Crand:", "RVLFaderSpinEdit_Crand", 0, 1, 0},
   };
   for (const TRow &Row : Rows) {
@@ -223,10 +243,14 @@ void TRVLFinishDialogForm::LoadFinish() {
 
 int TRVLFinishDialogForm::FinishFaderCode(QObject *Sender) const {
   const std::pair<const QObject *, std::uint8_t> Faders[] = {
-      {RVLFaderSpinEdit_Specular, FinishSpecular},   {RVLFaderSpinEdit_Diffuse, FinishDiffuse},
-      {RVLFaderSpinEdit_Metallic, FinishMetallic},   {RVLFaderSpinEdit_Phong, FinishPhong},
-      {RVLFaderSpinEdit_Phong_Size, FinishPhongSize}, {RVLFaderSpinEdit_Brilliance, FinishBrilliance},
-      {RVLFaderSpinEdit_Roughness, FinishRoughness}, {RVLFaderSpinEdit_Crand, FinishCrand}};
+      {RVLFaderSpinEdit_Specular, FinishSpecular},
+      {RVLFaderSpinEdit_Diffuse, FinishDiffuse},
+      {RVLFaderSpinEdit_Metallic, FinishMetallic},
+      {RVLFaderSpinEdit_Phong, FinishPhong},
+      {RVLFaderSpinEdit_Phong_Size, FinishPhongSize},
+      {RVLFaderSpinEdit_Brilliance, FinishBrilliance},
+      {RVLFaderSpinEdit_Roughness, FinishRoughness},
+      {RVLFaderSpinEdit_Crand, FinishCrand}};
   for (const auto &Fader : Faders)
     if (Fader.first == Sender)
       return Fader.second;

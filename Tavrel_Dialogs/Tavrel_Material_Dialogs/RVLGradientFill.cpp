@@ -30,7 +30,8 @@ bool GradientFill(QImage &Image, const TRIVERTEX *Vertices, std::uint32_t Vertex
     if (Top >= Bottom || Left >= Right)
       continue;
     // The first row is computed column by column, the others are copies of it.
-    uchar *First = Bits + Stride * static_cast<std::size_t>(Top) + 3 * static_cast<std::size_t>(Left);
+    uchar *First =
+        Bits + Stride * static_cast<std::size_t>(Top) + 3 * static_cast<std::size_t>(Left);
     for (int x = Left; x < Right; ++x) {
       const long long Step = x - A.x;
       const auto Channel = [&](std::uint16_t From, std::uint16_t To) {

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLImageMapPigmentBodyDialog::TRVLImageMapPigmentBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLImageMapPigmentBodyDialog::TRVLImageMapPigmentBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLImageMapPigmentBodyDialog::~TRVLImageMapPigmentBodyDialog() = default;
 

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the "Image Map Pigment Body" roll-up of the material editor; its form edits the body.
+// The controller of the "Image Map Pigment Body" roll-up of the material editor; its form edits the
+// body.
 class TRVLImageMapPigmentBodyDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

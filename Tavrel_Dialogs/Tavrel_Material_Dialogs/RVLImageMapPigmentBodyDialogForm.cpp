@@ -52,12 +52,12 @@ public:
     case Qt::BackgroundRole:
       if (!Focused)
         return Tree != nullptr ? Tree->palette().color(QPalette::Base) : QVariant();
-      return Tree->hasFocus() ? Tree->palette().color(QPalette::Highlight)
-                              : QColor(191, 205, 219);
+      return Tree->hasFocus() ? Tree->palette().color(QPalette::Highlight) : QColor(191, 205, 219);
     case Qt::ForegroundRole:
       if (!Focused)
         return Tree != nullptr ? Tree->palette().color(QPalette::Text) : QVariant();
-      return Tree->hasFocus() ? Tree->palette().color(QPalette::HighlightedText) : QColor(Qt::black);
+      return Tree->hasFocus() ? Tree->palette().color(QPalette::HighlightedText)
+                              : QColor(Qt::black);
     default:
       return QVariant();
     }
@@ -193,7 +193,8 @@ void TRVLImageMapPigmentBodyDialogForm::TRVLCommand::Restore() {
   }
   case 1: {
     const auto Current = static_cast<std::uint8_t>(Body.InterpolateType());
-    Body.SetInterpolateType(static_cast<PImageMapPigmentBody::Interpolate_Type>(SavedInterpolateType));
+    Body.SetInterpolateType(
+        static_cast<PImageMapPigmentBody::Interpolate_Type>(SavedInterpolateType));
     SavedInterpolateType = Current;
     break;
   }
@@ -294,7 +295,8 @@ void TRVLImageMapPigmentBodyDialogForm::TRVLClearIndexesCommand::Restore() {
 
 // ---- form
 
-TRVLImageMapPigmentBodyDialogForm::TRVLImageMapPigmentBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLImageMapPigmentBodyDialogForm::TRVLImageMapPigmentBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomOpticalDialogForm(Dialog) {
   resize(ImageMapFormWidth, 386);
   int Top = 24;
@@ -309,9 +311,9 @@ TRVLImageMapPigmentBodyDialogForm::TRVLImageMapPigmentBodyDialogForm(TRVLCustomO
       ImageMapCombo(this, "ComboBox_Interpolation", {"none", "Bilinear", "Normalized"}, 96, Top);
   Top += 26;
   Label3 = ImageMapLabel(this, "Label3", "Mapping:", 8, Top);
-  ComboBox_Mapping = ImageMapCombo(this, "ComboBox_Mapping",
-                                   {"Planar", "Spherical", "Cylindrical", "Toroidal", "Parametric"},
-                                   96, Top);
+  ComboBox_Mapping =
+      ImageMapCombo(this, "ComboBox_Mapping",
+                    {"Planar", "Spherical", "Cylindrical", "Toroidal", "Parametric"}, 96, Top);
   CheckBox_Once = new QCheckBox(QStringLiteral("Once"), this);
   CheckBox_Once->setObjectName(QStringLiteral("CheckBox_Once"));
   CheckBox_Once->setGeometry(260, Top, 100, 22);
@@ -352,9 +354,12 @@ TRVLImageMapPigmentBodyDialogForm::TRVLImageMapPigmentBodyDialogForm(TRVLCustomO
   std::tie(VirtualStringTree_Transmit, FTransmitModel) =
       MakeTree("VirtualStringTree_Transmit", false, Half + 4, Top);
   Top += 154;
-  SpeedButton_FilterDelete = ImageMapButton(this, "SpeedButton_FilterDelete", "Delete", 8, Top, false);
-  SpeedButton_FilterClear = ImageMapButton(this, "SpeedButton_FilterClear", "Clear", 68, Top, false);
-  SpeedButton_FilterInsert = ImageMapButton(this, "SpeedButton_FilterInsert", "Insert", 128, Top, true);
+  SpeedButton_FilterDelete =
+      ImageMapButton(this, "SpeedButton_FilterDelete", "Delete", 8, Top, false);
+  SpeedButton_FilterClear =
+      ImageMapButton(this, "SpeedButton_FilterClear", "Clear", 68, Top, false);
+  SpeedButton_FilterInsert =
+      ImageMapButton(this, "SpeedButton_FilterInsert", "Insert", 128, Top, true);
   SpeedButton_TransmitDelete =
       ImageMapButton(this, "SpeedButton_TransmitDelete", "Delete", Half + 4, Top, false);
   SpeedButton_TransmitClear =
@@ -370,16 +375,25 @@ TRVLImageMapPigmentBodyDialogForm::TRVLImageMapPigmentBodyDialogForm(TRVLCustomO
   Top += 28;
   Label_FilterAmount = ImageMapLabel(this, "Label_FilterAmount", "Filter", 8, Top, 60);
   RVLSpinEdit_FilterAmount = ImageMapSpin(this, "RVLSpinEdit_FilterAmount", 1, 3, 3, 72, Top);
-  Label_TransmitAmount = ImageMapLabel(this, "Label_TransmitAmount", "Transmit:", Half + 4, Top, 60);
+  Label_TransmitAmount =
+      ImageMapLabel(this, "Label_TransmitAmount", "Transmit:", Half + 4, Top, 60);
   RVLSpinEdit_TransmitAmount =
       ImageMapSpin(this, "RVLSpinEdit_TransmitAmount", 1, 3, 3, Half + 68, Top);
 
-  QWidget *Order[] = {RVLButtonEdit_ImageFile, ComboBox_Interpolation, ComboBox_Mapping,
-                      CheckBox_Once, CheckBox_FilterAll, RVLSpinEdit_FilterAll->EditPart(),
-                      CheckBox_TransmitAll, RVLSpinEdit_TransmitAll->EditPart(),
-                      VirtualStringTree_Filter, RVLSpinEdit_FilterIndex->EditPart(),
-                      RVLSpinEdit_FilterAmount->EditPart(), VirtualStringTree_Transmit,
-                      RVLSpinEdit_TransmitIndex->EditPart(), RVLSpinEdit_TransmitAmount->EditPart()};
+  QWidget *Order[] = {RVLButtonEdit_ImageFile,
+                      ComboBox_Interpolation,
+                      ComboBox_Mapping,
+                      CheckBox_Once,
+                      CheckBox_FilterAll,
+                      RVLSpinEdit_FilterAll->EditPart(),
+                      CheckBox_TransmitAll,
+                      RVLSpinEdit_TransmitAll->EditPart(),
+                      VirtualStringTree_Filter,
+                      RVLSpinEdit_FilterIndex->EditPart(),
+                      RVLSpinEdit_FilterAmount->EditPart(),
+                      VirtualStringTree_Transmit,
+                      RVLSpinEdit_TransmitIndex->EditPart(),
+                      RVLSpinEdit_TransmitAmount->EditPart()};
   for (std::size_t I = 1; I < std::size(Order); ++I)
     QWidget::setTabOrder(Order[I - 1], Order[I]);
 
@@ -434,14 +448,14 @@ TRVLImageMapPigmentBodyDialogForm::TIndexSide
 TRVLImageMapPigmentBodyDialogForm::Side(bool Filter) const {
   PImageMapPigmentBody &Body = *PigmentBody;
   if (Filter)
-    return {Body.FilterIndexList,   VirtualStringTree_Filter, FFilterModel,
-            SpeedButton_FilterDelete, SpeedButton_FilterClear, SpeedButton_FilterInsert,
-            RVLSpinEdit_FilterIndex, RVLSpinEdit_FilterAmount, RVLSpinEdit_FilterAll,
-            Body.FilterAll(),        Body.FilterAmount()};
-  return {Body.TransmitIndexList,   VirtualStringTree_Transmit, FTransmitModel,
-          SpeedButton_TransmitDelete, SpeedButton_TransmitClear, SpeedButton_TransmitInsert,
-          RVLSpinEdit_TransmitIndex, RVLSpinEdit_TransmitAmount, RVLSpinEdit_TransmitAll,
-          Body.TransmitAll(),        Body.TransmitAmount()};
+    return {Body.FilterIndexList,     VirtualStringTree_Filter, FFilterModel,
+            SpeedButton_FilterDelete, SpeedButton_FilterClear,  SpeedButton_FilterInsert,
+            RVLSpinEdit_FilterIndex,  RVLSpinEdit_FilterAmount, RVLSpinEdit_FilterAll,
+            Body.FilterAll(),         Body.FilterAmount()};
+  return {Body.TransmitIndexList,     VirtualStringTree_Transmit, FTransmitModel,
+          SpeedButton_TransmitDelete, SpeedButton_TransmitClear,  SpeedButton_TransmitInsert,
+          RVLSpinEdit_TransmitIndex,  RVLSpinEdit_TransmitAmount, RVLSpinEdit_TransmitAll,
+          Body.TransmitAll(),         Body.TransmitAmount()};
 }
 
 void TRVLImageMapPigmentBodyDialogForm::Edit(PPersistent *Target) {
@@ -482,7 +496,8 @@ void TRVLImageMapPigmentBodyDialogForm::LoadPigmentBody() {
   FocusRow(true, Body.FilterIndexList.Count() > 0 ? 0 : -1);
 }
 
-QModelIndex TRVLImageMapPigmentBodyDialogForm::InsertNodeAtPosition(QTreeView *ATree, int Position) {
+QModelIndex TRVLImageMapPigmentBodyDialogForm::InsertNodeAtPosition(QTreeView *ATree,
+                                                                    int Position) {
   RVL_CHECK_TEXT(ATree != nullptr, "ATree != NULL");
   RVL_CHECK_TEXT(Position >= 0, "Position >=0");
   auto *Model = static_cast<TRVLIndexListModel *>(ATree->model());
@@ -545,32 +560,63 @@ void TRVLImageMapPigmentBodyDialogForm::FieldEdit(std::uint8_t Code, bool PushFi
   auto Command = std::make_unique<TRVLCommand>(Body);
   Command->FieldCode = Code;
   switch (Code) {
-  case 0: Command->SavedFlag = Body->Once(); break;
-  case 1: Command->SavedInterpolateType = static_cast<std::uint8_t>(Body->InterpolateType()); break;
-  case 2: Command->SavedText = Body->ImageFileName(); break;
-  case 3: Command->SavedMapType = static_cast<std::uint8_t>(Body->MapType()); break;
-  case 4: Command->SavedFlag = Body->FilterAll(); break;
-  case 5: Command->SavedFlag = Body->TransmitAll(); break;
-  case 6: Command->SavedAmount = Body->FilterAmount(); break;
-  case 7: Command->SavedAmount = Body->TransmitAmount(); break;
-  default: RVL_CHECK_TEXT(false, "false && \"not here\"");
+  case 0:
+    Command->SavedFlag = Body->Once();
+    break;
+  case 1:
+    Command->SavedInterpolateType = static_cast<std::uint8_t>(Body->InterpolateType());
+    break;
+  case 2:
+    Command->SavedText = Body->ImageFileName();
+    break;
+  case 3:
+    Command->SavedMapType = static_cast<std::uint8_t>(Body->MapType());
+    break;
+  case 4:
+    Command->SavedFlag = Body->FilterAll();
+    break;
+  case 5:
+    Command->SavedFlag = Body->TransmitAll();
+    break;
+  case 6:
+    Command->SavedAmount = Body->FilterAmount();
+    break;
+  case 7:
+    Command->SavedAmount = Body->TransmitAmount();
+    break;
+  default:
+    RVL_CHECK_TEXT(false, "false && \"not here\"");
   }
   const auto Apply = [&] {
     switch (Code) {
-    case 0: Body->SetOnce(CheckBox_Once->isChecked()); break;
+    case 0:
+      Body->SetOnce(CheckBox_Once->isChecked());
+      break;
     case 1:
-      Body->SetInterpolateType(
-          static_cast<PImageMapPigmentBody::Interpolate_Type>(ComboBox_Interpolation->currentIndex()));
+      Body->SetInterpolateType(static_cast<PImageMapPigmentBody::Interpolate_Type>(
+          ComboBox_Interpolation->currentIndex()));
       break;
-    case 2: Body->SetImageFileName(RVLButtonEdit_ImageFile->Caption().toStdString()); break;
+    case 2:
+      Body->SetImageFileName(RVLButtonEdit_ImageFile->Caption().toStdString());
+      break;
     case 3:
-      Body->SetMapType(static_cast<PImageMapPigmentBody::Map_Type>(ComboBox_Mapping->currentIndex()));
+      Body->SetMapType(
+          static_cast<PImageMapPigmentBody::Map_Type>(ComboBox_Mapping->currentIndex()));
       break;
-    case 4: Body->SetFilterAll(CheckBox_FilterAll->isChecked()); break;
-    case 5: Body->SetTransmitAll(CheckBox_TransmitAll->isChecked()); break;
-    case 6: Body->SetFilterAmount(static_cast<float>(RVLSpinEdit_FilterAll->GetValue())); break;
-    case 7: Body->SetTransmitAmount(static_cast<float>(RVLSpinEdit_TransmitAll->GetValue())); break;
-    default: break;
+    case 4:
+      Body->SetFilterAll(CheckBox_FilterAll->isChecked());
+      break;
+    case 5:
+      Body->SetTransmitAll(CheckBox_TransmitAll->isChecked());
+      break;
+    case 6:
+      Body->SetFilterAmount(static_cast<float>(RVLSpinEdit_FilterAll->GetValue()));
+      break;
+    case 7:
+      Body->SetTransmitAmount(static_cast<float>(RVLSpinEdit_TransmitAll->GetValue()));
+      break;
+    default:
+      break;
     }
   };
   if (!PushFirst)

@@ -140,8 +140,7 @@ public:
   TRVLSpinEdit *RVLSpinEdit_FilterIndex;
   TRVLSpinEdit *RVLSpinEdit_FilterAmount;
   QTreeView *VirtualStringTree_Transmit;
-  QToolButton *SpeedButton_TransmitDelete, *SpeedButton_TransmitClear,
-      *SpeedButton_TransmitInsert;
+  QToolButton *SpeedButton_TransmitDelete, *SpeedButton_TransmitClear, *SpeedButton_TransmitInsert;
   QLabel *Label_TransmitIndex, *Label_TransmitAmount;
   TRVLSpinEdit *RVLSpinEdit_TransmitIndex;
   TRVLSpinEdit *RVLSpinEdit_TransmitAmount;

@@ -20,23 +20,35 @@ constexpr std::uint8_t InteriorIor = 0, InteriorCaustics = 1, InteriorFadeDistan
 
 float (PInterior::*InteriorGetter(std::uint8_t Code))() const {
   switch (Code) {
-  case InteriorIor: return &PInterior::Ior;
-  case InteriorCaustics: return &PInterior::Caustics;
-  case InteriorFadeDistance: return &PInterior::FadeDistance;
-  case InteriorFadePower: return &PInterior::FadePower;
-  case InteriorDispersion: return &PInterior::Dispersion;
-  default: return nullptr;
+  case InteriorIor:
+    return &PInterior::Ior;
+  case InteriorCaustics:
+    return &PInterior::Caustics;
+  case InteriorFadeDistance:
+    return &PInterior::FadeDistance;
+  case InteriorFadePower:
+    return &PInterior::FadePower;
+  case InteriorDispersion:
+    return &PInterior::Dispersion;
+  default:
+    return nullptr;
   }
 }
 
 void (PInterior::*InteriorSetter(std::uint8_t Code))(float) {
   switch (Code) {
-  case InteriorIor: return &PInterior::SetIor;
-  case InteriorCaustics: return &PInterior::SetCaustics;
-  case InteriorFadeDistance: return &PInterior::SetFadeDistance;
-  case InteriorFadePower: return &PInterior::SetFadePower;
-  case InteriorDispersion: return &PInterior::SetDispersion;
-  default: return nullptr;
+  case InteriorIor:
+    return &PInterior::SetIor;
+  case InteriorCaustics:
+    return &PInterior::SetCaustics;
+  case InteriorFadeDistance:
+    return &PInterior::SetFadeDistance;
+  case InteriorFadePower:
+    return &PInterior::SetFadePower;
+  case InteriorDispersion:
+    return &PInterior::SetDispersion;
+  default:
+    return nullptr;
   }
 }
 
@@ -75,8 +87,8 @@ TRVLInteriorDialogForm::TRVLInteriorDialogForm(TRVLCustomOpticalDialog *Dialog)
   RVLEdit_Dispersion = NumberEdit(this, "RVLEdit_Dispersion", 0.001, 1000, 96, 38);
   RVLEdit_Dispersion->SetValue(1);
   RowLabel(this, "Label_DispersionSamples", "Dispersion Samples:", 200, 38, 124);
-  RVLEdit_DispersionSamples = NumberEdit(this, "RVLEdit_DispersionSamples", 2, 150, 328, 38,
-                                         Qt::black, "0");
+  RVLEdit_DispersionSamples =
+      NumberEdit(this, "RVLEdit_DispersionSamples", 2, 150, 328, 38, Qt::black, "0");
   RowLabel(this, "Label_FadeDistance", "Fade Distace:", 8, 68);
   RVLEdit_FadeDistance = NumberEdit(this, "RVLEdit_FadeDistance", 0, 100000, 96, 68);
   RVLEdit_FadeDistance->SetLimited(false);
@@ -137,8 +149,10 @@ void TRVLInteriorDialogForm::RVLEdit_RefractionIndexChanged(QObject *Sender) {
     Target->SetDispersionSamples(static_cast<int>(RVLEdit_DispersionSamples->Value() + 0.5));
   } else {
     const std::pair<const QObject *, std::uint8_t> Fields[] = {
-        {RVLEdit_RefractionIndex, InteriorIor},       {RVLEdit_Caustics, InteriorCaustics},
-        {RVLEdit_FadeDistance, InteriorFadeDistance}, {RVLEdit_FadePower, InteriorFadePower},
+        {RVLEdit_RefractionIndex, InteriorIor},
+        {RVLEdit_Caustics, InteriorCaustics},
+        {RVLEdit_FadeDistance, InteriorFadeDistance},
+        {RVLEdit_FadePower, InteriorFadePower},
         {RVLEdit_Dispersion, InteriorDispersion}};
     const auto Found = std::find_if(std::begin(Fields), std::end(Fields),
                                     [Sender](const auto &Field) { return Field.first == Sender; });

@@ -14,19 +14,27 @@ constexpr std::uint8_t IridescenceTurbulence = 0, IridescenceThickness = 1, Irid
 
 float (PIridescence::*IridescenceGetter(std::uint8_t Code))() const {
   switch (Code) {
-  case IridescenceTurbulence: return &PIridescence::Turbulence;
-  case IridescenceThickness: return &PIridescence::Thickness;
-  case IridescenceAmount: return &PIridescence::Amount;
-  default: return nullptr;
+  case IridescenceTurbulence:
+    return &PIridescence::Turbulence;
+  case IridescenceThickness:
+    return &PIridescence::Thickness;
+  case IridescenceAmount:
+    return &PIridescence::Amount;
+  default:
+    return nullptr;
   }
 }
 
 void (PIridescence::*IridescenceSetter(std::uint8_t Code))(float) {
   switch (Code) {
-  case IridescenceTurbulence: return &PIridescence::SetTurbulence;
-  case IridescenceThickness: return &PIridescence::SetThickness;
-  case IridescenceAmount: return &PIridescence::SetAmount;
-  default: return nullptr;
+  case IridescenceTurbulence:
+    return &PIridescence::SetTurbulence;
+  case IridescenceThickness:
+    return &PIridescence::SetThickness;
+  case IridescenceAmount:
+    return &PIridescence::SetAmount;
+  default:
+    return nullptr;
   }
 }
 

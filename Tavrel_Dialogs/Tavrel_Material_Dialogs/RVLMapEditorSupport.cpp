@@ -145,8 +145,8 @@ void TRVLMapEntriesView::FocusRow(int Row) {
 
 void TRVLMapEntriesView::ScrollToRow(int Row, bool Centred) {
   if (Row >= 0 && Row < FModel->rowCount())
-    scrollTo(FModel->index(Row), Centred ? QAbstractItemView::PositionAtCenter
-                                         : QAbstractItemView::EnsureVisible);
+    scrollTo(FModel->index(Row),
+             Centred ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
 }
 
 } // namespace RVL

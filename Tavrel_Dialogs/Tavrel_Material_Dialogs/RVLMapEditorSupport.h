@@ -73,8 +73,8 @@ class TRVLMapEntriesDelegate : public QStyledItemDelegate {
 
 public:
   // Row index, the cell rectangle, whether the row is focused and whether the list has focus.
-  using TDrawNode =
-      std::function<void(QPainter &Painter, const QRect &Cell, int Row, bool Focused, bool ListFocused)>;
+  using TDrawNode = std::function<void(QPainter &Painter, const QRect &Cell, int Row, bool Focused,
+                                       bool ListFocused)>;
 
   TRVLMapEntriesDelegate(QObject *Parent, TDrawNode DrawNode, int RowHeight);
   ~TRVLMapEntriesDelegate() override;

@@ -51,7 +51,8 @@ QVariant TRVLMapListModel::data(const QModelIndex &Index, int Role) const {
   if (Role == Qt::DisplayRole || Role == Qt::EditRole)
     return FForm.VirtualStringTree_EntriesGetText(Index.row(), Index.column());
   if (Role == Qt::DecorationRole) {
-    const int Image = FForm.VirtualStringTree_EntriesGetImageIndex(Index.row(), Index.column(), false);
+    const int Image =
+        FForm.VirtualStringTree_EntriesGetImageIndex(Index.row(), Index.column(), false);
     const TRVLMapListDialog *Dialog = FForm.MapDialog();
     if (Image >= 0 && Dialog != nullptr && !Dialog->ImageList.isNull() &&
         Image < Dialog->ImageList->Count())
@@ -208,7 +209,9 @@ TRVLMapListDialogForm::TRVLMapListDialogForm(TRVLMapListDialog *MapListDialog,
   RVLFaderSpinEdit_Position->SetFont(2, LabelsFont);
   RVLFaderSpinEdit_Position->move(89, 295);
   RVLFaderSpinEdit_Position->OnChange = [this](QObject *S) { RVLFaderSpinEdit_PositionChange(S); };
-  RVLFaderSpinEdit_Position->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_PositionChanged(S); };
+  RVLFaderSpinEdit_Position->OnChanged = [this](QObject *S) {
+    RVLFaderSpinEdit_PositionChanged(S);
+  };
 }
 
 TRVLMapListDialogForm::~TRVLMapListDialogForm() {
@@ -287,7 +290,8 @@ void TRVLMapListDialogForm::SortMap() {
   FMapDialog->SortChildrenRequest(FMap);
 }
 
-void TRVLMapListDialogForm::VirtualStringTree_EntriesInitNode(int Row, POpticalAttribute *&NodeData) {
+void TRVLMapListDialogForm::VirtualStringTree_EntriesInitNode(int Row,
+                                                              POpticalAttribute *&NodeData) {
   MapListCheck(FMap != nullptr, Named("%Map != NULL"));
   MapListCheck(Row < FMap->EntryCount(), Named("(int) Node->Index < %Map->%Count()"));
   NodeData = FMap->EntryOptical(Row);
@@ -303,7 +307,7 @@ QString TRVLMapListDialogForm::VirtualStringTree_EntriesGetText(int Row, int Col
 }
 
 int TRVLMapListDialogForm::VirtualStringTree_EntriesGetImageIndex(int Row, int Column,
-                                                                   bool Overlay) {
+                                                                  bool Overlay) {
   MapListCheck(FMap != nullptr, Named("%Map != NULL"));
   MapListCheck(Row < FMap->EntryCount(), Named("(int) Node->Index < %Map->%Count()"));
   POpticalAttribute *Entry = Entries->RowEntry(Row);
@@ -313,7 +317,7 @@ int TRVLMapListDialogForm::VirtualStringTree_EntriesGetImageIndex(int Row, int C
 }
 
 int TRVLMapListDialogForm::VirtualStringTree_EntriesCompareNodes(POpticalAttribute *Node1,
-                                                                  POpticalAttribute *Node2) {
+                                                                 POpticalAttribute *Node2) {
   MapListCheck(FMap != nullptr, Named("%Map != NULL"));
   return FMap->Interface().CompareChild(Node1, Node2);
 }

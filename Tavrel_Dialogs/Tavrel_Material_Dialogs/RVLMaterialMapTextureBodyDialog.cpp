@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLMaterialMapTextureBodyDialog::TRVLMaterialMapTextureBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLMaterialMapTextureBodyDialog::TRVLMaterialMapTextureBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLMaterialMapTextureBodyDialog::~TRVLMaterialMapTextureBodyDialog() = default;
 

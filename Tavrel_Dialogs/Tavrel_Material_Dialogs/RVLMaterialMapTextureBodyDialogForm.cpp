@@ -2,7 +2,8 @@
 
 namespace RVL {
 
-TRVLMaterialMapTextureBodyDialogForm::TRVLMaterialMapTextureBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLMaterialMapTextureBodyDialogForm::TRVLMaterialMapTextureBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomImageFileBodyDialogForm(Dialog, false) {}
 
 TRVLMaterialMapTextureBodyDialogForm::~TRVLMaterialMapTextureBodyDialogForm() = default;
@@ -22,13 +23,16 @@ void TRVLMaterialMapTextureBodyDialogForm::LoadTextureBody() {
     LoadImageFileBody(*TextureBody);
 }
 
-TRVLCustomOpticalDialogForm::TRVLCommand *TRVLMaterialMapTextureBodyDialogForm::SaveField(std::uint8_t Code) {
+TRVLCustomOpticalDialogForm::TRVLCommand *
+TRVLMaterialMapTextureBodyDialogForm::SaveField(std::uint8_t Code) {
   auto Command = std::make_unique<TRVLCommand>(TextureBody);
   Command->FieldCode = Code;
   Command->SaveField();
   return Command.release();
 }
 
-void TRVLMaterialMapTextureBodyDialogForm::WriteField(std::uint8_t Code) { WriteImageFileField(*TextureBody, Code); }
+void TRVLMaterialMapTextureBodyDialogForm::WriteField(std::uint8_t Code) {
+  WriteImageFileField(*TextureBody, Code);
+}
 
 } // namespace RVL

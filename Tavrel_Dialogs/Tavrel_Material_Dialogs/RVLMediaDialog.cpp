@@ -8,8 +8,6 @@ TRVLMediaDialog::TRVLMediaDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner
 
 TRVLMediaDialog::~TRVLMediaDialog() = default;
 
-TRVLCustomDialogForm *TRVLMediaDialog::CreateDialogForm() {
-  return new TRVLMediaDialogForm(this);
-}
+TRVLCustomDialogForm *TRVLMediaDialog::CreateDialogForm() { return new TRVLMediaDialogForm(this); }
 
 } // namespace RVL

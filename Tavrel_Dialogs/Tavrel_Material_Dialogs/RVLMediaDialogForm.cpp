@@ -13,9 +13,9 @@ using namespace ModifierDialogSupport;
 
 namespace {
 
-constexpr std::uint8_t MediaAbsorption = 0, MediaEmission = 1, MediaMethod = 2,
-                       MediaIntervals = 3, MediaSamplesMin = 4, MediaSamplesMax = 5,
-                       MediaAaLevel = 6, MediaConfidence = 7, MediaVariance = 8, MediaRatio = 9,
+constexpr std::uint8_t MediaAbsorption = 0, MediaEmission = 1, MediaMethod = 2, MediaIntervals = 3,
+                       MediaSamplesMin = 4, MediaSamplesMax = 5, MediaAaLevel = 6,
+                       MediaConfidence = 7, MediaVariance = 8, MediaRatio = 9,
                        MediaAaThreshold = 10;
 
 int (PMedia::*MediaIntGetter(std::uint8_t Code))() const {
@@ -32,21 +32,31 @@ void (PMedia::*MediaIntSetter(std::uint8_t Code))(int) {
 
 float (PMedia::*MediaFloatGetter(std::uint8_t Code))() const {
   switch (Code) {
-  case MediaConfidence: return &PMedia::Confidence;
-  case MediaVariance: return &PMedia::Variance;
-  case MediaRatio: return &PMedia::Ratio;
-  case MediaAaThreshold: return &PMedia::AaThreshold;
-  default: return nullptr;
+  case MediaConfidence:
+    return &PMedia::Confidence;
+  case MediaVariance:
+    return &PMedia::Variance;
+  case MediaRatio:
+    return &PMedia::Ratio;
+  case MediaAaThreshold:
+    return &PMedia::AaThreshold;
+  default:
+    return nullptr;
   }
 }
 
 void (PMedia::*MediaFloatSetter(std::uint8_t Code))(float) {
   switch (Code) {
-  case MediaConfidence: return &PMedia::SetConfidence;
-  case MediaVariance: return &PMedia::SetVariance;
-  case MediaRatio: return &PMedia::SetRatio;
-  case MediaAaThreshold: return &PMedia::SetAaThreshold;
-  default: return nullptr;
+  case MediaConfidence:
+    return &PMedia::SetConfidence;
+  case MediaVariance:
+    return &PMedia::SetVariance;
+  case MediaRatio:
+    return &PMedia::SetRatio;
+  case MediaAaThreshold:
+    return &PMedia::SetAaThreshold;
+  default:
+    return nullptr;
   }
 }
 
@@ -67,8 +77,12 @@ TRVLMediaDialogForm::TRVLCommand::~TRVLCommand() = default;
 
 void TRVLMediaDialogForm::TRVLCommand::Restore() {
   switch (Code) {
-  case MediaAbsorption: SwapColour(Optical->Absorption, Value); break;
-  case MediaEmission: SwapColour(Optical->Emission, Value); break;
+  case MediaAbsorption:
+    SwapColour(Optical->Absorption, Value);
+    break;
+  case MediaEmission:
+    SwapColour(Optical->Emission, Value);
+    break;
   case MediaMethod: {
     const std::uint8_t Current = Optical->SamplingMethod();
     Optical->SetSamplingMethod(static_cast<PMedia::Sampling_Method>(Method));
@@ -85,7 +99,9 @@ void TRVLMediaDialogForm::TRVLCommand::Restore() {
     break;
   }
   case MediaIntervals:
-  case MediaAaLevel: SwapField(*Optical, MediaIntGetter(Code), MediaIntSetter(Code), Count); break;
+  case MediaAaLevel:
+    SwapField(*Optical, MediaIntGetter(Code), MediaIntSetter(Code), Count);
+    break;
   default: {
     const auto Getter = MediaFloatGetter(Code);
     RVL_CHECK_TEXT(Getter != nullptr, "false");
@@ -129,12 +145,12 @@ TRVLMediaDialogForm::TRVLMediaDialogForm(TRVLCustomOpticalDialog *Dialog)
   RowLabel(this, "Label_AaThreshold", "AA Threshold:", 200, 132);
   RVLSpinEdit_AaThreshold = SpinEdit(this, "RVLSpinEdit_AaThreshold", 0, 1, 3, 290, 132);
   MediaSeparator(this, 160);
-  FEmissionRow = ColourRow(this, "Label_Emission", "Emission:", "RVLSpinEdit_Emission_Red",
-                           "RVLSpinEdit_Emission_Green", "RVLSpinEdit_Emission_Blue",
-                           "Panel_Emission", 168);
-  FAbsorptionRow = ColourRow(this, "Label_Absorption", "Absorption:",
-                             "RVLSpinEdit_Absorption_Red", "RVLSpinEdit_Absorption_Green",
-                             "RVLSpinEdit_Absorption_Blue", "Panel_Absorption", 200);
+  FEmissionRow =
+      ColourRow(this, "Label_Emission", "Emission:", "RVLSpinEdit_Emission_Red",
+                "RVLSpinEdit_Emission_Green", "RVLSpinEdit_Emission_Blue", "Panel_Emission", 168);
+  FAbsorptionRow = ColourRow(this, "Label_Absorption", "Absorption:", "RVLSpinEdit_Absorption_Red",
+                             "RVLSpinEdit_Absorption_Green", "RVLSpinEdit_Absorption_Blue",
+                             "Panel_Absorption", 200);
   RVLSpinEdit_Emission_Red = FEmissionRow.Red;
   RVLSpinEdit_Emission_Green = FEmissionRow.Green;
   RVLSpinEdit_Emission_Blue = FEmissionRow.Blue;
@@ -226,9 +242,14 @@ void TRVLMediaDialogForm::MediaIntegerChanged(std::uint8_t Code, TRVLSpinEdit *C
   NotifyChange(Target, ChangeTypes(), true);
   const int Written = static_cast<int>(Control->GetValue());
   switch (Code) {
-  case MediaSamplesMin: Target->SetSamplesMin(Written); break;
-  case MediaSamplesMax: Target->SetSamplesMax(Written); break;
-  default: (Target->*MediaIntSetter(Code))(Written);
+  case MediaSamplesMin:
+    Target->SetSamplesMin(Written);
+    break;
+  case MediaSamplesMax:
+    Target->SetSamplesMax(Written);
+    break;
+  default:
+    (Target->*MediaIntSetter(Code))(Written);
   }
 }
 

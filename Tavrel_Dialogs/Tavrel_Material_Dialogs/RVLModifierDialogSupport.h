@@ -44,8 +44,8 @@ inline TRVLSpinEdit *SpinEdit(QWidget *Parent, const char *Name, double Min, dou
   return Edit;
 }
 
-inline TRVLFaderSpinEdit *Fader(QWidget *Parent, const char *Name, double Min, double Max,
-                                int Left, int Top) {
+inline TRVLFaderSpinEdit *Fader(QWidget *Parent, const char *Name, double Min, double Max, int Left,
+                                int Top) {
   auto *Control = new TRVLFaderSpinEdit(Parent);
   Control->setObjectName(QString::fromLatin1(Name));
   Control->SetDecimalPlaces(3);
@@ -143,7 +143,8 @@ inline void SwapColour(PColor &Colour, float (&Stored)[3]) {
 }
 
 // Writes Stored into Field and keeps the value read before.
-template <class T, class O, class G, class S> void SwapField(O &Optical, G Getter, S Setter, T &Stored) {
+template <class T, class O, class G, class S>
+void SwapField(O &Optical, G Getter, S Setter, T &Stored) {
   const T Current = static_cast<T>((Optical.*Getter)());
   (Optical.*Setter)(Stored);
   Stored = Current;

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLNormalListNormalBodyDialog::TRVLNormalListNormalBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLNormalListNormalBodyDialog::TRVLNormalListNormalBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLNormalListNormalBodyDialog::~TRVLNormalListNormalBodyDialog() = default;
 

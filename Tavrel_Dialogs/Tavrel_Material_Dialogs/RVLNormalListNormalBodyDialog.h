@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the "Normal List Normal Body" roll-up of the material editor; its form edits the body.
+// The controller of the "Normal List Normal Body" roll-up of the material editor; its form edits
+// the body.
 class TRVLNormalListNormalBodyDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

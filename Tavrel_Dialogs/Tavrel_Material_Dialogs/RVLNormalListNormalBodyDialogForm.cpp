@@ -2,7 +2,8 @@
 
 namespace RVL {
 
-TRVLNormalListNormalBodyDialogForm::TRVLNormalListNormalBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLNormalListNormalBodyDialogForm::TRVLNormalListNormalBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomListBodyDialogForm(Dialog, true, 93) {}
 
 TRVLNormalListNormalBodyDialogForm::~TRVLNormalListNormalBodyDialogForm() = default;

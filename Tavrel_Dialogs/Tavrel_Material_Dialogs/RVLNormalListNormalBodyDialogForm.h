@@ -4,8 +4,8 @@
 
 namespace RVL {
 
-// The form of the list body PNormalListNormalBody: its pattern, mortar and brick size and its bump depth. The
-// entries of the list are edited in the material editor's tree, not here.
+// The form of the list body PNormalListNormalBody: its pattern, mortar and brick size and its bump
+// depth. The entries of the list are edited in the material editor's tree, not here.
 class TRVLNormalListNormalBodyDialogForm : public TRVLCustomListBodyDialogForm {
   Q_OBJECT
 
@@ -29,7 +29,9 @@ protected:
   TRVLCustomOpticalDialogForm::TRVLCommand *SavePatternField(int Code) override {
     return NewListCommand(NormalBody, Code);
   }
-  void WritePatternField(int Code, float Value) override { WriteListPatternField(*NormalBody, Code, Value); }
+  void WritePatternField(int Code, float Value) override {
+    WriteListPatternField(*NormalBody, Code, Value);
+  }
 };
 
 } // namespace RVL

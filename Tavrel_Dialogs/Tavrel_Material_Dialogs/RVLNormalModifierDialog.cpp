@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLNormalModifierDialog::TRVLNormalModifierDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLNormalModifierDialog::TRVLNormalModifierDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLNormalModifierDialog::~TRVLNormalModifierDialog() = default;
 

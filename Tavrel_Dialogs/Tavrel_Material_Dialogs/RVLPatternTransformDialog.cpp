@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLPatternTransformDialog::TRVLPatternTransformDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLPatternTransformDialog::TRVLPatternTransformDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLPatternTransformDialog::~TRVLPatternTransformDialog() = default;
 

@@ -25,17 +25,21 @@ constexpr int PatternOwnValue = -1;
 PFloatParameter *TRVLPatternTransformDialogForm::Component(PPatternTransform &Optical,
                                                            std::uint8_t Code) {
   PSolidTransform &Solid = Optical.Transform();
-  PTransform::PCustomParameters *Group = Code < 3    ? static_cast<PTransform::PCustomParameters *>(&Solid.Scaling())
-                                         : Code < 6  ? &Solid.Rotation()
-                                         : Code < 9  ? &Solid.Translation()
-                                         : Code < 12 ? &Solid.RotateAxis()
-                                                     : nullptr;
+  PTransform::PCustomParameters *Group =
+      Code < 3    ? static_cast<PTransform::PCustomParameters *>(&Solid.Scaling())
+      : Code < 6  ? &Solid.Rotation()
+      : Code < 9  ? &Solid.Translation()
+      : Code < 12 ? &Solid.RotateAxis()
+                  : nullptr;
   if (Group == nullptr)
     return nullptr;
   switch (Code % 3) {
-  case 0: return Group->X();
-  case 1: return Group->Y();
-  default: return Group->Z();
+  case 0:
+    return Group->X();
+  case 1:
+    return Group->Y();
+  default:
+    return Group->Z();
   }
 }
 
@@ -66,15 +70,34 @@ TRVLPatternTransformDialogForm::TRVLPatternTransformDialogForm(TRVLCustomOptical
     double Initial;
   };
   const TPatternRow Rows[] = {
-      {"Label1", "Rotate Scaling Axis:", "RVLEdit_RotateScaleAxisX", "RVLEdit_RotateScaleAxisY",
+      {"Label1",
+       "Rotate Scaling Axis:",
+       "RVLEdit_RotateScaleAxisX",
+       "RVLEdit_RotateScaleAxisY",
        "RVLEdit_RotateScaleAxisZ",
-       {&RVLEdit_RotateScaleAxisX, &RVLEdit_RotateScaleAxisY, &RVLEdit_RotateScaleAxisZ}, 0},
-      {"Label2", "Scale:", "RVLEdit_ScaleX", "RVLEdit_ScaleY", "RVLEdit_ScaleZ",
-       {&RVLEdit_ScaleX, &RVLEdit_ScaleY, &RVLEdit_ScaleZ}, 1},
-      {"Label3", "Rotate:", "RVLEdit_RotateX", "RVLEdit_RotateY", "RVLEdit_RotateZ",
-       {&RVLEdit_RotateX, &RVLEdit_RotateY, &RVLEdit_RotateZ}, 0},
-      {"Label4", "Translate:", "RVLEdit_TranslateX", "RVLEdit_TranslateY", "RVLEdit_TranslateZ",
-       {&RVLEdit_TranslateX, &RVLEdit_TranslateY, &RVLEdit_TranslateZ}, 0},
+       {&RVLEdit_RotateScaleAxisX, &RVLEdit_RotateScaleAxisY, &RVLEdit_RotateScaleAxisZ},
+       0},
+      {"Label2",
+       "Scale:",
+       "RVLEdit_ScaleX",
+       "RVLEdit_ScaleY",
+       "RVLEdit_ScaleZ",
+       {&RVLEdit_ScaleX, &RVLEdit_ScaleY, &RVLEdit_ScaleZ},
+       1},
+      {"Label3",
+       "Rotate:",
+       "RVLEdit_RotateX",
+       "RVLEdit_RotateY",
+       "RVLEdit_RotateZ",
+       {&RVLEdit_RotateX, &RVLEdit_RotateY, &RVLEdit_RotateZ},
+       0},
+      {"Label4",
+       "Translate:",
+       "RVLEdit_TranslateX",
+       "RVLEdit_TranslateY",
+       "RVLEdit_TranslateZ",
+       {&RVLEdit_TranslateX, &RVLEdit_TranslateY, &RVLEdit_TranslateZ},
+       0},
   };
   int Top = 8;
   for (const TPatternRow &Row : Rows) {
@@ -106,11 +129,18 @@ void TRVLPatternTransformDialogForm::Edit(PPersistent *Target) {
   Transform = dynamic_cast<PPatternTransform *>(Target);
   RVL_CHECK_TEXT(Transform != nullptr, "Transform != NULL");
   Loading = true;
-  const std::pair<TRVLEdit *, std::uint8_t> Order[] = {
-      {RVLEdit_ScaleX, 0},          {RVLEdit_ScaleY, 1},          {RVLEdit_ScaleZ, 2},
-      {RVLEdit_RotateX, 3},         {RVLEdit_RotateY, 4},         {RVLEdit_RotateZ, 5},
-      {RVLEdit_RotateScaleAxisX, 9}, {RVLEdit_RotateScaleAxisY, 10}, {RVLEdit_RotateScaleAxisZ, 11},
-      {RVLEdit_TranslateX, 6},      {RVLEdit_TranslateY, 7},      {RVLEdit_TranslateZ, 8}};
+  const std::pair<TRVLEdit *, std::uint8_t> Order[] = {{RVLEdit_ScaleX, 0},
+                                                       {RVLEdit_ScaleY, 1},
+                                                       {RVLEdit_ScaleZ, 2},
+                                                       {RVLEdit_RotateX, 3},
+                                                       {RVLEdit_RotateY, 4},
+                                                       {RVLEdit_RotateZ, 5},
+                                                       {RVLEdit_RotateScaleAxisX, 9},
+                                                       {RVLEdit_RotateScaleAxisY, 10},
+                                                       {RVLEdit_RotateScaleAxisZ, 11},
+                                                       {RVLEdit_TranslateX, 6},
+                                                       {RVLEdit_TranslateY, 7},
+                                                       {RVLEdit_TranslateZ, 8}};
   for (const auto &Item : Order)
     Item.first->SetValue(Component(*Transform, Item.second)->Value(PatternOwnValue));
   Loading = false;
@@ -123,11 +153,11 @@ void TRVLPatternTransformDialogForm::Reload() {
 
 int TRVLPatternTransformDialogForm::PatternRowCode(QObject *Sender, std::uint8_t First) const {
   const std::uint8_t Firsts[] = {PatternScale, PatternRotate, PatternTranslate, PatternScaleAxis};
-  TRVLEdit *const Rows[][3] = {{RVLEdit_ScaleX, RVLEdit_ScaleY, RVLEdit_ScaleZ},
-                               {RVLEdit_RotateX, RVLEdit_RotateY, RVLEdit_RotateZ},
-                               {RVLEdit_TranslateX, RVLEdit_TranslateY, RVLEdit_TranslateZ},
-                               {RVLEdit_RotateScaleAxisX, RVLEdit_RotateScaleAxisY,
-                                RVLEdit_RotateScaleAxisZ}};
+  TRVLEdit *const Rows[][3] = {
+      {RVLEdit_ScaleX, RVLEdit_ScaleY, RVLEdit_ScaleZ},
+      {RVLEdit_RotateX, RVLEdit_RotateY, RVLEdit_RotateZ},
+      {RVLEdit_TranslateX, RVLEdit_TranslateY, RVLEdit_TranslateZ},
+      {RVLEdit_RotateScaleAxisX, RVLEdit_RotateScaleAxisY, RVLEdit_RotateScaleAxisZ}};
   for (int Row = 0; Row < 4; ++Row)
     if (Firsts[Row] == First)
       for (int i = 0; i < 3; ++i)

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLPigmentListPigmentBodyDialog::TRVLPigmentListPigmentBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLPigmentListPigmentBodyDialog::TRVLPigmentListPigmentBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLPigmentListPigmentBodyDialog::~TRVLPigmentListPigmentBodyDialog() = default;
 

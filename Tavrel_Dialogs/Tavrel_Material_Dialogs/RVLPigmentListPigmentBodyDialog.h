@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the "Pigment List Pigment Body" roll-up of the material editor; its form edits the body.
+// The controller of the "Pigment List Pigment Body" roll-up of the material editor; its form edits
+// the body.
 class TRVLPigmentListPigmentBodyDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

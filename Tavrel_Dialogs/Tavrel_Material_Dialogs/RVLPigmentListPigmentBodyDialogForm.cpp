@@ -2,7 +2,8 @@
 
 namespace RVL {
 
-TRVLPigmentListPigmentBodyDialogForm::TRVLPigmentListPigmentBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLPigmentListPigmentBodyDialogForm::TRVLPigmentListPigmentBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomListBodyDialogForm(Dialog, false, 95) {}
 
 TRVLPigmentListPigmentBodyDialogForm::~TRVLPigmentListPigmentBodyDialogForm() = default;

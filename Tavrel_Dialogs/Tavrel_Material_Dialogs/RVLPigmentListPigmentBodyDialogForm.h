@@ -29,7 +29,9 @@ protected:
   TRVLCustomOpticalDialogForm::TRVLCommand *SavePatternField(int Code) override {
     return NewListCommand(PigmentBody, Code);
   }
-  void WritePatternField(int Code, float Value) override { WriteListPatternField(*PigmentBody, Code, Value); }
+  void WritePatternField(int Code, float Value) override {
+    WriteListPatternField(*PigmentBody, Code, Value);
+  }
 };
 
 } // namespace RVL

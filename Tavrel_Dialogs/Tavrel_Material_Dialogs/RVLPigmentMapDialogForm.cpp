@@ -15,7 +15,9 @@ TRVLPigmentMapDialogForm::TRVLPigmentMapDialogForm(TRVLPigmentMapDialog *Pigment
 
 TRVLPigmentMapDialogForm::~TRVLPigmentMapDialogForm() = default;
 
-PPigmentMap *TRVLPigmentMapDialogForm::PigmentMap() const { return static_cast<PPigmentMap *>(Map()); }
+PPigmentMap *TRVLPigmentMapDialogForm::PigmentMap() const {
+  return static_cast<PPigmentMap *>(Map());
+}
 
 TRVLPigmentMapDialog *TRVLPigmentMapDialogForm::PigmentMapDialog() const {
   return static_cast<TRVLPigmentMapDialog *>(MapDialog());

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLPreviewableCollectionDialog::TRVLPreviewableCollectionDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLPreviewableCollectionDialog::TRVLPreviewableCollectionDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLPreviewableCollectionDialog::~TRVLPreviewableCollectionDialog() = default;
 

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the thumbnail grid of the texture and material collections ("Collection Preview" on the material editor).
+// The controller of the thumbnail grid of the texture and material collections ("Collection
+// Preview" on the material editor).
 class TRVLPreviewableCollectionDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

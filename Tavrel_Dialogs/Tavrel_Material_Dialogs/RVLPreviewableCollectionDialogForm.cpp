@@ -250,8 +250,9 @@ bool TRVLPreviewableCollectionDialogForm::DecodeThumbnail(POptical *Element) {
   if (Thumbnail == nullptr || Thumbnail->Buffer() == nullptr)
     return false;
   int Width = 0, Height = 0;
-  if (!PThumbnailCompressor::PictureSize(reinterpret_cast<const std::uint8_t *>(Thumbnail->Buffer()),
-                                         Thumbnail->BufferSize(), Width, Height))
+  if (!PThumbnailCompressor::PictureSize(
+          reinterpret_cast<const std::uint8_t *>(Thumbnail->Buffer()), Thumbnail->BufferSize(),
+          Width, Height))
     return false;
   if (ThumbnailBitmap.width() != Width || ThumbnailBitmap.height() != Height)
     ThumbnailBitmap = QImage(Width, Height, QImage::Format_BGR888);
@@ -299,8 +300,7 @@ void TRVLPreviewableCollectionDialogForm::LoadCollection() {
 
 void TRVLPreviewableCollectionDialogForm::DoOnChangeNotification(ChangeTypes) {
   RVL_CHECK_TEXT(Collection != nullptr, "Collection != NULL");
-  if (Collection->Interface().Evaluated() == CollectionLoaded &&
-      FModel->Rows == ExpectedRowCount())
+  if (Collection->Interface().Evaluated() == CollectionLoaded && FModel->Rows == ExpectedRowCount())
     return;
   LoadCollection();
 }
@@ -312,8 +312,8 @@ void TRVLPreviewableCollectionDialogForm::VirtualDrawTree_ThumbsResize() {
 }
 
 void TRVLPreviewableCollectionDialogForm::VirtualDrawTree_ThumbsDrawNode(QPainter &Canvas,
-                                                                         const QRect &Rect,
-                                                                         int Row, int Column) {
+                                                                         const QRect &Rect, int Row,
+                                                                         int Column) {
   if (Collection == nullptr)
     return;
   const QModelIndex Focused = VirtualDrawTree_Thumbs->currentIndex();
@@ -337,8 +337,9 @@ void TRVLPreviewableCollectionDialogForm::VirtualDrawTree_ThumbsDrawNode(QPainte
   else {
     RVL_CHECK_TEXT(MyOptical->Interface().CanPreview() == true,
                    "MyOptical->Interface().CanPreview() == true");
-    Canvas.drawImage(Picture, Rendered(MyOptical) && DecodeThumbnail(MyOptical) ? ThumbnailBitmap
-                                                                                : PlaceholderBitmap);
+    Canvas.drawImage(Picture, Rendered(MyOptical) && DecodeThumbnail(MyOptical)
+                                  ? ThumbnailBitmap
+                                  : PlaceholderBitmap);
   }
   const QColor Text = !IsFocused    ? Colours.color(QPalette::Text)
                       : GridFocused ? Colours.color(QPalette::Active, QPalette::HighlightedText)
@@ -449,7 +450,9 @@ void TRVLPreviewableCollectionDialogForm::SpeedButton_RenderSelectedClick(QObjec
   } else
     RVL_CHECK_TEXT(false, "false");
   Request.OnConclusionNotification = [this](QObject *S) { DoOnConclusionNotification(S); };
-  Request.OnFailureNotification = [this](QObject *S, int Code) { DoOnFailureNotifycation(S, Code); };
+  Request.OnFailureNotification = [this](QObject *S, int Code) {
+    DoOnFailureNotifycation(S, Code);
+  };
   Request.OnRenderProgress = [this](QObject *S) { DoOnRenderProgress(S); };
   Request.OnBeforeRenderThumbnail = [this](QObject *S, int Index, bool &Cancel) {
     DoBeforeRenderThumbnail(S, Index, Cancel);
@@ -486,8 +489,9 @@ void TRVLPreviewableCollectionDialogForm::DoOnRenderProgress(QObject *) {
   const QModelIndex Focused = VirtualDrawTree_Thumbs->currentIndex();
   if (!Focused.isValid())
     return;
-  const QRect Row = VirtualDrawTree_Thumbs->visualRect(FModel->index(Focused.row(), 0))
-                        .united(VirtualDrawTree_Thumbs->visualRect(FModel->index(Focused.row(), 1)));
+  const QRect Row =
+      VirtualDrawTree_Thumbs->visualRect(FModel->index(Focused.row(), 0))
+          .united(VirtualDrawTree_Thumbs->visualRect(FModel->index(Focused.row(), 1)));
   VirtualDrawTree_Thumbs->viewport()->repaint(Row);
   Image_Preview->repaint();
 }

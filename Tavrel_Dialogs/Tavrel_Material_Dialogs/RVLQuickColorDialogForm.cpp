@@ -73,9 +73,8 @@ TRVLQuickColorDialogForm::TRVLQuickColorDialogForm(TRVLCustomOpticalDialog *Dial
   resize(392, 170);
   const char *Captions[] = {"Red: ", "Green:", "Blue:", "Filter:", "Transm."};
   QLabel **Labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
-  const char *Names[] = {"RVLFaderSpinEdit_Red", "RVLFaderSpinEdit_Green",
-                         "RVLFaderSpinEdit_Blue", "RVLFaderSpinEdit_Filter",
-                         "RVLFaderSpinEdit_Transmit"};
+  const char *Names[] = {"RVLFaderSpinEdit_Red", "RVLFaderSpinEdit_Green", "RVLFaderSpinEdit_Blue",
+                         "RVLFaderSpinEdit_Filter", "RVLFaderSpinEdit_Transmit"};
   TRVLFaderSpinEdit **Faders[] = {&RVLFaderSpinEdit_Red, &RVLFaderSpinEdit_Green,
                                   &RVLFaderSpinEdit_Blue, &RVLFaderSpinEdit_Filter,
                                   &RVLFaderSpinEdit_Transmit};
@@ -94,9 +93,9 @@ TRVLQuickColorDialogForm::TRVLQuickColorDialogForm(TRVLCustomOpticalDialog *Dial
     Control->OnChange = [this](QObject *S) { RVLFaderSpinEdit_RedChange(S); };
   RVLFaderSpinEdit_Filter->OnChange = [this](QObject *S) { RVLFaderSpinEdit_FilterChange(S); };
   RVLFaderSpinEdit_Transmit->OnChange = [this](QObject *S) { RVLFaderSpinEdit_TransmitChange(S); };
-  for (TRVLFaderSpinEdit *Control : {RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green,
-                                     RVLFaderSpinEdit_Blue, RVLFaderSpinEdit_Filter,
-                                     RVLFaderSpinEdit_Transmit})
+  for (TRVLFaderSpinEdit *Control :
+       {RVLFaderSpinEdit_Red, RVLFaderSpinEdit_Green, RVLFaderSpinEdit_Blue,
+        RVLFaderSpinEdit_Filter, RVLFaderSpinEdit_Transmit})
     Control->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_RedChanged(S); };
   Panel_Color->OnClick = [this](QObject *S) { Panel_ColorClick(S); };
 }

@@ -18,19 +18,27 @@ constexpr std::uint8_t ReflectionMax = 0, ReflectionMin = 1, ReflectionFresnel =
 
 float (PReflection::*ReflectionGetter(std::uint8_t Code))() const {
   switch (Code) {
-  case ReflectionExponent: return &PReflection::Exponent;
-  case ReflectionFalloff: return &PReflection::FallOff;
-  case ReflectionMetallic: return &PReflection::Metallic;
-  default: return nullptr;
+  case ReflectionExponent:
+    return &PReflection::Exponent;
+  case ReflectionFalloff:
+    return &PReflection::FallOff;
+  case ReflectionMetallic:
+    return &PReflection::Metallic;
+  default:
+    return nullptr;
   }
 }
 
 void (PReflection::*ReflectionSetter(std::uint8_t Code))(float) {
   switch (Code) {
-  case ReflectionExponent: return &PReflection::SetExponent;
-  case ReflectionFalloff: return &PReflection::SetFallOff;
-  case ReflectionMetallic: return &PReflection::SetMetallic;
-  default: return nullptr;
+  case ReflectionExponent:
+    return &PReflection::SetExponent;
+  case ReflectionFalloff:
+    return &PReflection::SetFallOff;
+  case ReflectionMetallic:
+    return &PReflection::SetMetallic;
+  default:
+    return nullptr;
   }
 }
 
@@ -51,8 +59,12 @@ TRVLReflectionDialogForm::TRVLCommand::~TRVLCommand() = default;
 
 void TRVLReflectionDialogForm::TRVLCommand::Restore() {
   switch (Code) {
-  case ReflectionMax: SwapColour(Optical->MaxColor, Value); break;
-  case ReflectionMin: SwapColour(Optical->MinColor, Value); break;
+  case ReflectionMax:
+    SwapColour(Optical->MaxColor, Value);
+    break;
+  case ReflectionMin:
+    SwapColour(Optical->MinColor, Value);
+    break;
   case ReflectionFresnel:
     SwapField(*Optical, &PReflection::FresnelFlag, &PReflection::SetFresnelFlag, Flag);
     break;
@@ -109,9 +121,13 @@ TRVLReflectionDialogForm::TRVLReflectionDialogForm(TRVLCustomOpticalDialog *Dial
   // A check box reacts to the program's own changes too; Loading mutes them.
   connect(CheckBox_Reflection_Fresnel, &QCheckBox::toggled, this,
           [this] { CheckBox_Reflection_FresnelClick(); });
-  RVLFaderSpinEdit_Exponent->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_ExponentChanged(S); };
+  RVLFaderSpinEdit_Exponent->OnChanged = [this](QObject *S) {
+    RVLFaderSpinEdit_ExponentChanged(S);
+  };
   RVLFaderSpinEdit_Falloff->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_FalloffChanged(S); };
-  RVLFaderSpinEdit_Metallic->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_MetallicChanged(S); };
+  RVLFaderSpinEdit_Metallic->OnChanged = [this](QObject *S) {
+    RVLFaderSpinEdit_MetallicChanged(S);
+  };
 }
 
 TRVLReflectionDialogForm::~TRVLReflectionDialogForm() = default;

@@ -24,7 +24,9 @@ TRVLScatteringDialogForm::TRVLCommand::~TRVLCommand() = default;
 
 void TRVLScatteringDialogForm::TRVLCommand::Restore() {
   switch (Code) {
-  case ScatteringColour: SwapColour(Optical->Color, Value); break;
+  case ScatteringColour:
+    SwapColour(Optical->Color, Value);
+    break;
   case ScatteringTypeCode: {
     const std::uint8_t Current = Optical->ScatteringType();
     Optical->SetScatteringType(static_cast<PScattering::Scattering_Type>(Type));
@@ -37,7 +39,8 @@ void TRVLScatteringDialogForm::TRVLCommand::Restore() {
   case ScatteringEccentricity:
     SwapField(*Optical, &PScattering::Eccentricity, &PScattering::SetEccentricity, Value[0]);
     break;
-  default: RVL_CHECK_TEXT(false, "false");
+  default:
+    RVL_CHECK_TEXT(false, "false");
   }
   if (Dialog != nullptr) {
     Dialog->NotifyChange(Optical, ChangeTypes(), true);

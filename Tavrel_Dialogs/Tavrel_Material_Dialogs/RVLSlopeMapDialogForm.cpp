@@ -20,9 +20,7 @@ namespace {
 
 constexpr int SlopeMapMaxEntries = 255;
 
-QString SlopeMapFormat(double Value) {
-  return QString::fromStdString(FormatFloat("0.0##", Value));
-}
+QString SlopeMapFormat(double Value) { return QString::fromStdString(FormatFloat("0.0##", Value)); }
 
 TRVLFaderSpinEdit *SlopeMapFader(QWidget *Parent, const char *Name, int Top) {
   auto *Fader = new TRVLFaderSpinEdit(Parent);
@@ -402,8 +400,8 @@ void TRVLSlopeMapDialogForm::SetVector() {
     Xp = X;
     if (W >= 0.00001f) {
       const float T = (X - X0) / W;
-      Samples[j] = H0 + ((T - 2) * W * S0 + (X - X1) * S1 + (3 - 2 * T) * (H1 - H0)) * T * T +
-                   (X - X0) * S0;
+      Samples[j] =
+          H0 + ((T - 2) * W * S0 + (X - X1) * S1 + (3 - 2 * T) * (H1 - H0)) * T * T + (X - X0) * S0;
     } else {
       Samples[j] = H1;
     }
@@ -551,8 +549,8 @@ void TRVLSlopeMapDialogForm::VirtualDrawTree_EntriesDrawNode(QPainter &Canvas, c
   const PSlopeMap::PSlopeMapEntry Shown = SlopeMap->Entries.Entry(Row);
   Canvas.setPen(Text);
   Canvas.drawText(Cell.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                  SlopeMapFormat(Shown.Position()) + "  <" + SlopeMapFormat(Shown.Height()) +
-                      ", " + SlopeMapFormat(Shown.Slope()) + " >");
+                  SlopeMapFormat(Shown.Position()) + "  <" + SlopeMapFormat(Shown.Height()) + ", " +
+                      SlopeMapFormat(Shown.Slope()) + " >");
   if (Focused && ListFocused) {
     Canvas.setPen(QPen(Text, 1, Qt::DotLine));
     Canvas.drawRect(Cell.adjusted(0, 0, -1, -1));

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLSolidColorDensityBodyDialog::TRVLSolidColorDensityBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLSolidColorDensityBodyDialog::TRVLSolidColorDensityBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLSolidColorDensityBodyDialog::~TRVLSolidColorDensityBodyDialog() = default;
 

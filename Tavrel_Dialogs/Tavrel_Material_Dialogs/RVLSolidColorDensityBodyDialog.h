@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the "Solid Color Density Body" roll-up of the material editor; its form edits the body.
+// The controller of the "Solid Color Density Body" roll-up of the material editor; its form edits
+// the body.
 class TRVLSolidColorDensityBodyDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

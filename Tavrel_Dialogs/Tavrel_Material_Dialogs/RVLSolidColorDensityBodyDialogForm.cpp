@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLSolidColorDensityBodyDialogForm::TRVLSolidColorDensityBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLSolidColorDensityBodyDialogForm::TRVLSolidColorDensityBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomSolidColorBodyDialogForm(Dialog, 392) {}
 
 TRVLSolidColorDensityBodyDialogForm::~TRVLSolidColorDensityBodyDialogForm() = default;

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLSolidColorPigmentBodyDialog::TRVLSolidColorPigmentBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLSolidColorPigmentBodyDialog::TRVLSolidColorPigmentBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLSolidColorPigmentBodyDialog::~TRVLSolidColorPigmentBodyDialog() = default;
 

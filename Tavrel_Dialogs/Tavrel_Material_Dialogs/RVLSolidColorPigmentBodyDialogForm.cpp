@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLSolidColorPigmentBodyDialogForm::TRVLSolidColorPigmentBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLSolidColorPigmentBodyDialogForm::TRVLSolidColorPigmentBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomSolidColorBodyDialogForm(Dialog, 388) {}
 
 TRVLSolidColorPigmentBodyDialogForm::~TRVLSolidColorPigmentBodyDialogForm() = default;

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLTextureListTextureBodyDialog::TRVLTextureListTextureBodyDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLTextureListTextureBodyDialog::TRVLTextureListTextureBodyDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLTextureListTextureBodyDialog::~TRVLTextureListTextureBodyDialog() = default;
 

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the "Texture List Texture Body" roll-up of the material editor; its form edits the body.
+// The controller of the "Texture List Texture Body" roll-up of the material editor; its form edits
+// the body.
 class TRVLTextureListTextureBodyDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

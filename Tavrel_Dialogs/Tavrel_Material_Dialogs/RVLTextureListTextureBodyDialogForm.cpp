@@ -2,7 +2,8 @@
 
 namespace RVL {
 
-TRVLTextureListTextureBodyDialogForm::TRVLTextureListTextureBodyDialogForm(TRVLCustomOpticalDialog *Dialog)
+TRVLTextureListTextureBodyDialogForm::TRVLTextureListTextureBodyDialogForm(
+    TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomListBodyDialogForm(Dialog, false, 95) {}
 
 TRVLTextureListTextureBodyDialogForm::~TRVLTextureListTextureBodyDialogForm() = default;

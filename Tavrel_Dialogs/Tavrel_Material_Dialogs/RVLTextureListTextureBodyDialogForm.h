@@ -29,7 +29,9 @@ protected:
   TRVLCustomOpticalDialogForm::TRVLCommand *SavePatternField(int Code) override {
     return NewListCommand(TextureBody, Code);
   }
-  void WritePatternField(int Code, float Value) override { WriteListPatternField(*TextureBody, Code, Value); }
+  void WritePatternField(int Code, float Value) override {
+    WriteListPatternField(*TextureBody, Code, Value);
+  }
 };
 
 } // namespace RVL

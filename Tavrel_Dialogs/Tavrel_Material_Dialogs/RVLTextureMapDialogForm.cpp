@@ -15,7 +15,9 @@ TRVLTextureMapDialogForm::TRVLTextureMapDialogForm(TRVLTextureMapDialog *Texture
 
 TRVLTextureMapDialogForm::~TRVLTextureMapDialogForm() = default;
 
-PTextureMap *TRVLTextureMapDialogForm::TextureMap() const { return static_cast<PTextureMap *>(Map()); }
+PTextureMap *TRVLTextureMapDialogForm::TextureMap() const {
+  return static_cast<PTextureMap *>(Map());
+}
 
 TRVLTextureMapDialog *TRVLTextureMapDialogForm::TextureMapDialog() const {
   return static_cast<TRVLTextureMapDialog *>(MapDialog());

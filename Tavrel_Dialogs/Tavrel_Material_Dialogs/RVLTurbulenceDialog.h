@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The controller of the classical turbulence dialog ("Classical Turbulence" on the material editor).
+// The controller of the classical turbulence dialog ("Classical Turbulence" on the material
+// editor).
 class TRVLTurbulenceDialog : public TRVLCustomOpticalDialog {
   Q_OBJECT
 

@@ -11,7 +11,8 @@ namespace RVL {
 class PTurbulence;
 
 // The classical turbulence dialog: the turbulence vector, octaves, omega and lambda of one
-// pigment, normal, density or patterned texture turbulence, each committed field one "edit turbulence" command.
+// pigment, normal, density or patterned texture turbulence, each committed field one "edit
+// turbulence" command.
 class TRVLTurbulenceDialogForm : public TRVLCustomOpticalDialogForm {
   Q_OBJECT
 
@@ -49,7 +50,6 @@ private:
   TurbulenceFields::TControls Controls() const;
 
 public:
-
   PTurbulence *Turbulence = nullptr;
   bool Loading = false;
 };

@@ -32,14 +32,14 @@ double *BlackHoleComponent(PWarpBlackHole &Warp, std::uint8_t Code) {
 }
 
 float (PWarpBlackHole::*BlackHoleGetter(std::uint8_t Code))() const {
-  return Code == BlackHoleStrength ? &PWarpBlackHole::Strength
+  return Code == BlackHoleStrength  ? &PWarpBlackHole::Strength
          : Code == BlackHoleFalloff ? &PWarpBlackHole::FallOff
          : Code == BlackHoleRadius  ? &PWarpBlackHole::Radius
                                     : nullptr;
 }
 
 void (PWarpBlackHole::*BlackHoleSetter(std::uint8_t Code))(float) {
-  return Code == BlackHoleStrength ? &PWarpBlackHole::SetStrength
+  return Code == BlackHoleStrength  ? &PWarpBlackHole::SetStrength
          : Code == BlackHoleFalloff ? &PWarpBlackHole::SetFallOff
          : Code == BlackHoleRadius  ? &PWarpBlackHole::SetRadius
                                     : nullptr;
@@ -102,10 +102,10 @@ TRVLWarpBlackHoleDialogForm::TRVLWarpBlackHoleDialogForm(TRVLCustomOpticalDialog
   RVLEdit_Turbulence_Y = NumberEdit(this, "RVLEdit_Turbulence_Y", -5, 5, 168, 200, RVLAxisYGreen);
   RVLEdit_Turbulence_Z = NumberEdit(this, "RVLEdit_Turbulence_Z", -5, 5, 240, 200, Qt::blue);
 
-  for (TRVLEdit *Edit : {RVLEdit_Location_X, RVLEdit_Location_Y, RVLEdit_Location_Z,
-                         RVLEdit_Radius, RVLEdit_Strength, RVLEdit_Falloff, RVLEdit_Repeat_X,
-                         RVLEdit_Repeat_Y, RVLEdit_Repeat_Z, RVLEdit_Turbulence_X,
-                         RVLEdit_Turbulence_Y, RVLEdit_Turbulence_Z})
+  for (TRVLEdit *Edit :
+       {RVLEdit_Location_X, RVLEdit_Location_Y, RVLEdit_Location_Z, RVLEdit_Radius,
+        RVLEdit_Strength, RVLEdit_Falloff, RVLEdit_Repeat_X, RVLEdit_Repeat_Y, RVLEdit_Repeat_Z,
+        RVLEdit_Turbulence_X, RVLEdit_Turbulence_Y, RVLEdit_Turbulence_Z})
     Edit->OnChanged = [this](QObject *Sender) { RVLEdit_Location_XChanged(Sender); };
   // Check boxes react to the program's own changes too: the enable rule of Repeat relies on it.
   connect(CheckBox_Inverse, &QCheckBox::toggled, this, [this] { CheckBox_InverseClick(); });
@@ -142,10 +142,9 @@ void TRVLWarpBlackHoleDialogForm::Reload() {
 
 void TRVLWarpBlackHoleDialogForm::CheckBox_RepeatClick() {
   const bool Ticked = CheckBox_Repeat->isChecked();
-  for (QWidget *Control :
-       std::initializer_list<QWidget *>{RVLEdit_Repeat_X, RVLEdit_Repeat_Y, RVLEdit_Repeat_Z,
-                                        Label_Turbulence, RVLEdit_Turbulence_X,
-                                        RVLEdit_Turbulence_Y, RVLEdit_Turbulence_Z})
+  for (QWidget *Control : std::initializer_list<QWidget *>{
+           RVLEdit_Repeat_X, RVLEdit_Repeat_Y, RVLEdit_Repeat_Z, Label_Turbulence,
+           RVLEdit_Turbulence_X, RVLEdit_Turbulence_Y, RVLEdit_Turbulence_Z})
     Control->setEnabled(Ticked);
   if (WarpBlackHole == nullptr || Loading)
     return;
@@ -174,13 +173,18 @@ void TRVLWarpBlackHoleDialogForm::RVLEdit_Location_XChanged(QObject *Sender) {
   if (WarpBlackHole == nullptr || Loading)
     return;
   PWarpBlackHole *Target = WarpBlackHole;
-  const std::pair<const QObject *, int> Fields[] = {
-      {RVLEdit_Location_X, BlackHoleLocation},       {RVLEdit_Location_Y, BlackHoleLocation + 1},
-      {RVLEdit_Location_Z, BlackHoleLocation + 2},   {RVLEdit_Turbulence_X, BlackHoleTurbulence},
-      {RVLEdit_Turbulence_Y, BlackHoleTurbulence + 1}, {RVLEdit_Turbulence_Z, BlackHoleTurbulence + 2},
-      {RVLEdit_Repeat_X, BlackHoleRepeat},           {RVLEdit_Repeat_Y, BlackHoleRepeat + 1},
-      {RVLEdit_Repeat_Z, BlackHoleRepeat + 2},       {RVLEdit_Radius, BlackHoleRadius},
-      {RVLEdit_Strength, BlackHoleStrength},         {RVLEdit_Falloff, BlackHoleFalloff}};
+  const std::pair<const QObject *, int> Fields[] = {{RVLEdit_Location_X, BlackHoleLocation},
+                                                    {RVLEdit_Location_Y, BlackHoleLocation + 1},
+                                                    {RVLEdit_Location_Z, BlackHoleLocation + 2},
+                                                    {RVLEdit_Turbulence_X, BlackHoleTurbulence},
+                                                    {RVLEdit_Turbulence_Y, BlackHoleTurbulence + 1},
+                                                    {RVLEdit_Turbulence_Z, BlackHoleTurbulence + 2},
+                                                    {RVLEdit_Repeat_X, BlackHoleRepeat},
+                                                    {RVLEdit_Repeat_Y, BlackHoleRepeat + 1},
+                                                    {RVLEdit_Repeat_Z, BlackHoleRepeat + 2},
+                                                    {RVLEdit_Radius, BlackHoleRadius},
+                                                    {RVLEdit_Strength, BlackHoleStrength},
+                                                    {RVLEdit_Falloff, BlackHoleFalloff}};
   auto *Command = new TRVLCommand(Target);
   const std::pair<const QObject *, int> *Found = nullptr;
   for (const auto &Field : Fields)

@@ -113,9 +113,15 @@ void TRVLWarpRepeatDialogForm::Edit(PPersistent *Target) {
   Loading = true;
   RVLEdit_Width->SetValue(WarpRepeat->Width());
   switch (WarpRepeat->Axis()) {
-  case PWarpRepeat::caX: RadioButton_Direction_X->setChecked(true); break;
-  case PWarpRepeat::caY: RadioButton_Direction_Y->setChecked(true); break;
-  case PWarpRepeat::caZ: RadioButton_Direction_Z->setChecked(true); break;
+  case PWarpRepeat::caX:
+    RadioButton_Direction_X->setChecked(true);
+    break;
+  case PWarpRepeat::caY:
+    RadioButton_Direction_Y->setChecked(true);
+    break;
+  case PWarpRepeat::caZ:
+    RadioButton_Direction_Z->setChecked(true);
+    break;
   default:
     Loading = false;
     RVL_CHECK_TEXT(false, "false && \"not here\"");

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLWarpTurbulenceDialog::TRVLWarpTurbulenceDialog(QObject *Owner) : TRVLCustomOpticalDialog(Owner) {}
+TRVLWarpTurbulenceDialog::TRVLWarpTurbulenceDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
 
 TRVLWarpTurbulenceDialog::~TRVLWarpTurbulenceDialog() = default;
 

@@ -49,7 +49,6 @@ private:
   TurbulenceFields::TControls Controls() const;
 
 public:
-
   PWarpTurbulence *WarpTurbulence = nullptr;
   bool Loading = false;
 };

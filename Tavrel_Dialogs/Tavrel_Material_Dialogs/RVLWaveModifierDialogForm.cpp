@@ -69,21 +69,20 @@ TRVLWaveModifierDialogForm::TRVLWaveModifierDialogForm(TRVLCustomOpticalDialog *
     : TRVLCustomOpticalDialogForm(Dialog) {
   resize(392, 170);
   Label_NoiseGenerator = RowLabel(this, "Label_NoiseGenerator", "Noise Generator:", 8, 8, 108);
-  ComboBox_NoiseGenerator = WaveCombo(this, "ComboBox_NoiseGenerator",
-                                      {"Pov 3.1", "Pov 3.1 Squezed", "Perlin"}, 8);
+  ComboBox_NoiseGenerator =
+      WaveCombo(this, "ComboBox_NoiseGenerator", {"Pov 3.1", "Pov 3.1 Squezed", "Perlin"}, 8);
   Bevel6 = new QFrame(this);
   Bevel6->setObjectName("Bevel6");
   Bevel6->setFrameShape(QFrame::HLine);
   Bevel6->setFrameShadow(QFrame::Sunken);
   Bevel6->setGeometry(8, 38, 376, 2);
   Label_WaveForm = RowLabel(this, "Label_WaveForm", "Wave Form:", 8, 46, 108);
-  ComboBox_WaveForm = WaveCombo(this, "ComboBox_WaveForm",
-                                {"ramp_wave ", "triangle_wave ", "sine_wave ", "scallop_wave ",
-                                 "cubic_wave ", "poly_wave "},
-                                46);
+  ComboBox_WaveForm = WaveCombo(
+      this, "ComboBox_WaveForm",
+      {"ramp_wave ", "triangle_wave ", "sine_wave ", "scallop_wave ", "cubic_wave ", "poly_wave "},
+      46);
   Label_PolyWaveExponent = RowLabel(this, "Label_PolyWaveExponent", "Exponent:", 8, 76, 108);
-  RVLEdit_PolyWaveExponent =
-      NumberEdit(this, "RVLEdit_PolyWaveExponent", -100000, 100000, 120, 76);
+  RVLEdit_PolyWaveExponent = NumberEdit(this, "RVLEdit_PolyWaveExponent", -100000, 100000, 120, 76);
   Label_Frequency = RowLabel(this, "Label_Frequency", "Frequency:", 8, 106, 108);
   RVLEdit_Frequency = NumberEdit(this, "RVLEdit_Frequency", -100000, 1000000, 120, 106);
   Label_Phase = RowLabel(this, "Label_Phase", "Phase:", 8, 136, 108);

@@ -15,8 +15,7 @@
 namespace RVL {
 
 TRVLAttributeCombo::TRVLAttributeCombo(QWidget *Form, TRVLCustomDialog *Dialog, const char *Name,
-                                       const char *NoneCaption, int DropDownCount,
-                                       const char *File)
+                                       const char *NoneCaption, int DropDownCount, const char *File)
     : FCombo(new TRVLComboBox(Form)), FNoneCaption(NoneCaption), FFile(File),
       FHintBitmap(240, 180, 24) {
   FCombo->setObjectName(QString::fromLatin1(Name));

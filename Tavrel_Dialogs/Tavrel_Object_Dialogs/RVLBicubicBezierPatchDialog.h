@@ -33,7 +33,8 @@ const std::vector<std::pair<int, int>> &BicubicBezierPatchNetSegments();
 // The patch's sixteen control points in the views: picked, selected and dragged, each drag one
 // undo step that may create keys at the frame it writes. Its form lists the points and holds
 // the patch's settings.
-class TRVLBicubicBezierPatchDialog : public TRVLKeyedPointsDialog<TRVLBicubicBezierPatchPointTraits> {
+class TRVLBicubicBezierPatchDialog
+    : public TRVLKeyedPointsDialog<TRVLBicubicBezierPatchPointTraits> {
   Q_OBJECT
 
 public:

@@ -87,8 +87,7 @@ void TRVLBicubicBezierPatchDialogForm::TRVLCommand::Restore() {
     break;
   case bfkDivisions:
     SwapSavedValue(
-        Value, [Patch] { return Patch->Divisions(); },
-        [Patch](int V) { Patch->SetDivisions(V); });
+        Value, [Patch] { return Patch->Divisions(); }, [Patch](int V) { Patch->SetDivisions(V); });
     Patch->Interface().UnevaluateParentAndObservers();
     Redraw = true;
     break;
@@ -125,8 +124,7 @@ PFloatParameter &TRVLBicubicBezierPatchDialogForm::TRVLFloatParameterCommand::Pa
 
 TRVLBicubicBezierPatchDialogForm::TRVLBicubicBezierPatchDialogForm(
     TRVLBicubicBezierPatchDialog *SplineBasedDialog)
-    : TRVLCustomObjectDialogForm(SplineBasedDialog),
-      FBicubicBezierPatchDialog(SplineBasedDialog) {
+    : TRVLCustomObjectDialogForm(SplineBasedDialog), FBicubicBezierPatchDialog(SplineBasedDialog) {
   RVL_CHECK_TEXT(SplineBasedDialog != nullptr, "SplineBasedDialog != NULL");
   resize(232, 503);
   Label2 = NewShapeFormLabel(this, "Label2", "Flatness:", 8, 26, 60);
@@ -139,8 +137,7 @@ TRVLBicubicBezierPatchDialogForm::TRVLBicubicBezierPatchDialogForm(
       NewShapeFormCheckBox(this, "CheckBox_Peprocess", "Preprocess patch", 8, 80, 150);
   Bevel2 = PatchFormRule(this, "Bevel2", 103);
   Label5 = NewShapeFormLabel(this, "Label5", "Divisions:", 8, 117, 60);
-  RVLSpinEdit_Divisions =
-      NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 70, 111, 1, 20, 0, 0);
+  RVLSpinEdit_Divisions = NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 70, 111, 1, 20, 0, 0);
   Bevel1 = PatchFormRule(this, "Bevel1", 142);
   Label1 = NewShapeFormLabel(this, "Label1", "Points:", 8, 160, 60);
   for (TRVLSpinEdit *Spin :
@@ -171,7 +168,9 @@ TRVLBicubicBezierPatchDialogForm::TRVLBicubicBezierPatchDialogForm(
   setTabOrder(RVLSpinEdit_Divisions, VirtualStringTree_Points);
   setTabOrder(VirtualStringTree_Points, CheckBox_Peprocess);
 
-  RVLSpinEdit_Flatness->OnChanged = [this](QObject *Sender) { RVLSpinEdit_FlatnessChanged(Sender); };
+  RVLSpinEdit_Flatness->OnChanged = [this](QObject *Sender) {
+    RVLSpinEdit_FlatnessChanged(Sender);
+  };
   RVLSpinEdit_USteps->OnChanged = [this](QObject *Sender) { RVLSpinEdit_UStepsChanged(Sender); };
   RVLSpinEdit_VSteps->OnChanged = [this](QObject *Sender) { RVLSpinEdit_VStepsChanged(Sender); };
   RVLSpinEdit_Divisions->OnChanged = [this](QObject *Sender) {
@@ -316,12 +315,11 @@ bool TRVLBicubicBezierPatchDialogForm::eventFilter(QObject *Watched, QEvent *Eve
 }
 
 void TRVLBicubicBezierPatchDialogForm::VirtualStringTree_PointsMouseUp(Qt::MouseButton Button,
-                                                                      const QPoint &Position) {
+                                                                       const QPoint &Position) {
   if (Button != Qt::RightButton || FBicubicBezierPatch == nullptr)
     return;
   const QModelIndex Focused = VirtualStringTree_Points->currentIndex();
-  if (!Focused.isValid() || Focused.column() <= 0 ||
-      VirtualStringTree_Points->Editing())
+  if (!Focused.isValid() || Focused.column() <= 0 || VirtualStringTree_Points->Editing())
     return;
   RVL_CHECK_TEXT(Focused.column() <= 3, "false");
   RequestParameterPopupMenu(FBicubicBezierPatch, Coordinate(Focused.row(), Focused.column() - 1),
@@ -371,7 +369,7 @@ bool TRVLBicubicBezierPatchDialogForm::VirtualStringTree_PointsEditing(int Colum
 }
 
 void TRVLBicubicBezierPatchDialogForm::VirtualStringTree_PointsNewText(int Row, int Column,
-                                                                      const QString &NewText) {
+                                                                       const QString &NewText) {
   // A decimal comma is read as a point.
   QString Text = NewText;
   const int Comma = static_cast<int>(Text.indexOf(QLatin1Char(',')));

@@ -45,12 +45,13 @@ void TRVLBlobDialogForm::TRVLCommand::Restore() {
   bool RedrawNeeded = false;
   switch (Kind) {
   case 0:
-    SwapSavedValue(Flag, [this] { return Blob->Hierarchy(); },
-                   [this](bool Value) { Blob->SetHierarchy(Value); });
+    SwapSavedValue(
+        Flag, [this] { return Blob->Hierarchy(); },
+        [this](bool Value) { Blob->SetHierarchy(Value); });
     break;
   case 1:
-    SwapSavedValue(Flag, [this] { return Blob->Sturm(); },
-                   [this](bool Value) { Blob->SetSturm(Value); });
+    SwapSavedValue(
+        Flag, [this] { return Blob->Sturm(); }, [this](bool Value) { Blob->SetSturm(Value); });
     break;
   case 2:
     if (Evaluate) {
@@ -63,8 +64,9 @@ void TRVLBlobDialogForm::TRVLCommand::Restore() {
     RedrawNeeded = Blob->ChildCount() != 0;
     break;
   case 3:
-    SwapSavedValue(GridResolution, [this] { return Blob->GridResolution(); },
-                   [this](float Value) { Blob->SetGridResolution(Value); });
+    SwapSavedValue(
+        GridResolution, [this] { return Blob->GridResolution(); },
+        [this](float Value) { Blob->SetGridResolution(Value); });
     RedrawNeeded = Blob->ChildCount() != 0 && Blob->Evaluated();
     Blob->Interface().Unevaluate();
     Blob->Interface().UnevaluateParentAndObservers();
@@ -105,7 +107,8 @@ TRVLBlobDialogForm::TRVLBlobDialogForm(TRVLBlobDialog *BlobDialog)
                           [this](QObject *Sender, Qt::MouseButton Button, int X, int Y) {
                             RVLParameterLabel_ThresholdMouseUp(Sender, Button, X, Y);
                           });
-  connect(CheckBox_Sturm, &QCheckBox::clicked, this, [this] { CheckBox_SturmClick(CheckBox_Sturm); });
+  connect(CheckBox_Sturm, &QCheckBox::clicked, this,
+          [this] { CheckBox_SturmClick(CheckBox_Sturm); });
   connect(CheckBox_Hierarchy, &QCheckBox::clicked, this,
           [this] { CheckBox_HierarchyClick(CheckBox_Hierarchy); });
   connect(CheckBox_Evaluate, &QCheckBox::clicked, this,
@@ -157,8 +160,7 @@ void TRVLBlobDialogForm::RVLSpinEdit_ThresholdChanged(QObject *Sender) {
     delete Command;
     FailCheck("false", __FILE__, __LINE__);
   }
-  EditFloatParameter(*this, FBlob, FBlob->Threshold(), Command,
-                     RVLSpinEdit_Threshold->GetValue());
+  EditFloatParameter(*this, FBlob, FBlob->Threshold(), Command, RVLSpinEdit_Threshold->GetValue());
   ShowShapeFormParameter(RVLSpinEdit_Threshold, RVLParameterLabel_Threshold, FBlob->Threshold(),
                          Frame);
   const bool RedrawNeeded = DropBlobPreviews();
@@ -166,9 +168,8 @@ void TRVLBlobDialogForm::RVLSpinEdit_ThresholdChanged(QObject *Sender) {
   NotifyChange(FBlob, ChangeTypes(), RedrawNeeded);
 }
 
-void TRVLBlobDialogForm::RVLParameterLabel_ThresholdMouseUp(QObject *Sender,
-                                                            Qt::MouseButton Button, int X,
-                                                            int Y) {
+void TRVLBlobDialogForm::RVLParameterLabel_ThresholdMouseUp(QObject *Sender, Qt::MouseButton Button,
+                                                            int X, int Y) {
   if (Button != Qt::RightButton)
     return;
   if (Sender != RVLParameterLabel_Threshold)

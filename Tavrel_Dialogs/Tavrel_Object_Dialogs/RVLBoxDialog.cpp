@@ -58,8 +58,8 @@ Vector3D TRVLBoxDialog::HandlePosition(PModel &Shape, int Index, int Frame) {
 bool TRVLBoxDialog::DragNeedsSelection() { return false; }
 
 TRVLHandleDialog::TFloatCommand *TRVLBoxDialog::NewDragCommand(int Handle) {
-  auto *New = new TRVLBoxDialogForm::TRVLFloatParameterCommand(
-      dynamic_cast<PBox *>(EditionTarget()));
+  auto *New =
+      new TRVLBoxDialogForm::TRVLFloatParameterCommand(dynamic_cast<PBox *>(EditionTarget()));
   New->ParameterIndex = static_cast<std::uint8_t>(Handle);
   return New;
 }
@@ -72,8 +72,8 @@ double TRVLBoxDialog::DraggedValue(TFloatCommand &ACommand, double Start, float 
                                    float DZ) {
   // A handle sits at half a length: the length moves by twice the pointer's displacement.
   const float Offsets[3] = {DX, DY, DZ};
-  const int Index = static_cast<TRVLBoxDialogForm::TRVLFloatParameterCommand &>(ACommand)
-                        .ParameterIndex;
+  const int Index =
+      static_cast<TRVLBoxDialogForm::TRVLFloatParameterCommand &>(ACommand).ParameterIndex;
   if (Index > 2)
     NotHere();
   double V = Start;

@@ -27,16 +27,16 @@ TRVLBoxDialogForm::TRVLBoxDialogForm(TRVLBoxDialog *Dialog) : TRVLCustomObjectDi
   resize(232, 109);
   RVLParameterLabel_LengthX =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_LengthX", "Length.x:", 28, 25, 61);
-  RVLEdit_LengthX = NewShapeFormEdit(this, "RVLEdit_LengthX", 95, 22, 0, 10000000, "0.0#####",
-                                     Qt::red);
+  RVLEdit_LengthX =
+      NewShapeFormEdit(this, "RVLEdit_LengthX", 95, 22, 0, 10000000, "0.0#####", Qt::red);
   RVLParameterLabel_LengthY =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_LengthY", "Length.y:", 27, 53, 61);
   RVLEdit_LengthY = NewShapeFormEdit(this, "RVLEdit_LengthY", 94, 50, 0, 10000000, "0.0#####",
                                      QColor(RVLAxisYGreen));
   RVLParameterLabel_LengthZ =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_LengthZ", "Length.z:", 27, 82, 61);
-  RVLEdit_LengthZ = NewShapeFormEdit(this, "RVLEdit_LengthZ", 94, 79, 0, 10000000, "0.0#####",
-                                     Qt::blue);
+  RVLEdit_LengthZ =
+      NewShapeFormEdit(this, "RVLEdit_LengthZ", 94, 79, 0, 10000000, "0.0#####", Qt::blue);
   for (TRVLEdit *Field : {RVLEdit_LengthX, RVLEdit_LengthY, RVLEdit_LengthZ})
     Field->OnChanged = [this](QObject *Sender) { RVLEdit_LengthXChanged(Sender); };
   for (TRVLParameterLabel *Label :

@@ -22,8 +22,9 @@ void TRVLCSGDialogForm::TRVLCommand::Restore() {
   switch (Kind) {
   case 0:
     CSG->Interface().Unevaluate();
-    SwapSavedValue(Operation, [this] { return CSG->Operation(); },
-                   [this](PCSG::Boolean_Operation Value) { CSG->SetOperation(Value); });
+    SwapSavedValue(
+        Operation, [this] { return CSG->Operation(); },
+        [this](PCSG::Boolean_Operation Value) { CSG->SetOperation(Value); });
     Types << ctFlags;
     break;
   case 1:
@@ -36,13 +37,15 @@ void TRVLCSGDialogForm::TRVLCommand::Restore() {
     Evaluate = !Evaluate;
     break;
   case 2:
-    SwapSavedValue(SplitUnion, [this] { return CSG->SplitUnion(); },
-                   [this](bool Value) { CSG->SetSplitUnion(Value); });
+    SwapSavedValue(
+        SplitUnion, [this] { return CSG->SplitUnion(); },
+        [this](bool Value) { CSG->SetSplitUnion(Value); });
     RedrawNeeded = false;
     break;
   case 3:
-    SwapSavedValue(CutawayTextures, [this] { return CSG->CutawayTextures(); },
-                   [this](bool Value) { CSG->SetCutawayTextures(Value); });
+    SwapSavedValue(
+        CutawayTextures, [this] { return CSG->CutawayTextures(); },
+        [this](bool Value) { CSG->SetCutawayTextures(Value); });
     RedrawNeeded = false;
     break;
   default:

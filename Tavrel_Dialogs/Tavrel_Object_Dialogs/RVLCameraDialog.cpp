@@ -16,7 +16,9 @@ TRVLCameraDialog::TRVLCameraDialog(QObject *Owner) : TRVLHandleDialog(Owner) {}
 
 TRVLCameraDialog::~TRVLCameraDialog() = default;
 
-TRVLCustomDialogForm *TRVLCameraDialog::CreateDialogForm() { return new TRVLCameraDialogForm(this); }
+TRVLCustomDialogForm *TRVLCameraDialog::CreateDialogForm() {
+  return new TRVLCameraDialogForm(this);
+}
 
 TRVLCameraDialog::TRVLLookAtCommand *TRVLCameraDialog::LookAtCommand() const {
   return static_cast<TRVLLookAtCommand *>(Command.get());

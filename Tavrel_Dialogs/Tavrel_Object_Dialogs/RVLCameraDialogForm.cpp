@@ -219,15 +219,15 @@ TRVLCameraDialogForm::TRVLCameraDialogForm(TRVLCustomObjectDialog *Dialog)
   TRVLEdit **SkyEdits[3] = {&RVLEdit_SkyX, &RVLEdit_SkyY, &RVLEdit_SkyZ};
   const Qt::GlobalColor SkyColours[3] = {Qt::red, RVLAxisYGreen, Qt::blue};
   for (int I = 0; I < 3; ++I) {
-    MakeEdit(*SkyEdits[I], SkyNames[I], -1000, 1000, CameraFormLabelLeft + I * (SkyWidth + 2),
-             Top, SkyWidth);
+    MakeEdit(*SkyEdits[I], SkyNames[I], -1000, 1000, CameraFormLabelLeft + I * (SkyWidth + 2), Top,
+             SkyWidth);
     QPalette Palette = (*SkyEdits[I])->palette();
     Palette.setColor(QPalette::Text, SkyColours[I]);
     (*SkyEdits[I])->setPalette(Palette);
   }
   Top += 30;
-  MakeParameterLabel(RVLParameterLabel_RollAngle, "RVLParameterLabel_RollAngle", "Roll Angle:",
-                     Top);
+  MakeParameterLabel(RVLParameterLabel_RollAngle, "RVLParameterLabel_RollAngle",
+                     "Roll Angle:", Top);
   MakeSpin(RVLSpinEdit_RollAngle, "RVLSpinEdit_RollAngle", -100000, 100000, 3, 3, Top);
   Top += 25;
   QLabel *AspectLabel = nullptr;
@@ -293,27 +293,38 @@ TRVLCameraDialogForm::TRVLCameraDialogForm(TRVLCustomObjectDialog *Dialog)
   RVLSpinEdit_Samples->OnChanged = [this](QObject *) { SettingChanged(5); };
   RVLSpinEdit_Aperture->OnChanged = [this](QObject *) { SettingChanged(6); };
 
-  FFocalBlurControls = {Label_Confidence,    RVLSpinEdit_Confidence,       Label_Variance,
-                        RVLSpinEdit_Variance, Label_Aperture,               RVLSpinEdit_Aperture,
-                        Label_Samples,       RVLSpinEdit_Samples,          RVLEdit_FocalPointX,
-                        RVLEdit_FocalPointY, RVLEdit_FocalPointZ,          RVLParameterLabel_FocalPointX,
-                        RVLParameterLabel_FocalPointY, RVLParameterLabel_FocalPointZ};
+  FFocalBlurControls = {Label_Confidence,
+                        RVLSpinEdit_Confidence,
+                        Label_Variance,
+                        RVLSpinEdit_Variance,
+                        Label_Aperture,
+                        RVLSpinEdit_Aperture,
+                        Label_Samples,
+                        RVLSpinEdit_Samples,
+                        RVLEdit_FocalPointX,
+                        RVLEdit_FocalPointY,
+                        RVLEdit_FocalPointZ,
+                        RVLParameterLabel_FocalPointX,
+                        RVLParameterLabel_FocalPointY,
+                        RVLParameterLabel_FocalPointZ};
 }
 
 TRVLCameraDialogForm::~TRVLCameraDialogForm() = default;
 
 QWidget *TRVLCameraDialogForm::FloatField(int Kind) const {
-  QWidget *const Fields[9] = {RVLEdit_LookAtX,     RVLEdit_LookAtY,     RVLEdit_LookAtZ,
-                              RVLEdit_FocalPointX, RVLEdit_FocalPointY, RVLEdit_FocalPointZ,
+  QWidget *const Fields[9] = {RVLEdit_LookAtX,     RVLEdit_LookAtY,         RVLEdit_LookAtZ,
+                              RVLEdit_FocalPointX, RVLEdit_FocalPointY,     RVLEdit_FocalPointZ,
                               RVLSpinEdit_Fovx,    RVLEdit_HorizontalRange, RVLSpinEdit_RollAngle};
   return Fields[Kind];
 }
 
 TRVLParameterLabel *TRVLCameraDialogForm::FloatLabel(int Kind) const {
   TRVLParameterLabel *const Labels[9] = {
-      RVLParameterLabel_LookAtX,     RVLParameterLabel_LookAtY,     RVLParameterLabel_LookAtZ,
-      RVLParameterLabel_FocalPointX, RVLParameterLabel_FocalPointY, RVLParameterLabel_FocalPointZ,
-      RVLParameterLabel_Fovx,        RVLParameterLabel_HorizontalRange, RVLParameterLabel_RollAngle};
+      RVLParameterLabel_LookAtX,     RVLParameterLabel_LookAtY,
+      RVLParameterLabel_LookAtZ,     RVLParameterLabel_FocalPointX,
+      RVLParameterLabel_FocalPointY, RVLParameterLabel_FocalPointZ,
+      RVLParameterLabel_Fovx,        RVLParameterLabel_HorizontalRange,
+      RVLParameterLabel_RollAngle};
   return Labels[Kind];
 }
 
@@ -534,9 +545,8 @@ bool TRVLCameraDialogForm::eventFilter(QObject *Watched, QEvent *Event) {
       if (FloatLabel(Kind) == Watched) {
         auto *Mouse = static_cast<QMouseEvent *>(Event);
         if (Mouse->button() == Qt::RightButton)
-          RequestParameterPopupMenu(
-              FCamera, TRVLFloatParameterCommand::Parameter(*FCamera, Kind),
-              FloatLabel(Kind)->mapToGlobal(Mouse->position().toPoint()));
+          RequestParameterPopupMenu(FCamera, TRVLFloatParameterCommand::Parameter(*FCamera, Kind),
+                                    FloatLabel(Kind)->mapToGlobal(Mouse->position().toPoint()));
         return true;
       }
   }

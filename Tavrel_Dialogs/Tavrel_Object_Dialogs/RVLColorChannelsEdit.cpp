@@ -128,13 +128,12 @@ TRVLColorChannelsForm::TRVLColorChannelsForm(TRVLCustomObjectDialog *Dialog)
     TRVLFaderSpinEdit **Fader;
     const char *Name;
   };
-  const TRow Rows[3] = {
-      {&ParameterLabel_Red, "ParameterLabel_Red", "Red:", &RVLFaderSpinEdit_Red,
-       "RVLFaderSpinEdit_Red"},
-      {&ParameterLabel_Green, "ParameterLabel_Green", "Green:", &RVLFaderSpinEdit_Green,
-       "RVLFaderSpinEdit_Green"},
-      {&ParameterLabel_Blue, "ParameterLabel_Blue", "Blue:", &RVLFaderSpinEdit_Blue,
-       "RVLFaderSpinEdit_Blue"}};
+  const TRow Rows[3] = {{&ParameterLabel_Red, "ParameterLabel_Red", "Red:", &RVLFaderSpinEdit_Red,
+                         "RVLFaderSpinEdit_Red"},
+                        {&ParameterLabel_Green, "ParameterLabel_Green",
+                         "Green:", &RVLFaderSpinEdit_Green, "RVLFaderSpinEdit_Green"},
+                        {&ParameterLabel_Blue, "ParameterLabel_Blue",
+                         "Blue:", &RVLFaderSpinEdit_Blue, "RVLFaderSpinEdit_Blue"}};
   int Top = 34;
   for (const TRow &Row : Rows) {
     auto *Label = new TRVLParameterLabel(this);
@@ -258,8 +257,9 @@ void TRVLColorChannelsForm::Panel_ColorClick(QObject *) {
   PObject *Object = Target();
   if (Object == nullptr)
     return;
-  const TRVLColorDialogAnswer Answer = ChooseColorChannels(
-      *this, *Panel_Color, FShownBytes, std::unique_ptr<TRVLColorChannelsCommand>(NewColorCommand()));
+  const TRVLColorDialogAnswer Answer =
+      ChooseColorChannels(*this, *Panel_Color, FShownBytes,
+                          std::unique_ptr<TRVLColorChannelsCommand>(NewColorCommand()));
   if (Answer == TRVLColorDialogAnswer::Cancelled)
     return;
   if (Answer == TRVLColorDialogAnswer::Moved) {

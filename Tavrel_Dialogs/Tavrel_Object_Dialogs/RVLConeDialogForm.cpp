@@ -41,12 +41,12 @@ void TRVLConeDialogForm::TRVLCommand::Restore() {
 TRVLConeDialogForm::TRVLConeDialogForm(TRVLConeDialog *Dialog)
     : TRVLCustomObjectDialogForm(Dialog) {
   resize(232, 139);
-  RVLParameterLabel_BaseRadius = NewShapeFormParameterLabel(this, "RVLParameterLabel_BaseRadius",
-                                                            "Base Radius:", 8, 25, 80);
+  RVLParameterLabel_BaseRadius =
+      NewShapeFormParameterLabel(this, "RVLParameterLabel_BaseRadius", "Base Radius:", 8, 25, 80);
   RVLEdit_BaseRadius =
       NewShapeFormEdit(this, "RVLEdit_BaseRadius", 94, 22, 0, 10000000, "0.0#####");
-  RVLParameterLabel_TopRadius = NewShapeFormParameterLabel(this, "RVLParameterLabel_TopRadius",
-                                                           "Top Radius:", 13, 53, 75);
+  RVLParameterLabel_TopRadius =
+      NewShapeFormParameterLabel(this, "RVLParameterLabel_TopRadius", "Top Radius:", 13, 53, 75);
   RVLEdit_TopRadius = NewShapeFormEdit(this, "RVLEdit_TopRadius", 94, 50, 0, 10000000, "0.0#####");
   RVLParameterLabel_Height =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_Height", "Height:", 37, 82, 51);
@@ -82,8 +82,7 @@ void TRVLConeDialogForm::UpdateControls() {
   const int Frame = GetFrameOnEdition();
   ShowShapeFormParameter(RVLEdit_BaseRadius, RVLParameterLabel_BaseRadius, FCone->BaseRadius(),
                          Frame);
-  ShowShapeFormParameter(RVLEdit_TopRadius, RVLParameterLabel_TopRadius, FCone->TopRadius(),
-                         Frame);
+  ShowShapeFormParameter(RVLEdit_TopRadius, RVLParameterLabel_TopRadius, FCone->TopRadius(), Frame);
   ShowShapeFormParameter(RVLEdit_Height, RVLParameterLabel_Height, FCone->Height(), Frame);
   CheckBox_Open->setChecked(FCone->Open());
   FUpdating = false;
@@ -132,8 +131,8 @@ void TRVLConeDialogForm::RVLEdit_TopRadiusChanged(QObject *Sender) {
   FCone->Interface().UnevaluateParentAndObservers();
 }
 
-void TRVLConeDialogForm::RVLParameterLabel_TopRadiusMouseUp(QObject *Sender,
-                                                           Qt::MouseButton Button, int X, int Y) {
+void TRVLConeDialogForm::RVLParameterLabel_TopRadiusMouseUp(QObject *Sender, Qt::MouseButton Button,
+                                                            int X, int Y) {
   if (Button != Qt::RightButton)
     return;
   PFloatParameter *P;

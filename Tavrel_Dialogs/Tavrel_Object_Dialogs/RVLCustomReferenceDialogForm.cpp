@@ -19,8 +19,7 @@ TRVLCustomReferenceDialogForm::TRVLCustomReferenceDialogForm(TRVLCustomObjectDia
   RVLComboBox_Target = FTargets.Combo();
   RVLComboBox_Target->setGeometry(48, 22, 152, 22);
   SpeedButton_EditCustomReference = new QToolButton(this);
-  SpeedButton_EditCustomReference->setObjectName(
-      QStringLiteral("SpeedButton_EditCustomReference"));
+  SpeedButton_EditCustomReference->setObjectName(QStringLiteral("SpeedButton_EditCustomReference"));
   SpeedButton_EditCustomReference->setToolTip(QStringLiteral("Edit Target"));
   SpeedButton_EditCustomReference->setText(QStringLiteral("..."));
   SpeedButton_EditCustomReference->setEnabled(false);

@@ -23,16 +23,14 @@ PFloatParameter &TRVLCylinderDialogForm::TRVLFloatParameterCommand::Parameter() 
 }
 
 TRVLCylinderDialogForm::TRVLCommand::TRVLCommand(PCylinder *ACylinder)
-    : TRVLCustomObjectDialogForm::TRVLCommand(EditObjectCaption(*ACylinder)), Cylinder(ACylinder) {
-}
+    : TRVLCustomObjectDialogForm::TRVLCommand(EditObjectCaption(*ACylinder)), Cylinder(ACylinder) {}
 
 TRVLCylinderDialogForm::TRVLCommand::~TRVLCommand() = default;
 
 void TRVLCylinderDialogForm::TRVLCommand::Restore() {
   RVL_CHECK_TEXT(Kind == 2, "false");
   SwapSavedValue(
-      Open, [this] { return Cylinder->Open(); },
-      [this](bool Value) { Cylinder->SetOpen(Value); });
+      Open, [this] { return Cylinder->Open(); }, [this](bool Value) { Cylinder->SetOpen(Value); });
   FinishShapeCommandRestore(Dialog, Cylinder, false);
 }
 
@@ -106,8 +104,7 @@ void TRVLCylinderDialogForm::RVLEdit_RadiusChanged(QObject *Sender) {
 }
 
 void TRVLCylinderDialogForm::RVLParameterLabel_RadiusMouseUp(QObject *Sender,
-                                                             Qt::MouseButton Button, int X,
-                                                             int Y) {
+                                                             Qt::MouseButton Button, int X, int Y) {
   if (Button != Qt::RightButton)
     return;
   PFloatParameter *P;

@@ -38,8 +38,8 @@ Vector3D TRVLCylinderHandlesDialog::HandlePosition(PModel &Shape, int Index, int
 
 bool TRVLCylinderHandlesDialog::DragNeedsSelection() { return false; }
 
-double TRVLCylinderHandlesDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                                   float) {
+double TRVLCylinderHandlesDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX,
+                                               float DY, float) {
   double V = Start;
   switch (DragIndex(ACommand)) {
   case 0:

@@ -22,8 +22,7 @@ protected:
   void DrawOutline(PModel &Shape, int Frame) override;
   Vector3D HandlePosition(PModel &Shape, int Index, int Frame) override;
   bool DragNeedsSelection() override;
-  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                      float DZ) override;
+  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY, float DZ) override;
 };
 
 } // namespace RVL

@@ -5,7 +5,8 @@
 
 namespace RVL {
 
-TRVLCylindricalBlobComponentDialog::TRVLCylindricalBlobComponentDialog(QObject *Owner) : TRVLCylinderHandlesDialog(Owner) {}
+TRVLCylindricalBlobComponentDialog::TRVLCylindricalBlobComponentDialog(QObject *Owner)
+    : TRVLCylinderHandlesDialog(Owner) {}
 
 TRVLCylindricalBlobComponentDialog::~TRVLCylindricalBlobComponentDialog() = default;
 
@@ -28,7 +29,8 @@ PFloatParameter &TRVLCylindricalBlobComponentDialog::CylinderHeight(PModel &Shap
 }
 
 int TRVLCylindricalBlobComponentDialog::DragIndex(TFloatCommand &ACommand) {
-  return static_cast<TRVLCylindricalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand).ParameterIndex;
+  return static_cast<TRVLCylindricalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand)
+      .ParameterIndex;
 }
 
 TRVLHandleDialog::TFloatCommand *TRVLCylindricalBlobComponentDialog::NewDragCommand(int Handle) {
@@ -39,7 +41,8 @@ TRVLHandleDialog::TFloatCommand *TRVLCylindricalBlobComponentDialog::NewDragComm
 }
 
 PFloatParameter &TRVLCylindricalBlobComponentDialog::DragParameter(TFloatCommand &ACommand) {
-  return static_cast<TRVLCylindricalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand).Parameter();
+  return static_cast<TRVLCylindricalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand)
+      .Parameter();
 }
 
 } // namespace RVL

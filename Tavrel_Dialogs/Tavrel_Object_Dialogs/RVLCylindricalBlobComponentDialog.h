@@ -4,8 +4,8 @@
 
 namespace RVL {
 
-// The roll-up dialog of a cylindrical blob component: its parameter form, and handles in the views that drag the
-// cylindrical blob component's dimensions.
+// The roll-up dialog of a cylindrical blob component: its parameter form, and handles in the views
+// that drag the cylindrical blob component's dimensions.
 class TRVLCylindricalBlobComponentDialog : public TRVLCylinderHandlesDialog {
   Q_OBJECT
 

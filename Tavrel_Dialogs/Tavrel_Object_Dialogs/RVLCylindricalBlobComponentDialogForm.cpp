@@ -30,10 +30,12 @@ TRVLCylindricalBlobComponentDialogForm::TRVLCylindricalBlobComponentDialogForm(
   resize(232, 116);
   RVLParameterLabel_Radius =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_Radius", "Radius:", 36, 28, 53);
-  RVLSpinEdit_Radius = NewShapeFormSpinEdit(this, "RVLSpinEdit_Radius", 95, 22, 0.001, 10000000, 3, 6);
+  RVLSpinEdit_Radius =
+      NewShapeFormSpinEdit(this, "RVLSpinEdit_Radius", 95, 22, 0.001, 10000000, 3, 6);
   RVLParameterLabel_Height =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_Height", "Height:", 38, 58, 51);
-  RVLSpinEdit_Height = NewShapeFormSpinEdit(this, "RVLSpinEdit_Height", 95, 52, 0.001, 10000000, 3, 6);
+  RVLSpinEdit_Height =
+      NewShapeFormSpinEdit(this, "RVLSpinEdit_Height", 95, 52, 0.001, 10000000, 3, 6);
   RVLParameterLabel_Strength =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_Strength", "Strength:", 29, 90, 60);
   RVLSpinEdit_Strength =
@@ -104,8 +106,9 @@ void TRVLCylindricalBlobComponentDialogForm::RVLSpinEdit_RadiusChanged(QObject *
   FCylindricalBlobComponent->Interface().UnevaluateParentAndObservers();
 }
 
-void TRVLCylindricalBlobComponentDialogForm::RVLParameterLabel_RadiusMouseUp(
-    QObject *Sender, Qt::MouseButton Button, int X, int Y) {
+void TRVLCylindricalBlobComponentDialogForm::RVLParameterLabel_RadiusMouseUp(QObject *Sender,
+                                                                             Qt::MouseButton Button,
+                                                                             int X, int Y) {
   if (Button != Qt::RightButton)
     return;
   PFloatParameter *P;

@@ -235,8 +235,7 @@ void TRVLDialogsManager::CalculateCaptionRectangles() {
   }
   FCaptionRectangles.clear();
   for (const TBar &Bar : Bars)
-    FCaptionRectangles.emplace_back(Bar.Left, Bar.Top, Bar.Right - Bar.Left,
-                                    Bar.Bottom - Bar.Top);
+    FCaptionRectangles.emplace_back(Bar.Left, Bar.Top, Bar.Right - Bar.Left, Bar.Bottom - Bar.Top);
 }
 
 void TRVLDialogsManager::FitHeight() {
@@ -287,7 +286,8 @@ void TRVLDialogsManager::PaintRectangle(QPainter &Painter, unsigned Index) {
   Painter.save();
   Painter.setClipRect(Bar);
   Painter.drawText(QRect(Bar.left() + FMargin, Bar.top() + 1, Bar.width(), Bar.height()),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FDialogsInUse[Index]->Caption);
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   FDialogsInUse[Index]->Caption);
   Painter.restore();
 }
 

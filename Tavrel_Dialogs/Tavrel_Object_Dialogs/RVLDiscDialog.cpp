@@ -58,8 +58,7 @@ PFloatParameter &TRVLDiscDialog::DragParameter(TFloatCommand &ACommand) {
   return static_cast<TRVLDiscDialogForm::TRVLFloatParameterCommand &>(ACommand).Parameter();
 }
 
-double TRVLDiscDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX, float,
-                                    float) {
+double TRVLDiscDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX, float, float) {
   auto &Float = static_cast<TRVLDiscDialogForm::TRVLFloatParameterCommand &>(ACommand);
   PDisc &Disc = *Float.EditedShape();
   double V = Start;

@@ -22,13 +22,14 @@ PFloatParameter &TRVLDiscDialogForm::TRVLFloatParameterCommand::Parameter() {
   FailCheck("false && \"not here\"", __FILE__, __LINE__);
 }
 
-TRVLDiscDialogForm::TRVLDiscDialogForm(TRVLDiscDialog *Dialog) : TRVLCustomObjectDialogForm(Dialog) {
+TRVLDiscDialogForm::TRVLDiscDialogForm(TRVLDiscDialog *Dialog)
+    : TRVLCustomObjectDialogForm(Dialog) {
   resize(232, 85);
   RVLParameterLabel_Radius =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_Radius", "Radius:", 44, 25, 53);
   RVLEdit_Radius = NewShapeFormEdit(this, "RVLEdit_Radius", 103, 22, 0, 10000000, "0.0#####");
-  RVLParameterLabel_HoleRadius = NewShapeFormParameterLabel(this, "RVLParameterLabel_HoleRadius",
-                                                            "Hole Radius:", 19, 57, 78);
+  RVLParameterLabel_HoleRadius =
+      NewShapeFormParameterLabel(this, "RVLParameterLabel_HoleRadius", "Hole Radius:", 19, 57, 78);
   RVLEdit_HoleRadius =
       NewShapeFormEdit(this, "RVLEdit_HoleRadius", 103, 54, 0, 10000000, "0.0#####");
   for (TRVLEdit *Field : {RVLEdit_Radius, RVLEdit_HoleRadius})

@@ -42,8 +42,8 @@ TRVLParameterLabel *TRVLFloatFieldsForm::MakeParameterLabel(const char *Name, co
   return Label;
 }
 
-TRVLEdit *TRVLFloatFieldsForm::MakeEdit(const char *Name, double Min, double Max, int Left,
-                                        int Top, int Width) {
+TRVLEdit *TRVLFloatFieldsForm::MakeEdit(const char *Name, double Min, double Max, int Left, int Top,
+                                        int Width) {
   auto *Edit = new TRVLEdit(this);
   Edit->setObjectName(QString::fromLatin1(Name));
   Edit->SetValue(1, Max);
@@ -54,8 +54,8 @@ TRVLEdit *TRVLFloatFieldsForm::MakeEdit(const char *Name, double Min, double Max
   return Edit;
 }
 
-TRVLSpinEdit *TRVLFloatFieldsForm::MakeSpin(const char *Name, double Min, double Max,
-                                            int Decimals, int Left, int Top) {
+TRVLSpinEdit *TRVLFloatFieldsForm::MakeSpin(const char *Name, double Min, double Max, int Decimals,
+                                            int Left, int Top) {
   auto *Spin = new TRVLSpinEdit(this);
   Spin->setObjectName(QString::fromLatin1(Name));
   Spin->SetMin(Min);

@@ -48,8 +48,7 @@ protected:
   TRVLParameterLabel *MakeParameterLabel(const char *Name, const char *Caption, int Left, int Top,
                                          int Width);
   TRVLEdit *MakeEdit(const char *Name, double Min, double Max, int Left, int Top, int Width);
-  TRVLSpinEdit *MakeSpin(const char *Name, double Min, double Max, int Decimals, int Left,
-                         int Top);
+  TRVLSpinEdit *MakeSpin(const char *Name, double Min, double Max, int Decimals, int Left, int Top);
 
 private:
   struct TField {

@@ -55,8 +55,8 @@ TRVLFogColorDialogForm::TRVLFogColorDialogForm(TRVLCustomObjectDialog *Dialog)
   setObjectName(QStringLiteral("RVLFogColorDialogForm"));
   MakeNumberRow(ParameterLabel_Filter, "ParameterLabel_Filter", "Filter:", RVLSpinEdit_Filter,
                 "RVLSpinEdit_Filter");
-  MakeNumberRow(ParameterLabel_Transmit, "ParameterLabel_Transmit", "Transmit:",
-                RVLSpinEdit_Transmit, "RVLSpinEdit_Transmit");
+  MakeNumberRow(ParameterLabel_Transmit, "ParameterLabel_Transmit",
+                "Transmit:", RVLSpinEdit_Transmit, "RVLSpinEdit_Transmit");
 }
 
 TRVLFogColorDialogForm::~TRVLFogColorDialogForm() = default;
@@ -79,7 +79,9 @@ TRVLParameterLabel *TRVLFogColorDialogForm::Label(int Kind) const {
   return TRVLColorChannelsForm::Label(Kind);
 }
 
-PFloatParameter &TRVLFogColorDialogForm::Parameter(int Kind) { return FogColorChannel(*FFog, Kind); }
+PFloatParameter &TRVLFogColorDialogForm::Parameter(int Kind) {
+  return FogColorChannel(*FFog, Kind);
+}
 
 TRVLCustomObjectDialogForm::TRVLFloatParameterCommand *
 TRVLFogColorDialogForm::NewFloatCommand(int Kind) {

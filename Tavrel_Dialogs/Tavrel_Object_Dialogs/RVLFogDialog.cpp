@@ -115,8 +115,8 @@ TRVLFogDialogForm::TRVLFogDialogForm(TRVLCustomObjectDialog *Dialog) : TRVLFloat
   Row(5, "RVLParameterLabel_Distance", "Distance:", RVLEdit_Distance, "RVLEdit_Distance");
   TRVLParameterLabel *AltLabel =
       Row(1, "RVLParameterLabel_FogAlt", "Fog Alt:", RVLEdit_FogAlt, "RVLEdit_FogAlt");
-  TRVLParameterLabel *OffsetLabel = Row(2, "RVLParameterLabel_FogOffset", "Fog Offset:",
-                                        RVLEdit_FogOffset, "RVLEdit_FogOffset");
+  TRVLParameterLabel *OffsetLabel =
+      Row(2, "RVLParameterLabel_FogOffset", "Fog Offset:", RVLEdit_FogOffset, "RVLEdit_FogOffset");
   FGroundControls = {RVLEdit_FogAlt, AltLabel, RVLEdit_FogOffset, OffsetLabel};
   // Three fields in a row under a heading, each with its X, Y or Z label.
   const int ThirdWidth = (Width - 2 * LabelLeft) / 3;
@@ -181,7 +181,8 @@ PFloatParameter &TRVLFogDialogForm::Parameter(int Code) {
   return TRVLFloatParameterCommand::Parameter(*FFog, Code);
 }
 
-TRVLCustomObjectDialogForm::TRVLFloatParameterCommand *TRVLFogDialogForm::NewFloatCommand(int Code) {
+TRVLCustomObjectDialogForm::TRVLFloatParameterCommand *
+TRVLFogDialogForm::NewFloatCommand(int Code) {
   auto *Made = new TRVLFloatParameterCommand(FFog);
   Made->Code = static_cast<signed char>(Code);
   return Made;

@@ -21,8 +21,7 @@ TRVLHandleDialog::~TRVLHandleDialog() {
   try {
     AbandonDrag();
   } catch (const std::exception &Error) {
-    std::cerr << "TRVLHandleDialog: an open drag could not be taken back: " << Error.what()
-              << '\n';
+    std::cerr << "TRVLHandleDialog: an open drag could not be taken back: " << Error.what() << '\n';
   }
 }
 

@@ -68,8 +68,7 @@ protected:
   // The parameter that a drag command changes; fails 'false && "not here"' for another kind.
   virtual PFloatParameter &DragParameter(TFloatCommand &ACommand);
   // The value of a move: the start value, snapped with the member's offset.
-  virtual double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                              float DZ);
+  virtual double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY, float DZ);
 
   // Builds the drag's command and records the start; the plane replaces it.
   virtual TRVLCustomUndoRedoManager::TRVLCommand *StartDrag(int Handle, int Frame);
@@ -80,8 +79,9 @@ protected:
   // A free drag of a vector parameter's three components (Made over it): the start values are
   // recorded at full width (an animated component gets its key here), and the command stays
   // silent until pushed, as its start told nobody of the keys it made.
-  TRVLCustomUndoRedoManager::TRVLCommand *StartVectorDrag(
-      TRVLPointTransformDialog::TRVLVectorCommand *Made, int Frame, const std::string &Description);
+  TRVLCustomUndoRedoManager::TRVLCommand *
+  StartVectorDrag(TRVLPointTransformDialog::TRVLVectorCommand *Made, int Frame,
+                  const std::string &Description);
   // A move of such a drag: each component is its start plus the displacement, snapped as a
   // single control point; then reload, redraw and the key notices of the move.
   void MoveVectorDrag(TRVLPointTransformDialog::TRVLVectorCommand &Drag, float DX, float DY,

@@ -66,12 +66,11 @@ TRVLHandleDialog::TFloatCommand *TRVLHeightFieldDialog::NewDragCommand(int) {
 }
 
 PFloatParameter &TRVLHeightFieldDialog::DragParameter(TFloatCommand &ACommand) {
-  return static_cast<TRVLHeightFieldDialogForm::TRVLFloatParameterCommand &>(ACommand)
-      .Parameter();
+  return static_cast<TRVLHeightFieldDialogForm::TRVLFloatParameterCommand &>(ACommand).Parameter();
 }
 
-double TRVLHeightFieldDialog::DraggedValue(TFloatCommand &ACommand, double Start, float,
-                                           float DY, float) {
+double TRVLHeightFieldDialog::DraggedValue(TFloatCommand &ACommand, double Start, float, float DY,
+                                           float) {
   if (static_cast<TRVLHeightFieldDialogForm::TRVLFloatParameterCommand &>(ACommand)
           .ParameterIndex != 0)
     NotHere();

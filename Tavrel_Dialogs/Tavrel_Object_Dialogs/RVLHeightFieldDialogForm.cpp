@@ -119,7 +119,8 @@ TRVLHeightFieldDialogForm::TRVLHeightFieldDialogForm(TRVLHeightFieldDialog *Dial
       NewShapeFormLabel(this, "Label_StatusDescription", "No File Specified", 48, 62, 80);
   Label_StatusDescription->hide();
   Label2 = NewShapeFormLabel(this, "Label2", "Divisions:", 9, 92, 45);
-  RVLSpinEdit_XDivisions = NewShapeFormSpinEdit(this, "RVLSpinEdit_XDivisions", 60, 86, 1, 256, 0, 0);
+  RVLSpinEdit_XDivisions =
+      NewShapeFormSpinEdit(this, "RVLSpinEdit_XDivisions", 60, 86, 1, 256, 0, 0);
   Label4 = NewShapeFormLabel(this, "Label4", "x", 134, 92, 5);
   RVLSpinEdit_ZDivisions =
       NewShapeFormSpinEdit(this, "RVLSpinEdit_ZDivisions", 145, 86, 1, 256, 0, 0);
@@ -132,9 +133,10 @@ TRVLHeightFieldDialogForm::TRVLHeightFieldDialogForm(TRVLHeightFieldDialog *Dial
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(7, 117, 224, 6);
-  RVLParameterLabel_WaterLevel = NewShapeFormParameterLabel(this, "RVLParameterLabel_WaterLevel",
-                                                            "Water Level:", 4, 136, 78);
-  RVLSpinEdit_WaterLevel = NewShapeFormSpinEdit(this, "RVLSpinEdit_WaterLevel", 88, 130, 0, 1, 3, 3);
+  RVLParameterLabel_WaterLevel =
+      NewShapeFormParameterLabel(this, "RVLParameterLabel_WaterLevel", "Water Level:", 4, 136, 78);
+  RVLSpinEdit_WaterLevel =
+      NewShapeFormSpinEdit(this, "RVLSpinEdit_WaterLevel", 88, 130, 0, 1, 3, 3);
   CheckBox_Hierarchy = NewShapeFormCheckBox(this, "CheckBox_Hierarchy", "Hierarchy", 9, 159, 69);
   CheckBox_Smooth = NewShapeFormCheckBox(this, "CheckBox_Smooth", "Smooth", 9, 187, 69);
 
@@ -233,8 +235,8 @@ void TRVLHeightFieldDialogForm::RVLSpinEdit_WaterLevelChanged(QObject *Sender) {
 }
 
 void TRVLHeightFieldDialogForm::RVLParameterLabel_WaterLevelMouseUp(QObject *Sender,
-                                                                    Qt::MouseButton Button,
-                                                                    int X, int Y) {
+                                                                    Qt::MouseButton Button, int X,
+                                                                    int Y) {
   if (Button != Qt::RightButton)
     return;
   if (Sender != RVLParameterLabel_WaterLevel)

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QToolButton>
 
-
 namespace RVL {
 
 TRVLItemSelectorCommand::TRVLItemSelectorCommand(const TRVLItemSelectorTraits &ATraits,

@@ -37,16 +37,16 @@ void ListCandidatesByName(TRVLComboBox &Combo, std::vector<T *> &Candidates, Nam
 // know of its kind: the edited object's class, where the candidates come from, how an item is
 // attached, and the texts and rules that differ between the kinds.
 struct TRVLItemSelectorTraits {
-  const char *ObjectCheck;   // the check text of a missing object, e.g. "Camera != NULL"
-  const char *ListCheck;     // the check text of an image asked past the candidates
-  const char *LabelCaption;  // "Normal:"
-  const char *ComboName;     // the combo box's control name
-  const char *ButtonName;    // the edit button's control name
-  const char *ButtonHint;    // the edit button's hint; empty for none
+  const char *ObjectCheck;  // the check text of a missing object, e.g. "Camera != NULL"
+  const char *ListCheck;    // the check text of an image asked past the candidates
+  const char *LabelCaption; // "Normal:"
+  const char *ComboName;    // the combo box's control name
+  const char *ButtonName;   // the edit button's control name
+  const char *ButtonHint;   // the edit button's hint; empty for none
   const char *UndoText;
-  bool RedrawNeeded;         // the flag of every notice the kind gives
-  bool RecordsEveryChoice;   // a choice of the attached item is still one undo step
-  bool ShowsThumbnails;      // 30 lines, 120 x 90 hints from thumbnails, some entries disabled
+  bool RedrawNeeded;       // the flag of every notice the kind gives
+  bool RecordsEveryChoice; // a choice of the attached item is still one undo step
+  bool ShowsThumbnails;    // 30 lines, 120 x 90 hints from thumbnails, some entries disabled
 
   // The target as the edited class; null for anything else.
   PObject *(*Edited)(PPersistent *Target);

@@ -98,9 +98,9 @@ void TRVLKeyedCoordinatesCommand::PushPoint(PVectorParameter &Point) {
 
 void TRVLKeyedCoordinatesCommand::Move(TRVLCustomInnerTransformDialog &Dialog, float DX, float DY,
                                        float DZ) {
-  const TRVLCustomSnapper::PSnapType Kind =
-      CommandData.size() == 3 ? TRVLCustomSnapper::stSingleVectorControlPoint
-                              : TRVLCustomSnapper::stMultiVectorControlPoints;
+  const TRVLCustomSnapper::PSnapType Kind = CommandData.size() == 3
+                                                ? TRVLCustomSnapper::stSingleVectorControlPoint
+                                                : TRVLCustomSnapper::stMultiVectorControlPoints;
   const float Distances[3] = {DX, DY, DZ};
   for (auto It = CommandData.begin(); It != CommandData.end(); ++It) {
     KeyedCoordinatesCheck((*It) != nullptr, "(*It) != NULL", FUnit);

@@ -126,7 +126,8 @@ public:
     for (int I = 0; I < Traits::Count; ++I) {
       PVectorParameter &P = Traits::Point(*Shape, I);
       glPushName(static_cast<GLuint>(I));
-      DrawPrettyPoint(static_cast<float>(P.X().Value(Frame)), static_cast<float>(P.Y().Value(Frame)),
+      DrawPrettyPoint(static_cast<float>(P.X().Value(Frame)),
+                      static_cast<float>(P.Y().Value(Frame)),
                       static_cast<float>(P.Z().Value(Frame)), GetSelected(I), false);
       glPopName();
     }

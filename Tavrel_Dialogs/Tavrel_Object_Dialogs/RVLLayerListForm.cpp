@@ -70,8 +70,7 @@ QToolButton *LayerListButton(QWidget *Parent, const char *Name, const char *Capt
 // The command.
 
 TRVLLayerListCommand::TRVLLayerListCommand(const TRVLLayerListTraits &ATraits, PObject *AObject)
-    : TRVLCustomObjectDialogForm::TRVLCommand(ATraits.UndoText), Traits(ATraits),
-      Object(AObject) {}
+    : TRVLCustomObjectDialogForm::TRVLCommand(ATraits.UndoText), Traits(ATraits), Object(AObject) {}
 
 TRVLLayerListCommand::~TRVLLayerListCommand() = default;
 
@@ -345,8 +344,8 @@ TRVLLayerListForm::TRVLLayerListForm(TRVLCustomObjectDialog *Dialog,
       });
   }
   resize(232, WithSpace ? 343 : 299);
-  for (QToolButton *Button : {SpeedButton_Delete, SpeedButton_Clear, SpeedButton_Insert,
-                              SpeedButton_Replace, EditButton})
+  for (QToolButton *Button :
+       {SpeedButton_Delete, SpeedButton_Clear, SpeedButton_Insert, SpeedButton_Replace, EditButton})
     Button->setEnabled(false);
 
   Combo->OnChanged = [this](QObject *) { ComboChanged(); };
@@ -374,8 +373,7 @@ void TRVLLayerListForm::Focus(int Row) {
     List->selectionModel()->clear();
     return;
   }
-  List->selectionModel()->setCurrentIndex(Model->index(Row),
-                                          QItemSelectionModel::ClearAndSelect);
+  List->selectionModel()->setCurrentIndex(Model->index(Row), QItemSelectionModel::ClearAndSelect);
 }
 
 int TRVLLayerListForm::ItemOf(POpticalAttribute *Layer) const {
@@ -413,8 +411,8 @@ bool TRVLLayerListForm::ButtonRule(const QWidget *Button) const {
 }
 
 void TRVLLayerListForm::UpdateComboButtons() {
-  for (QToolButton *Button : {SpeedButton_Delete, SpeedButton_Clear, SpeedButton_Insert,
-                              EditButton, SpeedButton_Replace})
+  for (QToolButton *Button :
+       {SpeedButton_Delete, SpeedButton_Clear, SpeedButton_Insert, EditButton, SpeedButton_Replace})
     Button->setEnabled(ButtonRule(Button));
 }
 

@@ -28,19 +28,19 @@ enum class TRVLLayerDrop { Above, Below, On, Off };
 // it holds (each one of the scene's named attributes, possibly several times), where the
 // candidates come from, and its texts. The sky sphere's pigments and the scene's media share it.
 struct TRVLLayerListTraits {
-  const char *ObjectCheck;       // "SkySphere != NULL"
-  const char *FocusCheck;        // "VirtualStringTree_Pigments->FocusedNode != NULL"
-  const char *NodeCheck;         // "(int)Node->Index < SkySphere->PigmentCount()"
-  const char *ListCheck;         // "Index < FPigmentsVector.Count()"
-  const char *IndexNotNegative;  // "PigmentIndex >= 0"
-  const char *IndexBelowCount;   // "PigmentIndex < SkySphere->PigmentCount()"
-  const char *IndexAtMostCount;  // "PigmentIndex <= SkySphere->PigmentCount()"
-  const char *ItemCheck;         // "Pigment != NULL"
-  const char *ItemsCheck;        // "Pigments != NULL"
-  const char *MovedCheck;        // "Temp == Pigment"
+  const char *ObjectCheck;      // "SkySphere != NULL"
+  const char *FocusCheck;       // "VirtualStringTree_Pigments->FocusedNode != NULL"
+  const char *NodeCheck;        // "(int)Node->Index < SkySphere->PigmentCount()"
+  const char *ListCheck;        // "Index < FPigmentsVector.Count()"
+  const char *IndexNotNegative; // "PigmentIndex >= 0"
+  const char *IndexBelowCount;  // "PigmentIndex < SkySphere->PigmentCount()"
+  const char *IndexAtMostCount; // "PigmentIndex <= SkySphere->PigmentCount()"
+  const char *ItemCheck;        // "Pigment != NULL"
+  const char *ItemsCheck;       // "Pigments != NULL"
+  const char *MovedCheck;       // "Temp == Pigment"
   const char *UndoText;
-  const char *ListLabel;         // "Pigments:"
-  const char *ComboLabel;        // "Selected Pigments:"
+  const char *ListLabel;  // "Pigments:"
+  const char *ComboLabel; // "Selected Pigments:"
   const char *ListName;
   const char *ComboName;
   const char *EditButtonName;
@@ -67,7 +67,14 @@ struct TRVLLayerListTraits {
 // both call it, then notifies and reloads the dialog that pushed it.
 class TRVLLayerListCommand : public TRVLCustomObjectDialogForm::TRVLCommand {
 public:
-  enum TOperation : unsigned char { opInserted, opRemoved, opReplaced, opMoved, opCleared, opSpace };
+  enum TOperation : unsigned char {
+    opInserted,
+    opRemoved,
+    opReplaced,
+    opMoved,
+    opCleared,
+    opSpace
+  };
 
   TRVLLayerListCommand(const TRVLLayerListTraits &ATraits, PObject *AObject);
   ~TRVLLayerListCommand() override;

@@ -16,8 +16,10 @@ void TRVLLightDialog::Detach(PPersistent *Item, PPersistent *Holder) {
   auto *Light = dynamic_cast<PLight *>(Holder);
   if (Item == nullptr || Light == nullptr)
     return;
-  const bool Looks = Light->LooksLike() != nullptr && static_cast<PPersistent *>(Light->LooksLike()) == Item;
-  const bool Through = Light->ProjectedThrough() != nullptr && static_cast<PPersistent *>(Light->ProjectedThrough()) == Item;
+  const bool Looks =
+      Light->LooksLike() != nullptr && static_cast<PPersistent *>(Light->LooksLike()) == Item;
+  const bool Through = Light->ProjectedThrough() != nullptr &&
+                       static_cast<PPersistent *>(Light->ProjectedThrough()) == Item;
   if (!Looks && !Through)
     return;
   auto *Command = new TRVLLightDialogForm::TRVLCommand(Light);

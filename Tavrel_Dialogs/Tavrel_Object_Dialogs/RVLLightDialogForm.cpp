@@ -231,14 +231,14 @@ TRVLLightDialogForm::TRVLLightDialogForm(TRVLCustomObjectDialog *Dialog)
     Spin->setGeometry(LightFormEditLeft, Top, LightFormWidth - LightFormEditLeft - 4, 20);
     Spin->OnChanged = [this](QObject *Sender) { RVLFaderSpinEdit_RedChanged(Sender); };
   };
-  MakeSpin(ParameterLabel_Multiplier, "ParameterLabel_Multiplier", "Multiplier:",
-           RVLSpinEdit_Multiplier, "RVLSpinEdit_Multiplier", 10, 180);
+  MakeSpin(ParameterLabel_Multiplier, "ParameterLabel_Multiplier",
+           "Multiplier:", RVLSpinEdit_Multiplier, "RVLSpinEdit_Multiplier", 10, 180);
   RVLSpinEdit_Multiplier->SetValue(1);
   LightFormLine(this, 206);
-  MakeSpin(ParameterLabel_FadeDistance, "ParameterLabel_FadeDistance", "Fade Distance:",
-           RVLSpinEdit_FadeDistance, "RVLSpinEdit_FadeDistance", 5000, 212);
-  MakeSpin(ParameterLabel_FadePower, "ParameterLabel_FadePower", "Fade Power:",
-           RVLSpinEdit_FadePower, "RVLSpinEdit_FadePower", 5000, 236);
+  MakeSpin(ParameterLabel_FadeDistance, "ParameterLabel_FadeDistance",
+           "Fade Distance:", RVLSpinEdit_FadeDistance, "RVLSpinEdit_FadeDistance", 5000, 212);
+  MakeSpin(ParameterLabel_FadePower, "ParameterLabel_FadePower",
+           "Fade Power:", RVLSpinEdit_FadePower, "RVLSpinEdit_FadePower", 5000, 236);
   LightFormLine(this, 262);
 
   auto MakeCheck = [this](QCheckBox *&Box, const char *Name, const char *Caption, int Top) {
@@ -276,9 +276,9 @@ TRVLLightDialogForm::TRVLLightDialogForm(TRVLCustomObjectDialog *Dialog)
     Button->setEnabled(false);
     Button->setGeometry(LightFormWidth - 26, Top, 22, 22);
   };
-  MakeTarget(RVLComboBox_LooksLike, "RVLComboBox_LooksLike", "Label7", "Looks Like:",
-             SpeedButton_EditLooksLike, "SpeedButton_EditLooksLike", "Edit Looks Like Target",
-             336);
+  MakeTarget(RVLComboBox_LooksLike, "RVLComboBox_LooksLike", "Label7",
+             "Looks Like:", SpeedButton_EditLooksLike, "SpeedButton_EditLooksLike",
+             "Edit Looks Like Target", 336);
   MakeTarget(RVLComboBox_ProjectedThrough, "RVLComboBox_ProjectedThrough", "Label8",
              "Projected Through:", SpeedButton_EditProjectedThrough,
              "SpeedButton_EditProjectedThrough", "Projected Through Target", 364);
@@ -298,11 +298,11 @@ TRVLLightDialogForm::TRVLLightDialogForm(TRVLCustomObjectDialog *Dialog)
       RVLComboBox_ProjectedThrough->SetImageList(Owner->ImageList->Images);
     }
 
-  QWidget *Order[] = {RVLFaderSpinEdit_Red,      RVLFaderSpinEdit_Green,   RVLFaderSpinEdit_Blue,
-                      RVLSpinEdit_Multiplier,    RVLSpinEdit_FadeDistance, RVLSpinEdit_FadePower,
-                      CheckBox_Shadowless,       CheckBox_MediaAttenuation,
-                      CheckBox_MediaInteraction, RVLComboBox_LooksLike,
-                      RVLComboBox_ProjectedThrough, Panel_Color};
+  QWidget *Order[] = {
+      RVLFaderSpinEdit_Red,   RVLFaderSpinEdit_Green,       RVLFaderSpinEdit_Blue,
+      RVLSpinEdit_Multiplier, RVLSpinEdit_FadeDistance,     RVLSpinEdit_FadePower,
+      CheckBox_Shadowless,    CheckBox_MediaAttenuation,    CheckBox_MediaInteraction,
+      RVLComboBox_LooksLike,  RVLComboBox_ProjectedThrough, Panel_Color};
   for (size_t I = 1; I < sizeof Order / sizeof Order[0]; ++I)
     setTabOrder(Order[I - 1], Order[I]);
 }
@@ -332,8 +332,7 @@ void TRVLLightDialogForm::LoadControls(bool All) {
     CheckBox_MediaInteraction->setChecked(FLight->MediaInteraction());
   }
   ShowNumber(RVLSpinEdit_FadePower, ParameterLabel_FadePower, FLight->FadePower(), Frame);
-  ShowNumber(RVLSpinEdit_FadeDistance, ParameterLabel_FadeDistance, FLight->FadeDistance(),
-             Frame);
+  ShowNumber(RVLSpinEdit_FadeDistance, ParameterLabel_FadeDistance, FLight->FadeDistance(), Frame);
   ShowNumber(RVLSpinEdit_Multiplier, ParameterLabel_Multiplier, FLight->Multiplier(), Frame);
   if (All)
     FillTargetComboBoxes();
@@ -369,13 +368,12 @@ void TRVLLightDialogForm::RVLFaderSpinEdit_RedChange(QObject *) {
 }
 
 PFloatParameter *TRVLLightDialogForm::ParameterOf(QObject *Sender, signed char &Kind) const {
-  QObject *const Controls[6][2] = {
-      {RVLFaderSpinEdit_Red, ParameterLabel_Red},
-      {RVLFaderSpinEdit_Green, ParameterLabel_Green},
-      {RVLFaderSpinEdit_Blue, ParameterLabel_Blue},
-      {RVLSpinEdit_Multiplier, ParameterLabel_Multiplier},
-      {RVLSpinEdit_FadeDistance, ParameterLabel_FadeDistance},
-      {RVLSpinEdit_FadePower, ParameterLabel_FadePower}};
+  QObject *const Controls[6][2] = {{RVLFaderSpinEdit_Red, ParameterLabel_Red},
+                                   {RVLFaderSpinEdit_Green, ParameterLabel_Green},
+                                   {RVLFaderSpinEdit_Blue, ParameterLabel_Blue},
+                                   {RVLSpinEdit_Multiplier, ParameterLabel_Multiplier},
+                                   {RVLSpinEdit_FadeDistance, ParameterLabel_FadeDistance},
+                                   {RVLSpinEdit_FadePower, ParameterLabel_FadePower}};
   for (signed char I = 0; I < 6; ++I)
     if (Sender == Controls[I][0] || Sender == Controls[I][1]) {
       Kind = I;
@@ -410,8 +408,8 @@ void TRVLLightDialogForm::RVLFaderSpinEdit_RedChanged(QObject *Sender) {
   else
     Value = static_cast<TRVLSpinEdit *>(Sender)->GetValue();
   ApplyFloatParameter(*P, Command, Value);
-  QWidget *Labels[6] = {ParameterLabel_Red,        ParameterLabel_Green,
-                        ParameterLabel_Blue,       ParameterLabel_Multiplier,
+  QWidget *Labels[6] = {ParameterLabel_Red,          ParameterLabel_Green,
+                        ParameterLabel_Blue,         ParameterLabel_Multiplier,
                         ParameterLabel_FadeDistance, ParameterLabel_FadePower};
   ShowNumber(Sender, Labels[Kind], *P, GetFrameOnEdition());
 }
@@ -419,9 +417,9 @@ void TRVLLightDialogForm::RVLFaderSpinEdit_RedChanged(QObject *Sender) {
 void TRVLLightDialogForm::Panel_ColorClick(QObject *) {
   if (FLight == nullptr || Dialog() == nullptr)
     return;
-  const TRVLColorDialogAnswer Answer =
-      ChooseColorChannels(*this, *Panel_Color, FShownBytes,
-                          std::unique_ptr<TRVLColorChannelsCommand>(new TRVLLightColorCommand(FLight)));
+  const TRVLColorDialogAnswer Answer = ChooseColorChannels(
+      *this, *Panel_Color, FShownBytes,
+      std::unique_ptr<TRVLColorChannelsCommand>(new TRVLLightColorCommand(FLight)));
   if (Answer == TRVLColorDialogAnswer::Cancelled)
     return;
   if (Answer == TRVLColorDialogAnswer::Moved) {
@@ -468,8 +466,7 @@ void TRVLLightDialogForm::CheckBox_ShadowlessClick(QObject *Sender) {
 }
 
 void TRVLLightDialogForm::ParameterLabel_FadeDistanceMouseUp(QObject *Sender,
-                                                             Qt::MouseButton Button, int X,
-                                                             int Y) {
+                                                             Qt::MouseButton Button, int X, int Y) {
   if (FLight == nullptr || Button != Qt::RightButton)
     return;
   signed char Kind = 0;
@@ -523,13 +520,14 @@ void TRVLLightDialogForm::FillTargetComboBoxes() {
         Box->addItem(QString::fromStdString(Shape->Name()));
   }
   auto IndexOf = [&Boxes](PCustomShape *Shape) {
-    return Shape == nullptr ? 0
-                            : std::max(0, Boxes[0]->findText(QString::fromStdString(Shape->Name()),
-                                                             Qt::MatchExactly | Qt::MatchCaseSensitive));
+    return Shape == nullptr
+               ? 0
+               : std::max(0, Boxes[0]->findText(QString::fromStdString(Shape->Name()),
+                                                Qt::MatchExactly | Qt::MatchCaseSensitive));
   };
   RVLComboBox_LooksLike->SetItemIndex(Scene == nullptr ? 0 : IndexOf(FLight->LooksLike()));
-  RVLComboBox_ProjectedThrough->SetItemIndex(Scene == nullptr ? 0
-                                                              : IndexOf(FLight->ProjectedThrough()));
+  RVLComboBox_ProjectedThrough->SetItemIndex(
+      Scene == nullptr ? 0 : IndexOf(FLight->ProjectedThrough()));
   SpeedButton_EditProjectedThrough->setEnabled(FLight->ProjectedThrough() != nullptr);
   SpeedButton_EditLooksLike->setEnabled(FLight->LooksLike() != nullptr);
 }

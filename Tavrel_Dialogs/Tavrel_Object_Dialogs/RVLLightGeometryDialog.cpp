@@ -124,8 +124,8 @@ void TRVLLightGeometryDialog::DrawInnerObjectControls(int Frame) {
   const Vector3D L = LightVectorAt(Light.Position(), Frame);
   auto Handle = [this](int Name, const Vector3D &At) {
     glPushName(static_cast<GLuint>(Name));
-    DrawPrettyPoint(static_cast<float>(At[0]), static_cast<float>(At[1]),
-                    static_cast<float>(At[2]), FInnerObjectIndex == Name, false);
+    DrawPrettyPoint(static_cast<float>(At[0]), static_cast<float>(At[1]), static_cast<float>(At[2]),
+                    FInnerObjectIndex == Name, false);
     glPopName();
   };
   if (LightShowsCone(Light) || Light.Parallel())
@@ -181,9 +181,8 @@ PFloatParameter &TRVLLightGeometryDialog::DragParameter(TFloatCommand &ACommand)
 // kernel keeps it within 0 to 90.
 double TRVLLightGeometryDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX,
                                              float DY, float DZ) {
-  const double Increment = GetRadiusIncrement(static_cast<float>(Start),
-                                              LightHandleAzimuth(FInnerObjectIndex), DX, DY, DZ,
-                                              ACommand.Frame);
+  const double Increment = GetRadiusIncrement(
+      static_cast<float>(Start), LightHandleAzimuth(FInnerObjectIndex), DX, DY, DZ, ACommand.Frame);
   double Value = Start;
   SnapQuantize(TRVLCustomSnapper::stScalarControlPoint, Value, Increment);
   return Value;

@@ -48,8 +48,7 @@ protected:
   bool DragNeedsSelection() override { return true; }
   TFloatCommand *NewDragCommand(int Handle) override;
   PFloatParameter &DragParameter(TFloatCommand &ACommand) override;
-  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                      float DZ) override;
+  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY, float DZ) override;
   TRVLCustomUndoRedoManager::TRVLCommand *StartDrag(int Handle, int Frame) override;
   void MoveDrag(TRVLCustomUndoRedoManager::TRVLCommand &ACommand, float DX, float DY,
                 float DZ) override;

@@ -167,8 +167,8 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
                        GeometryFormEditLeft - GeometryFormLabelLeft - 2, 16);
     Label->installEventFilter(this);
   };
-  auto MakeLabel = [this](QLabel *&Label, const char *Name, const char *Caption, int Left,
-                          int Top, int Width) {
+  auto MakeLabel = [this](QLabel *&Label, const char *Name, const char *Caption, int Left, int Top,
+                          int Width) {
     Label = new QLabel(QString::fromLatin1(Caption), this);
     Label->setObjectName(QString::fromLatin1(Name));
     Label->setGeometry(Left, Top + 2, Width, 16);
@@ -194,8 +194,8 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
     Spin->move(Left, Top);
   };
   // A check box ends before the next one of its row starts (Width), or is 100 wide.
-  auto MakeCheck = [this](QCheckBox *&Box, const char *Name, const char *Caption, int Left,
-                          int Top, int Width = 100) {
+  auto MakeCheck = [this](QCheckBox *&Box, const char *Name, const char *Caption, int Left, int Top,
+                          int Width = 100) {
     Box = new QCheckBox(QString::fromLatin1(Caption), this);
     Box->setObjectName(QString::fromLatin1(Name));
     Box->setGeometry(Left, Top, Width, 17);
@@ -205,22 +205,21 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
       {"RVLParameterLabel_LocationX", "Location.x:", "RVLEdit_LocationX"},
       {"RVLParameterLabel_LocationY", "Location.y:", "RVLEdit_LocationY"},
       {"RVLParameterLabel_LocationZ", "Location.z:", "RVLEdit_LocationZ"}};
-  TRVLParameterLabel **LocationLabels[3] = {&RVLParameterLabel_LocationX,
-                                            &RVLParameterLabel_LocationY,
-                                            &RVLParameterLabel_LocationZ};
+  TRVLParameterLabel **LocationLabels[3] = {
+      &RVLParameterLabel_LocationX, &RVLParameterLabel_LocationY, &RVLParameterLabel_LocationZ};
   TRVLEdit **LocationEdits[3] = {&RVLEdit_LocationX, &RVLEdit_LocationY, &RVLEdit_LocationZ};
   for (int I = 0; I < 3; ++I, Top += 23) {
     MakeParameterLabel(*LocationLabels[I], LocationNames[I][0], LocationNames[I][1], Top);
-    MakeEdit(*LocationEdits[I], LocationNames[I][2], -10000000, 10000000, GeometryFormEditLeft,
-             Top, FieldWidth);
+    MakeEdit(*LocationEdits[I], LocationNames[I][2], -10000000, 10000000, GeometryFormEditLeft, Top,
+             FieldWidth);
   }
   Top += 6;
   QLabel *TypeLabel = nullptr;
   MakeLabel(TypeLabel, "Label_LightType", "Light Type:", GeometryFormLabelLeft, Top, 90);
   ComboBox_LightType = new QComboBox(this);
   ComboBox_LightType->setObjectName(QStringLiteral("ComboBox_LightType"));
-  ComboBox_LightType->addItems(
-      {QStringLiteral("Point Light"), QStringLiteral("Spot Light"), QStringLiteral("Cylindrical Light")});
+  ComboBox_LightType->addItems({QStringLiteral("Point Light"), QStringLiteral("Spot Light"),
+                                QStringLiteral("Cylindrical Light")});
   ComboBox_LightType->setGeometry(GeometryFormEditLeft, Top, FieldWidth, 22);
   Top += 29;
   MakeCheck(CheckBox_Parallel, "CheckBox_Parallel", "Parallel", GeometryFormLabelLeft + 4, Top);
@@ -230,14 +229,13 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
       {"RVLParameterLabel_PointAtX", "Point At.x:", "RVLEdit_PointAtX"},
       {"RVLParameterLabel_PointAtY", "Point At.y:", "RVLEdit_PointAtY"},
       {"RVLParameterLabel_PointAtZ", "Point At.z:", "RVLEdit_PointAtZ"}};
-  TRVLParameterLabel **PointAtLabels[3] = {&RVLParameterLabel_PointAtX,
-                                           &RVLParameterLabel_PointAtY,
+  TRVLParameterLabel **PointAtLabels[3] = {&RVLParameterLabel_PointAtX, &RVLParameterLabel_PointAtY,
                                            &RVLParameterLabel_PointAtZ};
   TRVLEdit **PointAtEdits[3] = {&RVLEdit_PointAtX, &RVLEdit_PointAtY, &RVLEdit_PointAtZ};
   for (int I = 0; I < 3; ++I, Top += 23) {
     MakeParameterLabel(*PointAtLabels[I], PointAtNames[I][0], PointAtNames[I][1], Top);
-    MakeEdit(*PointAtEdits[I], PointAtNames[I][2], -10000000, 10000000, GeometryFormEditLeft,
-             Top, FieldWidth);
+    MakeEdit(*PointAtEdits[I], PointAtNames[I][2], -10000000, 10000000, GeometryFormEditLeft, Top,
+             FieldWidth);
   }
   Top += 6;
   MakeParameterLabel(RVLParameterLabel_Falloff, "RVLParameterLabel_Falloff", "Falloff:", Top);
@@ -249,8 +247,7 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
   MakeLabel(Label_Tightness, "Label_Tightness", "Tightness:", GeometryFormLabelLeft, Top, 90);
   MakeSpin(RVLSpinEdit_Tightness, "RVLSpinEdit_Tightness", 0, 1000, 3, GeometryFormEditLeft, Top);
   Top += 31;
-  MakeCheck(CheckBox_AreaLight, "CheckBox_AreaLight", "Area Light", GeometryFormLabelLeft + 4,
-            Top);
+  MakeCheck(CheckBox_AreaLight, "CheckBox_AreaLight", "Area Light", GeometryFormLabelLeft + 4, Top);
   Top += 21;
   MakeLabel(Label_Count, "Label_Count", "Count:", GeometryFormLabelLeft, Top, 60);
   MakeSpin(RVLSpinEdit_RowCount, "RVLSpinEdit_RowCount", 1, 1000, 0, 70, Top);
@@ -289,8 +286,10 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
   RVLSpinEdit_Tightness->OnChanged = [this](QObject *) { SettingChanged(0); };
   connect(ComboBox_LightType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           [this](int) { SettingChanged(1); });
-  const std::pair<QCheckBox *, int> Checks[] = {{CheckBox_Orient, 2},   {CheckBox_Parallel, 3},
-                                                {CheckBox_AreaLight, 4}, {CheckBox_Jitter, 5},
+  const std::pair<QCheckBox *, int> Checks[] = {{CheckBox_Orient, 2},
+                                                {CheckBox_Parallel, 3},
+                                                {CheckBox_AreaLight, 4},
+                                                {CheckBox_Jitter, 5},
                                                 {CheckBox_Circular, 7}};
   for (const auto &Check : Checks) {
     const int Kind = Check.second;
@@ -304,15 +303,16 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
     (*AxisEdits[I])->OnChanged = [this, Kind](QObject *) { SettingChanged(Kind); };
   }
 
-  FSpotControls = {Label_Tightness,          RVLSpinEdit_Tightness, RVLParameterLabel_Radius,
-                   RVLSpinEdit_Radius,       RVLParameterLabel_Falloff, RVLSpinEdit_Falloff};
-  FPointAtControls = {RVLParameterLabel_PointAtX, RVLEdit_PointAtX, RVLParameterLabel_PointAtY,
-                      RVLEdit_PointAtY,           RVLParameterLabel_PointAtZ, RVLEdit_PointAtZ};
-  FAreaControls = {Label_Axes,           Label_Count,          Label_Times,
-                   Label_Adaptive,       CheckBox_Jitter,      RVLSpinEdit_Adaptive,
-                   RVLSpinEdit_RowCount, RVLSpinEdit_ColumnCount, RVLEdit_Axis1X,
-                   RVLEdit_Axis1Y,       RVLEdit_Axis1Z,       RVLEdit_Axis2X,
-                   RVLEdit_Axis2Y,       RVLEdit_Axis2Z};
+  FSpotControls = {Label_Tightness,    RVLSpinEdit_Tightness,     RVLParameterLabel_Radius,
+                   RVLSpinEdit_Radius, RVLParameterLabel_Falloff, RVLSpinEdit_Falloff};
+  FPointAtControls = {RVLParameterLabel_PointAtX, RVLEdit_PointAtX,
+                      RVLParameterLabel_PointAtY, RVLEdit_PointAtY,
+                      RVLParameterLabel_PointAtZ, RVLEdit_PointAtZ};
+  FAreaControls = {
+      Label_Axes,      Label_Count,          Label_Times,          Label_Adaptive,
+      CheckBox_Jitter, RVLSpinEdit_Adaptive, RVLSpinEdit_RowCount, RVLSpinEdit_ColumnCount,
+      RVLEdit_Axis1X,  RVLEdit_Axis1Y,       RVLEdit_Axis1Z,       RVLEdit_Axis2X,
+      RVLEdit_Axis2Y,  RVLEdit_Axis2Z};
 }
 
 TRVLLightGeometryDialogForm::~TRVLLightGeometryDialogForm() = default;
@@ -325,10 +325,10 @@ QWidget *TRVLLightGeometryDialogForm::FloatField(int Code) const {
 }
 
 TRVLParameterLabel *TRVLLightGeometryDialogForm::FloatLabel(int Code) const {
-  TRVLParameterLabel *const Labels[8] = {
-      RVLParameterLabel_Radius,    RVLParameterLabel_Falloff,   RVLParameterLabel_PointAtX,
-      RVLParameterLabel_PointAtY,  RVLParameterLabel_PointAtZ,  RVLParameterLabel_LocationX,
-      RVLParameterLabel_LocationY, RVLParameterLabel_LocationZ};
+  TRVLParameterLabel *const Labels[8] = {RVLParameterLabel_Radius,    RVLParameterLabel_Falloff,
+                                         RVLParameterLabel_PointAtX,  RVLParameterLabel_PointAtY,
+                                         RVLParameterLabel_PointAtZ,  RVLParameterLabel_LocationX,
+                                         RVLParameterLabel_LocationY, RVLParameterLabel_LocationZ};
   return Labels[Code];
 }
 
@@ -437,7 +437,8 @@ void TRVLLightGeometryDialogForm::RVLSpinEdit_FalloffChanged(QObject *Sender) {
   const int Frame = GetFrameOnEdition();
   QWidget *Field = FloatField(Code);
   auto *Edit = dynamic_cast<TRVLEdit *>(Field);
-  const double Value = Edit != nullptr ? Edit->Value() : static_cast<TRVLSpinEdit *>(Field)->GetValue();
+  const double Value =
+      Edit != nullptr ? Edit->Value() : static_cast<TRVLSpinEdit *>(Field)->GetValue();
   PFloatParameter &P = TRVLFloatParameterCommand::Parameter(*FLight, Code);
   const bool Created = RecordFloatParameterEdit(P, *Command, Value, Frame);
   PushCommand(Command);
@@ -571,9 +572,8 @@ bool TRVLLightGeometryDialogForm::eventFilter(QObject *Watched, QEvent *Event) {
       if (FloatLabel(Code) == Watched) {
         auto *Mouse = static_cast<QMouseEvent *>(Event);
         if (Mouse->button() == Qt::RightButton)
-          RequestParameterPopupMenu(
-              FLight, TRVLFloatParameterCommand::Parameter(*FLight, Code),
-              FloatLabel(Code)->mapToGlobal(Mouse->position().toPoint()));
+          RequestParameterPopupMenu(FLight, TRVLFloatParameterCommand::Parameter(*FLight, Code),
+                                    FloatLabel(Code)->mapToGlobal(Mouse->position().toPoint()));
         return true;
       }
   }

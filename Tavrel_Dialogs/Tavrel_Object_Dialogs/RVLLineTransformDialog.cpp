@@ -11,8 +11,7 @@
 
 namespace RVL {
 
-TRVLLineTransformDialog::TRVLLineTransformDialog(QObject *Owner)
-    : TRVLPointTransformDialog(Owner) {
+TRVLLineTransformDialog::TRVLLineTransformDialog(QObject *Owner) : TRVLPointTransformDialog(Owner) {
   FMouseEditionModes.insert(memRotation);
 }
 
@@ -31,8 +30,7 @@ Matrix4D TRVLLineTransformDialog::ParentRotationSpace(PObject &Object, int Frame
 }
 
 void TRVLLineTransformDialog::DoOnStartMouseEdition(MouseEditionMode Mode,
-                                                    MouseEditionConstraint Constraint,
-                                                    int Frame) {
+                                                    MouseEditionConstraint Constraint, int Frame) {
   if (Mode != memRotation) {
     TRVLPointTransformDialog::DoOnStartMouseEdition(Mode, Constraint, Frame);
     return;

@@ -29,16 +29,13 @@ public:
     endResetModel();
   }
 
-  int rowCount(const QModelIndex &Parent) const override {
-    return Parent.isValid() ? 0 : FCount;
-  }
+  int rowCount(const QModelIndex &Parent) const override { return Parent.isValid() ? 0 : FCount; }
 
   QVariant data(const QModelIndex &Index, int Role) const override {
     if (FMeshTwo == nullptr || !Index.isValid())
       return QVariant();
     const int Slot = Index.row();
-    RVL_CHECK_TEXT(Slot < FMeshTwo->TextureCount(),
-                   "(int)Node->Index < MeshTwo->TextureCount()");
+    RVL_CHECK_TEXT(Slot < FMeshTwo->TextureCount(), "(int)Node->Index < MeshTwo->TextureCount()");
     switch (Role) {
     case Qt::DisplayRole:
       return QString::fromStdString(FForm.SlotName(Slot));
@@ -92,8 +89,7 @@ void TRVLMeshTwoDialogForm::TRVLCommand::Restore() {
   RVL_CHECK_TEXT(MeshTwo != nullptr, "MeshTwo != NULL");
   const PModelColor Color = MeshTwoSlotColor(Texture);
   RVL_CHECK_TEXT(TextureIndex >= 0, "TextureIndex >= 0");
-  RVL_CHECK_TEXT(TextureIndex < MeshTwo->TextureCount(),
-                 "TextureIndex < MeshTwo->TextureCount()");
+  RVL_CHECK_TEXT(TextureIndex < MeshTwo->TextureCount(), "TextureIndex < MeshTwo->TextureCount()");
   PTexture *Current = MeshTwo->Texture(TextureIndex);
   MeshTwo->SetTexture(Texture, Color, TextureIndex);
   Texture = Current;
@@ -130,8 +126,8 @@ TRVLMeshTwoDialogForm::TRVLMeshTwoDialogForm(TRVLMeshTwoDialog *Dialog)
   SpeedButton_Replace->setText(QStringLiteral("Replace"));
   SpeedButton_Replace->setGeometry(144, 276, 80, 22);
 
-  connect(VirtualStringTree_Textures->selectionModel(), &QItemSelectionModel::currentChanged,
-          this, [this](const QModelIndex &Current, const QModelIndex &) {
+  connect(VirtualStringTree_Textures->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &Current, const QModelIndex &) {
             VirtualStringTree_TexturesFocusChanged(Current);
           });
   RVLComboBox_Textures->OnChanged = [this](QObject *Sender) {
@@ -182,10 +178,10 @@ void TRVLMeshTwoDialogForm::Edit(PPersistent *Target) {
   FUpdating = true;
   PrepareLists();
   const int Count = FMeshTwo->TextureCount();
-  Label_TexturesInList->setText(QStringLiteral("Textures (%1%2 in List)")
-                                    .arg(Count)
-                                    .arg(Count == 1 ? QStringLiteral(" texture")
-                                                    : QStringLiteral(" textures")));
+  Label_TexturesInList->setText(
+      QStringLiteral("Textures (%1%2 in List)")
+          .arg(Count)
+          .arg(Count == 1 ? QStringLiteral(" texture") : QStringLiteral(" textures")));
   FSlots->Reset(FMeshTwo, Count);
   if (Count > 0) {
     const QModelIndex First = FSlots->index(0, 0);

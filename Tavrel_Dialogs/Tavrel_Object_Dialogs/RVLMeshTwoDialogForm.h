@@ -54,8 +54,7 @@ public:
   void VirtualStringTree_TexturesFocusChanged(const QModelIndex &Node);
   void RVLComboBox_TexturesChanged(QObject *Sender);
   void RVLComboBox_TexturesGetImageIndex(QObject *Sender, int Index, int &ImageIndex);
-  void RVLComboBox_TexturesDrawHint(QObject *Sender, QPainter *Canvas, int Index,
-                                    bool &ShowHint);
+  void RVLComboBox_TexturesDrawHint(QObject *Sender, QPainter *Canvas, int Index, bool &ShowHint);
   void SpeedButton_ReplaceClick(QObject *Sender);
 
   QLabel *Label_TexturesInList;

@@ -155,8 +155,7 @@ TRVLModelColorDialogForm::TRVLModelColorDialogForm(TRVLModelColorDialog *ModelCo
     Label->setGeometry(Left, Top, Width, 13);
     return Label;
   };
-  auto NewCheckBox = [this](const char *Name, const char *Caption, int Left, int Top,
-                            int Width) {
+  auto NewCheckBox = [this](const char *Name, const char *Caption, int Left, int Top, int Width) {
     auto *Box = new QCheckBox(QString::fromLatin1(Caption), this);
     Box->setObjectName(QString::fromLatin1(Name));
     Box->setGeometry(Left, Top, Width, 17);
@@ -379,41 +378,45 @@ void TRVLModelColorDialogForm::Panel1Click(QObject *) {
 void TRVLModelColorDialogForm::CheckBox_VisibleInEditorClick(QObject *) {
   if (FModel == nullptr || FUpdating)
     return;
-  EditFlag(1, FModel->VisibleInEditor(),
-           [this] { FModel->SetVisibleInEditor(CheckBox_VisibleInEditor->isChecked()); },
-           ChangeTypes(), true);
+  EditFlag(
+      1, FModel->VisibleInEditor(),
+      [this] { FModel->SetVisibleInEditor(CheckBox_VisibleInEditor->isChecked()); }, ChangeTypes(),
+      true);
 }
 
 void TRVLModelColorDialogForm::CheckBox_VisibleInRenderClick(QObject *) {
   if (FModel == nullptr || FUpdating)
     return;
-  EditFlag(2, FModel->VisibleInRender(),
-           [this] { FModel->SetVisibleInRender(CheckBox_VisibleInRender->isChecked()); },
-           ChangeTypes{ctFlags}, false);
+  EditFlag(
+      2, FModel->VisibleInRender(),
+      [this] { FModel->SetVisibleInRender(CheckBox_VisibleInRender->isChecked()); },
+      ChangeTypes{ctFlags}, false);
 }
 
 void TRVLModelColorDialogForm::CheckBox_ForceDeclarationClick(QObject *) {
   if (FModel == nullptr || FUpdating)
     return;
-  EditFlag(3, FModel->ForceDeclaration(),
-           [this] { FModel->SetForceDeclaration(CheckBox_ForceDeclaration->isChecked()); },
-           ChangeTypes(), false);
+  EditFlag(
+      3, FModel->ForceDeclaration(),
+      [this] { FModel->SetForceDeclaration(CheckBox_ForceDeclaration->isChecked()); },
+      ChangeTypes(), false);
 }
 
 void TRVLModelColorDialogForm::CheckBox_ForceExportClick(QObject *) {
   if (FModel == nullptr || FUpdating)
     return;
-  EditFlag(4, FModel->ForceExport(),
-           [this] { FModel->SetForceExport(CheckBox_ForceExport->isChecked()); }, ChangeTypes(),
-           false);
+  EditFlag(
+      4, FModel->ForceExport(),
+      [this] { FModel->SetForceExport(CheckBox_ForceExport->isChecked()); }, ChangeTypes(), false);
 }
 
 void TRVLModelColorDialogForm::CheckBox_UseLayerColorClick(QObject *) {
   if (FModel == nullptr || FUpdating)
     return;
-  EditFlag(5, FModel->UseLayerColor(),
-           [this] { FModel->SetUseLayerColor(CheckBox_UseLayerColor->isChecked()); },
-           ChangeTypes(), FModel->Layer() != nullptr);
+  EditFlag(
+      5, FModel->UseLayerColor(),
+      [this] { FModel->SetUseLayerColor(CheckBox_UseLayerColor->isChecked()); }, ChangeTypes(),
+      FModel->Layer() != nullptr);
 }
 
 void TRVLModelColorDialogForm::RVLComboBox_LayersChanged(QObject *) {
@@ -426,8 +429,7 @@ void TRVLModelColorDialogForm::RVLComboBox_LayersChanged(QObject *) {
   PushCommand(Command);
   // By position: two layers may share a name.
   const int Item = RVLComboBox_Layers->ItemIndex();
-  PLayer *Chosen =
-      Item >= 1 && Item <= FLayersVector.Count() ? FLayersVector[Item - 1] : nullptr;
+  PLayer *Chosen = Item >= 1 && Item <= FLayersVector.Count() ? FLayersVector[Item - 1] : nullptr;
   FModel->SetLayer(Chosen);
   SpeedButton_EditLayer->setEnabled(FModel->Layer() != nullptr);
   NotifyChange(FModel, ChangeTypes{ctFlags}, true);
@@ -465,22 +467,23 @@ void TRVLModelColorDialogForm::RVLComboBox_LayersDrawHint(QObject *, QPainter *C
 void TRVLModelColorDialogForm::CheckBox_OverrideChildrenClick(QObject *) {
   if (FModel == nullptr || FUpdating)
     return;
-  EditFlag(7, FModel->Interface().OverrideChildrenColor(),
-           [this] {
-             FModel->Interface().SetOverrideChildrenColor(CheckBox_OverrideChildren->isChecked());
-           },
-           ChangeTypes(), true);
+  EditFlag(
+      7, FModel->Interface().OverrideChildrenColor(),
+      [this] {
+        FModel->Interface().SetOverrideChildrenColor(CheckBox_OverrideChildren->isChecked());
+      },
+      ChangeTypes(), true);
 }
 
 void TRVLModelColorDialogForm::CheckBox_SemiTransparentClick(QObject *) {
   if (FModel == nullptr || FUpdating)
     return;
-  EditFlag(8, FModel->ModelColor().TransparencyLevel() != 0,
-           [this] {
-             FModel->ModelColor().SetTransparencyLevel(CheckBox_SemiTransparent->isChecked() ? 1
-                                                                                            : 0);
-           },
-           ChangeTypes(), true);
+  EditFlag(
+      8, FModel->ModelColor().TransparencyLevel() != 0,
+      [this] {
+        FModel->ModelColor().SetTransparencyLevel(CheckBox_SemiTransparent->isChecked() ? 1 : 0);
+      },
+      ChangeTypes(), true);
 }
 
 } // namespace RVL

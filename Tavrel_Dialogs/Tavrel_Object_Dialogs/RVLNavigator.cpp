@@ -132,9 +132,9 @@ void TRVLNavigator::MoveForward() {
 void TRVLNavigator::SceneChangeNotification(PSceneItem *Item) {
   const auto Refresh = [Item](THistory &History) {
     for (TEntry &Entry : History) {
-      const bool Affected =
-          Entry.Valid ? (Entry.Item == Item || Entry.Item->Interface().HasAsParent(Item))
-                      : Entry.Item == Item;
+      const bool Affected = Entry.Valid
+                                ? (Entry.Item == Item || Entry.Item->Interface().HasAsParent(Item))
+                                : Entry.Item == Item;
       if (Affected)
         Entry.Valid = Entry.Item->Interface().Scene() != nullptr;
     }

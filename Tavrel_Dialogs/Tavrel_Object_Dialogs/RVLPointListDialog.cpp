@@ -32,10 +32,10 @@ bool PointListWindowPixel(const Matrix4D &M, const TRVLViewClickInfo::TViewport 
                           const Vector3D &P, QPoint &Pixel) {
   Vector4D V = M * Vector4D(P[0], P[1], P[2], 1.0);
   V /= V[3];
-  const double X = V[0] * (Viewport.Right - Viewport.Left) / 2.0 +
-                   (Viewport.Right + Viewport.Left) / 2.0;
-  const double Y = V[1] * (Viewport.Top - Viewport.Bottom) / 2.0 +
-                   (Viewport.Top + Viewport.Bottom) / 2.0;
+  const double X =
+      V[0] * (Viewport.Right - Viewport.Left) / 2.0 + (Viewport.Right + Viewport.Left) / 2.0;
+  const double Y =
+      V[1] * (Viewport.Top - Viewport.Bottom) / 2.0 + (Viewport.Top + Viewport.Bottom) / 2.0;
   if (!std::isfinite(X) || !std::isfinite(Y))
     return false;
   Pixel = QPoint(static_cast<int>(std::clamp(X, -PointListPixelLimit, PointListPixelLimit)),
@@ -71,8 +71,8 @@ TRVLPointListHit NearestPointListSegment(const std::vector<QPoint> &Ends, bool C
     const long long ABY = static_cast<long long>(B.y()) - A.y();
     const long long AKX = static_cast<long long>(Click.x()) - A.x();
     const long long AKY = static_cast<long long>(Click.y()) - A.y();
-    const float T = static_cast<float>(AKX * ABX + AKY * ABY) /
-                    static_cast<float>(ABX * ABX + ABY * ABY);
+    const float T =
+        static_cast<float>(AKX * ABX + AKY * ABY) / static_cast<float>(ABX * ABX + ABY * ABY);
     if (T < 0.0f || T > 1.0f)
       continue;
     const auto PX = static_cast<long long>(static_cast<float>(A.x()) + T * static_cast<float>(ABX));

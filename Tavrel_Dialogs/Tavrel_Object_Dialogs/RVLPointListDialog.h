@@ -177,8 +177,8 @@ public:
     Verb.Enabled = !Locked;
     Verbs.PushVerb(Verb);
     Verb.Caption = DeleteCaption();
-    Verb.Enabled = !Locked && Selected != 0 &&
-                   Traits::Count(*Shape) - Selected >= Traits::Minimum(*Shape);
+    Verb.Enabled =
+        !Locked && Selected != 0 && Traits::Count(*Shape) - Selected >= Traits::Minimum(*Shape);
     Verbs.PushVerb(Verb);
     Verb.Caption = InsertCaption();
     Verb.Enabled = !Locked;
@@ -315,8 +315,8 @@ public:
     for (int I = 0; I < Count; ++I) {
       const Vector3D P = Traits::Placed(*Shape, Traits::Get(*Shape, I), Frame);
       glPushName(static_cast<GLuint>(I));
-      DrawPrettyPoint(static_cast<float>(P[0]), static_cast<float>(P[1]),
-                      static_cast<float>(P[2]), FInnerObjectIndices.count(I) != 0, false);
+      DrawPrettyPoint(static_cast<float>(P[0]), static_cast<float>(P[1]), static_cast<float>(P[2]),
+                      FInnerObjectIndices.count(I) != 0, false);
       glPopName();
     }
   }

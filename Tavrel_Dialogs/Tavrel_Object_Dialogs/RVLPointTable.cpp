@@ -55,8 +55,7 @@ QVariant TRVLPointTableModel::data(const QModelIndex &Index, int Role) const {
   }
 }
 
-QVariant TRVLPointTableModel::headerData(int Section, Qt::Orientation Orientation,
-                                         int Role) const {
+QVariant TRVLPointTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
   if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 ||
       Section >= FHeaders.size())
     return QVariant();

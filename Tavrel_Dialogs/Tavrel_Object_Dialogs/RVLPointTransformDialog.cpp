@@ -191,8 +191,7 @@ void TRVLPointTransformDialog::TRVLIkCommand::LoadIkLinks(PObject *Link, int AFr
 // A solver step that found the effector already at its target writes nothing, so an animated
 // axis without a key before the drag may still have none: only a key that is there is taken out,
 // and only a key that was taken out goes back.
-void TRVLPointTransformDialog::TRVLIkCommand::RestoreIkLinks(PObject *Link, int AFrame,
-                                                             int &Line) {
+void TRVLPointTransformDialog::TRVLIkCommand::RestoreIkLinks(PObject *Link, int AFrame, int &Line) {
   RVL_CHECK_TEXT(Link != nullptr, "Link != NULL");
   if (Link->Parent() != nullptr)
     RestoreIkLinks(Link->Parent(), AFrame, Line);
@@ -301,16 +300,14 @@ bool TRVLPointTransformDialog::HasKey(PTransform::PCustomParameters &Parameters,
 
 void TRVLPointTransformDialog::InitMouseEditCommand(TRVLCommand *ACommand,
                                                     PTransform::PCustomParameters &Parameters,
-                                                    MouseEditionConstraint Constraint,
-                                                    int Frame) {
+                                                    MouseEditionConstraint Constraint, int Frame) {
   InitMouseEditCommand(*this, ACommand, Parameters, Constraint, Frame);
 }
 
 void TRVLPointTransformDialog::InitMouseEditCommand(TRVLCustomObjectDialog &Dialog,
                                                     TRVLCommand *ACommand,
                                                     PTransform::PCustomParameters &Parameters,
-                                                    MouseEditionConstraint Constraint,
-                                                    int Frame) {
+                                                    MouseEditionConstraint Constraint, int Frame) {
   RVL_CHECK_TEXT(ACommand != nullptr, "Command != NULL");
   ACommand->Object = dynamic_cast<PObject *>(Dialog.EditionTarget());
   RVL_CHECK_TEXT(ACommand->Object != nullptr, "Command->Object != NULL");
@@ -372,8 +369,7 @@ void TRVLPointTransformDialog::NotifyOnMouseEdition(TRVLCustomObjectDialog &Dial
 }
 
 void TRVLPointTransformDialog::DoOnStartMouseEdition(MouseEditionMode Mode,
-                                                     MouseEditionConstraint Constraint,
-                                                     int Frame) {
+                                                     MouseEditionConstraint Constraint, int Frame) {
   if (Mode != memTranslation && Mode != memIkTargetPositioning)
     return;
   RVL_CHECK_TEXT(Command == nullptr, "Command == NULL");
@@ -492,9 +488,7 @@ void TRVLPointTransformDialog::DrawPathSpline(int Frame, int SelectedKey) {
     }
   const float Step = (1.0f / 9.0f) / static_cast<float>(std::max(LastKey, 1));
   PFloatParameter &X = *Translation.X(), &Y = *Translation.Y(), &Z = *Translation.Z();
-  auto Vertex = [&](int F) {
-    glVertex3d(X.Value(F), Y.Value(F), Z.Value(F));
-  };
+  auto Vertex = [&](int F) { glVertex3d(X.Value(F), Y.Value(F), Z.Value(F)); };
   glBegin(GL_LINE_STRIP);
   for (int F = 0; F <= LastKey; ++F) {
     float Red, Green, Blue;

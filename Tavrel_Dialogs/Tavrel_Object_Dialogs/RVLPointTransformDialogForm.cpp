@@ -79,15 +79,16 @@ TRVLPointTransformDialogForm::TRVLPointTransformDialogForm(TRVLCustomObjectDialo
   setObjectName(QStringLiteral("RVLPointTransformDialogForm"));
   resize(232, 99);
   using Self = TRVLPointTransformDialogForm;
-  MakeTransformRow(ParameterLabel_TranslateX, "ParameterLabel_TranslateX", "Translate.x:",
-                   RVLEdit_TranslateX, "RVLEdit_TranslateX", Qt::red, 0, PointFormFirstRow,
-                   &Self::ParameterLabel_TranslateXMouseUp, &Self::RVLEdit_TranslateXChanged);
+  MakeTransformRow(ParameterLabel_TranslateX, "ParameterLabel_TranslateX",
+                   "Translate.x:", RVLEdit_TranslateX, "RVLEdit_TranslateX", Qt::red, 0,
+                   PointFormFirstRow, &Self::ParameterLabel_TranslateXMouseUp,
+                   &Self::RVLEdit_TranslateXChanged);
   MakeTransformRow(ParameterLabel_TranslateY, "ParameterLabel_TranslateY",
                    "Translate.y:", RVLEdit_TranslateY, "RVLEdit_TranslateY", RVLAxisYGreen, 1,
                    PointFormFirstRow + PointFormRowStep, &Self::ParameterLabel_TranslateXMouseUp,
                    &Self::RVLEdit_TranslateXChanged);
-  MakeTransformRow(ParameterLabel_TranslateZ, "ParameterLabel_TranslateZ", "Translate.z:",
-                   RVLEdit_TranslateZ, "RVLEdit_TranslateZ", Qt::blue, 2,
+  MakeTransformRow(ParameterLabel_TranslateZ, "ParameterLabel_TranslateZ",
+                   "Translate.z:", RVLEdit_TranslateZ, "RVLEdit_TranslateZ", Qt::blue, 2,
                    PointFormFirstRow + 2 * PointFormRowStep,
                    &Self::ParameterLabel_TranslateXMouseUp, &Self::RVLEdit_TranslateXChanged);
   ApplyTransformTabOrder();

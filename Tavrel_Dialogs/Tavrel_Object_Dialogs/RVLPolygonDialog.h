@@ -50,7 +50,7 @@ struct TRVLPolygonPointTraits {
   }
   static void DrawOutline(PPolygon &Polygon, int Frame);
   static TRVLCustomObjectDialogForm::TRVLCommand *NewInsertionCommand(PPolygon *Polygon, int Index,
-                                                                     const TPoint &P);
+                                                                      const TPoint &P);
 };
 
 // The polygon's vertex editor in the views; its form lists the vertices.

@@ -56,8 +56,7 @@ TRVLPolygonDialogForm::TRVLPolygonDialogForm(TRVLPolygonDialog *SplineBasedDialo
   RVL_CHECK_TEXT(SplineBasedDialog != nullptr, "SplineBasedDialog != NULL");
   resize(232, 273);
   Label1 = NewShapeFormLabel(this, "Label1", "Points:", 8, 8, 81);
-  VirtualStringTree_Points =
-      new TRVLPointTableView(*this, {"point", "x", "z"}, {78, 75, 75}, this);
+  VirtualStringTree_Points = new TRVLPointTableView(*this, {"point", "x", "z"}, {78, 75, 75}, this);
   VirtualStringTree_Points->setObjectName(QStringLiteral("VirtualStringTree_Points"));
   VirtualStringTree_Points->setGeometry(8, 24, 216, 241);
   VirtualStringTree_Points->OnResize = [this](QObject *Sender) {

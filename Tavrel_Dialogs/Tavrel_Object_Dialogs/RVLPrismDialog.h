@@ -50,7 +50,7 @@ struct TRVLPrismPointTraits {
   }
   static void DrawOutline(PPrism &Prism, int Frame);
   static TRVLCustomObjectDialogForm::TRVLCommand *NewInsertionCommand(PPrism *Prism, int Index,
-                                                                     const TPoint &P);
+                                                                      const TPoint &P);
 };
 
 // The prism's point editor in the views; its form edits the prism's other settings and lists the

@@ -271,10 +271,8 @@ TRVLPrismDialogForm::TRVLPrismDialogForm(TRVLPrismDialog *SplineBasedDialog)
   RVLComboBox_Sweep->setGeometry(95, 35, 121, 21);
   CheckBox_Open = NewShapeFormCheckBox(this, "CheckBox_Open", "Open", 8, 64, 97);
   CheckBox_Sturm = NewShapeFormCheckBox(this, "CheckBox_Sturm", "Sturm", 120, 64, 97);
-  Label_Divisions =
-      NewShapeFormLabel(this, "Label_Divisions", "Segment Divisions:", 8, 93, 122);
-  RVLSpinEdit_Divisions =
-      NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 87, 1, 32, 0, 0);
+  Label_Divisions = NewShapeFormLabel(this, "Label_Divisions", "Segment Divisions:", 8, 93, 122);
+  RVLSpinEdit_Divisions = NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 87, 1, 32, 0, 0);
   RVLSpinEdit_Divisions->SetValue(4);
   RVLParameterLabel_Height1 =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_Height1", "Height1:", 8, 123, 81);
@@ -289,8 +287,7 @@ TRVLPrismDialogForm::TRVLPrismDialogForm(TRVLPrismDialog *SplineBasedDialog)
   ImageList1->setObjectName(QStringLiteral("ImageList1"));
   for (int Role = 0; Role < 6; ++Role)
     ImageList1->Images.append(PrismRoleGlyph(Role));
-  VirtualStringTree_Points =
-      new TRVLPointTableView(*this, {"point", "x", "z"}, {88, 70, 74}, this);
+  VirtualStringTree_Points = new TRVLPointTableView(*this, {"point", "x", "z"}, {88, 70, 74}, this);
   VirtualStringTree_Points->setObjectName(QStringLiteral("VirtualStringTree_Points"));
   VirtualStringTree_Points->Points()->Images = ImageList1;
   VirtualStringTree_Points->setGeometry(8, 194, 216, 178);
@@ -471,8 +468,8 @@ void TRVLPrismDialogForm::RVLEdit_Height2Changed(QObject *Sender) {
   FPrism->Interface().UnevaluateParentAndObservers();
 }
 
-void TRVLPrismDialogForm::RVLParameterLabel_Height1MouseUp(QObject *Sender,
-                                                           Qt::MouseButton Button, int X, int Y) {
+void TRVLPrismDialogForm::RVLParameterLabel_Height1MouseUp(QObject *Sender, Qt::MouseButton Button,
+                                                           int X, int Y) {
   if (Button != Qt::RightButton || FPrism == nullptr)
     return;
   PFloatParameter *P;

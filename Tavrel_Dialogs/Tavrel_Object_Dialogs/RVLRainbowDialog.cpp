@@ -98,8 +98,8 @@ TRVLRainbowDialogForm::TRVLRainbowDialogForm(TRVLCustomObjectDialog *Dialog)
   SpinRow(4, "RVLParameterLabel_FalloffAngle", "Falloff Angle:", RVLSpinEdit_FalloffAngle,
           "RVLSpinEdit_FalloffAngle");
   const int ThirdWidth = (Width - 2 * LabelLeft) / 3;
-  auto Triple = [&](const char *Heading, const char *HeadingName, int FirstCode,
-                    const char *Prefix, TRVLEdit **Edits[3]) {
+  auto Triple = [&](const char *Heading, const char *HeadingName, int FirstCode, const char *Prefix,
+                    TRVLEdit **Edits[3]) {
     auto *Label = new QLabel(QString::fromLatin1(Heading), this);
     Label->setObjectName(QString::fromLatin1(HeadingName));
     Label->setGeometry(LabelLeft, Top + 4, 100, 16);

@@ -54,14 +54,14 @@ void TRVLReferenceArrayDialogForm::TRVLFloatParameterCommand::Restore() {
   FinishFloatParameterRestore(Dialog, ReferenceArray, P, Key != nullptr);
 }
 
-TRVLReferenceArrayDialogForm::TRVLCopiesCommand::TRVLCopiesCommand(
-    PReferenceArray *AReferenceArray)
+TRVLReferenceArrayDialogForm::TRVLCopiesCommand::TRVLCopiesCommand(PReferenceArray *AReferenceArray)
     : TRVLCustomObjectDialogForm::TRVLCommand("Edit Object Array " + AReferenceArray->Name()),
       ReferenceArray(AReferenceArray), Copies(AReferenceArray->Copies()) {}
 
 void TRVLReferenceArrayDialogForm::TRVLCopiesCommand::Restore() {
-  SwapSavedValue(Copies, [this] { return ReferenceArray->Copies(); },
-                 [this](int Value) { ReferenceArray->SetCopies(Value); });
+  SwapSavedValue(
+      Copies, [this] { return ReferenceArray->Copies(); },
+      [this](int Value) { ReferenceArray->SetCopies(Value); });
   FinishReferenceArrayRestore(Dialog, ReferenceArray);
 }
 
@@ -237,8 +237,8 @@ void TRVLReferenceArrayDialogForm::RVLSpinEdit_CopiesChanged(QObject *) {
 }
 
 void TRVLReferenceArrayDialogForm::RVLParameterLabel_FrequencyMouseUp(QObject *Sender,
-                                                                      Qt::MouseButton Button,
-                                                                      int X, int Y) {
+                                                                      Qt::MouseButton Button, int X,
+                                                                      int Y) {
   if (Button != Qt::RightButton)
     return;
   PFloatParameter *P;

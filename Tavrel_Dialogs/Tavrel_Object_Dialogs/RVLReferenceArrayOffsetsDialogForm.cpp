@@ -17,9 +17,9 @@ namespace RVL {
 namespace {
 
 struct TOffsetsPageRow {
-  const char *Word;         // the kind's word in the control names
-  const char *Page;         // the page's caption
-  const char *LabelPrefix;  // the labels' captions before the axis
+  const char *Word;        // the kind's word in the control names
+  const char *Page;        // the page's caption
+  const char *LabelPrefix; // the labels' captions before the axis
   int LabelWidth;
   PReferenceArray::Component FirstComponent;
 };
@@ -154,21 +154,20 @@ TRVLReferenceArrayOffsetsDialogForm::TRVLReferenceArrayOffsetsDialogForm(
       const std::size_t O = static_cast<std::size_t>(3 * K + A);
       const std::string Suffix = std::string(Row.Word) + OffsetsAxisNames[A];
       const int Top = OffsetsBlockTops[A];
-      const std::string Caption =
-          std::string(Row.LabelPrefix) + static_cast<char>('x' + A) + ":";
-      Labels[O] = NewShapeFormParameterLabel(Page, ("RVLParameterLabel_" + Suffix).c_str(),
-                                             Caption.c_str(), 111 - Row.LabelWidth, Top + 3,
-                                             Row.LabelWidth);
+      const std::string Caption = std::string(Row.LabelPrefix) + static_cast<char>('x' + A) + ":";
+      Labels[O] =
+          NewShapeFormParameterLabel(Page, ("RVLParameterLabel_" + Suffix).c_str(), Caption.c_str(),
+                                     111 - Row.LabelWidth, Top + 3, Row.LabelWidth);
       Edits[O] = NewShapeFormEdit(Page, ("RVLEdit_" + Suffix).c_str(), 117, Top, -10000000,
                                   10000000, "0.0#####");
       Edits[O]->resize(81, 21);
-      GlobalBoxes[O] = NewShapeFormCheckBox(Page, ("CheckBox_Global" + Suffix).c_str(),
-                                            "Global", 117, Top + 25, 61);
+      GlobalBoxes[O] = NewShapeFormCheckBox(Page, ("CheckBox_Global" + Suffix).c_str(), "Global",
+                                            117, Top + 25, 61);
       IgnoreBoxes[O] = NewShapeFormCheckBox(Page, ("CheckBox_Ignore" + Suffix).c_str(),
                                             "Ignore Wave", 117, Top + 44, 85);
-      for (QWidget *Next : {static_cast<QWidget *>(Edits[O]),
-                            static_cast<QWidget *>(GlobalBoxes[O]),
-                            static_cast<QWidget *>(IgnoreBoxes[O])}) {
+      for (QWidget *Next :
+           {static_cast<QWidget *>(Edits[O]), static_cast<QWidget *>(GlobalBoxes[O]),
+            static_cast<QWidget *>(IgnoreBoxes[O])}) {
         if (Previous != nullptr)
           setTabOrder(Previous, Next);
         Previous = Next;
@@ -186,9 +185,7 @@ TRVLReferenceArrayOffsetsDialogForm::TRVLReferenceArrayOffsetsDialogForm(
   PageControl_Offsets->setCurrentIndex(0);
 }
 
-TRVLReferenceArrayOffsetsDialogForm::~TRVLReferenceArrayOffsetsDialogForm() {
-  FormDestroy(this);
-}
+TRVLReferenceArrayOffsetsDialogForm::~TRVLReferenceArrayOffsetsDialogForm() { FormDestroy(this); }
 
 PReferenceArray *TRVLReferenceArrayOffsetsDialogForm::Array() const {
   return static_cast<PReferenceArray *>(FReferenceArray);
@@ -261,9 +258,9 @@ void TRVLReferenceArrayOffsetsDialogForm::RVLParameterLabel_TranslateXMouseUp(
   const auto Found = std::find(Labels.begin(), Labels.end(), Sender);
   if (Found == Labels.end())
     FailCheck("false && \"not here\"", __FILE__, __LINE__);
-  RequestParameterPopupMenu(
-      Array(), OffsetParameter(*Array(), static_cast<int>(Found - Labels.begin())),
-      (*Found)->mapToGlobal(QPoint(X, Y)));
+  RequestParameterPopupMenu(Array(),
+                            OffsetParameter(*Array(), static_cast<int>(Found - Labels.begin())),
+                            (*Found)->mapToGlobal(QPoint(X, Y)));
 }
 
 void TRVLReferenceArrayOffsetsDialogForm::CheckBox_GlobalTranslateXClick(QObject *Sender) {

@@ -32,8 +32,7 @@ TRVLRevolutionSolidPointTraits::NewInsertionCommand(PRevolutionSolid *Solid, int
   return Command;
 }
 
-TRVLRevolutionSolidDialog::TRVLRevolutionSolidDialog(QObject *Owner)
-    : TRVLPointListDialog(Owner) {}
+TRVLRevolutionSolidDialog::TRVLRevolutionSolidDialog(QObject *Owner) : TRVLPointListDialog(Owner) {}
 
 TRVLRevolutionSolidDialog::~TRVLRevolutionSolidDialog() = default;
 

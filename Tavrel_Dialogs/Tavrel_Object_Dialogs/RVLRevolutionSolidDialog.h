@@ -49,8 +49,8 @@ struct TRVLRevolutionSolidPointTraits {
                   AY + (static_cast<float>(B.Y()) - AY) * T);
   }
   static void DrawOutline(PRevolutionSolid &Solid, int Frame);
-  static TRVLCustomObjectDialogForm::TRVLCommand *
-  NewInsertionCommand(PRevolutionSolid *Solid, int Index, const TPoint &P);
+  static TRVLCustomObjectDialogForm::TRVLCommand *NewInsertionCommand(PRevolutionSolid *Solid,
+                                                                      int Index, const TPoint &P);
 };
 
 // The profile editor of both revolution solids ("Spline Control"): their points in the views and,

@@ -104,13 +104,11 @@ TRVLRevolutionSolidDialogForm::TRVLRevolutionSolidDialogForm(
   RVLSpinEdit_Slices = NewShapeFormSpinEdit(this, "RVLSpinEdit_Slices", 133, 48, 8, 32, 0, 0);
   RVLSpinEdit_Slices->SetValue(10);
   Label3 = NewShapeFormLabel(this, "Label3", "Segment Divisions:", 8, 84, 120);
-  RVLSpinEdit_Divisions =
-      NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 78, 1, 32, 0, 0);
+  RVLSpinEdit_Divisions = NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 78, 1, 32, 0, 0);
   RVLSpinEdit_Divisions->SetValue(4);
   Bevel2 = NewRevolutionSolidBevel(this, "Bevel2", 106);
   Label1 = NewShapeFormLabel(this, "Label1", "Points:", 8, 118, 81);
-  VirtualStringTree_Points =
-      new TRVLPointTableView(*this, {"point", "x", "y"}, {78, 75, 75}, this);
+  VirtualStringTree_Points = new TRVLPointTableView(*this, {"point", "x", "y"}, {78, 75, 75}, this);
   VirtualStringTree_Points->setObjectName(QStringLiteral("VirtualStringTree_Points"));
   VirtualStringTree_Points->setGeometry(0, 365 - 229, 232, 229);
 

@@ -16,8 +16,7 @@ TRVLCustomDialogForm *TRVLSceneHandnessDialog::CreateDialogForm() {
 }
 
 TRVLSceneHandnessDialogForm::TRVLCommand::TRVLCommand(PScene *AScene, unsigned char AHandness)
-    : TRVLCustomObjectDialogForm::TRVLCommand("Edit Scene "), Scene(AScene),
-      Handness(AHandness) {
+    : TRVLCustomObjectDialogForm::TRVLCommand("Edit Scene "), Scene(AScene), Handness(AHandness) {
   RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
 }
 

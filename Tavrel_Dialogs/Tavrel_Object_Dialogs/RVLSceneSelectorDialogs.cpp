@@ -34,8 +34,16 @@ PObject *SelectorAsScene(PPersistent *Target) { return dynamic_cast<PScene *>(Ta
 
 const TRVLItemSelectorTraits &CameraNormalSelectorTraits() {
   static const TRVLItemSelectorTraits Traits{
-      "Camera != NULL", "Index < FAttributesVector.Count()", "Normal:", "RVLComboBox_Normal",
-      "SpeedButton_EditAttribute", "", "edit camera normal", false, false, false,
+      "Camera != NULL",
+      "Index < FAttributesVector.Count()",
+      "Normal:",
+      "RVLComboBox_Normal",
+      "SpeedButton_EditAttribute",
+      "",
+      "edit camera normal",
+      false,
+      false,
+      false,
       [](PPersistent *Target) -> PObject * { return dynamic_cast<PCamera *>(Target); },
       [](PObject *Object) { return static_cast<PCamera *>(Object)->Scene(); },
       [](PScene &Scene, std::vector<PItem *> &Candidates) {
@@ -45,15 +53,25 @@ const TRVLItemSelectorTraits &CameraNormalSelectorTraits() {
       [](PObject *Object, PItem *Item) {
         static_cast<PCamera *>(Object)->SetNormal(static_cast<POpticalAttribute *>(Item));
       },
-      SelectorAttributeName, nullptr, nullptr, SelectorRequestOptical};
+      SelectorAttributeName,
+      nullptr,
+      nullptr,
+      SelectorRequestOptical};
   return Traits;
 }
 
 const TRVLItemSelectorTraits &RainbowColorMapSelectorTraits() {
   static const TRVLItemSelectorTraits Traits{
-      "Rainbow != NULL", "Index < FAttributesVector.Count()", "Color Map:",
-      "RVLComboBox_ColorMap", "SpeedButton_EditAttribute", "Edit Color Map",
-      "edit rainbow color map", false, false, false,
+      "Rainbow != NULL",
+      "Index < FAttributesVector.Count()",
+      "Color Map:",
+      "RVLComboBox_ColorMap",
+      "SpeedButton_EditAttribute",
+      "Edit Color Map",
+      "edit rainbow color map",
+      false,
+      false,
+      false,
       [](PPersistent *Target) -> PObject * { return dynamic_cast<PRainbow *>(Target); },
       [](PObject *Object) { return static_cast<PRainbow *>(Object)->Scene(); },
       [](PScene &Scene, std::vector<PItem *> &Candidates) {
@@ -63,15 +81,18 @@ const TRVLItemSelectorTraits &RainbowColorMapSelectorTraits() {
       [](PObject *Object, PItem *Item) {
         static_cast<PRainbow *>(Object)->SetColorMap(static_cast<PColorMap *>(Item));
       },
-      SelectorAttributeName, nullptr, nullptr, SelectorRequestOptical};
+      SelectorAttributeName,
+      nullptr,
+      nullptr,
+      SelectorRequestOptical};
   return Traits;
 }
 
 const TRVLItemSelectorTraits &DefaultTextureSelectorTraits() {
   static const TRVLItemSelectorTraits Traits{
       "Scene != NULL", "Index < FAttributesVector.Count()", "Texture:", "RVLComboBox_Texture",
-      "SpeedButton_EditAttribute", "Edit Texture", "edit scene default texture", false, false,
-      true, SelectorAsScene, SelectorSceneItself,
+      "SpeedButton_EditAttribute", "Edit Texture", "edit scene default texture", false, false, true,
+      SelectorAsScene, SelectorSceneItself,
       [](PScene &Scene, std::vector<PItem *> &Candidates) {
         const PTextureCollection &Textures = Scene.Attributes.Textures;
         for (int I = 0; I < Textures.Count(); ++I)
@@ -96,9 +117,18 @@ const TRVLItemSelectorTraits &DefaultTextureSelectorTraits() {
 
 const TRVLItemSelectorTraits &RenderCameraSelectorTraits() {
   static const TRVLItemSelectorTraits Traits{
-      "Scene != NULL", "Index < FCamerasVector.Count()", "Camera:", "RVLComboBox_Camera",
-      "SpeedButton_EditRenderCamera", "Edit Camera", "Set render camera", true, true, false,
-      SelectorAsScene, SelectorSceneItself,
+      "Scene != NULL",
+      "Index < FCamerasVector.Count()",
+      "Camera:",
+      "RVLComboBox_Camera",
+      "SpeedButton_EditRenderCamera",
+      "Edit Camera",
+      "Set render camera",
+      true,
+      true,
+      false,
+      SelectorAsScene,
+      SelectorSceneItself,
       [](PScene &Scene, std::vector<PItem *> &Candidates) {
         SelectorAddItems(Scene.Cameras(), Candidates);
       },
@@ -106,7 +136,9 @@ const TRVLItemSelectorTraits &RenderCameraSelectorTraits() {
       [](PObject *Object, PItem *Item) {
         static_cast<PScene *>(Object)->SetRenderCamera(static_cast<PCamera *>(Item));
       },
-      [](PItem *Item) { return static_cast<PCamera *>(Item)->Name(); }, nullptr, nullptr,
+      [](PItem *Item) { return static_cast<PCamera *>(Item)->Name(); },
+      nullptr,
+      nullptr,
       [](TRVLCustomObjectDialogForm &Form, PItem *Item) {
         Form.RequestObjectSelection(static_cast<PCamera *>(Item));
       }};
@@ -174,8 +206,7 @@ void TRVLDefaultTextureDialog::Detach(PPersistent *Item, PPersistent *Object) {
   DetachSelectedItem(*this, DefaultTextureSelectorTraits(), Item, Object);
 }
 
-TRVLDefaultTextureDialogForm::TRVLCommand::TRVLCommand(PScene *Scene,
-                                                       PNonPatternedTexture *Texture)
+TRVLDefaultTextureDialogForm::TRVLCommand::TRVLCommand(PScene *Scene, PNonPatternedTexture *Texture)
     : TRVLItemSelectorCommand(DefaultTextureSelectorTraits(), Scene, Texture) {}
 
 TRVLDefaultTextureDialogForm::TRVLDefaultTextureDialogForm(TRVLCustomObjectDialog *Dialog)
@@ -208,8 +239,6 @@ TRVLRenderCameraDialogForm::TRVLRenderCameraDialogForm(TRVLCustomObjectDialog *D
   setObjectName(QStringLiteral("RVLRenderCameraDialogForm"));
 }
 
-PScene *TRVLRenderCameraDialogForm::Scene() const {
-  return static_cast<PScene *>(EditedObject());
-}
+PScene *TRVLRenderCameraDialogForm::Scene() const { return static_cast<PScene *>(EditedObject()); }
 
 } // namespace RVL

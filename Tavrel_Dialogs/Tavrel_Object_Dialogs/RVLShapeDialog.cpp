@@ -21,7 +21,8 @@ void TRVLShapeDialog::Detach(PPersistent *Removed, PPersistent *Referrer) {
     Command->Kind = 0;
     Command->Texture = Shape->Texture();
     Shape->SetTexture(nullptr);
-  } else if (Shape->Material() != nullptr && static_cast<PPersistent *>(Shape->Material()) == Removed) {
+  } else if (Shape->Material() != nullptr &&
+             static_cast<PPersistent *>(Shape->Material()) == Removed) {
     Command->Kind = 1;
     Command->Material = Shape->Material();
     Shape->SetMaterial(nullptr);

@@ -174,8 +174,7 @@ void TRVLShapeDialogForm::PrepareLists() {
     return;
   }
   // By identity: names may differ in case only, and an unlisted attribute selects nothing.
-  POpticalAttribute *Worn =
-      FShape->Texture() != nullptr ? FShape->Texture() : FShape->Material();
+  POpticalAttribute *Worn = FShape->Texture() != nullptr ? FShape->Texture() : FShape->Material();
   RVLComboBox_Texture->SetItemIndex(FAttributes.ItemOf(Worn));
 }
 
@@ -223,8 +222,7 @@ void TRVLShapeDialogForm::RVLComboBox_TextureChanged(QObject *) {
   NotifyChange(FShape, ChangeTypes{ctReferences}, false);
 }
 
-void TRVLShapeDialogForm::RVLComboBox_TextureGetImageIndex(QObject *, int Index,
-                                                           int &ImageIndex) {
+void TRVLShapeDialogForm::RVLComboBox_TextureGetImageIndex(QObject *, int Index, int &ImageIndex) {
   FAttributes.GetImageIndex(Index, ImageIndex);
 }
 
@@ -250,8 +248,7 @@ void TRVLShapeDialogForm::RadioButton_LocalClick(QObject *) {
 void TRVLShapeDialogForm::SpeedButton_EditAttributeClick(QObject *) {
   if (FShape == nullptr || FUpdating)
     return;
-  POpticalAttribute *Worn =
-      FShape->Texture() != nullptr ? FShape->Texture() : FShape->Material();
+  POpticalAttribute *Worn = FShape->Texture() != nullptr ? FShape->Texture() : FShape->Material();
   if (Worn != nullptr)
     RequestOpticalSelection(Worn);
 }

@@ -75,8 +75,7 @@ const TShapeHandleDialogRow ShapeHandleDialogRows[] = {
 
 const TShapeHandleDialogRow ShapeAttributeDialogRows[] = {
     {"RVLShapeDialog_Modeller", "Texture", NewShapeHandleDialogOf<TRVLShapeDialog>},
-    {"RVLBlobComponentDialog_Modeller", "Texture",
-     NewShapeHandleDialogOf<TRVLBlobComponentDialog>},
+    {"RVLBlobComponentDialog_Modeller", "Texture", NewShapeHandleDialogOf<TRVLBlobComponentDialog>},
     {"RVLShapeModifierDialog_Modeller", "Modifiers",
      NewShapeHandleDialogOf<TRVLShapeModifierDialog>},
     {"RVLMeshDialog_Modeller", "Mesh", NewShapeHandleDialogOf<TRVLMeshDialog>},

@@ -14,9 +14,9 @@ class TRVLCustomObjectDialog;
 TRVLCustomObjectDialog *NewShapeHandleDialog(const std::string &Name, QObject *Owner);
 
 // The main window's instance of a shape dialog without handles ("RVLShapeDialog_Modeller",
-// "RVLBlobComponentDialog_Modeller", "RVLShapeModifierDialog_Modeller", "RVLMeshDialog_Modeller", "RVLMeshTwoDialog_Modeller",
-// "RVLLatheDialog_Modeller", "RVLSorDialog_Modeller"),
-// captioned with its title; null for another name.
+// "RVLBlobComponentDialog_Modeller", "RVLShapeModifierDialog_Modeller", "RVLMeshDialog_Modeller",
+// "RVLMeshTwoDialog_Modeller", "RVLLatheDialog_Modeller", "RVLSorDialog_Modeller"), captioned with
+// its title; null for another name.
 TRVLCustomObjectDialog *NewShapeAttributeDialog(const std::string &Name, QObject *Owner);
 
 } // namespace RVL

@@ -17,8 +17,8 @@ namespace {
 // Passes the label's button releases to the form's handler.
 class TShapeFormMouseUpFilter : public QObject {
 public:
-  TShapeFormMouseUpFilter(
-      QLabel *Label, std::function<void(QObject *, Qt::MouseButton, int, int)> Handler)
+  TShapeFormMouseUpFilter(QLabel *Label,
+                          std::function<void(QObject *, Qt::MouseButton, int, int)> Handler)
       : QObject(Label), FHandler(std::move(Handler)) {}
 
   bool eventFilter(QObject *Watched, QEvent *Event) override {
@@ -36,9 +36,8 @@ private:
 
 } // namespace
 
-TRVLParameterLabel *NewShapeFormParameterLabel(QWidget *Form, const char *Name,
-                                               const char *Caption, int Left, int Top,
-                                               int Width) {
+TRVLParameterLabel *NewShapeFormParameterLabel(QWidget *Form, const char *Name, const char *Caption,
+                                               int Left, int Top, int Width) {
   auto *Label = new TRVLParameterLabel(Form);
   Label->setObjectName(QString::fromLatin1(Name));
   Label->setText(QString::fromLatin1(Caption));
@@ -95,13 +94,13 @@ QCheckBox *NewShapeFormCheckBox(QWidget *Form, const char *Name, const char *Cap
 }
 
 void OnShapeFormLabelMouseUp(
-    QLabel *Label, std::function<void(QObject *Sender, Qt::MouseButton Button, int X, int Y)>
-                       Handler) {
+    QLabel *Label,
+    std::function<void(QObject *Sender, Qt::MouseButton Button, int X, int Y)> Handler) {
   Label->installEventFilter(new TShapeFormMouseUpFilter(Label, std::move(Handler)));
 }
 
-void ShowShapeFormParameter(TRVLEdit *Field, TRVLParameterLabel *Label,
-                            PFloatParameter &Parameter, int Frame) {
+void ShowShapeFormParameter(TRVLEdit *Field, TRVLParameterLabel *Label, PFloatParameter &Parameter,
+                            int Frame) {
   Field->SetValue(0, Parameter.Value(Frame));
   Label->SetCheckLabelState(TRVLCustomDialogForm::GetParameterState(Parameter, Frame));
 }

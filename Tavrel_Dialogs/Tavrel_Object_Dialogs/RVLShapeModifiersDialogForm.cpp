@@ -65,8 +65,8 @@ TRVLShapeModifiersDialogForm::TRVLShapeModifiersDialogForm(TRVLShapeModifierDial
       NewShapeFormCheckBox(this, "CheckBox_NoReflection", "No Reflection", 120, 66, 105);
   CheckBox_DoubleIlluminate =
       NewShapeFormCheckBox(this, "CheckBox_DoubleIlluminate", "Double Illuminate", 16, 87, 130);
-  QCheckBox *const Order[] = {CheckBox_Inverse,   CheckBox_NoShadow,     CheckBox_Hollow,
-                              CheckBox_NoImage,   CheckBox_UVMapping,    CheckBox_NoReflection,
+  QCheckBox *const Order[] = {CheckBox_Inverse,         CheckBox_NoShadow,  CheckBox_Hollow,
+                              CheckBox_NoImage,         CheckBox_UVMapping, CheckBox_NoReflection,
                               CheckBox_DoubleIlluminate};
   for (QCheckBox *Box : Order)
     connect(Box, &QCheckBox::clicked, this, [this, Box] { CheckBox_NoShadowClick(Box); });
@@ -101,7 +101,7 @@ void TRVLShapeModifiersDialogForm::CheckBox_NoShadowClick(QObject *Sender) {
   if (FShape == nullptr || FUpdating)
     return;
   // The boxes in the order of the command kinds.
-  QCheckBox *const Boxes[] = {CheckBox_Inverse,     CheckBox_DoubleIlluminate, CheckBox_NoImage,
+  QCheckBox *const Boxes[] = {CheckBox_Inverse,      CheckBox_DoubleIlluminate, CheckBox_NoImage,
                               CheckBox_NoReflection, CheckBox_NoShadow,         CheckBox_Hollow,
                               CheckBox_UVMapping};
   int Kind = -1;

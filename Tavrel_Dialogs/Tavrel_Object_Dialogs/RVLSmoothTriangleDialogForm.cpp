@@ -17,8 +17,7 @@ PFloatParameter &SmoothTriangleCoordinate(PSmoothTriangle &T, int Index) {
 
 TRVLSmoothTriangleDialogForm::TRVLFloatParameterCommand::TRVLFloatParameterCommand(
     PSmoothTriangle *ASmoothTriangle)
-    : TRVLShapeFloatParameterCommand<PSmoothTriangle>(ASmoothTriangle,
-                                                      "ASmoothTriangle != NULL") {}
+    : TRVLShapeFloatParameterCommand<PSmoothTriangle>(ASmoothTriangle, "ASmoothTriangle != NULL") {}
 
 PFloatParameter &TRVLSmoothTriangleDialogForm::TRVLFloatParameterCommand::Parameter() {
   return SmoothTriangleCoordinate(*EditedShape(), ParameterIndex);

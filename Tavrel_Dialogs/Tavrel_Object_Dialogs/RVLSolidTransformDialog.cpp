@@ -43,8 +43,7 @@ void TRVLSolidTransformDialog::GetScalingAxisRotationAngles(Vector3D &Angles, in
 }
 
 void TRVLSolidTransformDialog::DoOnStartMouseEdition(MouseEditionMode Mode,
-                                                     MouseEditionConstraint Constraint,
-                                                     int Frame) {
+                                                     MouseEditionConstraint Constraint, int Frame) {
   if (Mode != memScale && Mode != memRotateScaleAxis) {
     TRVLLineTransformDialog::DoOnStartMouseEdition(Mode, Constraint, Frame);
     return;

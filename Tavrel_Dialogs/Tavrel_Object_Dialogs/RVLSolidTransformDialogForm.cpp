@@ -107,9 +107,10 @@ void TRVLSolidTransformDialogForm::LoadTransform() {
   TRVLEdit *Fields[6] = {RVLEdit_ScaleX,           RVLEdit_ScaleY,
                          RVLEdit_ScaleZ,           RVLEdit_RotateScaleAxisX,
                          RVLEdit_RotateScaleAxisY, RVLEdit_RotateScaleAxisZ};
-  TRVLParameterLabel *Labels[6] = {ParameterLabel_ScaleX,           ParameterLabel_ScaleY,
-                                   ParameterLabel_ScaleZ,           ParameterLabel_RotateScaleAxisX,
-                                   ParameterLabel_RotateScaleAxisY, ParameterLabel_RotateScaleAxisZ};
+  TRVLParameterLabel *Labels[6] = {
+      ParameterLabel_ScaleX,           ParameterLabel_ScaleY,
+      ParameterLabel_ScaleZ,           ParameterLabel_RotateScaleAxisX,
+      ParameterLabel_RotateScaleAxisY, ParameterLabel_RotateScaleAxisZ};
   for (int I = 0; I < 6; ++I)
     ShowComponent(*SolidFormComponent(T, I), Frame, Fields[I], Labels[I]);
   TRVLLineTransformDialogForm::LoadTransform();
@@ -133,9 +134,10 @@ void TRVLSolidTransformDialogForm::RVLEdit_ScaleXChanged(QObject *Sender) {
   auto *Field = static_cast<TRVLEdit *>(Sender);
   SetTranslationComponent(P, Command, Field->Value());
   Field->SetValue(P->Value(Frame));
-  TRVLParameterLabel *Labels[6] = {ParameterLabel_ScaleX,           ParameterLabel_ScaleY,
-                                   ParameterLabel_ScaleZ,           ParameterLabel_RotateScaleAxisX,
-                                   ParameterLabel_RotateScaleAxisY, ParameterLabel_RotateScaleAxisZ};
+  TRVLParameterLabel *Labels[6] = {
+      ParameterLabel_ScaleX,           ParameterLabel_ScaleY,
+      ParameterLabel_ScaleZ,           ParameterLabel_RotateScaleAxisX,
+      ParameterLabel_RotateScaleAxisY, ParameterLabel_RotateScaleAxisZ};
   Labels[Index]->SetCheckLabelState(GetParameterState(*P, Frame));
   FObject->Interface().UnevaluateParentAndObservers();
 }

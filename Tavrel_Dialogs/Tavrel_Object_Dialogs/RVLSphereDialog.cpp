@@ -40,8 +40,8 @@ Vector3D TRVLSphereDialog::HandlePosition(PModel &Shape, int, int Frame) {
 bool TRVLSphereDialog::DragNeedsSelection() { return true; }
 
 TRVLHandleDialog::TFloatCommand *TRVLSphereDialog::NewDragCommand(int) {
-  auto *New = new TRVLSphereDialogForm::TRVLFloatParameterCommand(
-      dynamic_cast<PSphere *>(EditionTarget()));
+  auto *New =
+      new TRVLSphereDialogForm::TRVLFloatParameterCommand(dynamic_cast<PSphere *>(EditionTarget()));
   New->Kind = 0;
   return New;
 }
@@ -51,7 +51,7 @@ PFloatParameter &TRVLSphereDialog::DragParameter(TFloatCommand &ACommand) {
 }
 
 double TRVLSphereDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX, float,
-                                   float) {
+                                      float) {
   if (static_cast<TRVLSphereDialogForm::TRVLFloatParameterCommand &>(ACommand).Kind != 0)
     NotHere();
   double V = Start;

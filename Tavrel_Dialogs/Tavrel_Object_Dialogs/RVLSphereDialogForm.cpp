@@ -67,8 +67,8 @@ void TRVLSphereDialogForm::RVLEdit_RadiusChanged(QObject *Sender) {
   FSphere->Interface().UnevaluateParentAndObservers();
 }
 
-void TRVLSphereDialogForm::RVLParameterLabel_RadiusMouseUp(QObject *Sender,
-                                                           Qt::MouseButton Button, int X, int Y) {
+void TRVLSphereDialogForm::RVLParameterLabel_RadiusMouseUp(QObject *Sender, Qt::MouseButton Button,
+                                                           int X, int Y) {
   if (Button != Qt::RightButton)
     return;
   if (Sender != RVLParameterLabel_Radius)

@@ -55,7 +55,7 @@ struct TRVLSphereSweepPointTraits {
   }
   static void DrawOutline(PSphereSweep &Sweep, int Frame);
   static TRVLCustomObjectDialogForm::TRVLCommand *NewInsertionCommand(PSphereSweep *Sweep,
-                                                                     int Index, const TPoint &P);
+                                                                      int Index, const TPoint &P);
 };
 
 // The sphere sweep's editor in the views: the centres of its control spheres are picked, dragged,

@@ -108,23 +108,19 @@ TRVLSphereSweepDialogForm::TRVLSphereSweepDialogForm(TRVLSphereSweepDialog *Sphe
     : TRVLCustomObjectDialogForm(SphereSweepDialog), FSphereSweepDialog(SphereSweepDialog) {
   RVL_CHECK_TEXT(SphereSweepDialog != nullptr, "SphereSweepDialog != NULL");
   resize(232, 377);
-  Label_Interpolation =
-      NewShapeFormLabel(this, "Label_Interpolation", "Interpolation:", 8, 12, 81);
+  Label_Interpolation = NewShapeFormLabel(this, "Label_Interpolation", "Interpolation:", 8, 12, 81);
   RVLComboBox_Interpolation = new TRVLComboBox(this);
   RVLComboBox_Interpolation->setObjectName(QStringLiteral("RVLComboBox_Interpolation"));
   RVLComboBox_Interpolation->addItems({"Linear", "Cubic", "B-Spline"});
   RVLComboBox_Interpolation->SetDropDownCount(4);
   RVLComboBox_Interpolation->setGeometry(95, 8, 121, 21);
   Bevel1 = NewSphereSweepBevel(this, "Bevel1", 36);
-  Label_Divisions =
-      NewShapeFormLabel(this, "Label_Divisions", "Segment Divisions:", 8, 52, 120);
-  RVLSpinEdit_Divisions =
-      NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 46, 1, 32, 0, 0);
+  Label_Divisions = NewShapeFormLabel(this, "Label_Divisions", "Segment Divisions:", 8, 52, 120);
+  RVLSpinEdit_Divisions = NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 46, 1, 32, 0, 0);
   RVLSpinEdit_Divisions->SetValue(4);
   Bevel2 = NewSphereSweepBevel(this, "Bevel2", 76);
   Label_Tolerance = NewShapeFormLabel(this, "Label_Tolerance", "Tolerance:", 8, 90, 81);
-  RVLEdit_Tolerance =
-      NewShapeFormEdit(this, "RVLEdit_Tolerance", 133, 86, 0.000001, 1, "0.0#####");
+  RVLEdit_Tolerance = NewShapeFormEdit(this, "RVLEdit_Tolerance", 133, 86, 0.000001, 1, "0.0#####");
   RVLEdit_Tolerance->SetValue(2, 0.000001);
   Bevel3 = NewSphereSweepBevel(this, "Bevel3", 114);
   Label_Spheres = NewShapeFormLabel(this, "Label_Spheres", "Spheres:", 8, 128, 81);

@@ -7,7 +7,8 @@
 
 namespace RVL {
 
-TRVLSphericalBlobComponentDialog::TRVLSphericalBlobComponentDialog(QObject *Owner) : TRVLHandleDialog(Owner) {}
+TRVLSphericalBlobComponentDialog::TRVLSphericalBlobComponentDialog(QObject *Owner)
+    : TRVLHandleDialog(Owner) {}
 
 TRVLSphericalBlobComponentDialog::~TRVLSphericalBlobComponentDialog() = default;
 
@@ -26,7 +27,8 @@ int TRVLSphericalBlobComponentDialog::HandleCount() { return 1; }
 std::string TRVLSphericalBlobComponentDialog::HandleCaption(int) { return std::string(); }
 
 void TRVLSphericalBlobComponentDialog::DrawOutline(PModel &Shape, int Frame) {
-  const float R = static_cast<float>(static_cast<PSphericalBlobComponent &>(Shape).Radius().Value(Frame));
+  const float R =
+      static_cast<float>(static_cast<PSphericalBlobComponent &>(Shape).Radius().Value(Frame));
   glBegin(GL_LINE_STRIP);
   glVertex3f(0, 0, 0);
   glVertex3f(R, 0, 0);
@@ -34,7 +36,9 @@ void TRVLSphericalBlobComponentDialog::DrawOutline(PModel &Shape, int Frame) {
 }
 
 Vector3D TRVLSphericalBlobComponentDialog::HandlePosition(PModel &Shape, int, int Frame) {
-  return Vector3D(static_cast<float>(static_cast<PSphericalBlobComponent &>(Shape).Radius().Value(Frame)), 0, 0);
+  return Vector3D(
+      static_cast<float>(static_cast<PSphericalBlobComponent &>(Shape).Radius().Value(Frame)), 0,
+      0);
 }
 
 bool TRVLSphericalBlobComponentDialog::DragNeedsSelection() { return true; }
@@ -47,12 +51,14 @@ TRVLHandleDialog::TFloatCommand *TRVLSphericalBlobComponentDialog::NewDragComman
 }
 
 PFloatParameter &TRVLSphericalBlobComponentDialog::DragParameter(TFloatCommand &ACommand) {
-  return static_cast<TRVLSphericalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand).Parameter();
+  return static_cast<TRVLSphericalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand)
+      .Parameter();
 }
 
-double TRVLSphericalBlobComponentDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX, float,
-                                   float) {
-  if (static_cast<TRVLSphericalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand).Kind != 0)
+double TRVLSphericalBlobComponentDialog::DraggedValue(TFloatCommand &ACommand, double Start,
+                                                      float DX, float, float) {
+  if (static_cast<TRVLSphericalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand)
+          .Kind != 0)
     NotHere();
   double V = Start;
   SnapQuantize(TRVLCustomSnapper::stScalarControlPoint, V, DX);

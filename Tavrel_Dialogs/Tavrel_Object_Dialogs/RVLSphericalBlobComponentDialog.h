@@ -4,8 +4,8 @@
 
 namespace RVL {
 
-// The roll-up dialog of a spherical blob component: its parameter form, and handles in the views that drag the
-// spherical blob component's dimensions.
+// The roll-up dialog of a spherical blob component: its parameter form, and handles in the views
+// that drag the spherical blob component's dimensions.
 class TRVLSphericalBlobComponentDialog : public TRVLHandleDialog {
   Q_OBJECT
 
@@ -23,8 +23,7 @@ protected:
   bool DragNeedsSelection() override;
   TFloatCommand *NewDragCommand(int Handle) override;
   PFloatParameter &DragParameter(TFloatCommand &ACommand) override;
-  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                      float DZ) override;
+  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY, float DZ) override;
 };
 
 } // namespace RVL

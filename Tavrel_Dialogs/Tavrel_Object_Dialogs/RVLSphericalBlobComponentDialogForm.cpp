@@ -94,8 +94,8 @@ void TRVLSphericalBlobComponentDialogForm::RVLSpinEdit_RadiusChanged(QObject *Se
 }
 
 void TRVLSphericalBlobComponentDialogForm::RVLParameterLabel_RadiusMouseUp(QObject *Sender,
-                                                                          Qt::MouseButton Button,
-                                                                          int X, int Y) {
+                                                                           Qt::MouseButton Button,
+                                                                           int X, int Y) {
   if (Button != Qt::RightButton)
     return;
   PFloatParameter *P;

@@ -17,8 +17,7 @@ class TRVLSphericalBlobComponentDialogForm : public TRVLCustomObjectDialogForm {
 
 public:
   // Kind 0 the radius, 1 the strength.
-  class TRVLFloatParameterCommand
-      : public TRVLShapeFloatParameterCommand<PSphericalBlobComponent> {
+  class TRVLFloatParameterCommand : public TRVLShapeFloatParameterCommand<PSphericalBlobComponent> {
   public:
     explicit TRVLFloatParameterCommand(PSphericalBlobComponent *ASphericalBlobComponent);
     PFloatParameter &Parameter() override;

@@ -45,10 +45,10 @@ std::string TRVLSuperEllipsoidDialog::HandleCaption(int Index) {
 
 void TRVLSuperEllipsoidDialog::DrawOutline(PModel &Shape, int Frame) {
   auto &SuperEllipsoid = static_cast<PSuperEllipsoid &>(Shape);
-  const float A =
-      static_cast<float>(std::pow(SuperEllipsoidBase, SuperEllipsoid.NorthSouthExponent().Value(Frame)));
-  const float B =
-      static_cast<float>(std::pow(SuperEllipsoidBase, SuperEllipsoid.EastWestExponent().Value(Frame)));
+  const float A = static_cast<float>(
+      std::pow(SuperEllipsoidBase, SuperEllipsoid.NorthSouthExponent().Value(Frame)));
+  const float B = static_cast<float>(
+      std::pow(SuperEllipsoidBase, SuperEllipsoid.EastWestExponent().Value(Frame)));
   glBegin(GL_LINES);
   glVertex3f(B, 0, 0);
   glVertex3f(B, 0, B);

@@ -9,8 +9,7 @@ namespace RVL {
 
 TRVLSuperEllipsoidDialogForm::TRVLFloatParameterCommand::TRVLFloatParameterCommand(
     PSuperEllipsoid *ASuperEllipsoid)
-    : TRVLShapeFloatParameterCommand<PSuperEllipsoid>(ASuperEllipsoid, "ASuperEllipsoid != NULL") {
-}
+    : TRVLShapeFloatParameterCommand<PSuperEllipsoid>(ASuperEllipsoid, "ASuperEllipsoid != NULL") {}
 
 PFloatParameter &TRVLSuperEllipsoidDialogForm::TRVLFloatParameterCommand::Parameter() {
   switch (Kind) {

@@ -58,8 +58,7 @@ PFloatParameter &TRVLTextDialog::DragParameter(TFloatCommand &ACommand) {
   return static_cast<TRVLTextDialogForm::TRVLFloatParameterCommand &>(ACommand).Parameter();
 }
 
-double TRVLTextDialog::DraggedValue(TFloatCommand &ACommand, double Start, float, float,
-                                    float DZ) {
+double TRVLTextDialog::DraggedValue(TFloatCommand &ACommand, double Start, float, float, float DZ) {
   if (static_cast<TRVLTextDialogForm::TRVLFloatParameterCommand &>(ACommand).Kind != 0)
     NotHere();
   double V = Start;

@@ -24,8 +24,7 @@ protected:
   bool DragNeedsSelection() override;
   TFloatCommand *NewDragCommand(int Handle) override;
   PFloatParameter &DragParameter(TFloatCommand &ACommand) override;
-  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                      float DZ) override;
+  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY, float DZ) override;
 };
 
 } // namespace RVL

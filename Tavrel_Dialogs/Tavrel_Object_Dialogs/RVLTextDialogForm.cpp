@@ -267,8 +267,7 @@ void TRVLTextDialogForm::RVLParameterLabel_ExtrudeMouseUp(QObject *Sender, Qt::M
       !(Sender == RVLParameterLabel_Extrude || Sender == RVLParameterLabel_OffsetX ||
         Sender == RVLParameterLabel_OffsetY))
     FailCheck("false && \"not here\"", __FILE__, __LINE__);
-  RequestParameterPopupMenu(FText, *P,
-                            static_cast<QWidget *>(Sender)->mapToGlobal(QPoint(X, Y)));
+  RequestParameterPopupMenu(FText, *P, static_cast<QWidget *>(Sender)->mapToGlobal(QPoint(X, Y)));
 }
 
 void TRVLTextDialogForm::RVLButtonEdit_FontChanged(QObject *) {

@@ -86,9 +86,10 @@ TRVLCustomDialogForm *TRVLTextureAxisTransformDialog::CreateDialogForm() {
   return new TRVLTextureAxisTransformDialogForm(this);
 }
 
-void TRVLTextureAxisTransformDialog::InitMouseEditCommand(
-    TRVLCommand *ACommand, PTransform::PCustomParameters &Parameters,
-    MouseEditionConstraint Constraint, int Frame) {
+void TRVLTextureAxisTransformDialog::InitMouseEditCommand(TRVLCommand *ACommand,
+                                                          PTransform::PCustomParameters &Parameters,
+                                                          MouseEditionConstraint Constraint,
+                                                          int Frame) {
   RVL_CHECK_TEXT(ACommand != nullptr, "Command != NULL");
   ACommand->Model = dynamic_cast<PModel *>(EditionTarget());
   RVL_CHECK_TEXT(ACommand->Model != nullptr, "Command->Model != NULL");
@@ -313,8 +314,7 @@ void TRVLTextureAxisTransformDialog::DrawTextureAxis(int Frame) {
   PScene *MyScene = MyModel->Interface().Scene();
   RVL_CHECK_TEXT(MyScene != nullptr, "MyScene != NULL");
   const int Space = MyModel->Interface().AttributeSpace();
-  RVL_CHECK_TEXT(Space != TextureAxisNoSpace,
-                 "S != RVL::PObject::PInterface::asNonApplicable");
+  RVL_CHECK_TEXT(Space != TextureAxisNoSpace, "S != RVL::PObject::PInterface::asNonApplicable");
   bool Mirrored = false;
   if (Space != TextureAxisWorldSpace)
     MyModel->LoadOpenGLModelViewMatrix(MyScene, Mirrored, Frame);

@@ -25,7 +25,7 @@ const int TextureFormMargin = 4;
 // Row 0 .. 11: RotateAxis, Scaling, Rotation, Translation, X, Y, Z each.
 PFloatParameter *TextureFormComponent(PSolidTransform &T, int Row) {
   PTransform::PCustomParameters *Triples[4] = {&T.RotateAxis(), &T.Scaling(), &T.Rotation(),
-                                                &T.Translation()};
+                                               &T.Translation()};
   PTransform::PCustomParameters &Triple = *Triples[Row / 3];
   switch (Row % 3) {
   case 0:
@@ -81,8 +81,7 @@ TRVLTextureAxisTransformDialogForm::TRVLTextureAxisTransformDialogForm(
                          Suffix);
     Label->setText(QLatin1String(Captions[Row / 3]) + QChar::fromLatin1(Letter) +
                    QStringLiteral(":"));
-    Label->setGeometry(TextureFormMargin, Top + 2, TextureFormEditLeft - TextureFormMargin - 2,
-                       16);
+    Label->setGeometry(TextureFormMargin, Top + 2, TextureFormEditLeft - TextureFormMargin - 2, 16);
     Label->installEventFilter(this);
     auto *Edit = new TRVLEdit(this);
     Edit->setObjectName(QStringLiteral("RVLEdit_") + QLatin1String(Names[Row / 3]) + Suffix);
@@ -109,12 +108,11 @@ TRVLTextureAxisTransformDialogForm::TRVLTextureAxisTransformDialogForm(
       &ParameterLabel_RotateX,          &ParameterLabel_RotateY,
       &ParameterLabel_RotateZ,          &ParameterLabel_TranslateX,
       &ParameterLabel_TranslateY,       &ParameterLabel_TranslateZ};
-  TRVLEdit **Edits[12] = {&RVLEdit_RotateScaleAxisX, &RVLEdit_RotateScaleAxisY,
-                          &RVLEdit_RotateScaleAxisZ, &RVLEdit_ScaleX,
-                          &RVLEdit_ScaleY,           &RVLEdit_ScaleZ,
-                          &RVLEdit_RotateX,          &RVLEdit_RotateY,
-                          &RVLEdit_RotateZ,          &RVLEdit_TranslateX,
-                          &RVLEdit_TranslateY,       &RVLEdit_TranslateZ};
+  TRVLEdit **Edits[12] = {
+      &RVLEdit_RotateScaleAxisX, &RVLEdit_RotateScaleAxisY, &RVLEdit_RotateScaleAxisZ,
+      &RVLEdit_ScaleX,           &RVLEdit_ScaleY,           &RVLEdit_ScaleZ,
+      &RVLEdit_RotateX,          &RVLEdit_RotateY,          &RVLEdit_RotateZ,
+      &RVLEdit_TranslateX,       &RVLEdit_TranslateY,       &RVLEdit_TranslateZ};
   for (int Row = 0; Row < 12; ++Row) {
     *Labels[Row] = FLabels[Row];
     *Edits[Row] = FEdits[Row];
@@ -176,8 +174,7 @@ void TRVLTextureAxisTransformDialogForm::LoadTransform() {
 }
 
 void TRVLTextureAxisTransformDialogForm::SetTransformComponent(PFloatParameter *P,
-                                                               TRVLCommand *Command,
-                                                               double Value) {
+                                                               TRVLCommand *Command, double Value) {
   const bool Created = RecordFloatParameterEdit(*P, *Command, Value, GetFrameOnEdition());
   PushCommand(Command);
   NotifyChange(FModel, ChangeTypes(), TextureAxisShown(Dialog()));
@@ -208,8 +205,8 @@ void TRVLTextureAxisTransformDialogForm::RVLEdit_ScaleXChanged(QObject *Sender) 
 
 void TRVLTextureAxisTransformDialogForm::ParameterLabel_ScaleXMouseUp(QObject *Sender,
                                                                       Qt::MouseButton Button,
-                                                                      Qt::KeyboardModifiers,
-                                                                      int X, int Y) {
+                                                                      Qt::KeyboardModifiers, int X,
+                                                                      int Y) {
   if (Button != Qt::RightButton)
     return;
   auto *Label = qobject_cast<QWidget *>(Sender);

@@ -37,12 +37,12 @@ void TRVLTorusDialogForm::TRVLCommand::Restore() {
 TRVLTorusDialogForm::TRVLTorusDialogForm(TRVLTorusDialog *Dialog)
     : TRVLCustomObjectDialogForm(Dialog) {
   resize(232, 110);
-  RVLParameterLabel_MajorRadius = NewShapeFormParameterLabel(
-      this, "RVLParameterLabel_MajorRadius", "Major Radius:", 8, 25, 81);
+  RVLParameterLabel_MajorRadius =
+      NewShapeFormParameterLabel(this, "RVLParameterLabel_MajorRadius", "Major Radius:", 8, 25, 81);
   RVLEdit_MajorRadius =
       NewShapeFormEdit(this, "RVLEdit_MajorRadius", 95, 22, 0, 10000000, "0.0#####");
-  RVLParameterLabel_MinorRadius = NewShapeFormParameterLabel(
-      this, "RVLParameterLabel_MinorRadius", "Minor Radius:", 8, 55, 81);
+  RVLParameterLabel_MinorRadius =
+      NewShapeFormParameterLabel(this, "RVLParameterLabel_MinorRadius", "Minor Radius:", 8, 55, 81);
   RVLEdit_MinorRadius =
       NewShapeFormEdit(this, "RVLEdit_MinorRadius", 95, 52, 0, 10000000, "0.0#####");
   CheckBox_Sturm =
@@ -75,10 +75,10 @@ void TRVLTorusDialogForm::Reload() {
 void TRVLTorusDialogForm::LoadTorus() {
   FUpdating = true;
   const int Frame = GetFrameOnEdition();
-  ShowShapeFormParameter(RVLEdit_MajorRadius, RVLParameterLabel_MajorRadius,
-                         FTorus->MajorRadius(), Frame);
-  ShowShapeFormParameter(RVLEdit_MinorRadius, RVLParameterLabel_MinorRadius,
-                         FTorus->MinorRadius(), Frame);
+  ShowShapeFormParameter(RVLEdit_MajorRadius, RVLParameterLabel_MajorRadius, FTorus->MajorRadius(),
+                         Frame);
+  ShowShapeFormParameter(RVLEdit_MinorRadius, RVLParameterLabel_MinorRadius, FTorus->MinorRadius(),
+                         Frame);
   CheckBox_Sturm->setChecked(FTorus->Sturm());
   FUpdating = false;
 }

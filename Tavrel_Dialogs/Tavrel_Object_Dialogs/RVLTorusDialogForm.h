@@ -46,8 +46,7 @@ public:
 
   void LoadTorus();
   void RVLEdit_MajorRadiusChanged(QObject *Sender);
-  void RVLParameterLabel_MajorRadiusMouseUp(QObject *Sender, Qt::MouseButton Button, int X,
-                                            int Y);
+  void RVLParameterLabel_MajorRadiusMouseUp(QObject *Sender, Qt::MouseButton Button, int X, int Y);
   void CheckBox_SturmClick(QObject *Sender);
 
   TRVLParameterLabel *RVLParameterLabel_MajorRadius;

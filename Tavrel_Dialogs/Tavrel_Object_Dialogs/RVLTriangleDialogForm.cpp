@@ -44,8 +44,8 @@ void TRVLCornerFieldsForm::AddCornerRow(const char *Prefix, const char *const Ca
     const std::string FieldName = std::string("RVLEdit_") + Prefix + Axes[I];
     TRVLParameterLabel *Label =
         NewShapeFormParameterLabel(this, LabelName.c_str(), Captions[I], Left, Top, Width - 6);
-    TRVLEdit *Field = NewShapeFormEdit(this, FieldName.c_str(), Left, Top + 16, -10000000,
-                                       10000000, "0.0#####", Colours[I]);
+    TRVLEdit *Field = NewShapeFormEdit(this, FieldName.c_str(), Left, Top + 16, -10000000, 10000000,
+                                       "0.0#####", Colours[I]);
     Field->resize(Width - 6, Field->height());
     AddField(FirstCode + I, Field, Label);
     // The shared handler, followed by the evaluation of what depends on the shape.

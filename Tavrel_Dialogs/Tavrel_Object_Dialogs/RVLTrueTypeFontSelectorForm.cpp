@@ -103,8 +103,8 @@ TRVLTrueTypeFontSelectorForm::TRVLTrueTypeFontSelectorForm(QWidget *Owner) : QDi
   StringGrid_Fonts->setObjectName(QStringLiteral("StringGrid_Fonts"));
   StringGrid_Fonts->setGeometry(0, 0, 305, 233);
   StringGrid_Fonts->setColumnCount(2);
-  StringGrid_Fonts->setHorizontalHeaderLabels({QStringLiteral("Font Face"),
-                                               QStringLiteral("File Name")});
+  StringGrid_Fonts->setHorizontalHeaderLabels(
+      {QStringLiteral("Font Face"), QStringLiteral("File Name")});
   StringGrid_Fonts->verticalHeader()->hide();
   StringGrid_Fonts->verticalHeader()->setDefaultSectionSize(18);
   StringGrid_Fonts->horizontalHeader()->setHighlightSections(false);

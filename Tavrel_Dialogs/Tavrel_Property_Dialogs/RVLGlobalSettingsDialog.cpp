@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLGlobalSettingsDialog::TRVLGlobalSettingsDialog(QObject *Owner) : TRVLCustomObjectPropertyPopupDialog(Owner) {}
+TRVLGlobalSettingsDialog::TRVLGlobalSettingsDialog(QObject *Owner)
+    : TRVLCustomObjectPropertyPopupDialog(Owner) {}
 
 TRVLGlobalSettingsDialog::~TRVLGlobalSettingsDialog() = default;
 

@@ -20,9 +20,7 @@ namespace RVL {
 namespace {
 
 // The swatch's byte of a channel shown in a spin edit: value × 255 + 0.5, truncated, low 8 bits.
-int GlobalSettingsSwatchByte(double Value) {
-  return static_cast<int>(Value * 255.0 + 0.5) & 0xFF;
-}
+int GlobalSettingsSwatchByte(double Value) { return static_cast<int>(Value * 255.0 + 0.5) & 0xFF; }
 
 QColor GlobalSettingsSwatch(TRVLSpinEdit *R, TRVLSpinEdit *G, TRVLSpinEdit *B) {
   return QColor(GlobalSettingsSwatchByte(R->GetValue()), GlobalSettingsSwatchByte(G->GetValue()),
@@ -91,7 +89,8 @@ TRVLGlobalSettingsDialogForm::TRVLGlobalSettingsDialogForm(
   MaxTraceLevelSpinEdit = NewSpinEdit("MaxTraceLevelSpinEdit", 0, 256, 0);
   CharsetComboBox = new QComboBox(this);
   CharsetComboBox->setObjectName(QStringLiteral("CharsetComboBox"));
-  CharsetComboBox->addItems({QStringLiteral("ascii"), QStringLiteral("utf8"), QStringLiteral("sys")});
+  CharsetComboBox->addItems(
+      {QStringLiteral("ascii"), QStringLiteral("utf8"), QStringLiteral("sys")});
   NoiseGeneratorComboBox = new QComboBox(this);
   NoiseGeneratorComboBox->setObjectName(QStringLiteral("NoiseGeneratorComboBox"));
   NoiseGeneratorComboBox->addItems({QStringLiteral("POV 3.1"),
@@ -124,8 +123,8 @@ TRVLGlobalSettingsDialogForm::TRVLGlobalSettingsDialogForm(
   Place("Charset:", CharsetComboBox, 2, 2);
   Place("Noise Generator:", NoiseGeneratorComboBox, 3, 0);
   Grid->addWidget(HfGray16CheckBox, 3, 2, 1, 2);
-  auto ColourRow = [&](const char *Text, int Row, TRVLSpinEdit *R, TRVLSpinEdit *G,
-                       TRVLSpinEdit *B, TRVLColorPanel *Panel) {
+  auto ColourRow = [&](const char *Text, int Row, TRVLSpinEdit *R, TRVLSpinEdit *G, TRVLSpinEdit *B,
+                       TRVLColorPanel *Panel) {
     auto *Channels = new QHBoxLayout;
     for (QWidget *W : {static_cast<QWidget *>(R), static_cast<QWidget *>(G),
                        static_cast<QWidget *>(B), static_cast<QWidget *>(Panel)})
@@ -229,8 +228,8 @@ void TRVLGlobalSettingsDialogForm::CharsetComboBoxChange() {
 
 void TRVLGlobalSettingsDialogForm::NoiseGeneratorComboBoxChange() {
   if (FGlobalSettings != nullptr)
-    FGlobalSettings->SetNoiseGenerator(static_cast<PGlobalSettings::Noise_Generator>(
-        NoiseGeneratorComboBox->currentIndex() + 1));
+    FGlobalSettings->SetNoiseGenerator(
+        static_cast<PGlobalSettings::Noise_Generator>(NoiseGeneratorComboBox->currentIndex() + 1));
 }
 
 void TRVLGlobalSettingsDialogForm::IridRSpinEditChange() {
@@ -249,13 +248,12 @@ void TRVLGlobalSettingsDialogForm::TColorToPColor(TPopupColor Color, PColor &Tar
 
 TPopupColor TRVLGlobalSettingsDialogForm::PColorToTColor(const PColor &Color) {
   return static_cast<TPopupColor>(GlobalSettingsChannelByte(Color.Red()) |
-                                   GlobalSettingsChannelByte(Color.Green()) << 8 |
-                                   GlobalSettingsChannelByte(Color.Blue()) << 16);
+                                  GlobalSettingsChannelByte(Color.Green()) << 8 |
+                                  GlobalSettingsChannelByte(Color.Blue()) << 16);
 }
 
-void TRVLGlobalSettingsDialogForm::PanelClick(PColor &Color, TRVLColorPanel *Panel,
-                                              TRVLSpinEdit *R, TRVLSpinEdit *G,
-                                              TRVLSpinEdit *B) {
+void TRVLGlobalSettingsDialogForm::PanelClick(PColor &Color, TRVLColorPanel *Panel, TRVLSpinEdit *R,
+                                              TRVLSpinEdit *G, TRVLSpinEdit *B) {
   TRVLCustomObjectPropertyPopupDialog *Component = Dialog();
   if (Component == nullptr || Component->ColorDialog == nullptr)
     return;
@@ -286,8 +284,7 @@ void TRVLGlobalSettingsDialogForm::IridPanelClick() {
 
 void TRVLGlobalSettingsDialogForm::AmbPanelClick() {
   if (FGlobalSettings != nullptr)
-    PanelClick(FGlobalSettings->AmbientLight, AmbPanel, AmbRSpinEdit, AmbGSpinEdit,
-               AmbBSpinEdit);
+    PanelClick(FGlobalSettings->AmbientLight, AmbPanel, AmbRSpinEdit, AmbGSpinEdit, AmbBSpinEdit);
 }
 
 void TRVLGlobalSettingsDialogForm::FormClose(int ModalResult) {

@@ -8,9 +8,7 @@ TRVLIkDialog::TRVLIkDialog(QObject *Owner) : TRVLCustomObjectPropertyPopupDialog
 
 TRVLIkDialog::~TRVLIkDialog() = default;
 
-TRVLCustomPopupDialogForm *TRVLIkDialog::CreateDialogForm() {
-  return new TRVLIkDialogForm(this);
-}
+TRVLCustomPopupDialogForm *TRVLIkDialog::CreateDialogForm() { return new TRVLIkDialogForm(this); }
 
 namespace Rvlikdialog {
 void Register() {}

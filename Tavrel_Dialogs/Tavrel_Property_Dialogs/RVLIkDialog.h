@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The modal popup of the inverse-kinematics joint limits of an object: a new form for every opening.
+// The modal popup of the inverse-kinematics joint limits of an object: a new form for every
+// opening.
 class TRVLIkDialog : public TRVLCustomObjectPropertyPopupDialog {
   Q_OBJECT
 

@@ -81,8 +81,7 @@ TRVLIkDialogForm::TRVLIkDialogForm(TRVLCustomObjectPropertyPopupDialog *Dialog)
   setWindowTitle(QStringLiteral("Ik"));
   const char *Axes[] = {"X", "Y", "Z"};
   QCheckBox **Locks[] = {&CheckBox_LockedX, &CheckBox_LockedY, &CheckBox_LockedZ};
-  TRVLSpinEdit **Dampings[] = {&RVLSpinEdit_DampingX, &RVLSpinEdit_DampingY,
-                               &RVLSpinEdit_DampingZ};
+  TRVLSpinEdit **Dampings[] = {&RVLSpinEdit_DampingX, &RVLSpinEdit_DampingY, &RVLSpinEdit_DampingZ};
   QCheckBox **Limits[] = {&CheckBox_LimitX, &CheckBox_LimitY, &CheckBox_LimitZ};
   TRVLEdit **Maxima[] = {&RVLEdit_MaxX, &RVLEdit_MaxY, &RVLEdit_MaxZ};
   TRVLEdit **Minima[] = {&RVLEdit_MinX, &RVLEdit_MinY, &RVLEdit_MinZ};
@@ -93,8 +92,7 @@ TRVLIkDialogForm::TRVLIkDialogForm(TRVLCustomObjectPropertyPopupDialog *Dialog)
   for (int Axis = 0; Axis < 3; ++Axis) {
     const QString Letter = QString::fromLatin1(Axes[Axis]);
     *Locks[Axis] = NewCheckBox(("CheckBox_Locked" + Letter).toLatin1().constData(), Letter);
-    *Dampings[Axis] =
-        NewSpinEdit(("RVLSpinEdit_Damping" + Letter).toLatin1().constData(), 0, 1, 3);
+    *Dampings[Axis] = NewSpinEdit(("RVLSpinEdit_Damping" + Letter).toLatin1().constData(), 0, 1, 3);
     *Limits[Axis] = NewCheckBox(("CheckBox_Limit" + Letter).toLatin1().constData(), Letter);
     *Maxima[Axis] =
         NewEdit(("RVLEdit_Max" + Letter).toLatin1().constData(), -1000000000, 1000000000, "0.0##");

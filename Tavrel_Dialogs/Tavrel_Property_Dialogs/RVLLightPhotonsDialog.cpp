@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLLightPhotonsDialog::TRVLLightPhotonsDialog(QObject *Owner) : TRVLCustomObjectPropertyPopupDialog(Owner) {}
+TRVLLightPhotonsDialog::TRVLLightPhotonsDialog(QObject *Owner)
+    : TRVLCustomObjectPropertyPopupDialog(Owner) {}
 
 TRVLLightPhotonsDialog::~TRVLLightPhotonsDialog() = default;
 

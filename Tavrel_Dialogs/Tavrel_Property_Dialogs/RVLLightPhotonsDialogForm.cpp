@@ -27,8 +27,7 @@ void TRVLLightPhotonsDialogForm::TRVLCommand::Restore() {
     Dialog->NotifyChange(LightPhotons, false);
 }
 
-TRVLLightPhotonsDialogForm::TRVLLightPhotonsDialogForm(
-    TRVLCustomObjectPropertyPopupDialog *Dialog)
+TRVLLightPhotonsDialogForm::TRVLLightPhotonsDialogForm(TRVLCustomObjectPropertyPopupDialog *Dialog)
     : TRVLPropertyPopupForm(Dialog) {
   setObjectName(QStringLiteral("RVLLightPhotonsDialogForm"));
   setWindowTitle(QStringLiteral("Light Photons"));

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLPhotonMapDialog::TRVLPhotonMapDialog(QObject *Owner) : TRVLCustomObjectPropertyPopupDialog(Owner) {}
+TRVLPhotonMapDialog::TRVLPhotonMapDialog(QObject *Owner)
+    : TRVLCustomObjectPropertyPopupDialog(Owner) {}
 
 TRVLPhotonMapDialog::~TRVLPhotonMapDialog() = default;
 

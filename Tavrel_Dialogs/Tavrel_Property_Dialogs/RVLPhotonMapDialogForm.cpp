@@ -15,8 +15,7 @@
 
 namespace RVL {
 
-TRVLPhotonMapDialogForm::TRVLCommand::TRVLCommand(PPhotonMap *APhotonMap)
-    : PhotonMap(APhotonMap) {
+TRVLPhotonMapDialogForm::TRVLCommand::TRVLCommand(PPhotonMap *APhotonMap) : PhotonMap(APhotonMap) {
   RVL_CHECK_TEXT(PhotonMap != nullptr, "PhotonMap != NULL");
   SaveToFileFlag = PhotonMap->SaveToFileFlag();
   LoadFromFileFlag = PhotonMap->LoadFromFileFlag();
@@ -76,8 +75,7 @@ void TRVLPhotonMapDialogForm::TRVLCommand::Restore() {
   PopupSwapValue(P, Jitter, &PPhotonMap::Jitter, &PPhotonMap::SetJitter);
   PopupSwapValue(P, AdcBailout, &PPhotonMap::AdcBailout, &PPhotonMap::SetAdcBailout);
   PopupSwapValue(P, AutoStop, &PPhotonMap::AutoStop, &PPhotonMap::SetAutoStop);
-  PopupSwapValue(P, PercentIncrease, &PPhotonMap::PercentIncrease,
-                 &PPhotonMap::SetPercentIncrease);
+  PopupSwapValue(P, PercentIncrease, &PPhotonMap::PercentIncrease, &PPhotonMap::SetPercentIncrease);
   PopupSwapValue(P, ExpandMin, &PPhotonMap::ExpandMin, &PPhotonMap::SetExpandMin);
   PopupSwapValue(P, Radius, &PPhotonMap::Radius, &PPhotonMap::SetRadius);
   PopupSwapValue(P, RadiusMultiplier, &PPhotonMap::RadiusMultiplier,
@@ -110,7 +108,8 @@ TRVLPhotonMapDialogForm::TRVLPhotonMapDialogForm(TRVLCustomObjectPropertyPopupDi
   PercSpinEdit = NewSpinEdit("PercSpinEdit", 0, 1, 3);
   MinThresholdSpinEdit = NewSpinEdit("MinThresholdSpinEdit", 0, 1000, 3);
   JitterSpinEdit = NewSpinEdit("JitterSpinEdit", 0, 10, 3);
-  CheckBox_MaxTraceLevel = NewCheckBox("CheckBox_MaxTraceLevel", QStringLiteral("Max Trace Level:"));
+  CheckBox_MaxTraceLevel =
+      NewCheckBox("CheckBox_MaxTraceLevel", QStringLiteral("Max Trace Level:"));
   MaxTraceLevelSpinEdit = NewSpinEdit("MaxTraceLevelSpinEdit", 0, 256, 0);
   AutoStopSpinEdit = NewSpinEdit("AutoStopSpinEdit", 0, 1, 3);
   CheckBox_ADCBailout = NewCheckBox("CheckBox_ADCBailout", QStringLiteral("ADC Bailout:"));
@@ -118,8 +117,7 @@ TRVLPhotonMapDialogForm::TRVLPhotonMapDialogForm(TRVLCustomObjectPropertyPopupDi
   RadiusSpinEdit = NewSpinEdit("RadiusSpinEdit", 0, 1000000, 3);
   RVLSpinEdit_RadiusMultiplier = NewSpinEdit("RVLSpinEdit_RadiusMultiplier", 0, 100, 3);
   RVLSpinEdit_MediaRadius = NewSpinEdit("RVLSpinEdit_MediaRadius", 0, 1000000, 3);
-  RVLSpinEdit_MediaRadiusMultiplier =
-      NewSpinEdit("RVLSpinEdit_MediaRadiusMultiplier", 0, 100, 3);
+  RVLSpinEdit_MediaRadiusMultiplier = NewSpinEdit("RVLSpinEdit_MediaRadiusMultiplier", 0, 100, 3);
   CheckBox_Photons_LoadFromFile =
       NewCheckBox("CheckBox_Photons_LoadFromFile", QStringLiteral("Load From File"));
   RVLButtonEdit_Photons_LoadFromFile = NewButtonEdit("RVLButtonEdit_Photons_LoadFromFile");
@@ -185,10 +183,10 @@ TRVLPhotonMapDialogForm::TRVLPhotonMapDialogForm(TRVLCustomObjectPropertyPopupDi
   setFixedSize(389, 468);
 
   for (TRVLSpinEdit *Edit :
-       {PcountSpinEdit, PspacingSpinEdit, MinSpinEdit, MaxSpinEdit, MaxStepSpinEdit,
-        FactorSpinEdit, PercSpinEdit, MinThresholdSpinEdit, JitterSpinEdit, MaxTraceLevelSpinEdit,
-        AutoStopSpinEdit, AdcBailoutSpinEdit, RadiusSpinEdit, RVLSpinEdit_RadiusMultiplier,
-        RVLSpinEdit_MediaRadius, RVLSpinEdit_MediaRadiusMultiplier})
+       {PcountSpinEdit, PspacingSpinEdit, MinSpinEdit, MaxSpinEdit, MaxStepSpinEdit, FactorSpinEdit,
+        PercSpinEdit, MinThresholdSpinEdit, JitterSpinEdit, MaxTraceLevelSpinEdit, AutoStopSpinEdit,
+        AdcBailoutSpinEdit, RadiusSpinEdit, RVLSpinEdit_RadiusMultiplier, RVLSpinEdit_MediaRadius,
+        RVLSpinEdit_MediaRadiusMultiplier})
     Edit->OnChanged = [this](QObject *Sender) { PhotonMapChanged(Sender); };
   for (TRVLButtonEdit *Field :
        {RVLButtonEdit_Photons_LoadFromFile, RVLButtonEdit_Photons_SaveToFile})
@@ -258,7 +256,9 @@ void TRVLPhotonMapDialogForm::PhotonMapChanged(QObject *Sender) {
   if (FPhotonMap == nullptr)
     return;
   PPhotonMap &P = *FPhotonMap;
-  auto Int = [](QObject *Edit) { return static_cast<int>(static_cast<TRVLSpinEdit *>(Edit)->GetValue()); };
+  auto Int = [](QObject *Edit) {
+    return static_cast<int>(static_cast<TRVLSpinEdit *>(Edit)->GetValue());
+  };
   auto Float = [](QObject *Edit) {
     return static_cast<float>(static_cast<TRVLSpinEdit *>(Edit)->GetValue());
   };

@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLRadiosityDialog::TRVLRadiosityDialog(QObject *Owner) : TRVLCustomObjectPropertyPopupDialog(Owner) {}
+TRVLRadiosityDialog::TRVLRadiosityDialog(QObject *Owner)
+    : TRVLCustomObjectPropertyPopupDialog(Owner) {}
 
 TRVLRadiosityDialog::~TRVLRadiosityDialog() = default;
 

@@ -12,8 +12,7 @@
 
 namespace RVL {
 
-TRVLRadiosityDialogForm::TRVLCommand::TRVLCommand(PRadiosity *ARadiosity)
-    : Radiosity(ARadiosity) {
+TRVLRadiosityDialogForm::TRVLCommand::TRVLCommand(PRadiosity *ARadiosity) : Radiosity(ARadiosity) {
   RVL_CHECK_TEXT(Radiosity != nullptr, "Radiosity != NULL");
   const PRadiosity &R = *Radiosity;
   SaveFileName = R.SaveFileName();

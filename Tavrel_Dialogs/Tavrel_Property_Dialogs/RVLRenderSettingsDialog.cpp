@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLRenderSettingsDialog::TRVLRenderSettingsDialog(QObject *Owner) : TRVLCustomObjectPropertyPopupDialog(Owner) {}
+TRVLRenderSettingsDialog::TRVLRenderSettingsDialog(QObject *Owner)
+    : TRVLCustomObjectPropertyPopupDialog(Owner) {}
 
 TRVLRenderSettingsDialog::~TRVLRenderSettingsDialog() = default;
 

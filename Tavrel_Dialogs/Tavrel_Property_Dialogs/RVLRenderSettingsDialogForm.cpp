@@ -158,11 +158,10 @@ TRVLRenderSettingsDialogForm::TRVLRenderSettingsDialogForm(
   ComboBox_Sampling->setObjectName(QStringLiteral("ComboBox_Sampling"));
   for (int Depth = 2; Depth <= 9; ++Depth)
     ComboBox_Sampling->addItem(QStringLiteral("%1 x %1").arg(Depth));
-  for (QWidget *W : {static_cast<QWidget *>(Label_Method), static_cast<QWidget *>(ComboBox_Method),
-                     static_cast<QWidget *>(CheckBox_Jitter),
-                     static_cast<QWidget *>(Label_Threshold),
-                     static_cast<QWidget *>(Label_Sampling),
-                     static_cast<QWidget *>(ComboBox_Sampling)})
+  for (QWidget *W :
+       {static_cast<QWidget *>(Label_Method), static_cast<QWidget *>(ComboBox_Method),
+        static_cast<QWidget *>(CheckBox_Jitter), static_cast<QWidget *>(Label_Threshold),
+        static_cast<QWidget *>(Label_Sampling), static_cast<QWidget *>(ComboBox_Sampling)})
     W->setEnabled(false);
   RVLSpinEdit_Jitter->SetEnabled(false);
   RVLSpinEdit_Threshold->SetEnabled(false);
@@ -287,7 +286,8 @@ TRVLRenderSettingsDialogForm::TRVLRenderSettingsDialogForm(
           [this](bool) { CheckBox_QuickRenderAntiAliasClick(); });
   connect(CheckBox_QuickRenderSaveImage, &QCheckBox::toggled, this,
           [this](bool) { CheckBox_QuickRenderSaveImageClick(); });
-  connect(TrackBar_Quality, &QSlider::valueChanged, this, [this](int) { TrackBar_QualityChange(); });
+  connect(TrackBar_Quality, &QSlider::valueChanged, this,
+          [this](int) { TrackBar_QualityChange(); });
 }
 
 TRVLRenderSettingsDialogForm::~TRVLRenderSettingsDialogForm() = default;
@@ -348,11 +348,10 @@ void TRVLRenderSettingsDialogForm::CheckBox_AAClick() {
   FRenderSettings->SetUseAA(CheckBox_AA->isChecked());
   FRenderSettings->SetJitter(CheckBox_Jitter->isChecked());
   const bool AA = CheckBox_AA->isChecked();
-  for (QWidget *W : {static_cast<QWidget *>(Label_Method), static_cast<QWidget *>(ComboBox_Method),
-                     static_cast<QWidget *>(Label_Threshold),
-                     static_cast<QWidget *>(Label_Sampling),
-                     static_cast<QWidget *>(ComboBox_Sampling),
-                     static_cast<QWidget *>(CheckBox_Jitter)})
+  for (QWidget *W :
+       {static_cast<QWidget *>(Label_Method), static_cast<QWidget *>(ComboBox_Method),
+        static_cast<QWidget *>(Label_Threshold), static_cast<QWidget *>(Label_Sampling),
+        static_cast<QWidget *>(ComboBox_Sampling), static_cast<QWidget *>(CheckBox_Jitter)})
     W->setEnabled(AA);
   RVLSpinEdit_Threshold->SetEnabled(AA);
   RVLSpinEdit_Jitter->SetEnabled(AA && CheckBox_Jitter->isChecked());

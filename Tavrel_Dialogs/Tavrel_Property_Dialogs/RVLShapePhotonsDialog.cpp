@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-TRVLShapePhotonsDialog::TRVLShapePhotonsDialog(QObject *Owner) : TRVLCustomObjectPropertyPopupDialog(Owner) {}
+TRVLShapePhotonsDialog::TRVLShapePhotonsDialog(QObject *Owner)
+    : TRVLCustomObjectPropertyPopupDialog(Owner) {}
 
 TRVLShapePhotonsDialog::~TRVLShapePhotonsDialog() = default;
 

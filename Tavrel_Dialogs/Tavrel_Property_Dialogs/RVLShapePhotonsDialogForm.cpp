@@ -36,8 +36,7 @@ void TRVLShapePhotonsDialogForm::TRVLCommand::Restore() {
     Dialog->NotifyChange(ShapePhotons, false);
 }
 
-TRVLShapePhotonsDialogForm::TRVLShapePhotonsDialogForm(
-    TRVLCustomObjectPropertyPopupDialog *Dialog)
+TRVLShapePhotonsDialogForm::TRVLShapePhotonsDialogForm(TRVLCustomObjectPropertyPopupDialog *Dialog)
     : TRVLPropertyPopupForm(Dialog) {
   setObjectName(QStringLiteral("RVLShapePhotonsDialogForm"));
   setWindowTitle(QStringLiteral("Object Photons"));

@@ -69,8 +69,10 @@ TRVLFloatKeyDialogForm::TRVLFloatKeyDialogForm(TRVLCustomKeyDialog *Dialog)
         BitBtn1Click();
     });
   });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { RunDialogHandler([this] { BitBtn2Click(); }); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { RunDialogHandler([this] { BitBtn3Click(); }); });
+  connect(BitBtn2, &QPushButton::clicked, this,
+          [this] { RunDialogHandler([this] { BitBtn2Click(); }); });
+  connect(BitBtn3, &QPushButton::clicked, this,
+          [this] { RunDialogHandler([this] { BitBtn3Click(); }); });
   // F1 reaches the form whichever control has the focus.
   PreviewDialogKeys(*this, [this](int &KeyCode) { FormKeyDown(KeyCode); });
 }
@@ -90,8 +92,7 @@ void TRVLFloatKeyDialogForm::BitBtn1Click() {
   const double Before = Command->StoredValue;
   // What the kernel would store: compared before anything is written, so that a change too small
   // to count leaves the key as it was and no edit stays without its undo entry.
-  const double After =
-      std::clamp(RVLEdit_Value->Value(), -FloatKeyFormLimit, FloatKeyFormLimit);
+  const double After = std::clamp(RVLEdit_Value->Value(), -FloatKeyFormLimit, FloatKeyFormLimit);
   if (std::fabs(FloatKeyFormThousandths(Before) - FloatKeyFormThousandths(After)) <= 1.0) {
     delete Command;
     Command = nullptr;
@@ -144,7 +145,9 @@ void TRVLFloatKeyDialogForm::RVLEdit_ValueChanged() {
 }
 
 // Esc and the close box press Cancel.
-void TRVLFloatKeyDialogForm::reject() { RunDialogHandler([this] { BitBtn2Click(); }); }
+void TRVLFloatKeyDialogForm::reject() {
+  RunDialogHandler([this] { BitBtn2Click(); });
+}
 
 void TRVLFloatKeyDialogForm::done(int Result) {
   TRVLCustomKeyDialogForm::done(Result);

@@ -45,12 +45,12 @@ TRVLFloatKeysDialogForm::TRVLFloatKeysDialogForm(TRVLCustomKeysDialog *Dialog)
   SetFixedDialogFrame(*this, 262, 122);
   // The fields start clear of their captions' text.
   Label2 = PlaceDialogLabel(this, "Label2", "Factor:", 13, 20);
-  RVLEdit_Factor = PlaceDialogEdit(this, "RVLEdit_Factor", 64, 16, 85, -10000000.0, 10000000.0,
-                                   "0.0#####");
+  RVLEdit_Factor =
+      PlaceDialogEdit(this, "RVLEdit_Factor", 64, 16, 85, -10000000.0, 10000000.0, "0.0#####");
   RVLEdit_Factor->SetValue(1.0);
   Label1 = PlaceDialogLabel(this, "Label1", "Offset:", 15, 51);
-  RVLEdit_Offset = PlaceDialogEdit(this, "RVLEdit_Offset", 64, 47, 85, -10000000.0, 10000000.0,
-                                   "0.0#####");
+  RVLEdit_Offset =
+      PlaceDialogEdit(this, "RVLEdit_Offset", 64, 47, 85, -10000000.0, 10000000.0, "0.0#####");
   RVLEdit_Offset->SetValue(0.0);
   BitBtn1 = PlaceDialogButton(this, "BitBtn1", "OK", 17, 89);
   BitBtn2 = PlaceDialogButton(this, "BitBtn2", "Cancel", 98, 89);
@@ -66,8 +66,10 @@ TRVLFloatKeysDialogForm::TRVLFloatKeysDialogForm(TRVLCustomKeysDialog *Dialog)
         BitBtn1Click();
     });
   });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { RunDialogHandler([this] { BitBtn2Click(); }); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { RunDialogHandler([this] { BitBtn3Click(); }); });
+  connect(BitBtn2, &QPushButton::clicked, this,
+          [this] { RunDialogHandler([this] { BitBtn2Click(); }); });
+  connect(BitBtn3, &QPushButton::clicked, this,
+          [this] { RunDialogHandler([this] { BitBtn3Click(); }); });
   PreviewDialogKeys(*this, [this](int &KeyCode) { FormKeyDown(KeyCode); });
 }
 
@@ -141,7 +143,9 @@ void TRVLFloatKeysDialogForm::FormClose() {
   Command = nullptr;
 }
 
-void TRVLFloatKeysDialogForm::reject() { RunDialogHandler([this] { BitBtn2Click(); }); }
+void TRVLFloatKeysDialogForm::reject() {
+  RunDialogHandler([this] { BitBtn2Click(); });
+}
 
 void TRVLFloatKeysDialogForm::done(int Result) {
   TRVLCustomKeysDialogForm::done(Result);

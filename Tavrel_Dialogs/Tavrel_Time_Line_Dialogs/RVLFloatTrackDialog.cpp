@@ -400,10 +400,10 @@ int TRVLFloatTrackDialog::DoOnEditing(const QPoint &Point, const QRect &Rect) {
   while (n != FCurrentFrame &&
          !Sequence->Interface()->CanMoveKeys(FSelectionNow, FTotalFrames, n - FCurrentFrame))
     n += n > FCurrentFrame ? -1 : 1;
-  const double Offset = FUpperExtent -
-                        (static_cast<double>(Point.y()) - Rect.y()) *
-                            (FUpperExtent - FLowerExtent) / Rect.height() -
-                        FStartValue;
+  const double Offset =
+      FUpperExtent -
+      (static_cast<double>(Point.y()) - Rect.y()) * (FUpperExtent - FLowerExtent) / Rect.height() -
+      FStartValue;
   MoveEditedKeys(FCurrentFrame, n, true, Offset);
   const int Shift = n - FCurrentFrame;
   FCurrentFrame = n;
@@ -515,9 +515,10 @@ void TRVLFloatTrackDialog::GetVerbs(TRVLTrackVerbs &Verbs, PTrack *ATrack, int,
     }
   }
   Verb.RadioItem = true;
-  const std::pair<const char *, int> Kinds[] = {{"Interpolation.Catmull-Rom", PFloatKey::ikCatmullRom},
-                                                {"Interpolation.Linear", PFloatKey::ikLinear},
-                                                {"Interpolation.Clamp", PFloatKey::ikClamp}};
+  const std::pair<const char *, int> Kinds[] = {
+      {"Interpolation.Catmull-Rom", PFloatKey::ikCatmullRom},
+      {"Interpolation.Linear", PFloatKey::ikLinear},
+      {"Interpolation.Clamp", PFloatKey::ikClamp}};
   for (const auto &[Name, Kind] : Kinds) {
     Verb.Name = Name;
     Verb.Checked = !Mixed && Shared == Kind;
@@ -545,11 +546,10 @@ void TRVLFloatTrackDialog::ExecuteVerb(PObject *AObject, PTrack *ATrack, std::st
   else
     RVL_FLOAT_TRACK_CHECK(false, "false");
   auto Command = std::make_unique<TRVLInterpolationCommand<PObject>>(this, AObject, ATrack, Kind,
-                                                                      SelectedKeys);
-  Command->SetDescription(std::string("Edit ") +
-                          (SelectedKeys.size() == 1 ? "Key for " : "Keys for track ") +
-                          FloatTrackParameterCaption(ATrack) + " of object " +
-                          FloatTrackTargetCaption(AObject));
+                                                                     SelectedKeys);
+  Command->SetDescription(
+      std::string("Edit ") + (SelectedKeys.size() == 1 ? "Key for " : "Keys for track ") +
+      FloatTrackParameterCaption(ATrack) + " of object " + FloatTrackTargetCaption(AObject));
   Command->Restore();
   PushCommand(Command.release());
 }

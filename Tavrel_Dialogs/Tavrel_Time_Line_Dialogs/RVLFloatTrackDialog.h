@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 namespace RVL {
 
 class PSequence;
@@ -52,7 +51,8 @@ public:
 
   // Sets one interpolation kind on the selected keys of an object's track; Restore swaps between
   // the kinds the keys had and the new one.
-  template <class T> class TRVLInterpolationCommand : public TRVLCustomUndoRedoManager::TRVLCommand {
+  template <class T>
+  class TRVLInterpolationCommand : public TRVLCustomUndoRedoManager::TRVLCommand {
   public:
     // Records the present kinds; changes nothing.
     TRVLInterpolationCommand(TRVLFloatTrackDialog *ADialog, T *ATarget, PTrack *ATrack,

@@ -253,9 +253,11 @@ TRVLFloatTrackFunctionDialogForm::TRVLFloatTrackFunctionDialogForm(TRVLFloatTrac
           [this](int) { RunDialogHandler([this] { ComboBox_InterpolationChange(); }); });
   connect(ListBox1, &QListWidget::itemDoubleClicked, this,
           [this] { RunDialogHandler([this] { ListBox1DblClick(); }); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { RunDialogHandler([this] { BitBtn1Click(); }); });
+  connect(BitBtn1, &QPushButton::clicked, this,
+          [this] { RunDialogHandler([this] { BitBtn1Click(); }); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { RunDialogHandler([this] { BitBtn3Click(); }); });
+  connect(BitBtn3, &QPushButton::clicked, this,
+          [this] { RunDialogHandler([this] { BitBtn3Click(); }); });
 
   // Numbers in the expression are read as the number boxes read them.
   MyEvaluator.SetDecimalComma(UserWritesDecimalComma());
@@ -420,8 +422,7 @@ void TRVLFloatTrackFunctionDialogForm::BitBtn1Click() {
   MyEvaluator.SetExpression(SynEdit1->text().toStdString());
   const int Item = ComboBox_Interpolation->currentIndex();
   for (int I = 0; I < FKeyCount && FErrorLine < 0; ++I) {
-    const int Frame = I == FKeyCount - 1 ? FLastFrame
-                                         : static_cast<int>(FFirstFrame + I * Step);
+    const int Frame = I == FKeyCount - 1 ? FLastFrame : static_cast<int>(FFirstFrame + I * Step);
     double Value = 0.0;
     try {
       MyEvaluator.PushIdentifier(FunctionFrameIdentifier,

@@ -30,7 +30,8 @@ TAVREL3D_CONTROLS_API TRVLEdit *PlaceDialogEdit(QWidget *Parent, const char *Nam
                                                 const std::string &FormatStr);
 // The form sees every key before its controls: Handler gets the key code (F1 is 112, as the
 // forms' FormKeyDown expects) and sets it to 0 to take the key. Install once all controls exist.
-TAVREL3D_CONTROLS_API void PreviewDialogKeys(QWidget &Form, const std::function<void(int &)> &Handler);
+TAVREL3D_CONTROLS_API void PreviewDialogKeys(QWidget &Form,
+                                             const std::function<void(int &)> &Handler);
 // Runs a handler; an exception it throws is shown through the prompt service instead of
 // leaving the event loop.
 TAVREL3D_CONTROLS_API void RunDialogHandler(const std::function<void()> &Handler);

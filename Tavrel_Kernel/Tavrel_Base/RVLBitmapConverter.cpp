@@ -103,10 +103,10 @@ const char *SystemImageTypeKeyword(const std::string &FileName) {
       std::string Extension = FileName.substr(Dot + 1);
       for (char &C : Extension)
         C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-      static const char *const Known[][2] = {
-          {"gif", "gif"},   {"tga", "tga"},   {"iff", "iff"}, {"ppm", "ppm"}, {"pgm", "pgm"},
-          {"png", "png"},   {"jpg", "jpeg"},  {"jpeg", "jpeg"}, {"tif", "tiff"}, {"tiff", "tiff"},
-          {"hdr", "hdr"},   {"exr", "exr"}};
+      static const char *const Known[][2] = {{"gif", "gif"},   {"tga", "tga"},   {"iff", "iff"},
+                                             {"ppm", "ppm"},   {"pgm", "pgm"},   {"png", "png"},
+                                             {"jpg", "jpeg"},  {"jpeg", "jpeg"}, {"tif", "tiff"},
+                                             {"tiff", "tiff"}, {"hdr", "hdr"},   {"exr", "exr"}};
       for (const auto &Entry : Known)
         if (Extension == Entry[0])
           return Entry[1];

@@ -29,9 +29,8 @@ struct PKeyBlock {
 };
 
 constexpr std::size_t KeyPrefix = sizeof(PKeyBlock *);
-constexpr std::size_t BlockHeader =
-    (sizeof(PKeyBlock) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-    alignof(std::max_align_t);
+constexpr std::size_t BlockHeader = (sizeof(PKeyBlock) + alignof(std::max_align_t) - 1) /
+                                    alignof(std::max_align_t) * alignof(std::max_align_t);
 constexpr std::size_t KeySlot = KeyPrefix + (sizeof(PFloatKey) + alignof(PFloatKey) - 1) /
                                                 alignof(PFloatKey) * alignof(PFloatKey);
 static_assert(KeyPrefix % alignof(PFloatKey) == 0 && BlockHeader % alignof(PFloatKey) == 0 &&

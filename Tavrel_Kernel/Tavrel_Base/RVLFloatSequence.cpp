@@ -379,8 +379,7 @@ void PFloatSequence::RebuildIndex() const {
     bucketStart = point;
     if ((bucket & ((std::size_t(1) << groupShift) - 1)) == 0)
       FIndex.Bases[bucket >> groupShift] = static_cast<std::uint32_t>(point);
-    FIndex.Offsets[bucket] =
-        static_cast<std::uint8_t>(point - FIndex.Bases[bucket >> groupShift]);
+    FIndex.Offsets[bucket] = static_cast<std::uint8_t>(point - FIndex.Bases[bucket >> groupShift]);
   }
   FIndex.Crowded = crowded;
 }

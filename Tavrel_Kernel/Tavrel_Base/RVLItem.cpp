@@ -386,11 +386,9 @@ void PItem::UnregisterSubject(POpticalAttribute *rhs) {
 
 void PItem::RemoveSubject(PItem *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  RVL_CHECK_TEXT(FSubjects.Count(rhs) != 0,
-                 "FSubjects != NULL && FSubjects->count( rhs ) != 0");
+  RVL_CHECK_TEXT(FSubjects.Count(rhs) != 0, "FSubjects != NULL && FSubjects->count( rhs ) != 0");
   DoRemoveSubject(rhs);
-  RVL_CHECK_TEXT(FSubjects.Count(rhs) == 0,
-                 "FSubjects == NULL || FSubjects->count( rhs ) == 0");
+  RVL_CHECK_TEXT(FSubjects.Count(rhs) == 0, "FSubjects == NULL || FSubjects->count( rhs ) == 0");
 }
 
 void PItem::LoadSubjectsRecord(std::set<PItem *> &Subjects) const {

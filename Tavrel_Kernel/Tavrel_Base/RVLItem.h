@@ -143,7 +143,13 @@ public:
   std::size_t Placed() const { return FItemsInList.size(); }
 
 private:
-  enum class PKind : std::uint8_t { Visit, VisitUnlessPlaced, CheckUnplaced, CheckIfAnyPlaced, Place };
+  enum class PKind : std::uint8_t {
+    Visit,
+    VisitUnlessPlaced,
+    CheckUnplaced,
+    CheckIfAnyPlaced,
+    Place
+  };
   struct PStep {
     PKind Kind;
     int Line;

@@ -198,9 +198,9 @@ public:
   bool AfterItem;
   // While true, a number is written so that the renderer reads the double itself back, with
   // every digit it needs where the usual text would keep only single precision; a number that
-  // is a single-precision value keeps the usual text, which is the one meant. Set for their own part, and restored, by the
-  // writers of values the renderer magnifies: a pattern moved deep into a fractal, a camera's
-  // view. False after Init().
+  // is a single-precision value keeps the usual text, which is the one meant. Set for their own
+  // part, and restored, by the writers of values the renderer magnifies: a pattern moved deep into
+  // a fractal, a camera's view. False after Init().
   bool DoublePrecision;
 
 private:

@@ -120,8 +120,8 @@ PFiler::POptions::POptions()
 PFiler::PFiler()
     : FOutStream(nullptr), FInStream(nullptr), FCurrentChunkId(0), FByteCount(0), FFileVersion(0),
       FOut(nullptr), FIn(nullptr), FOutLength(0), FOutBufferStart(0), FOutBase(-1),
-      FOutFailed(false), FChunkWritten(0), FDeepestChunkWritten(0), FInLength(0), FInCursor(0), FInBufferStart(0), FInBase(-1),
-      FInAtEnd(false), FInLimit(NoLimit) {}
+      FOutFailed(false), FChunkWritten(0), FDeepestChunkWritten(0), FInLength(0), FInCursor(0),
+      FInBufferStart(0), FInBase(-1), FInAtEnd(false), FInLimit(NoLimit) {}
 
 PFiler::~PFiler() {
   // A caller that forgot to detach still gets its bytes; failures here cannot be reported.
@@ -205,9 +205,7 @@ void PFiler::AttachInput(std::istream *stream, std::ifstream *fileStream) {
 }
 
 // Every scalar read and write checks its stream: inline, so that the check costs a compare.
-inline void PFiler::CheckOutput() const {
-  RVL_CHECK_TEXT(FOut != nullptr, "FOutStream != NULL");
-}
+inline void PFiler::CheckOutput() const { RVL_CHECK_TEXT(FOut != nullptr, "FOutStream != NULL"); }
 
 inline void PFiler::CheckInput() const { RVL_CHECK_TEXT(FIn != nullptr, "FInStream != NULL"); }
 

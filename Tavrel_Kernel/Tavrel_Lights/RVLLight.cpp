@@ -266,11 +266,10 @@ PLight::PLight(const PLight &rhs)
       FAdaptive(rhs.FAdaptive), FRowCount(rhs.FRowCount), FColumnCount(rhs.FColumnCount),
       FMediaAttenuation(rhs.FMediaAttenuation), FMediaInteraction(rhs.FMediaInteraction),
       FShadowless(rhs.FShadowless), FParallel(rhs.FParallel), FTightness(rhs.FTightness),
-      FPreciseTightness(rhs.FPreciseTightness),
-      FPointAt(rhs.FPointAt), FPosition(rhs.FPosition), FFadeDistance(rhs.FFadeDistance),
-      FFadePower(rhs.FFadePower), FLooksLike(nullptr), FProjectedThrough(nullptr),
-      FPhotons(nullptr), FColor(rhs.FColor), FInterface(*this, rhs.FInterface),
-      FAreaAxis1(rhs.FAreaAxis1), FAreaAxis2(rhs.FAreaAxis2) {
+      FPreciseTightness(rhs.FPreciseTightness), FPointAt(rhs.FPointAt), FPosition(rhs.FPosition),
+      FFadeDistance(rhs.FFadeDistance), FFadePower(rhs.FFadePower), FLooksLike(nullptr),
+      FProjectedThrough(nullptr), FPhotons(nullptr), FColor(rhs.FColor),
+      FInterface(*this, rhs.FInterface), FAreaAxis1(rhs.FAreaAxis1), FAreaAxis2(rhs.FAreaAxis2) {
   SetLooksLike(rhs.FLooksLike);
   SetProjectedThrough(rhs.FProjectedThrough);
   if (rhs.FPhotons != nullptr) {

@@ -131,10 +131,10 @@ PBlob::PBlob(const PObjectInterfaceInfo &Info)
       FInterface(*this, Info) {}
 
 PBlob::PBlob(const PBlob &rhs)
-    : PFiniteImplicitSolid(rhs), FSturm(rhs.FSturm), FHierarchy(rhs.FHierarchy),
-      FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
-      FThreshold(rhs.FThreshold), FPolygonizer(rhs.FPolygonizer),
-      FGridResolution(rhs.FGridResolution), FInterface(*this, rhs.FInterface) {
+    : PFiniteImplicitSolid(rhs), FSturm(rhs.FSturm), FHierarchy(rhs.FHierarchy), FEvaluated(false),
+      FOverrideChildrenColor(rhs.FOverrideChildrenColor), FThreshold(rhs.FThreshold),
+      FPolygonizer(rhs.FPolygonizer), FGridResolution(rhs.FGridResolution),
+      FInterface(*this, rhs.FInterface) {
   for (int i = 0; i < rhs.FComponents.Count(); ++i) {
     std::unique_ptr<PModel> Copy(rhs.FComponents[i]->Clone());
     auto *Component = dynamic_cast<PBlobComponent *>(Copy.get());

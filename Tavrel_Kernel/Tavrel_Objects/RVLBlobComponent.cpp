@@ -182,7 +182,8 @@ void PBlobComponent::PrepareToEval(int Frame) {
 float PBlobComponent::Eval(float x, float y, float z) {
   FPoint = Vector4D(x, y, z, 1.0);
   FPoint = FInverse * FPoint;
-  return DoEval(static_cast<float>(FPoint[0] / FPoint[3]), static_cast<float>(FPoint[1] / FPoint[3]),
+  return DoEval(static_cast<float>(FPoint[0] / FPoint[3]),
+                static_cast<float>(FPoint[1] / FPoint[3]),
                 static_cast<float>(FPoint[2] / FPoint[3]), FCachedStrength);
 }
 

@@ -204,7 +204,8 @@ PModel *PCSG::CloneAndAddClonedModelsToMap(std::map<const PModel *, PModel *> &M
 }
 
 void PCSG::SetOperation(Boolean_Operation rhs) {
-  RVL_CHECK_TEXT(rhs >= boUnion && rhs <= boIntersection, "rhs >= boUnion && rhs <= boIntersection");
+  RVL_CHECK_TEXT(rhs >= boUnion && rhs <= boIntersection,
+                 "rhs >= boUnion && rhs <= boIntersection");
   if (rhs == FOperation)
     return;
   FOperation = rhs;

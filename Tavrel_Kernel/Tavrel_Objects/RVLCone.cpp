@@ -76,7 +76,8 @@ PCone::PCone(const PObjectInterfaceInfo &Info)
     : FTopRadius("top_radius", 0.0, 0.0, Kind::pkShape),
       FBaseRadius(*this, "base_radius", 0.5f, Kind::pkShape),
       FHeight("height", SmallestSize, 1.0, Kind::pkShape), FOpen(false), FCachedTopRadius(0.0f),
-      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FBuilt(false), FCoarseSegments(0), FInterface(*this, Info) {}
+      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FBuilt(false), FCoarseSegments(0),
+      FInterface(*this, Info) {}
 
 PCone::PCone(const PCone &rhs)
     : PFiniteParametricSolid(rhs), FTopRadius(rhs.FTopRadius), FBaseRadius(*this, rhs.FBaseRadius),
@@ -169,9 +170,8 @@ void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
                             [this, h, b, t, Open](int Segments, const Matrix4D &Placed) {
                               if (FCoarse == nullptr || FCoarseSegments != Segments) {
                                 FCoarse = KindGeometryCache<idCone, PSideAndCaps, 4>().Find(
-                                    {h, b, t, static_cast<float>(Segments)}, [=] {
-                                      return UnitShapes::ConeDrawing(h, b, t, Segments, 1);
-                                    });
+                                    {h, b, t, static_cast<float>(Segments)},
+                                    [=] { return UnitShapes::ConeDrawing(h, b, t, Segments, 1); });
                                 FCoarseSegments = Segments;
                               }
                               FCoarse->Side.DrawPlaced(Placed);

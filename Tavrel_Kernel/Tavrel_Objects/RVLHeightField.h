@@ -37,12 +37,12 @@ public:
 
   // ModelStatus(): how the last attempt to build the mesh ended.
   enum Model_Status : std::uint8_t {
-    msLoaded = 0,        // mesh built from the image
-    msPotFile = 1,       // pot files are not previewed
-    msNoFile = 2,        // no image file given yet
-    msFileNotFound = 3,  // the file does not exist
-    msLoadFailed = 4,    // the image loader could not read the file
-    msUnknownType = 5    // the file's kind is not known
+    msLoaded = 0,       // mesh built from the image
+    msPotFile = 1,      // pot files are not previewed
+    msNoFile = 2,       // no image file given yet
+    msFileNotFound = 3, // the file does not exist
+    msLoadFailed = 4,   // the image loader could not read the file
+    msUnknownType = 5   // the file's kind is not known
   };
 
   // The preview grid: rows x columns points over the unit square, row after row; x grows with

@@ -271,8 +271,7 @@ PFontOutlines::PFontOutlines(const std::string &Path) : FState(new PState), FPen
     FState->Face = nullptr;
     return;
   }
-  if (FT_Select_Charmap(FState->Face, FT_ENCODING_UNICODE) != 0 &&
-      FState->Face->num_charmaps > 0)
+  if (FT_Select_Charmap(FState->Face, FT_ENCODING_UNICODE) != 0 && FState->Face->num_charmaps > 0)
     FT_Set_Charmap(FState->Face, FState->Face->charmaps[0]);
   if (FT_IS_SCALABLE(FState->Face) && FT_Set_Char_Size(FState->Face, 0, 100 * 64, 72, 72) != 0) {
     FT_Done_Face(FState->Face);

@@ -46,8 +46,8 @@ PLathe *PLathe::PInterface::Owner() const { return &FOwner; }
 
 PLathe::PLathe(const PObjectInterfaceInfo &Info) : FSplineType(stLinear), FInterface(*this, Info) {
   for (int i = 0; i < 10; ++i)
-    AddPoint(PXYPoint(std::cos(i * 3.141592653589793 * 0.05),
-                      std::sin(i * 3.141592653589793 * 0.05)));
+    AddPoint(
+        PXYPoint(std::cos(i * 3.141592653589793 * 0.05), std::sin(i * 3.141592653589793 * 0.05)));
 }
 
 PLathe::PLathe(const PLathe &rhs)
@@ -187,9 +187,7 @@ void PLathe::BuildMesh() const {
     const PXYPoint p = Point(i);
     return Float2{static_cast<float>(p.X()), static_cast<float>(p.Y())};
   };
-  const auto Ring = [&](Float2 F, Float2 dF) {
-    AddRing(Points, Normals, S, F.x, F.y, dF.x, dF.y);
-  };
+  const auto Ring = [&](Float2 F, Float2 dF) { AddRing(Points, Normals, S, F.x, F.y, dF.x, dF.y); };
   switch (FSplineType) {
   case stLinear:
     for (int i = 0; i < n; ++i) {
@@ -235,8 +233,8 @@ void PLathe::BuildMesh() const {
       for (int k = 0; k <= 3 * D + 3; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(3 * D + 3);
         const float r = 1.0f - t;
-        const Float2 F = (r * r * r) * Q0 + (3.0f * t * r * r) * Q1 + (3.0f * t * t * r) * Q2 +
-                         (t * t * t) * Q3;
+        const Float2 F =
+            (r * r * r) * Q0 + (3.0f * t * r * r) * Q1 + (3.0f * t * t * r) * Q2 + (t * t * t) * Q3;
         const Float2 dF = (-3.0f * r * r) * Q0 + (3.0f * r * r) * Q1 - (6.0f * t * r) * Q1 +
                           (6.0f * t * r) * Q2 - (3.0f * t * t) * Q2 + (3.0f * t * t) * Q3;
         Ring(F, dF);
@@ -300,7 +298,9 @@ void PLathe::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
     for (int r = 0; r + 1 < R; ++r)
       for (int j = 0; j < S; ++j) {
         const int Next = (j + 1) % S;
-        const auto At = [S](int Ring, int Slice) { return static_cast<std::size_t>(Ring * S + Slice); };
+        const auto At = [S](int Ring, int Slice) {
+          return static_cast<std::size_t>(Ring * S + Slice);
+        };
         const Vector3D V[4] = {FPoints[At(r + 1, j)], FPoints[At(r, j)], FPoints[At(r, Next)],
                                FPoints[At(r + 1, Next)]};
         const Vector3D Here = -FNormals[At(r, j)], There = -FNormals[At(r, Next)];

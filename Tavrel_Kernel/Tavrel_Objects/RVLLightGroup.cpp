@@ -162,17 +162,15 @@ PLightGroup::PLightGroup(const PObjectInterfaceInfo &Info)
       FChildren(*this, __FILE__), FInterface(*this, Info) {}
 
 PLightGroup::PLightGroup(const PLightGroup &rhs)
-    : PCustomShape(rhs), FIk(nullptr), FGlobalLights(rhs.FGlobalLights),
-      FTransform(rhs.FTransform), FChildren(*this, __FILE__, rhs.FChildren),
-      FInterface(*this, rhs.FInterface) {
+    : PCustomShape(rhs), FIk(nullptr), FGlobalLights(rhs.FGlobalLights), FTransform(rhs.FTransform),
+      FChildren(*this, __FILE__, rhs.FChildren), FInterface(*this, rhs.FInterface) {
   std::map<const PModel *, PModel *> Map;
   CloneData(rhs, Map);
 }
 
 PLightGroup::PLightGroup(const PLightGroup &rhs, std::map<const PModel *, PModel *> &Map)
-    : PCustomShape(rhs), FIk(nullptr), FGlobalLights(rhs.FGlobalLights),
-      FTransform(rhs.FTransform), FChildren(*this, __FILE__, rhs.FChildren),
-      FInterface(*this, rhs.FInterface) {
+    : PCustomShape(rhs), FIk(nullptr), FGlobalLights(rhs.FGlobalLights), FTransform(rhs.FTransform),
+      FChildren(*this, __FILE__, rhs.FChildren), FInterface(*this, rhs.FInterface) {
   CloneData(rhs, Map);
   Map[&rhs] = this;
 }

@@ -165,10 +165,10 @@ PMeshTwo::PMeshTwo(const PMeshTwo &rhs)
       FDrawBoundingBoxOnly(rhs.FDrawBoundingBoxOnly), FInterface(*this, rhs.FInterface),
       FInvertedNormalFlags(rhs.FInvertedNormalFlags), FVertices(rhs.FVertices),
       FNormals(rhs.FNormals), FFlatTrianglesNormals(rhs.FFlatTrianglesNormals), FUVs(rhs.FUVs),
-      FFaceVerticesIndices(rhs.FFaceVerticesIndices),
-      FFaceNormalsIndices(rhs.FFaceNormalsIndices), FUVIndices(rhs.FUVIndices),
-      FTextureIndices(rhs.FTextureIndices), FTextures(rhs.FTextures), FColors(rhs.FColors),
-      FInsideVector(rhs.FInsideVector), FUseInsideVector(rhs.FUseInsideVector) {
+      FFaceVerticesIndices(rhs.FFaceVerticesIndices), FFaceNormalsIndices(rhs.FFaceNormalsIndices),
+      FUVIndices(rhs.FUVIndices), FTextureIndices(rhs.FTextureIndices), FTextures(rhs.FTextures),
+      FColors(rhs.FColors), FInsideVector(rhs.FInsideVector),
+      FUseInsideVector(rhs.FUseInsideVector) {
   RegisterTextures();
 }
 
@@ -220,8 +220,8 @@ void PMeshTwo::CheckData(bool Loading) const {
         "FFaceNormalsIndices.size() <= FFaceVerticesIndices.size()", {105, 489}, Loading);
   if (!FUVIndices.empty())
     Check(FUVIndices.size() == FFaceVerticesIndices.size(),
-          "FUVIndices.size() == 0 || FUVIndices.size() == FFaceVerticesIndices.size()",
-          {106, 490}, Loading);
+          "FUVIndices.size() == 0 || FUVIndices.size() == FFaceVerticesIndices.size()", {106, 490},
+          Loading);
   Check(FColors.size() == FTextures.size(), "FColors.size() == FTextures.size()", {107, 491},
         Loading);
   if (!FTextureIndices.empty())
@@ -285,8 +285,8 @@ void PMeshTwo::CheckData(bool Loading) const {
   const char *const TextureLower[3] = {"FTextureIndices[i].V[0] >= -1",
                                        "FTextureIndices[i].V[1] >= -1",
                                        "FTextureIndices[i].V[2] >= -1"};
-  CheckTriples(FTextureIndices, static_cast<int>(FTextures.size()), -1, TextureUpper,
-               TextureLower, {{179, 564}, {180, 565}, {181, 566}}, Loading);
+  CheckTriples(FTextureIndices, static_cast<int>(FTextures.size()), -1, TextureUpper, TextureLower,
+               {{179, 564}, {180, 565}, {181, 566}}, Loading);
 
   // Every flat face needs its drawing normal; checked here, before any drawing relies on it.
   Check(FFlatTrianglesNormals.size() >=
@@ -599,8 +599,8 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
         const auto Vertex = static_cast<std::size_t>(Face.V[k]);
         const EuclideanVector &V = FVertices[Vertex];
         GLuint Corner = FirstCorner[Vertex];
-        while (Corner != NoCorner &&
-               std::memcmp(Made->Normals.data() + 3 * std::size_t{Corner}, Normal, sizeof Normal) != 0)
+        while (Corner != NoCorner && std::memcmp(Made->Normals.data() + 3 * std::size_t{Corner},
+                                                 Normal, sizeof Normal) != 0)
           Corner = NextCorner[Corner];
         if (Corner == NoCorner) {
           Corner = static_cast<GLuint>(NextCorner.size());

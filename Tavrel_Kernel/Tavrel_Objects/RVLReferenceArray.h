@@ -23,11 +23,21 @@ class TAVREL3D_KERNEL_API PReferenceArray : public PCustomReference {
 public:
   // The fifteen components, in storage order.
   enum Component : int {
-    cRotateScaleAxisX, cRotateScaleAxisY, cRotateScaleAxisZ,
-    cTranslateX, cTranslateY, cTranslateZ,
-    cOrbitX, cOrbitY, cOrbitZ,
-    cScaleX, cScaleY, cScaleZ,
-    cRotateX, cRotateY, cRotateZ,
+    cRotateScaleAxisX,
+    cRotateScaleAxisY,
+    cRotateScaleAxisZ,
+    cTranslateX,
+    cTranslateY,
+    cTranslateZ,
+    cOrbitX,
+    cOrbitY,
+    cOrbitZ,
+    cScaleX,
+    cScaleY,
+    cScaleZ,
+    cRotateX,
+    cRotateY,
+    cRotateZ,
     ComponentCount
   };
 

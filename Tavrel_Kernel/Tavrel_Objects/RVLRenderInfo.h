@@ -70,8 +70,8 @@ public:
   // model's matrix relative to the object whose frame is loaded, as PModel::LoadModelViewMatrix
   // gives it). The scale is the most pixels that one unit of the shape's coordinates covers
   // anywhere within Reach units of their origin; the direction is the normal, in the current
-  // model-view's coordinates, that faces the viewer (the one it turns into the eye's z axis). Reads the
-  // current matrices and viewport, so it holds in every pass, the selection pass's picking
+  // model-view's coordinates, that faces the viewer (the one it turns into the eye's z axis). Reads
+  // the current matrices and viewport, so it holds in every pass, the selection pass's picking
   // projection included. The scale is infinite where it cannot be told: for a shape that reaches
   // the eye's plane or behind it.
   struct PViewScale {

@@ -113,8 +113,7 @@ void PMeshPlacement::AddQuadrangle(PFaces &Faces, const Vector3D (&V)[4],
 }
 
 void PMeshPlacement::AddQuadrangle(PFaces &Faces, const Vector3D (&V)[4],
-                                   const Vector3D (&Normals)[4],
-                                   const Vector3D &FaceNormal) const {
+                                   const Vector3D (&Normals)[4], const Vector3D &FaceNormal) const {
   PQuadrangularFace *Face = MakeQuadrangle(V, Normals);
   Face->Normal = Normal(FaceNormal);
   Append(Faces, Face);

@@ -49,8 +49,7 @@ PSphere::PSphere(const PObjectInterfaceInfo &Info)
     : FRadius("radius", 0.000001, 1.0, Kind::pkShape), FInterface(*this, Info) {}
 
 PSphere::PSphere(const PSphere &rhs)
-    : PFiniteParametricSolid(rhs), FRadius(rhs.FRadius),
-      FInterface(*this, rhs.FInterface) {}
+    : PFiniteParametricSolid(rhs), FRadius(rhs.FRadius), FInterface(*this, rhs.FInterface) {}
 
 PSphere::~PSphere() noexcept(false) = default;
 

@@ -117,8 +117,8 @@ public:
   void BuildMesh() const;
   void BuildTopCap(float Radius, const Vector3D &Position, const Vector3D &X, const Vector3D &Y,
                    const Vector3D &Z) const;
-  void BuildBottomCap(float Radius, const Vector3D &Position, const Vector3D &X,
-                      const Vector3D &Y, const Vector3D &Z) const;
+  void BuildBottomCap(float Radius, const Vector3D &Position, const Vector3D &X, const Vector3D &Y,
+                      const Vector3D &Z) const;
   // The spline of Segment at t (clamped to 0 .. 1): radius (its absolute value) and position;
   // Tangent gets the unnormalised derivative only when it is longer than 0.001.
   void SetRadiusPositionAndTangent(int Segment, float t, float &Radius, Vector3D &Position,

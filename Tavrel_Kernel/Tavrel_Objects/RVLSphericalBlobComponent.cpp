@@ -39,8 +39,7 @@ void PSphericalBlobComponent::PInterface::GetParameters(
 }
 
 PSphericalBlobComponent::PSphericalBlobComponent(const PObjectInterfaceInfo &Info)
-    : FRadius("radius", 0.001, 1.0, Kind::pkShape), FCachedRadius(1.0f),
-      FInterface(*this, Info) {}
+    : FRadius("radius", 0.001, 1.0, Kind::pkShape), FCachedRadius(1.0f), FInterface(*this, Info) {}
 
 PSphericalBlobComponent::PSphericalBlobComponent(const PSphericalBlobComponent &rhs)
     : PBlobComponent(rhs), FRadius(rhs.FRadius), FCachedRadius(1.0f),
@@ -88,10 +87,11 @@ void PSphericalBlobComponent::ExportPov(PPovStream &S) const {
 }
 
 // Every spherical component draws the one unit sphere of the program, made at its first use.
-void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const { UnitShapes::SpherePoints(); }
+void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const {
+  UnitShapes::SpherePoints();
+}
 
-void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
-                                   int &) const {
+void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative, int &) const {
   CreateSphericalBlobComponent(Info.Frame);
   UnitShapes::DrawSphere(Info, *this, Relative, static_cast<float>(FRadius.Value(Info.Frame)));
 }

@@ -194,14 +194,13 @@ struct PRingMesh {
 // holds those: a fan's triangle at a pole, a quadrangle's two triangles between rings. The
 // mesh's nearest point is no further, so this bounds the distance from above, which is the
 // safe side for choosing a level; it is exact but at the cells' borders.
-double DistanceToCell(const PRingMesh &Mesh, const Vector3D &p, double Latitude,
-                      double Longitude) {
+double DistanceToCell(const PRingMesh &Mesh, const Vector3D &p, double Latitude, double Longitude) {
   const Vector3D South(0.0, 0.0, -1.0), North(0.0, 0.0, 1.0);
   const int m = static_cast<int>(std::floor(Longitude * Mesh.Slices / (2.0 * M_PI) - Mesh.Shift));
-  const int k = static_cast<int>(std::upper_bound(Mesh.Latitudes.begin(), Mesh.Latitudes.end(),
-                                                  Latitude) -
-                                 Mesh.Latitudes.begin()) -
-                1;
+  const int k =
+      static_cast<int>(std::upper_bound(Mesh.Latitudes.begin(), Mesh.Latitudes.end(), Latitude) -
+                       Mesh.Latitudes.begin()) -
+      1;
   const int Rings = static_cast<int>(Mesh.Latitudes.size());
   if (k < 0)
     return DistanceToTriangle(p, South, Mesh.Point(0, m), Mesh.Point(0, m + 1));
@@ -214,9 +213,8 @@ double DistanceToCell(const PRingMesh &Mesh, const Vector3D &p, double Latitude,
 
 // How far the vertices of From, poles and all, lie from the surface of To at most.
 double FurthestFrom(const PRingMesh &From, const PRingMesh &To) {
-  double Furthest =
-      std::max(DistanceToCell(To, Vector3D(0.0, 0.0, -1.0), -M_PI / 2.0, 0.0),
-               DistanceToCell(To, Vector3D(0.0, 0.0, 1.0), M_PI / 2.0, 0.0));
+  double Furthest = std::max(DistanceToCell(To, Vector3D(0.0, 0.0, -1.0), -M_PI / 2.0, 0.0),
+                             DistanceToCell(To, Vector3D(0.0, 0.0, 1.0), M_PI / 2.0, 0.0));
   for (std::size_t k = 0; k < From.Latitudes.size(); ++k)
     for (int m = 0; m < From.Slices; ++m)
       Furthest = std::max(Furthest, DistanceToCell(To, From.Point(static_cast<int>(k), m),
@@ -263,8 +261,8 @@ PSuperEllipsoid::PCoarseLevels CoarseLevels(const PSuperEllipsoid::PGrid &Grid, 
     Coarse.Shift = Shape.Between ? 0.5 : 0.0;
     std::vector<Vector3D> Normals;
     for (int i = 0; i < Shape.Rings; ++i) {
-      const double Latitude = -M_PI / 2.0 + M_PI * (i + 1.0 - Coarse.Shift) /
-                                                (Shape.Rings + 1.0 - 2.0 * Coarse.Shift);
+      const double Latitude =
+          -M_PI / 2.0 + M_PI * (i + 1.0 - Coarse.Shift) / (Shape.Rings + 1.0 - 2.0 * Coarse.Shift);
       Coarse.Latitudes.push_back(Latitude);
       for (int j = 0; j < Shape.Slices; ++j) {
         Vector3D Point, Normal;

@@ -315,8 +315,8 @@ void DrawSphere(const PRenderInfo &Info, const PModel &Model, const PObject *Rel
 }
 
 const PSideAndCaps &CoarseCylinder(int Segments) {
-  static const auto Levels = MakeLevels<PSideAndCaps>(
-      [](int Each) { return ConeDrawing(1.0f, 1.0f, 1.0f, Each, 1); });
+  static const auto Levels =
+      MakeLevels<PSideAndCaps>([](int Each) { return ConeDrawing(1.0f, 1.0f, 1.0f, Each, 1); });
   return Levels[LevelIndex(Segments)];
 }
 

@@ -41,8 +41,8 @@ TAVREL3D_KERNEL_API PConeGrid ConeGrid(double h, double b, double t, int Segment
                                        int Bands = ConeBands);
 // The cone as drawn: the side's strips, then a fan and a strip at each end whose radius is above
 // 0.0009.
-TAVREL3D_KERNEL_API PSideAndCaps ConeDrawing(float h, float b, float t,
-                                             int Segments = ConeSegments, int Bands = ConeBands);
+TAVREL3D_KERNEL_API PSideAndCaps ConeDrawing(float h, float b, float t, int Segments = ConeSegments,
+                                             int Bands = ConeBands);
 
 constexpr int CylinderSegments = ConeSegments;
 constexpr int CylinderBands = ConeBands;

@@ -27,10 +27,10 @@ public:
 
   // Whether the box, given in the coordinates the clip matrix takes, lies wholly outside.
   bool Excludes(const PBoundingBox &Box) const;
-  // Whether Model, placed relative to Relative at Frame as its Draw places it, draws wholly outside.
-  // Answers no for every kind of model that may draw beyond its bounding box (lights, cameras,
-  // groups, plug-ins, meshes, ...): only the primitives whose drawing is known to stay within it
-  // are ever left out.
+  // Whether Model, placed relative to Relative at Frame as its Draw places it, draws wholly
+  // outside. Answers no for every kind of model that may draw beyond its bounding box (lights,
+  // cameras, groups, plug-ins, meshes, ...): only the primitives whose drawing is known to stay
+  // within it are ever left out.
   bool Excludes(const PModel &Model, const PObject *Relative, int Frame) const;
 
 private:

@@ -27,8 +27,8 @@ namespace {
 
 using OpticalsShared::ColorMapVerb;
 const char *const DensityMapVerb = "density_map";
-using OpticalsShared::WaveModifierVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::WaveModifierVerb;
 
 } // namespace
 

@@ -26,8 +26,8 @@ namespace {
 
 using OpticalsShared::ColorMapVerb;
 const char *const PigmentMapVerb = "pigment_map";
-using OpticalsShared::WaveModifierVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::WaveModifierVerb;
 
 } // namespace
 

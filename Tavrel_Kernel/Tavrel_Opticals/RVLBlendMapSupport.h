@@ -40,8 +40,8 @@ void LoadPatternFiles(PFileDependencyReport &Report, POptical &Body, const TPatt
 // An error in Entry's name when the kind reads a file and none is named. A map does not make up
 // for a missing file: the renderer needs it all the same.
 template <class TPattern>
-void ReportMissingPatternFile(PScriptSanityCheckReport &Report,
-                              PScriptSanityCheckReportEntry Entry, const TPattern &Pattern) {
+void ReportMissingPatternFile(PScriptSanityCheckReport &Report, PScriptSanityCheckReportEntry Entry,
+                              const TPattern &Pattern) {
   Entry.IsError = true;
   if (Pattern.Pattern() == TPattern::ptImage && Pattern.ImageFileName().empty()) {
     Entry.Message = "image pattern with no image file given";

@@ -24,8 +24,8 @@ namespace RVL {
 namespace {
 
 const char *const TextureMapVerb = "texture_map";
-using OpticalsShared::WaveModifierVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::WaveModifierVerb;
 
 } // namespace
 

@@ -33,13 +33,13 @@ constexpr std::uint32_t OldBlendMapDensityBodyId = 0x70340000;
 const char *const SolidColorVerb = "solid color density";
 const char *const ListMapVerb = "list map density";
 const char *const DensityBlendMapVerb = "blend map density";
-using OpticalsShared::TurbulenceVerb;
-using OpticalsShared::TransformVerb;
 using OpticalsShared::BlackHoleVerb;
 using OpticalsShared::MappingVerb;
 using OpticalsShared::RepeatVerb;
-using OpticalsShared::WarpTurbulenceVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::TransformVerb;
+using OpticalsShared::TurbulenceVerb;
+using OpticalsShared::WarpTurbulenceVerb;
 
 bool IsDensityBodyId(std::uint32_t Id) {
   return Id == idDensityListDensityBody || Id == idBlendMapDensityBody ||
@@ -292,17 +292,13 @@ void PDensity::DoExportPov(PPovStream &S) const {
   S.Indent() << "}\n";
 }
 
-void PDensity::RemovePatternModifier(PPatternModifier *rhs) {
-  FModifiers.Remove(rhs);
-}
+void PDensity::RemovePatternModifier(PPatternModifier *rhs) { FModifiers.Remove(rhs); }
 
 void PDensity::InsertPatternModifier(int Index, PPatternModifier *rhs) {
   FModifiers.Insert(Index, rhs);
 }
 
-void PDensity::AddPatternModifier(PPatternModifier *rhs) {
-  FModifiers.Add(rhs);
-}
+void PDensity::AddPatternModifier(PPatternModifier *rhs) { FModifiers.Add(rhs); }
 
 void PDensity::ExportPovDensityBody(PPovStream &S) const {
   if (FDensityBody != nullptr)

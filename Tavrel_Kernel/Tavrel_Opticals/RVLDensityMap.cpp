@@ -12,7 +12,8 @@ const char *const EntryVerb = "density";
 
 } // namespace
 
-bool DensityMapEntriesCompare(const PDensityMap::PDensityMapEntry &lhs, const PDensityMap::PDensityMapEntry &rhs) {
+bool DensityMapEntriesCompare(const PDensityMap::PDensityMapEntry &lhs,
+                              const PDensityMap::PDensityMapEntry &rhs) {
   return MapEntriesCompare(lhs, rhs);
 }
 
@@ -34,7 +35,9 @@ InsertResult PDensityMap::PInterface::CanInsertTo(int Index, POptical::PInterfac
   return Target.CanInsertDensityMap(Index, FOwner);
 }
 
-void PDensityMap::PInterface::InsertDensity(int Index, PDensity &rhs) { FOwner.InsertDensity(Index, &rhs); }
+void PDensityMap::PInterface::InsertDensity(int Index, PDensity &rhs) {
+  FOwner.InsertDensity(Index, &rhs);
+}
 
 InsertResult PDensityMap::PInterface::CanInsertDensity(int Index, PDensity &rhs) {
   return CanInsertEntry(Index, rhs);
@@ -42,7 +45,8 @@ InsertResult PDensityMap::PInterface::CanInsertDensity(int Index, PDensity &rhs)
 
 PDensityMap::PDensityMap(const POpticalInterfaceInfo &AInfo) : FInterface(*this, AInfo) {}
 
-PDensityMap::PDensityMap(const PDensityMap &rhs) : POpticalMap(rhs), FInterface(*this, rhs.FInterface) {}
+PDensityMap::PDensityMap(const PDensityMap &rhs)
+    : POpticalMap(rhs), FInterface(*this, rhs.FInterface) {}
 
 PDensityMap::~PDensityMap() noexcept(false) {}
 
@@ -56,11 +60,15 @@ void PDensityMap::InsertDensity(int Index, PDensity *rhs) { InsertEntry(Index, r
 
 void PDensityMap::AddDensity(PDensity *rhs) { AddEntry(rhs); }
 
-PDensity *PDensityMap::Density(int Index) const { return static_cast<PDensity *>(EntryOptical(Index)); }
+PDensity *PDensityMap::Density(int Index) const {
+  return static_cast<PDensity *>(EntryOptical(Index));
+}
 
 bool PDensityMap::AcceptsEntryId(std::uint32_t Id) const { return Id == idDensity; }
 
-std::string PDensityMap::EmptyMapMessage() const { return "Density Map must have at least one entry"; }
+std::string PDensityMap::EmptyMapMessage() const {
+  return "Density Map must have at least one entry";
+}
 
 void PDensityMap::LoadEntryVerbs(std::vector<PVerb> &Verbs) const {
   Verbs.emplace_back(EntryVerb, idDensity);
@@ -68,7 +76,9 @@ void PDensityMap::LoadEntryVerbs(std::vector<PVerb> &Verbs) const {
 
 bool PDensityMap::IsEntryVerb(const std::string &Verb) const { return Verb == EntryVerb; }
 
-void PDensityMap::AddEntryOptical(POpticalAttribute *rhs) { AddDensity(static_cast<PDensity *>(rhs)); }
+void PDensityMap::AddEntryOptical(POpticalAttribute *rhs) {
+  AddDensity(static_cast<PDensity *>(rhs));
+}
 
 POpticalAttribute *PDensityMap::CreateEntryOptical(std::uint32_t Id) const {
   return CreateOpticalChild<PDensity>(Id).release();

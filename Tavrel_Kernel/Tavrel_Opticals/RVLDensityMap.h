@@ -78,6 +78,6 @@ private:
 
 // The order of Sort() and Sorted(): the smaller position first.
 TAVREL3D_KERNEL_API bool DensityMapEntriesCompare(const PDensityMap::PDensityMapEntry &lhs,
-                                              const PDensityMap::PDensityMapEntry &rhs);
+                                                  const PDensityMap::PDensityMapEntry &rhs);
 
 } // namespace RVL

@@ -56,9 +56,7 @@ InsertResult PInterior::PInterface::CanInsertTo(int Index, POptical::PInterface 
   return Parent.CanInsertInterior(Index, FOwner);
 }
 
-void PInterior::PInterface::InsertMedia(int Index, PMedia &rhs) {
-  FOwner.InsertMedia(Index, &rhs);
-}
+void PInterior::PInterface::InsertMedia(int Index, PMedia &rhs) { FOwner.InsertMedia(Index, &rhs); }
 
 InsertResult PInterior::PInterface::CanInsertMedia(int Index, PMedia &rhs) {
   if (!CanInsertAttribute(rhs))
@@ -79,8 +77,8 @@ PInterior::PInterior(const POpticalInterfaceInfo &AInfo)
       FDispersionSamples(7.0f), FInterface(*this, AInfo), FadeColor(0.0f) {}
 
 PInterior::PInterior(const PInterior &rhs)
-    : POpticalAttribute(rhs), FIor(rhs.FIor), FCaustics(rhs.FCaustics),
-      FFadePower(rhs.FFadePower), FFadeDistance(rhs.FFadeDistance), FDispersion(rhs.FDispersion),
+    : POpticalAttribute(rhs), FIor(rhs.FIor), FCaustics(rhs.FCaustics), FFadePower(rhs.FFadePower),
+      FFadeDistance(rhs.FFadeDistance), FDispersion(rhs.FDispersion),
       FDispersionSamples(rhs.FDispersionSamples), FInterface(*this, rhs.FInterface),
       FadeColor(rhs.FadeColor) {
   for (int i = 0; i < rhs.FMediaLayers.Count(); ++i) {

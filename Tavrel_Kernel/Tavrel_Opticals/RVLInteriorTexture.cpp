@@ -100,7 +100,8 @@ void PInteriorTexture::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
 }
 
 bool PInteriorTexture::PInterface::GetVerbStatus(const std::string &Verb) const {
-  if (Verb == InteriorNonPatternedVerb || Verb == InteriorPatternedVerb || Verb == InteriorMaterialMapVerb)
+  if (Verb == InteriorNonPatternedVerb || Verb == InteriorPatternedVerb ||
+      Verb == InteriorMaterialMapVerb)
     return FOwner.Texture() == nullptr;
   return POpticalAttributeModifier::PInterface::GetVerbStatus(Verb);
 }

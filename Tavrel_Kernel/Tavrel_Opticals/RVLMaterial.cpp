@@ -27,8 +27,8 @@ const char *const MaterialPatternedVerb = "patterned texture";
 const char *const MaterialMaterialMapVerb = "material_map texture";
 const char *const InteriorTextureVerb = "interior texture";
 const char *const InteriorVerb = "Interior";
-using OpticalsShared::TransformVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::TransformVerb;
 
 using OpticalsShared::IsTextureChunkId;
 
@@ -188,7 +188,8 @@ bool PMaterial::PInterface::GetVerbStatus(const std::string &Verb) const {
     return true;
   if (Verb == InteriorTextureVerb)
     return FOwner.InteriorTexture() == nullptr;
-  if (Verb == MaterialPatternedVerb || Verb == MaterialNonPatternedVerb || Verb == MaterialMaterialMapVerb)
+  if (Verb == MaterialPatternedVerb || Verb == MaterialNonPatternedVerb ||
+      Verb == MaterialMaterialMapVerb)
     return FOwner.Texture() == nullptr;
   if (Verb == InteriorVerb)
     return FOwner.Interior() == nullptr;

@@ -20,8 +20,8 @@ namespace {
 
 using OpticalsShared::UVMappingVerb;
 const char *const BodyVerb = "material map_texture body";
-using OpticalsShared::TransformVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::TransformVerb;
 
 } // namespace
 
@@ -75,8 +75,7 @@ void PMaterialMapTexture::PInterface::InsertTo(int Index, POptical::PInterface &
   Target.InsertCustomPatternedTexture(Index, FOwner);
 }
 
-InsertResult PMaterialMapTexture::PInterface::CanInsertTo(int Index,
-                                                          POptical::PInterface &Target) {
+InsertResult PMaterialMapTexture::PInterface::CanInsertTo(int Index, POptical::PInterface &Target) {
   return Target.CanInsertCustomPatternedTexture(Index, FOwner);
 }
 

@@ -25,10 +25,12 @@ namespace {
 using OpticalsShared::UVMappingVerb;
 const char *const PlainVerb = "plain texture";
 const char *const LayeredVerb = "layered texture";
-using OpticalsShared::TransformVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::TransformVerb;
 
-bool IsNonPatternedTextureBodyId(std::uint32_t Id) { return Id == idPlainTextureBody || Id == idLayeredTextureBody; }
+bool IsNonPatternedTextureBodyId(std::uint32_t Id) {
+  return Id == idPlainTextureBody || Id == idLayeredTextureBody;
+}
 
 bool IsDefaultTextureOfItsScene(const PNonPatternedTexture &Texture) {
   const PScene *Scene = Texture.Scene();

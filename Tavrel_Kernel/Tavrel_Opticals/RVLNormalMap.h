@@ -78,6 +78,6 @@ private:
 
 // The order of Sort() and Sorted(): the smaller position first.
 TAVREL3D_KERNEL_API bool NormalMapEntriesCompare(const PNormalMap::PNormalMapEntry &lhs,
-                                              const PNormalMap::PNormalMapEntry &rhs);
+                                                 const PNormalMap::PNormalMapEntry &rhs);
 
 } // namespace RVL

@@ -579,10 +579,9 @@ std::pair<const POptical *, int> POptical::DeepestNamed(const PScene &Scene) {
 std::string POptical::TooDeeplyNestedText(const PItem &Part, int Levels) {
   return "Pigments, normals, textures and the other parts of materials cannot be nested more "
          "than " +
-         std::to_string(PFiler::MaxChunkNesting) + " levels deep: " +
-         const_cast<PItem &>(Part).Interface().Caption() + " would reach " +
-         std::to_string(Levels) +
-         " levels, and a scene file holding it could not be opened again.";
+         std::to_string(PFiler::MaxChunkNesting) +
+         " levels deep: " + const_cast<PItem &>(Part).Interface().Caption() + " would reach " +
+         std::to_string(Levels) + " levels, and a scene file holding it could not be opened again.";
 }
 
 bool POptical::IsSceneCollection() const { return false; }

@@ -87,9 +87,7 @@ void POpticalAttribute::UnregisterObserver(PItem *AObserver) {
   FObservers.EraseOne(AObserver);
 }
 
-int POpticalAttribute::ObserversCount() const {
-  return static_cast<int>(FObservers.Size());
-}
+int POpticalAttribute::ObserversCount() const { return static_cast<int>(FObservers.Size()); }
 
 void POpticalAttribute::LoadObserversRecord(std::set<PItem *> &Observers) const {
   FObservers.ForEach([&Observers](PItem *Observer) { Observers.insert(Observer); });

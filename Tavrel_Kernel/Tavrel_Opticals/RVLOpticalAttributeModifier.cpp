@@ -53,8 +53,8 @@ bool POpticalAttributeModifier::OkToReferTo(PModel *rhs) {
   return TopLevel == nullptr || TopLevel->OkToReferTo(rhs);
 }
 
-PExportAnswer POpticalAttributeModifier::OwnExportAnswer(int,
-                                                        std::vector<const PItem *> &Deciders) const {
+PExportAnswer
+POpticalAttributeModifier::OwnExportAnswer(int, std::vector<const PItem *> &Deciders) const {
   POpticalAttribute *TopLevel =
       const_cast<POpticalAttributeModifier *>(this)->GetOpticalAttribute();
   if (TopLevel == nullptr)

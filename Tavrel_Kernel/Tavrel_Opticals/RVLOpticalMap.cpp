@@ -195,8 +195,7 @@ POpticalAttribute *POpticalMap::EntryOptical(int Index) const {
 }
 
 float POpticalMap::GetPositionOfEntry(int Index) const {
-  RVL_CHECK_TEXT(Index >= 0 && Index < EntryCount(),
-                 "index >=0 && index < (int) FEntries.size()");
+  RVL_CHECK_TEXT(Index >= 0 && Index < EntryCount(), "index >=0 && index < (int) FEntries.size()");
   return FEntries[static_cast<std::size_t>(Index)].Position();
 }
 
@@ -231,8 +230,7 @@ void POpticalMap::AddEntry(POpticalAttribute *rhs) {
 void POpticalMap::InsertEntry(int Index, POpticalAttribute *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
   RVL_CHECK_TEXT(FEntries.size() < MaxEntries, "FEntries.size() < 256");
-  RVL_CHECK_TEXT(Index >= 0 && Index <= EntryCount(),
-                 "index >=0 && index <= (int)FEntries.size()");
+  RVL_CHECK_TEXT(Index >= 0 && Index <= EntryCount(), "index >=0 && index <= (int)FEntries.size()");
   if (Index != 0 && Index == EntryCount()) {
     AddEntryOptical(rhs);
     return;

@@ -80,6 +80,6 @@ private:
 
 // The order of Sort() and Sorted(): the smaller position first.
 TAVREL3D_KERNEL_API bool PigmentMapEntriesCompare(const PPigmentMap::PPigmentMapEntry &lhs,
-                                              const PPigmentMap::PPigmentMapEntry &rhs);
+                                                  const PPigmentMap::PPigmentMapEntry &rhs);
 
 } // namespace RVL

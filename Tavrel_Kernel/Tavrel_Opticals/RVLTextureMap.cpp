@@ -57,8 +57,8 @@ void PTextureMap::PInterface::InsertCustomPatternedTexture(int Index,
   InsertTexture(Index, rhs);
 }
 
-InsertResult PTextureMap::PInterface::CanInsertCustomPatternedTexture(int Index,
-                                                                      PCustomPatternedTexture &rhs) {
+InsertResult
+PTextureMap::PInterface::CanInsertCustomPatternedTexture(int Index, PCustomPatternedTexture &rhs) {
   return CanInsertTexture(Index, rhs);
 }
 
@@ -113,10 +113,13 @@ void PTextureMap::LoadEntryVerbs(std::vector<PVerb> &Verbs) const {
 }
 
 bool PTextureMap::IsEntryVerb(const std::string &Verb) const {
-  return Verb == TextureMapNonPatternedVerb || Verb == TextureMapPatternedVerb || Verb == TextureMapMaterialMapVerb;
+  return Verb == TextureMapNonPatternedVerb || Verb == TextureMapPatternedVerb ||
+         Verb == TextureMapMaterialMapVerb;
 }
 
-void PTextureMap::AddEntryOptical(POpticalAttribute *rhs) { AddTexture(static_cast<PTexture *>(rhs)); }
+void PTextureMap::AddEntryOptical(POpticalAttribute *rhs) {
+  AddTexture(static_cast<PTexture *>(rhs));
+}
 
 POpticalAttribute *PTextureMap::CreateEntryOptical(std::uint32_t Id) const {
   return CreateOpticalChild<PTexture>(Id).release();

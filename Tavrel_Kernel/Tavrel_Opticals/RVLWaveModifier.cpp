@@ -33,7 +33,8 @@ PWaveModifier::PWaveModifier(const POpticalInterfaceInfo &AInfo)
 PWaveModifier::PWaveModifier(const PWaveModifier &rhs)
     : POpticalAttributeModifier(rhs), FPhase(rhs.FPhase), FFrequency(rhs.FFrequency),
       FWaveExponent(rhs.FWaveExponent), FNoiseGenerator(rhs.FNoiseGenerator),
-      FNoiseGeneratorGiven(rhs.FNoiseGeneratorGiven), FWaveForm(rhs.FWaveForm), FInterface(*this, rhs.FInterface) {}
+      FNoiseGeneratorGiven(rhs.FNoiseGeneratorGiven), FWaveForm(rhs.FWaveForm),
+      FInterface(*this, rhs.FInterface) {}
 
 PWaveModifier::~PWaveModifier() noexcept(false) {}
 

@@ -68,7 +68,9 @@ std::uint32_t PAttributeCollection::Identifier() const { return 0; }
 
 PScene *PAttributeCollection::Scene() const { return &FScene; }
 
-bool PAttributeCollection::IsSceneCollection() const { return FScene.Attributes.IsCollection(this); }
+bool PAttributeCollection::IsSceneCollection() const {
+  return FScene.Attributes.IsCollection(this);
+}
 
 void PAttributeCollection::PushSortSteps(PSortSteps &Steps) {
   Steps.CheckUnplaced(this, __FILE__, __LINE__);

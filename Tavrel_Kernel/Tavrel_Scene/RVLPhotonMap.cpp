@@ -127,7 +127,8 @@ void PPhotonMap::ExportPov(PPovStream &S) const {
     else
       S.Indent().FieldWidth(PhotonMapKeywordField) << kwSpacing << FSpacing << '\n';
     const int MaxGather = FMaxGather < FMinGather ? FMinGather : FMaxGather;
-    S.Indent().FieldWidth(PhotonMapKeywordField) << kwGather << FMinGather << ',' << MaxGather << '\n';
+    S.Indent().FieldWidth(PhotonMapKeywordField)
+        << kwGather << FMinGather << ',' << MaxGather << '\n';
     S.Indent().FieldWidth(PhotonMapKeywordField) << kwMedia << FMaxSteps << ',' << FFactor << '\n';
     S.Indent().FieldWidth(PhotonMapKeywordField) << kwJitter << FJitter << '\n';
     if (FUseMaxTraceLevelFlag)
@@ -137,8 +138,9 @@ void PPhotonMap::ExportPov(PPovStream &S) const {
     S.Indent().FieldWidth(PhotonMapKeywordField)
         << kwExpandThresholds << FPercentIncrease << ',' << FExpandMin << '\n';
     S.Indent().FieldWidth(PhotonMapKeywordField) << kwAutostop << FAutoStop << '\n';
-    S.Indent().FieldWidth(PhotonMapKeywordField) << kwRadius << FRadius << ',' << FRadiusMultiplier << ','
-                                        << FMediaRadius << ',' << FMediaRadiusMultiplier << '\n';
+    S.Indent().FieldWidth(PhotonMapKeywordField)
+        << kwRadius << FRadius << ',' << FRadiusMultiplier << ',' << FMediaRadius << ','
+        << FMediaRadiusMultiplier << '\n';
     if (FSaveToFileFlag)
       S.Indent().FieldWidth(PhotonMapKeywordField)
           << kwSaveFile << '"' << StringLiteral(FSaveFileName) << '"' << '\n';

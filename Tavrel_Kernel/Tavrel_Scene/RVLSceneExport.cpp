@@ -95,8 +95,7 @@ const PNonPatternedTexture *WrittenSceneDefault(const PScene &Scene, int Frame) 
 // The default texture a top-level model takes in the export: null for the renderer's own (the
 // model was made before any default, or the scene's default is not written), else the scene's
 // default or the earlier one the model was made under.
-const PNonPatternedTexture *DefaultTextureOf(const PScene &Scene, const PModel &Model,
-                                             int Frame) {
+const PNonPatternedTexture *DefaultTextureOf(const PScene &Scene, const PModel &Model, int Frame) {
   if (Model.BeforeDefaultTexture())
     return nullptr;
   const PNonPatternedTexture *Earlier = Model.MadeUnderDefault();

@@ -162,13 +162,12 @@ const PKindName *FindKind(std::uint32_t Id) {
   return nullptr;
 }
 
-
 std::string WithArticle(const std::string &Kind) {
   if (Kind == "scene")
     return "the scene";
   const char First = Kind.empty() ? 'x' : Kind[0];
-  const bool Vowel = First == 'a' || First == 'e' || First == 'i' || First == 'o' ||
-                     First == 'u' || First == 'U';
+  const bool Vowel =
+      First == 'a' || First == 'e' || First == 'i' || First == 'o' || First == 'u' || First == 'U';
   return (Vowel ? "an " : "a ") + Kind;
 }
 
@@ -308,7 +307,8 @@ std::string DamagedFileText(const std::string &Name, const PFiler::PReadFault &F
     if (IdentifierIn(Message, Identifier, Conflict)) {
       const std::string Holder = Inside.empty() ? "an item" : WithArticle(Inside);
       return Start + "at byte " + Byte + ", " + Holder +
-             (Conflict ? " has the name of another item: \"" : " has a name that is not valid: \"") +
+             (Conflict ? " has the name of another item: \""
+                       : " has a name that is not valid: \"") +
              ShownName(Identifier) + "\".";
     }
     return Start + Where + " it holds a value that cannot be right.";

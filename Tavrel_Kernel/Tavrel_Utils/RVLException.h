@@ -36,9 +36,8 @@ class TAVREL3D_KERNEL_API PFilerException : public std::exception {
 public:
   PFilerException(const char *file, int line, const char *message, std::uint32_t chunkRead,
                   std::uint32_t chunkExpected, std::uint32_t persistentId);
-  PFilerException(const char *file, int line, const std::string &message,
-                  std::uint32_t chunkRead, std::uint32_t chunkExpected,
-                  std::uint32_t persistentId);
+  PFilerException(const char *file, int line, const std::string &message, std::uint32_t chunkRead,
+                  std::uint32_t chunkExpected, std::uint32_t persistentId);
   PFilerException(const PFilerException &rhs);
   ~PFilerException() override;
 
@@ -78,5 +77,5 @@ TAVREL3D_KERNEL_API std::string ExceptionText(const std::string &file, int line,
   throw ::RVL::PException(::RVL::UnitName(__FILE__).c_str(), __LINE__, message)
 // Throw PFilerException naming this unit with the three words of the fault.
 #define RVL_THROW_FILER(message, chunkRead, chunkExpected, persistentId)                           \
-  throw ::RVL::PFilerException(::RVL::UnitName(__FILE__).c_str(), __LINE__, message, chunkRead,     \
+  throw ::RVL::PFilerException(::RVL::UnitName(__FILE__).c_str(), __LINE__, message, chunkRead,    \
                                chunkExpected, persistentId)

@@ -79,8 +79,9 @@ TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
   EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
 
   std::unique_ptr<PFinish> Twin(TestSupport::CreateOptical<PFinish>(idFinish, "Gold"));
-  EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { Scene.Attributes.Finishes.Add(Twin.get()); }),
-                       "registration failed - identifier conflict"));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      AttributeCollectionThrownText([&] { Scene.Attributes.Finishes.Add(Twin.get()); }),
+      "registration failed - identifier conflict"));
   EXPECT_EQ(Twin->Parent(), nullptr);
   EXPECT_EQ(Scene.Attributes.Finishes.Count(), 0);
 
@@ -90,9 +91,9 @@ TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
 
   // A modifier is never a member.
   auto *Body = new TestModifier("Body");
-  EXPECT_TRUE(
-      AttributeCollectionMentions(FailedCheckText([&] { Scene.Attributes.Pigments.RegisterCustomAttribute(Body); }),
-               "MyAttribute == rhs"));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      FailedCheckText([&] { Scene.Attributes.Pigments.RegisterCustomAttribute(Body); }),
+      "MyAttribute == rhs"));
   EXPECT_EQ(Body->Parent(), nullptr);
   delete Body;
 }
@@ -104,7 +105,8 @@ TEST(AttributeCollectionTest, NameHoldingANulChangesNothing) {
   auto *Gold = TestSupport::CreateOptical<PPigment>(idPigment, "Gold");
   Scene.Attributes.Pigments.Add(Gold);
   const std::string Bad("Silver\0x", 8);
-  EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { Gold->SetName(Bad); }), "identifier conflict: "));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      AttributeCollectionThrownText([&] { Gold->SetName(Bad); }), "identifier conflict: "));
   EXPECT_EQ(Gold->Name(), "Gold");
   EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
   Gold->SetName("Silver");
@@ -133,18 +135,19 @@ TEST(AttributeCollectionTest, NamingOnInsertion) {
 
   // A bad index is caught by the check after the naming; the map stays free.
   std::unique_ptr<PColorMap> Late(TestSupport::CreateOptical<PColorMap>(idColorMap, "Red"));
-  EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { Maps.Interface().InsertElement(9, *Late); }),
-                       "index >= 0 && index <= FAttributes.Count()"));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      FailedCheckText([&] { Maps.Interface().InsertElement(9, *Late); }),
+      "index >= 0 && index <= FAttributes.Count()"));
   EXPECT_EQ(Late->Parent(), nullptr);
   EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { Maps.Insert(-1, Late.get()); }),
-                       "index >= 0 && index <= FAttributes.Count()"));
+                                          "index >= 0 && index <= FAttributes.Count()"));
 
   // One that already has a parent is refused before it is renamed.
   TestOpticalAttribute Holder;
   auto *Held = TestSupport::CreateOptical<PColorMap>(idColorMap, "Held");
   Holder.SetChild(Held);
-  EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { Maps.Interface().InsertElement(0, *Held); }),
-                       "rhs.Parent() == NULL"));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      FailedCheckText([&] { Maps.Interface().InsertElement(0, *Held); }), "rhs.Parent() == NULL"));
   EXPECT_EQ(Held->Name(), "Held");
 }
 
@@ -181,9 +184,11 @@ TEST(AttributeCollectionTest, VerbsAndPlaceInTheTree) {
     ASSERT_EQ(Verbs.CustomAttributeVerbs.size(), 1u);
     EXPECT_EQ(Verbs.GetCustomAttributeId(R.Verb), R.Id);
     EXPECT_TRUE(I.GetVerbStatus(R.Verb));
-    EXPECT_TRUE(
-        AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.GetVerbStatus("new nothing"); }), "unknown verb new nothing"));
-    const std::string Reparent = AttributeCollectionThrownText([&] { I.InsertTo(0, A.Interface()); });
+    EXPECT_TRUE(AttributeCollectionMentions(
+        AttributeCollectionThrownText([&] { I.GetVerbStatus("new nothing"); }),
+        "unknown verb new nothing"));
+    const std::string Reparent =
+        AttributeCollectionThrownText([&] { I.InsertTo(0, A.Interface()); });
     EXPECT_TRUE(AttributeCollectionMentions(Reparent, "attempt reparent an attribute collection"));
     EXPECT_TRUE(AttributeCollectionMentions(Reparent, std::string("File: ") + R.Unit + "."));
     EXPECT_EQ(I.CanInsertTo(0, A.Interface()).Result, irNotAccepted);
@@ -194,9 +199,10 @@ TEST(AttributeCollectionTest, VerbsAndPlaceInTheTree) {
     EXPECT_EQ(I.Parent(), &A);
     EXPECT_FALSE(I.CanDelete());
     EXPECT_FALSE(I.CanClone());
+    EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.Clone(); }),
+                                            "attempt to clone an attribute collection"));
     EXPECT_TRUE(
-        AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.Clone(); }), "attempt to clone an attribute collection"));
-    EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { I.DetachFromParent(); }), "'false'"));
+        AttributeCollectionMentions(FailedCheckText([&] { I.DetachFromParent(); }), "'false'"));
     EXPECT_EQ(R.Collection->GetOpticalAttribute(), nullptr);
     EXPECT_EQ(R.Collection->Scene(), &Scene);
   }
@@ -214,8 +220,9 @@ TEST(AttributeCollectionTest, EvaluationAndCopies) {
   EXPECT_FALSE(Scene.Attributes.Finishes.Interface().IsEvaluationParticipant(Gold));
   EXPECT_EQ(Pigments.Interface().Children(0), Gold);
   EXPECT_EQ(Pigments.Interface().ChildCount(), 1);
-  EXPECT_TRUE(
-      AttributeCollectionMentions(AttributeCollectionThrownText([&] { Pigments.Interface().Children(1); }), "index out of bounds"));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      AttributeCollectionThrownText([&] { Pigments.Interface().Children(1); }),
+      "index out of bounds"));
 
   EXPECT_FALSE(Pigments.Interface().Evaluated());
   Pigments.Interface().SetEvaluated(true);
@@ -253,7 +260,8 @@ TEST(AttributeCollectionTest, LoadingTheOrder) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
-    EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { LoadBody(Finishes, C.Body); }), C.Failure));
+    EXPECT_TRUE(AttributeCollectionMentions(
+        AttributeCollectionThrownText([&] { LoadBody(Finishes, C.Body); }), C.Failure));
     EXPECT_EQ(Names(Finishes), (std::vector<std::string>{"C", "A", "B"}));
   }
   bool FilerFault = false;
@@ -279,10 +287,10 @@ TEST(AttributeCollectionTest, LoadingTheOrder) {
   EXPECT_EQ(Finishes.Count(), 0);
   EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("A"));
   EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] {
-                         TestOpticalAttribute Stranger;
-                         Finishes.DoRemoveCustomAttribute(&Stranger);
-                       }),
-                       "FAttributes.IndexOf( rhs ) >= 0"));
+                                            TestOpticalAttribute Stranger;
+                                            Finishes.DoRemoveCustomAttribute(&Stranger);
+                                          }),
+                                          "FAttributes.IndexOf( rhs ) >= 0"));
 }
 
 TEST(AttributeCollectionTest, LookupByName) {
@@ -347,7 +355,7 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   EXPECT_EQ(Textures.NonPatternedTextures()["Plain"], Plain);
   EXPECT_EQ(Textures.PatternedTextures()["Plain"], nullptr);
   EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { Textures.PatternedTextures()[1]; }),
-                       "index>=0 && index< (int) FTextures.size()"));
+                                          "index>=0 && index< (int) FTextures.size()"));
 
   // Naming on insertion, as for the other collections.
   auto *Second = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain");
@@ -356,8 +364,7 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   EXPECT_EQ(Textures[0], Second);
   EXPECT_EQ(Textures.NonPatternedTextures().Count(), 2);
   // Both patterned kinds come in through one pair and land in the patterned view.
-  auto *Mapped =
-      TestSupport::CreateOptical<PMaterialMapTexture>(idMaterialMapTexture, "Checks");
+  auto *Mapped = TestSupport::CreateOptical<PMaterialMapTexture>(idMaterialMapTexture, "Checks");
   EXPECT_EQ(Textures.Interface().CanInsertCustomPatternedTexture(9, *Mapped).Index, 3);
   Mapped->Interface().InsertTo(3, Textures.Interface());
   EXPECT_EQ(Mapped->Name(), "Checks0");
@@ -373,20 +380,23 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   EXPECT_EQ(Verbs.GetCustomAttributeId("new patterned texture"), 0x70210000u);
   EXPECT_EQ(Verbs.GetCustomAttributeId("new material_map"), 0x70510000u);
   EXPECT_TRUE(I.GetVerbStatus("new material_map"));
-  EXPECT_TRUE(
-      AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.GetVerbStatus("new pigment"); }), "unknown verb new pigment"));
-  EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.InsertTo(0, Scene.Attributes.Interface()); }),
-                       "attempt reparent an attribute collection"));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      AttributeCollectionThrownText([&] { I.GetVerbStatus("new pigment"); }),
+      "unknown verb new pigment"));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      AttributeCollectionThrownText([&] { I.InsertTo(0, Scene.Attributes.Interface()); }),
+      "attempt reparent an attribute collection"));
 
   // Files before 10141 hold no order; later ones reorder the textures but not the views.
   LoadBody(Textures, "", 10140);
   EXPECT_EQ(Names(Textures), (std::vector<std::string>{"Plain0", "Checks", "Plain"}));
   LoadBody(Textures, OrderBody(3, {"Plain", "Checks", "Plain0"}), 10141);
   EXPECT_EQ(Names(Textures), (std::vector<std::string>{"Plain", "Checks", "Plain0"}));
-  EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] {
-                         LoadBody(Textures, OrderBody(3, {"Plain", "Plain", "Checks"}), 10141);
-                       }),
-                       "named twice"));
+  EXPECT_TRUE(AttributeCollectionMentions(
+      AttributeCollectionThrownText([&] {
+        LoadBody(Textures, OrderBody(3, {"Plain", "Plain", "Checks"}), 10141);
+      }),
+      "named twice"));
 
   // Taking a texture out leaves it alive and out of its view and of the identifiers.
   Textures.RemoveCustomAttribute(Patterned);

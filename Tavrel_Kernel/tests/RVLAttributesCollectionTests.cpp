@@ -69,7 +69,8 @@ TEST(AttributesCollectionTest, EmptyScene) {
   TestScene Scene;
   const PAttributesCollection &A = Scene.Attributes;
   EXPECT_EQ(A.Count(), 0);
-  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { A[0]; }), "index out of bounds"));
+  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { A[0]; }),
+                                           "index out of bounds"));
   EXPECT_EQ(A["Gold"], nullptr);
   EXPECT_EQ(A.DescendantCount(), 0);
   PPovStream S;
@@ -101,8 +102,10 @@ TEST(AttributesCollectionTest, FlatNumberingAndLookup) {
   A.Densities.Add(Density);
   EXPECT_EQ(A[1], Density);
   EXPECT_EQ(A[2], TextureMap);
-  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { A[3]; }), "index out of bounds"));
-  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { A[-1]; }), "RVLAttributesCollection"));
+  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { A[3]; }),
+                                           "index out of bounds"));
+  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { A[-1]; }),
+                                           "RVLAttributesCollection"));
   EXPECT_EQ(A.Count(), 3);
   EXPECT_EQ(A["D"], Density);
   EXPECT_EQ(A["d"], nullptr);
@@ -129,18 +132,23 @@ TEST(AttributesCollectionTest, Interface) {
   ASSERT_EQ(I.ChildCount(), 14);
   for (int i = 0; i < 14; ++i)
     EXPECT_EQ(I.Children(i), Flat[i]) << i;
-  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { I.Children(14); }), "index out of bounds"));
-  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { I.Children(-1); }), "index out of bounds"));
+  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { I.Children(14); }),
+                                           "index out of bounds"));
+  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { I.Children(-1); }),
+                                           "index out of bounds"));
   EXPECT_EQ(I.Parent(), &A);
   EXPECT_EQ(I.Owner(), &A);
   EXPECT_EQ(I.Caption(), "Attributes");
   EXPECT_FALSE(I.CanDelete());
   EXPECT_FALSE(I.CanClone());
-  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { I.Clone(); }), "attempt to clone an attribute collection"));
-  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { I.InsertTo(0, A.Pigments.Interface()); }),
-                       "attempt reparent attributes collection"));
+  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { I.Clone(); }),
+                                           "attempt to clone an attribute collection"));
+  EXPECT_TRUE(AttributesCollectionMentions(
+      AttributesCollectionThrownText([&] { I.InsertTo(0, A.Pigments.Interface()); }),
+      "attempt reparent attributes collection"));
   EXPECT_EQ(I.CanInsertTo(0, A.Pigments.Interface()).Result, irNotAccepted);
-  EXPECT_TRUE(AttributesCollectionMentions(FailedCheckText([&] { I.DetachFromParent(); }), "'false'"));
+  EXPECT_TRUE(
+      AttributesCollectionMentions(FailedCheckText([&] { I.DetachFromParent(); }), "'false'"));
   EXPECT_EQ(A.Identifier(), 0x70670000u);
   EXPECT_EQ(A.GetOpticalAttribute(), nullptr);
 
@@ -202,8 +210,9 @@ TEST(AttributesCollectionTest, SavedAndLoadedOrder) {
   const std::string Pigments = EmptyCollectionChunk(0x70620000);
   Swapped.replace(8 + 16, 16, Pigments);
   Swapped.replace(8 + 32, 16, Finishes);
-  EXPECT_TRUE(AttributesCollectionMentions(AttributesCollectionThrownText([&] { Loaded(Empty.Attributes, Swapped); }),
-                       "mismatched Identifier/id chunk"));
+  EXPECT_TRUE(AttributesCollectionMentions(
+      AttributesCollectionThrownText([&] { Loaded(Empty.Attributes, Swapped); }),
+      "mismatched Identifier/id chunk"));
 }
 
 TEST(AttributesCollectionTest, DependencyOrderAndExport) {

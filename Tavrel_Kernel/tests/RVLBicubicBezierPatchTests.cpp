@@ -181,10 +181,9 @@ TEST(BicubicBezierPatch, ChunksOfBothLayouts) {
   EXPECT_EQ(SaveBody(Loaded), Body);
 
   // Counts of a damaged file are brought into range before any mesh is made.
-  const std::string Damaged = Body.substr(0, Body.size() - Own.size()) +
-                              Le<std::int32_t>(-7) + Le<std::int32_t>(99) +
-                              Le<std::int32_t>(2000000000) + Le<std::int32_t>(5) +
-                              Le<float>(9.0f) + Points;
+  const std::string Damaged = Body.substr(0, Body.size() - Own.size()) + Le<std::int32_t>(-7) +
+                              Le<std::int32_t>(99) + Le<std::int32_t>(2000000000) +
+                              Le<std::int32_t>(5) + Le<float>(9.0f) + Points;
   PBicubicBezierPatch Bounded(TestDoubles::ModelInfo());
   LoadChunk(BicubicBezierPatchChunk(Damaged), Bounded, 10480);
   EXPECT_EQ(Bounded.USteps(), 1);

@@ -257,8 +257,8 @@ TEST(Blob, InsertionAndTheComponentListDropTheMesh) {
   EXPECT_EQ(B->Parent(), Blob.get());
   EXPECT_FALSE(Blob->Evaluated());
   EXPECT_TRUE(Blob->Interface().IsEvaluationParticipant(B));
-  EXPECT_TRUE(FailsCheck([&] { Blob->Interface().IsEvaluationParticipant(nullptr); },
-                         "rhs != NULL", "RVLBlob"));
+  EXPECT_TRUE(FailsCheck([&] { Blob->Interface().IsEvaluationParticipant(nullptr); }, "rhs != NULL",
+                         "RVLBlob"));
 
   std::unique_ptr<PSphericalBlobComponent> C(Sphere("C"));
   for (auto Case : {std::pair<int, int>{-5, 0}, {99, 2}, {1, 1}}) {

@@ -124,7 +124,8 @@ TEST(Render, TextureAndDensityBodies) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
                               ".log 2>&1";
-  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0)
+      << "see " << Base << ".log and " << Base << ".pov";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
   if (!HasFailure())
     std::filesystem::remove_all(Folder);

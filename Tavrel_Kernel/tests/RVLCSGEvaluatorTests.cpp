@@ -213,8 +213,8 @@ TEST(CSGEvaluatorTest, DamagedRecordsThrow) {
   PutWord(Truncated, 0x40000000);
   PutString(Truncated, "Box");
   PutTriangle(Truncated, *F);
-  const std::pair<const Bytes *, const char *> Cases[] = {
-      {&TooLong, "longer than its count"}, {&Truncated, "unexpected end of file"}};
+  const std::pair<const Bytes *, const char *> Cases[] = {{&TooLong, "longer than its count"},
+                                                          {&Truncated, "unexpected end of file"}};
   for (const auto &c : Cases) {
     SCOPED_TRACE(c.second);
     PCSGEvaluator Loaded;
@@ -268,8 +268,7 @@ TEST(CSGEvaluatorTest, RunLongerThanItsChunkThrowsBeforeReading) {
     Filer >> Holder;
     ADD_FAILURE() << "no exception";
   } catch (const PFilerException &e) {
-    EXPECT_NE(std::string(e.what()).find("larger than its chunk"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("larger than its chunk"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(Loaded.TriangularFaces.empty());
 }
@@ -303,8 +302,7 @@ TEST(CSGEvaluatorTest, CopyClearAndBoundingBox) {
   Evaluator.TriangularFaces.push_back(Triangle(nullptr, 5));
   EXPECT_THROW(Evaluator.Sort(), EAssertionFailed);
   EXPECT_THROW(Saved(Evaluator), EAssertionFailed);
-  EXPECT_THROW(FaceModelSortCompare(nullptr, Evaluator.TriangularFaces.front()),
-               EAssertionFailed);
+  EXPECT_THROW(FaceModelSortCompare(nullptr, Evaluator.TriangularFaces.front()), EAssertionFailed);
 }
 
 } // namespace

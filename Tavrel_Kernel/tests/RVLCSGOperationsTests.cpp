@@ -120,14 +120,14 @@ TEST_P(CSGOperationsTest, VolumesAddUpAndResultsAreClosed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CSGOperationsTest,
-    ::testing::Values(
-        POperandsCase{"BoxBox", Box({0, 0, 0}, {2, 2, 2}, 3), Box({1, 1, 1}, {3, 3, 3}, 3)},
-        POperandsCase{"SphereBox", Sphere({0.05, 0.02, 0.03}, 1.0, 32, 16),
-                      Box({0.11, -0.13, 0.07}, {2, 2, 2}, 2)},
-        POperandsCase{"BoxSphere", Box({0.11, -0.13, 0.07}, {2, 2, 2}, 2),
-                      Sphere({0.05, 0.02, 0.03}, 1.0, 32, 16)},
-        POperandsCase{"SphereSphere", Sphere({0, 0, 0}, 1.0, 24, 12),
-                      Sphere({0.73, 0.21, -0.17}, 0.8, 20, 10)}),
+    ::testing::Values(POperandsCase{"BoxBox", Box({0, 0, 0}, {2, 2, 2}, 3),
+                                    Box({1, 1, 1}, {3, 3, 3}, 3)},
+                      POperandsCase{"SphereBox", Sphere({0.05, 0.02, 0.03}, 1.0, 32, 16),
+                                    Box({0.11, -0.13, 0.07}, {2, 2, 2}, 2)},
+                      POperandsCase{"BoxSphere", Box({0.11, -0.13, 0.07}, {2, 2, 2}, 2),
+                                    Sphere({0.05, 0.02, 0.03}, 1.0, 32, 16)},
+                      POperandsCase{"SphereSphere", Sphere({0, 0, 0}, 1.0, 24, 12),
+                                    Sphere({0.73, 0.21, -0.17}, 0.8, 20, 10)}),
     [](const ::testing::TestParamInfo<POperandsCase> &info) { return info.param.Name; });
 
 // The same operands give the same result wherever their faces lie in memory: here once made in
@@ -144,8 +144,8 @@ TEST(CSGOperationsTest, TheResultDoesNotDependOnTheFacesAddresses) {
         F.Faces.push_front((*It)->Clone());
     };
   };
-  for (Op Operation : {PCSGOperations::boMerge, PCSGOperations::boDifference,
-                       PCSGOperations::boIntersection}) {
+  for (Op Operation :
+       {PCSGOperations::boMerge, PCSGOperations::boDifference, PCSGOperations::boIntersection}) {
     const PMeasures Forward = Evaluate(Operation, A, B);
     const PMeasures Backward = Evaluate(Operation, BackToFront(A), BackToFront(B));
     EXPECT_EQ(Backward.Faces, Forward.Faces) << "operation " << int(Operation);
@@ -303,13 +303,12 @@ TEST(CSGOperationsTest, BoxesGiveTheirExactVolumes) {
   EXPECT_NEAR(Evaluate(PCSGOperations::boIntersection, A, B).Volume, 1.0, 1e-9);
   EXPECT_NEAR(Evaluate(PCSGOperations::boMerge, A, B).Volume, 15.0, 1e-9);
   // A union keeps every face, also those inside the other box.
-  EXPECT_EQ(Evaluate(PCSGOperations::boUnion, Box({0, 0, 0}, {2, 2, 2}, 1),
-                     Box({1, 1, 1}, {3, 3, 3}, 1))
-                .Faces,
-            12u);
+  EXPECT_EQ(
+      Evaluate(PCSGOperations::boUnion, Box({0, 0, 0}, {2, 2, 2}, 1), Box({1, 1, 1}, {3, 3, 3}, 1))
+          .Faces,
+      12u);
   // Disjoint boxes have no intersection.
-  const PMeasures None =
-      Evaluate(PCSGOperations::boIntersection, A, Box({5, 5, 5}, {6, 6, 6}, 1));
+  const PMeasures None = Evaluate(PCSGOperations::boIntersection, A, Box({5, 5, 5}, {6, 6, 6}, 1));
   EXPECT_EQ(None.Faces, 0u);
 }
 
@@ -320,10 +319,8 @@ TEST(CSGOperationsTest, SphereOfABoxAndABoxOfASphere) {
   EXPECT_NEAR(SphereVolume, 4 * Pi / 3, 0.05);
   // An octant cut out of the sphere: close to 1/8 of it (the mesh is not exactly symmetric).
   const PMeshMaker Octant = Box({0.013, 0.021, 0.034}, {2, 2, 2}, 2);
-  EXPECT_NEAR(Evaluate(PCSGOperations::boIntersection, S, Octant).Volume, SphereVolume / 8,
-              0.01);
-  EXPECT_NEAR(Evaluate(PCSGOperations::boDifference, S, Octant).Volume, SphereVolume * 7 / 8,
-              0.01);
+  EXPECT_NEAR(Evaluate(PCSGOperations::boIntersection, S, Octant).Volume, SphereVolume / 8, 0.01);
+  EXPECT_NEAR(Evaluate(PCSGOperations::boDifference, S, Octant).Volume, SphereVolume * 7 / 8, 0.01);
   // A box with the sphere wholly inside: every box face and every sphere face, turned over.
   const PMeshMaker Big = Box({-2, -2, -2}, {2, 2, 2}, 2);
   const PMeasures Hollow = Evaluate(PCSGOperations::boDifference, Big, S);

@@ -387,8 +387,10 @@ TEST(LightGroup, UnionMeshFollowsTheTransformAndMirrors) {
   double MinX = 1e9;
   for (PFace *F : Faces.Faces) {
     auto *Q = static_cast<PQuadrangularFace *>(F);
-    Sum += Q->Vertices[0] * ((Q->Vertices[1] - Q->Vertices[0]) ^ (Q->Vertices[2] - Q->Vertices[0])) / 6 +
-           Q->Vertices[0] * ((Q->Vertices[2] - Q->Vertices[0]) ^ (Q->Vertices[3] - Q->Vertices[0])) / 6;
+    Sum += Q->Vertices[0] *
+               ((Q->Vertices[1] - Q->Vertices[0]) ^ (Q->Vertices[2] - Q->Vertices[0])) / 6 +
+           Q->Vertices[0] *
+               ((Q->Vertices[2] - Q->Vertices[0]) ^ (Q->Vertices[3] - Q->Vertices[0])) / 6;
     MinX = std::min(MinX, F->MinX());
   }
   EXPECT_NEAR(Sum, 2.0, 1e-9); // still outward after the mirror
@@ -428,7 +430,8 @@ TEST(LightGroup, ReportsMissingLightsOrObjects) {
   EXPECT_EQ(Messages(), "no objects in light group;");
   Group->AddChild(CSGMake<PSphere>(idSphere, "Ball"));
   EXPECT_EQ(Messages(), "");
-  InsertResult At = Group->Interface().CanInsertLight(7, *static_cast<PLight *>(Group->Children(0)));
+  InsertResult At =
+      Group->Interface().CanInsertLight(7, *static_cast<PLight *>(Group->Children(0)));
   EXPECT_EQ(At.Index, 2);
 }
 
@@ -723,8 +726,8 @@ TEST(Render, CSGInsideTestsAgreeWithTheRenderer) {
       Mesh.Normalize();
       for (const Vector3D &p : Points) {
         Expected.push_back(InsideCsgMesh(Mesh, p));
-        Pov << "#debug concat(\"inside \", str(inside(Object" << n << ", <" << p[0] << ", "
-            << p[1] << ", " << p[2] << ">), 0, 0), \"\\n\")\n";
+        Pov << "#debug concat(\"inside \", str(inside(Object" << n << ", <" << p[0] << ", " << p[1]
+            << ", " << p[2] << ">), 0, 0), \"\\n\")\n";
       }
     }
   }
@@ -741,10 +744,9 @@ TEST(Render, CSGInsideTestsAgreeWithTheRenderer) {
   ASSERT_EQ(Rendered.size(), Expected.size());
   int Inside = 0;
   for (std::size_t i = 0; i < Expected.size(); ++i) {
-    EXPECT_EQ(Expected[i], Rendered[i]) << "object " << i / Points.size() << " at "
-                                        << Points[i % Points.size()][0] << ", "
-                                        << Points[i % Points.size()][1] << ", "
-                                        << Points[i % Points.size()][2];
+    EXPECT_EQ(Expected[i], Rendered[i])
+        << "object " << i / Points.size() << " at " << Points[i % Points.size()][0] << ", "
+        << Points[i % Points.size()][1] << ", " << Points[i % Points.size()][2];
     Inside += Rendered[i];
   }
   EXPECT_GT(Inside, 50);

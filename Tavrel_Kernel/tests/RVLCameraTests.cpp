@@ -188,15 +188,16 @@ TEST(CameraTest, DirectionFrame) {
 
 TEST(CameraTest, DefaultScript) {
   SceneCamera c;
-  EXPECT_EQ(CameraScript(c.Camera), "camera {  // Camera1\n"
-                              "  perspective\n"
-                              "  location <5.000,5.000,5.000>\n"
-                              "  up y\n"
-                              "  right -1.3333334*x\n"
-                              "  angle 67.380\n"
-                              "  sky <-0.40824829046386296,0.816496580927726,-0.408248290463863>\n"
-                              "  look_at < 0.000, 0.000, 0.000 >\n"
-                              "}  // end Camera1\n");
+  EXPECT_EQ(CameraScript(c.Camera),
+            "camera {  // Camera1\n"
+            "  perspective\n"
+            "  location <5.000,5.000,5.000>\n"
+            "  up y\n"
+            "  right -1.3333334*x\n"
+            "  angle 67.380\n"
+            "  sky <-0.40824829046386296,0.816496580927726,-0.408248290463863>\n"
+            "  look_at < 0.000, 0.000, 0.000 >\n"
+            "}  // end Camera1\n");
 }
 
 // A camera whose direction leans off its axis writes the renderer's own vectors, the lean along
@@ -504,7 +505,8 @@ std::string CameraChunk(int type, int samples, const std::vector<float> &sky, bo
     // Older files hold the model colour with filter and transmit instead of a transparency level.
     const std::size_t at = modelPart.find(Le<std::uint32_t>(idModelColor));
     const std::string rgb = modelPart.substr(at + 8, 12);
-    modelPart.replace(at, 8 + 18, CameraChunk(idModelColor, rgb + Le<float>(0.0f) + Le<float>(0.0f)));
+    modelPart.replace(at, 8 + 18,
+                      CameraChunk(idModelColor, rgb + Le<float>(0.0f) + Le<float>(0.0f)));
   }
   std::string patched = modelPart + own(old) + tail(type, preview, samples, old);
   for (float v : sky)
@@ -647,8 +649,7 @@ TEST(CameraTest, PreciseViewWrittenWithItsDigits) {
   c.Camera.HorizontalRange().SetValue(11.0, -1);
   c.Camera.SetPreciseAspectRatio(3.3);
   std::string Text = CameraScript(c.Camera);
-  EXPECT_NE(Text.find("  up 3.3333333333333335*y\n  right -11.000*x\n"), std::string::npos)
-      << Text;
+  EXPECT_NE(Text.find("  up 3.3333333333333335*y\n  right -11.000*x\n"), std::string::npos) << Text;
   c.Camera.SetAspectRatio(3.0f);
   Text = CameraScript(c.Camera);
   EXPECT_NE(Text.find("  up 3.6666667*y\n  right -11.000*x\n"), std::string::npos) << Text;

@@ -163,13 +163,15 @@ TEST(CustomShapeTest, ThreeScriptForms) {
   shape.SetPhotons(new PShapePhotons(ShapePhotonsInfo()));
 
   EXPECT_EQ(CustomShapeScript(shape), "// a group\nunion {\n" + Photons + "}\n");
-  EXPECT_EQ(CustomShapeScript(shape, true), "// a group\n#declare G =\nunion {\n" + Photons + "}\n");
+  EXPECT_EQ(CustomShapeScript(shape, true),
+            "// a group\n#declare G =\nunion {\n" + Photons + "}\n");
 
   // Referred to by another item, or forced: only the reference line.
   TestModel user("User");
   user.Refer(&shape);
   EXPECT_EQ(CustomShapeScript(shape), "object{ G }\n");
-  EXPECT_EQ(CustomShapeScript(shape, true), "// a group\n#declare G =\nunion {\n" + Photons + "}\n");
+  EXPECT_EQ(CustomShapeScript(shape, true),
+            "// a group\n#declare G =\nunion {\n" + Photons + "}\n");
   user.Unrefer(&shape);
   EXPECT_EQ(CustomShapeScript(shape), "// a group\nunion {\n" + Photons + "}\n");
   shape.SetForceDeclaration(true);

@@ -39,7 +39,6 @@ std::size_t DamagedMessageSphereAt(const std::string &Bytes) {
   return Bytes.rfind(DamagedMessageLe32(idSphere), Name);
 }
 
-
 // A damaged scene file is refused in a user's words: what is wrong, at which byte, in the middle
 // of what kind of item; never with the reader's class names, source files, line numbers or the
 // file's raw bytes. The exception's detail goes to the refusal's log text.

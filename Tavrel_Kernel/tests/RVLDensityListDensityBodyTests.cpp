@@ -79,7 +79,8 @@ TEST(DensityListDensityBodyTest, ScriptOfEachPattern) {
   std::unique_ptr<PDensityListDensityBody> Pair(Filled(2));
   EXPECT_TRUE(Mentions(Script(*Pair), "density {\n  color rgbft <0.250,0.250,0.250,0.250,0.250>"));
   Pair->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
-  EXPECT_EQ(Script(*Pair), "checker\n" + DensityListDensityBodyAt(*Pair->Density(0), 0) + DensityListDensityBodyAt(*Pair->Density(1), 0) +
+  EXPECT_EQ(Script(*Pair), "checker\n" + DensityListDensityBodyAt(*Pair->Density(0), 0) +
+                               DensityListDensityBodyAt(*Pair->Density(1), 0) +
                                Script(*Pair->WaveModifier()));
 }
 

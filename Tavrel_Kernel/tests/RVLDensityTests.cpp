@@ -67,7 +67,8 @@ TEST(DensityTest, ScriptAndReport) {
   // Body, turbulence, then the modifiers, unlike the file's order.
   std::unique_ptr<PDensity> Full(FullDensity());
   EXPECT_EQ(Script(*Full), "density {\n  color rgbft <0.000,0.000,0.000,0.000,0.000>\n" +
-                               DensityAt(*Full->Turbulence(), 1) + DensityAt(*Full->PatternModifier(0), 1) +
+                               DensityAt(*Full->Turbulence(), 1) +
+                               DensityAt(*Full->PatternModifier(0), 1) +
                                DensityAt(*Full->PatternModifier(1), 1) + "}\n\n");
   PScriptSanityCheckReport Quiet;
   Full->Interface().LoadScriptReport(Quiet, false);
@@ -166,8 +167,8 @@ TEST(DensityTest, ChildrenInsertionVerbsAndCopy) {
   for (const PVerb &Verb : Verbs.CustomAttributeVerbs)
     Names.push_back(Verb.Name);
   EXPECT_EQ(Names, (std::vector<std::string>{"solid color density", "list map density",
-                                             "blend map density", "-", "classical turbulence",
-                                             "-", "transform", "warp black hole", "warp mapping",
+                                             "blend map density", "-", "classical turbulence", "-",
+                                             "transform", "warp black hole", "warp mapping",
                                              "warp repeat", "warp turbulence"}));
   EXPECT_EQ(Verbs.GetCustomAttributeId("blend map density"), 0x70400000u);
   EXPECT_FALSE(I.GetVerbStatus("solid color density"));
@@ -180,7 +181,8 @@ TEST(DensityTest, ChildrenInsertionVerbsAndCopy) {
   Density->RemovePatternModifier(First);
   EXPECT_EQ(First->Parent(), nullptr);
   EXPECT_TRUE(Mentions(ThrownText([&] { Density->RemovePatternModifier(First); }), "bad modifier"));
-  EXPECT_TRUE(Mentions(ThrownText([&] { Density->RemovePatternModifier(nullptr); }), "bad modifier"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Density->RemovePatternModifier(nullptr); }), "bad modifier"));
   delete First;
 
   std::unique_ptr<PDensity> Copy(Density->Clone());

@@ -218,34 +218,33 @@ TEST_P(FaceSplitTest, PiecesFollowTheCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, FaceSplitTest,
-    ::testing::Values(
-        PSplitCase{"T6", false, Vector3D(1, 0, 0), 0.5, 6, "TQ-"},
-        PSplitCase{"T12", false, Vector3D(1, 1, 0), 0.5, 12, "TQ-"},
-        PSplitCase{"T13", false, Vector3D(0, 1, 0), 0.5, 13, "TQ-"},
-        PSplitCase{"T14", false, Vector3D(1, 0.5, 0), 0.5, 14, "TT-"},
-        PSplitCase{"T17", false, Vector3D(1, -1, 0), 0.0, 17, "TT-"},
-        PSplitCase{"T22", false, Vector3D(0.5, 1, 0), 0.5, 22, "TT-"},
-        PSplitCase{"T1", false, Vector3D(0, 1, 0), 0.0, 1, "---"},
-        PSplitCase{"T0", false, Vector3D(1, 0, 0), 2.0, 0, "---"},
-        PSplitCase{"T0Corner", false, Vector3D(1, 0, 0), 1.0, 0, "---"},
-        PSplitCase{"Q6", true, Vector3D(1, -1, 0), 0.5, 6, "TQT"},
-        PSplitCase{"Q7", true, Vector3D(1, 0, 0), 0.5, 7, "QQ-"},
-        PSplitCase{"Q8", true, Vector3D(1, 1, 0), 0.5, 8, "TQT"},
-        PSplitCase{"Q9", true, Vector3D(1, 1, 0), 1.5, 9, "TQT"},
-        PSplitCase{"Q10", true, Vector3D(0, 1, 0), 0.5, 10, "QQ-"},
-        PSplitCase{"Q11", true, Vector3D(-1, 1, 0), 0.5, 11, "TQT"},
-        PSplitCase{"Q14", true, Vector3D(1, -0.5, 0), 0.5, 14, "TQ-"},
-        PSplitCase{"Q15", true, Vector3D(1, 0.5, 0), 0.5, 15, "TQ-"},
-        PSplitCase{"Q16", true, Vector3D(0.5, 1, 0), 1.0, 16, "TQ-"},
-        PSplitCase{"Q17", true, Vector3D(-0.5, 1, 0), 0.0, 17, "TQ-"},
-        PSplitCase{"Q18", true, Vector3D(2, -1, 0), 0.0, 18, "TQ-"},
-        PSplitCase{"Q19", true, Vector3D(1, 0.5, 0), 1.0, 19, "TQ-"},
-        PSplitCase{"Q20", true, Vector3D(0.5, 1, 0), 0.5, 20, "TQ-"},
-        PSplitCase{"Q21", true, Vector3D(0.5, -1, 0), -0.5, 21, "TQ-"},
-        PSplitCase{"Q23", true, Vector3D(1, -1, 0), 0.0, 23, "TT-"},
-        PSplitCase{"Q24", true, Vector3D(1, 1, 0), 1.0, 24, "TT-"},
-        PSplitCase{"Q1", true, Vector3D(0, 1, 0), 0.0, 1, "---"},
-        PSplitCase{"Q0", true, Vector3D(0, 1, 0), -1.0, 0, "---"}),
+    ::testing::Values(PSplitCase{"T6", false, Vector3D(1, 0, 0), 0.5, 6, "TQ-"},
+                      PSplitCase{"T12", false, Vector3D(1, 1, 0), 0.5, 12, "TQ-"},
+                      PSplitCase{"T13", false, Vector3D(0, 1, 0), 0.5, 13, "TQ-"},
+                      PSplitCase{"T14", false, Vector3D(1, 0.5, 0), 0.5, 14, "TT-"},
+                      PSplitCase{"T17", false, Vector3D(1, -1, 0), 0.0, 17, "TT-"},
+                      PSplitCase{"T22", false, Vector3D(0.5, 1, 0), 0.5, 22, "TT-"},
+                      PSplitCase{"T1", false, Vector3D(0, 1, 0), 0.0, 1, "---"},
+                      PSplitCase{"T0", false, Vector3D(1, 0, 0), 2.0, 0, "---"},
+                      PSplitCase{"T0Corner", false, Vector3D(1, 0, 0), 1.0, 0, "---"},
+                      PSplitCase{"Q6", true, Vector3D(1, -1, 0), 0.5, 6, "TQT"},
+                      PSplitCase{"Q7", true, Vector3D(1, 0, 0), 0.5, 7, "QQ-"},
+                      PSplitCase{"Q8", true, Vector3D(1, 1, 0), 0.5, 8, "TQT"},
+                      PSplitCase{"Q9", true, Vector3D(1, 1, 0), 1.5, 9, "TQT"},
+                      PSplitCase{"Q10", true, Vector3D(0, 1, 0), 0.5, 10, "QQ-"},
+                      PSplitCase{"Q11", true, Vector3D(-1, 1, 0), 0.5, 11, "TQT"},
+                      PSplitCase{"Q14", true, Vector3D(1, -0.5, 0), 0.5, 14, "TQ-"},
+                      PSplitCase{"Q15", true, Vector3D(1, 0.5, 0), 0.5, 15, "TQ-"},
+                      PSplitCase{"Q16", true, Vector3D(0.5, 1, 0), 1.0, 16, "TQ-"},
+                      PSplitCase{"Q17", true, Vector3D(-0.5, 1, 0), 0.0, 17, "TQ-"},
+                      PSplitCase{"Q18", true, Vector3D(2, -1, 0), 0.0, 18, "TQ-"},
+                      PSplitCase{"Q19", true, Vector3D(1, 0.5, 0), 1.0, 19, "TQ-"},
+                      PSplitCase{"Q20", true, Vector3D(0.5, 1, 0), 0.5, 20, "TQ-"},
+                      PSplitCase{"Q21", true, Vector3D(0.5, -1, 0), -0.5, 21, "TQ-"},
+                      PSplitCase{"Q23", true, Vector3D(1, -1, 0), 0.0, 23, "TT-"},
+                      PSplitCase{"Q24", true, Vector3D(1, 1, 0), 1.0, 24, "TT-"},
+                      PSplitCase{"Q1", true, Vector3D(0, 1, 0), 0.0, 1, "---"},
+                      PSplitCase{"Q0", true, Vector3D(0, 1, 0), -1.0, 0, "---"}),
     [](const ::testing::TestParamInfo<PSplitCase> &info) { return info.param.Name; });
 
 // Every sign pattern of the three corners of a triangle against a plane. With the corners on
@@ -257,11 +256,10 @@ TEST(FaceTest, TriangleCodeOfEverySignPattern) {
     int Code;
   };
   const PPattern Patterns[] = {
-      {"-+-", 6},  {"+-+", 6},  {"-++", 12}, {"+--", 12}, {"--+", 13}, {"++-", 13},
-      {"-+0", 14}, {"+-0", 14}, {"0-+", 17}, {"0+-", 17}, {"-0+", 22}, {"+0-", 22},
-      {"00-", 1},  {"00+", 1},  {"-00", 2},  {"+00", 2},  {"0-0", 3},  {"0+0", 3},
-      {"---", 0},  {"+++", 0},  {"--0", 0},  {"-0-", 0},  {"0--", 0},  {"0++", 0},
-      {"+0+", 0},  {"++0", 0},  {"000", 0}};
+      {"-+-", 6},  {"+-+", 6},  {"-++", 12}, {"+--", 12}, {"--+", 13}, {"++-", 13}, {"-+0", 14},
+      {"+-0", 14}, {"0-+", 17}, {"0+-", 17}, {"-0+", 22}, {"+0-", 22}, {"00-", 1},  {"00+", 1},
+      {"-00", 2},  {"+00", 2},  {"0-0", 3},  {"0+0", 3},  {"---", 0},  {"+++", 0},  {"--0", 0},
+      {"-0-", 0},  {"0--", 0},  {"0++", 0},  {"+0+", 0},  {"++0", 0},  {"000", 0}};
   PTriangularFace F;
   F.Vertices[0] = Vector3D(1, 0, 0);
   F.Vertices[1] = Vector3D(0, 1, 0);
@@ -378,9 +376,9 @@ TEST(FaceTest, RayResults) {
   EXPECT_EQ(T->CheckRayIntersection(Vector3D(0.2, 0.2, -1), 0.001 * Up), PFace::riBackHit);
 
   const auto Q = UnitSquare();
-  EXPECT_EQ(Q->CheckRayIntersection(Vector3D(0.9, 0.1, -1), Up), PFace::riBackHit); // first half
+  EXPECT_EQ(Q->CheckRayIntersection(Vector3D(0.9, 0.1, -1), Up), PFace::riBackHit);  // first half
   EXPECT_EQ(Q->CheckRayIntersection(Vector3D(0.1, 0.9, 1), -Up), PFace::riFrontHit); // second
-  EXPECT_EQ(Q->CheckRayIntersection(Vector3D(0.5, 0.5, 1), Up), PFace::riAborted); // diagonal
+  EXPECT_EQ(Q->CheckRayIntersection(Vector3D(0.5, 0.5, 1), Up), PFace::riAborted);   // diagonal
   EXPECT_EQ(Q->CheckRayIntersection(Vector3D(1.5, 0.5, -1), Up), PFace::riNone);
   EXPECT_EQ(Q->CheckRayIntersection(Vector3D(0.5, 0.5, 1), Vector3D(0, 1, 0)), PFace::riNone);
 }

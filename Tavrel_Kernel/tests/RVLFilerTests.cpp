@@ -885,7 +885,8 @@ TEST(RVLFilerTests, ReferencesToSkippedPluginShapesResolveToNothing) {
     filer.GetModel("Unknown");
     FAIL() << "no check";
   } catch (const EAssertionFailed &e) {
-    EXPECT_EQ(std::string(e.what()).rfind(FilerCheckText("IsMissingShapePluginItem( Name )"), 0), 0u);
+    EXPECT_EQ(std::string(e.what()).rfind(FilerCheckText("IsMissingShapePluginItem( Name )"), 0),
+              0u);
   }
   // Attaching a stream starts a new file.
   filer.SetInputStream(&in);

@@ -51,17 +51,17 @@ protected:
 TEST_F(FinishTest, ADefaultFinishWritesEveryValueLine) {
   PFinish Finish(OpticalInfo());
   EXPECT_EQ(FinishScript(Finish), "finish {\n"
-                            "  ambient     rgb <0.100,0.100,0.100>\n"
-                            "  brilliance  1.000\n"
-                            "  crand       0.000\n"
-                            "  diffuse     0.600\n"
-                            "  metallic    0.000\n"
-                            "  phong       0.000\n"
-                            "  phong_size  40.000\n"
-                            "  specular    0.000\n"
-                            "  roughness   0.050\n"
-                            "}\n"
-                            "\n");
+                                  "  ambient     rgb <0.100,0.100,0.100>\n"
+                                  "  brilliance  1.000\n"
+                                  "  crand       0.000\n"
+                                  "  diffuse     0.600\n"
+                                  "  metallic    0.000\n"
+                                  "  phong       0.000\n"
+                                  "  phong_size  40.000\n"
+                                  "  specular    0.000\n"
+                                  "  roughness   0.050\n"
+                                  "}\n"
+                                  "\n");
 }
 
 TEST_F(FinishTest, AFullFinishWritesItsFactorFlagReflectionAndIridescence) {

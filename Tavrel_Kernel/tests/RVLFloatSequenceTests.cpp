@@ -48,7 +48,8 @@ private:
 };
 
 TEST_F(FloatSequenceTest, ValueAtFrameFollowsTheKindOfTheSegmentsFirstKey) {
-  const FloatSequenceKind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
+  const FloatSequenceKind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom,
+                          K = PFloatKey::ikClamp;
   struct Case {
     std::vector<KeyData> Keys;
     int Frame;
@@ -131,8 +132,9 @@ TEST_F(FloatSequenceTest, KeyFramesAndExtremesOfFrames) {
   PFloatSequence sequence;
   EXPECT_EQ(sequence.HighestFrame(), -1);
   EXPECT_EQ(sequence.LowestFrame(), -1);
-  FloatSequenceFill(sequence,
-       {{3, 1, PFloatKey::ikLinear}, {7, 2, PFloatKey::ikLinear}, {12, 3, PFloatKey::ikLinear}});
+  FloatSequenceFill(
+      sequence,
+      {{3, 1, PFloatKey::ikLinear}, {7, 2, PFloatKey::ikLinear}, {12, 3, PFloatKey::ikLinear}});
   EXPECT_EQ(sequence.HighestFrame(), 12);
   EXPECT_EQ(sequence.LowestFrame(), 3);
   EXPECT_EQ(sequence.Count(), 3);
@@ -260,8 +262,9 @@ TEST_F(FloatSequenceTest, CloneIsIndependentAndHasNoTrack) {
 
 TEST_F(FloatSequenceTest, CanMoveKeys) {
   PFloatSequence sequence;
-  FloatSequenceFill(sequence,
-       {{2, 0, PFloatKey::ikLinear}, {3, 0, PFloatKey::ikLinear}, {5, 0, PFloatKey::ikLinear}});
+  FloatSequenceFill(
+      sequence,
+      {{2, 0, PFloatKey::ikLinear}, {3, 0, PFloatKey::ikLinear}, {5, 0, PFloatKey::ikLinear}});
   PSequence::PInterface &face = *sequence.Interface();
   struct Case {
     std::set<int> Frames;
@@ -294,7 +297,8 @@ TEST_F(FloatSequenceTest, ExtremesOfTheCurve) {
   EXPECT_EQ(minimum, 0);
 
   PFloatSequence clamped;
-  FloatSequenceFill(clamped, {{0, 4, PFloatKey::ikClamp}, {10, -6, PFloatKey::ikLinear}, {20, 2, C}});
+  FloatSequenceFill(clamped,
+                    {{0, 4, PFloatKey::ikClamp}, {10, -6, PFloatKey::ikLinear}, {20, 2, C}});
   maximum = minimum = 1;
   EXPECT_TRUE(clamped.GetMaxAndMinValues(maximum, minimum));
   EXPECT_EQ(maximum, 4);
@@ -534,7 +538,8 @@ void ExpectReferenceValues(PFloatSequence &sequence) {
 }
 
 TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
-  const FloatSequenceKind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
+  const FloatSequenceKind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom,
+                          K = PFloatKey::ikClamp;
   PFloatKey::DefaultInterpolation() = C;
   PFloatSequence sequence;
   // Keys the steps take out and hand back; the sequence owns the others.
@@ -548,7 +553,8 @@ TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
   const std::vector<Step> steps = {
       {"keys inserted out of order",
        [&] {
-         FloatSequenceFill(sequence, {{30, 4, C}, {0, 1, L}, {10, -3, C}, {25, 8, K}, {12, 0.5, C}});
+         FloatSequenceFill(sequence,
+                           {{30, 4, C}, {0, 1, L}, {10, -3, C}, {25, 8, K}, {12, 0.5, C}});
        }},
       {"value set at a key", [&] { sequence.SetKey(-7.25, 10); }},
       {"value set at a free frame", [&] { sequence.SetKey(2.5, 18); }},
@@ -617,14 +623,15 @@ TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
       {"keys bunched together and one far away",
        [&] {
          for (int frame = -20; frame < 20; ++frame)
-           FloatSequenceFill(sequence, {{frame * 3 + 2, (frame * 7) % 5 - 2.0, frame % 3 == 0 ? L : C}});
+           FloatSequenceFill(sequence,
+                             {{frame * 3 + 2, (frame * 7) % 5 - 2.0, frame % 3 == 0 ? L : C}});
          FloatSequenceFill(sequence, {{1000000, 50, C}});
        }},
       {"keys at both ends of the frames",
        [&] {
          FloatSequenceFill(sequence, {{std::numeric_limits<int>::min(), -4, C},
-                         {std::numeric_limits<int>::max(), 6, L},
-                         {-5000000, 1, C}});
+                                      {std::numeric_limits<int>::max(), 6, L},
+                                      {-5000000, 1, C}});
        }},
   };
   for (const Step &step : steps) {
@@ -664,8 +671,10 @@ TEST_F(FloatSequenceTest, ValuesWhereManyKeysCrowdAFewFramesAmongSparseOnes) {
     SCOPED_TRACE(layout.Name);
     PFloatSequence sequence;
     for (int i = 0; i < layout.Dense + layout.Sparse; ++i) {
-      const int frame = i < layout.Dense ? i : layout.Dense + (i - layout.Dense + 1) * layout.SparseStep;
-      FloatSequenceFill(sequence, {{frame, (i * 29) % 23 - 11.0, static_cast<FloatSequenceKind>(1 + i % 3)}});
+      const int frame =
+          i < layout.Dense ? i : layout.Dense + (i - layout.Dense + 1) * layout.SparseStep;
+      FloatSequenceFill(sequence,
+                        {{frame, (i * 29) % 23 - 11.0, static_cast<FloatSequenceKind>(1 + i % 3)}});
     }
     ExpectReferenceValues(sequence);
   }
@@ -674,7 +683,8 @@ TEST_F(FloatSequenceTest, ValuesWhereManyKeysCrowdAFewFramesAmongSparseOnes) {
 TEST_F(FloatSequenceTest, ValuesReadOnSeveralThreadsAfterAChange) {
   PFloatSequence sequence;
   for (int frame = 0; frame < 700; frame += 7)
-    FloatSequenceFill(sequence, {{frame, (frame * 13) % 17 - 8.0, static_cast<FloatSequenceKind>(1 + frame % 3)}});
+    FloatSequenceFill(sequence, {{frame, (frame * 13) % 17 - 8.0,
+                                  static_cast<FloatSequenceKind>(1 + frame % 3)}});
   sequence.SetKey(100, 350);
   std::vector<double> expected;
   for (int frame = 0; frame < 700; ++frame)

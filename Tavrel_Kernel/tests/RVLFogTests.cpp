@@ -39,10 +39,10 @@ std::string FogScript(const PFog &fog, int frame = 0) {
 }
 
 const char *const FogDefaultBody = "fog {  // Fog1\n"
-                                "  fog_type 1\n"
-                                "  distance 10.000\n"
-                                "  color < 1.000, 1.000, 1.000, 0.000, 0.000 >\n"
-                                "  turb_depth 0.500\n";
+                                   "  fog_type 1\n"
+                                   "  distance 10.000\n"
+                                   "  color < 1.000, 1.000, 1.000, 0.000, 0.000 >\n"
+                                   "  turb_depth 0.500\n";
 
 struct NamedFog {
   NamedFog() : Fog(FogInfo()) { Fog.SetName("Fog1"); }
@@ -79,19 +79,19 @@ TEST(FogTest, GroundFogAndTransform) {
   f.Fog.Turbulence().Y().SetValue(0.25, -1);
   f.Fog.Transform().Translation().Y()->SetValue(2.0, -1);
   EXPECT_EQ(FogScript(f.Fog), "fog {  // Fog1\n"
-                           "  fog_type 2\n"
-                           "  distance 10.000\n"
-                           "  color < 1.000, 1.000, 1.000, 0.000, 0.000 >\n"
-                           "  up < 0.000, 1.000, 0.000 >\n"
-                           "  fog_offset 1.500\n"
-                           "  fog_alt 0.250\n"
-                           "  turbulence < 0.000, 0.250, 0.000 >\n"
-                           "  turb_depth 0.500\n"
-                           "  omega 0.500\n"
-                           "  lambda 2.000\n"
-                           "  octaves -1\n"
-                           "  translate <0.000,2.000,0.000>\n"
-                           "}  // end Fog1\n");
+                              "  fog_type 2\n"
+                              "  distance 10.000\n"
+                              "  color < 1.000, 1.000, 1.000, 0.000, 0.000 >\n"
+                              "  up < 0.000, 1.000, 0.000 >\n"
+                              "  fog_offset 1.500\n"
+                              "  fog_alt 0.250\n"
+                              "  turbulence < 0.000, 0.250, 0.000 >\n"
+                              "  turb_depth 0.500\n"
+                              "  omega 0.500\n"
+                              "  lambda 2.000\n"
+                              "  octaves -1\n"
+                              "  translate <0.000,2.000,0.000>\n"
+                              "}  // end Fog1\n");
 }
 
 TEST(FogTest, FormsAndAnimation) {

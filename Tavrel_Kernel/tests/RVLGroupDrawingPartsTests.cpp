@@ -147,8 +147,8 @@ TEST_F(GroupDrawingParts, PartsStopInsideGroupsAndDrawWhatOneDrawingDraws) {
     return Names;
   };
   int WholeName = 0;
-  const auto WholeNames = NamesOf(
-      Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
+  const auto WholeNames =
+      NamesOf(Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
   ASSERT_GE(WholeNames.size(), 40u);
   int PartsName = 0;
   const auto PartsNames =
@@ -167,8 +167,8 @@ TEST_F(GroupDrawingParts, APlaceThatNoLongerFitsIsDropped) {
   PRenderInfo Info;
   Info.SetDepth(Depth);
   Info.SetPolygonWinding(Winding_Clockwise);
-  for (const PDrawPlace &Stale : {PDrawPlace{{999, 2}}, PDrawPlace{{3, 2}, {1, 30}},
-                                  PDrawPlace{{26, 2}, {9, 30}}}) {
+  for (const PDrawPlace &Stale :
+       {PDrawPlace{{999, 2}}, PDrawPlace{{3, 2}, {1, 30}}, PDrawPlace{{26, 2}, {9, 30}}}) {
     SCOPED_TRACE(Stale.size());
     PDrawPlace Inside = Stale;
     int Name = 40;

@@ -33,14 +33,14 @@ protected:
               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(Folder);
-    PBitmapConverter::BitmapConverter().OnGetBitmap =
-        [this](PBitmap *&Bitmap, const std::string &, int &BitsPerSample, bool &) {
-          ++Reads;
-          if (Make)
-            Bitmap = Make();
-          if (Depth != -1)
-            BitsPerSample = Depth;
-        };
+    PBitmapConverter::BitmapConverter().OnGetBitmap = [this](PBitmap *&Bitmap, const std::string &,
+                                                             int &BitsPerSample, bool &) {
+      ++Reads;
+      if (Make)
+        Bitmap = Make();
+      if (Depth != -1)
+        BitsPerSample = Depth;
+    };
   }
   void TearDown() override {
     PBitmapConverter::BitmapConverter().OnGetBitmap = nullptr;
@@ -96,9 +96,9 @@ TEST_F(HeightFieldTest, NewFieldWritesSysAndAnEmptyName) {
   EXPECT_EQ(Field->ModelStatus(), 2);
   EXPECT_EQ(Field->BitmapType(), PHeightField::btSys);
   EXPECT_EQ(HeightFieldScript(*Field), "height_field {  // Field\n"
-                            "  bmp \"\"\n"
-                            "  hierarchy\n"
-                            "}  // end Field\n\n");
+                                       "  bmp \"\"\n"
+                                       "  hierarchy\n"
+                                       "}  // end Field\n\n");
   PBoundingBox Box;
   Field->GetUntransformedBoundingBox(Box, -1);
   EXPECT_EQ(Box.Min()[1], 0.0);
@@ -124,10 +124,11 @@ TEST_F(HeightFieldTest, ScriptItems) {
   EXPECT_EQ(Field->WaterLevel().Value(-1), 1.0);
   Field->SetBitmapType(PHeightField::btUnknown);
   EXPECT_NE(HeightFieldScript(*Field).find("{  // Field\n   \""), std::string::npos);
-  EXPECT_EQ(FailureText([&] { Field->SetBitmapType(static_cast<PHeightField::Bitmap_Type>(10)); })
-                .substr(0, 70),
-            TestDoubles::CheckPrefix("rhs >= btGif && rhs <= btUnknown", "RVLHeightField")
-                .substr(0, 70));
+  EXPECT_EQ(
+      FailureText([&] {
+        Field->SetBitmapType(static_cast<PHeightField::Bitmap_Type>(10));
+      }).substr(0, 70),
+      TestDoubles::CheckPrefix("rhs >= btGif && rhs <= btUnknown", "RVLHeightField").substr(0, 70));
   EXPECT_EQ(Field->BitmapType(), PHeightField::btUnknown);
 }
 
@@ -138,12 +139,12 @@ TEST_F(HeightFieldTest, KindsAndStatusesFollowTheExtension) {
     PHeightField::Bitmap_Type Type;
     int Status;
   } Cases[] = {
-      {"h.PNG", PHeightField::btPng, 0},     {"h.tiff", PHeightField::btTiff, 0},
-      {"h.tif", PHeightField::btTiff, 0},    {"h.jpg", PHeightField::btJpeg, 0},
-      {"h.jpeg", PHeightField::btJpeg, 0},   {"h.bmp", PHeightField::btSys, 0},
-      {"h.gif", PHeightField::btGif, 0},     {"h.tga", PHeightField::btTga, 0},
-      {"h.ppm", PHeightField::btPpm, 0},     {"h.pgm", PHeightField::btPgm, 0},
-      {"h.pot", PHeightField::btPot, 1},     {"h.xyz", PHeightField::btUnknown, 5},
+      {"h.PNG", PHeightField::btPng, 0},           {"h.tiff", PHeightField::btTiff, 0},
+      {"h.tif", PHeightField::btTiff, 0},          {"h.jpg", PHeightField::btJpeg, 0},
+      {"h.jpeg", PHeightField::btJpeg, 0},         {"h.bmp", PHeightField::btSys, 0},
+      {"h.gif", PHeightField::btGif, 0},           {"h.tga", PHeightField::btTga, 0},
+      {"h.ppm", PHeightField::btPpm, 0},           {"h.pgm", PHeightField::btPgm, 0},
+      {"h.pot", PHeightField::btPot, 1},           {"h.xyz", PHeightField::btUnknown, 5},
       {"noextension", PHeightField::btUnknown, 5},
   };
   for (const auto &Case : Cases) {
@@ -181,9 +182,7 @@ TEST_F(HeightFieldTest, ImageIsDecodedOnceUntilTheNameChanges) {
   EXPECT_EQ(Field->Mesh().Rows(), 21);
   Field->SetFileName(File("other.png"));
   EXPECT_EQ(Reads, 2);
-  const struct {
-    int Set, Stored;
-  } Limits[] = {{0, 1}, {1000, 256}};
+  const struct { int Set, Stored; } Limits[] = {{0, 1}, {1000, 256}};
   for (const auto &Limit : Limits) {
     Field->SetXDivisions(Limit.Set);
     EXPECT_EQ(Field->XDivisions(), Limit.Stored);
@@ -247,11 +246,11 @@ TEST_F(HeightFieldTest, HeightsOfEachPixelFormat) {
     double Height;
   } Cases[] = {
       {"16-bit grey in red and green", [] { return TrueColour(2, 2, 128, 0, 0); }, -1, 0.5},
-      {"16-bit grey, largest", [] { return TrueColour(2, 2, 255, 255, 0); }, 8,
-       65535.0 / 65536.0},
+      {"16-bit grey, largest", [] { return TrueColour(2, 2, 255, 255, 0); }, 8, 65535.0 / 65536.0},
       {"true colour white", [] { return TrueColour(2, 2, 255, 255, 255); }, 16, 1.0},
       {"true colour red", [] { return TrueColour(2, 2, 255, 0, 0); }, 24, 0.297},
-      {"8-bit index 255", [] {
+      {"8-bit index 255",
+       [] {
          auto *B = new PBitmap(2, 2, 8);
          for (int y = 0; y < 2; ++y)
            B->ScanLine(y)[0] = B->ScanLine(y)[1] = 255;

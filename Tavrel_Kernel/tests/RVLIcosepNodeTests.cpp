@@ -76,8 +76,7 @@ TEST(IcosepNodeTest, FacesThatNeverSeparateEndInALeafAfterThreeTries) {
 TEST(IcosepNodeTest, FacesFlatOnTheAxisAtTheMeanGoRight) {
   PFaces Faces;
   for (int i = 0; i < 4; ++i)
-    Faces.Faces.push_back(
-        Triangle(Vector3D(2, i, 0), Vector3D(2, i + 1, 0), Vector3D(2, i, 1)));
+    Faces.Faces.push_back(Triangle(Vector3D(2, i, 0), Vector3D(2, i + 1, 0), Vector3D(2, i, 1)));
   Ready(Faces);
   PIcosepNode &Root = *Faces.Node;
   ASSERT_EQ(Root.ChildCount(), 1);
@@ -118,8 +117,8 @@ TEST(IcosepNodeTest, GroupsAreOrderedByTheirBoundsAndTiesKeepTheListOrder) {
   std::map<const PFace *, int> Index;
   for (int i = 0; i < 200; ++i) {
     const Vector3D a(U(Random), U(Random), U(Random));
-    PFace *F = Triangle(a, a + Vector3D(1 + U(Random), 0, U(Random)),
-                        a + Vector3D(0, 1 + U(Random), 1));
+    PFace *F =
+        Triangle(a, a + Vector3D(1 + U(Random), 0, U(Random)), a + Vector3D(0, 1 + U(Random), 1));
     Index[F] = i;
     Faces.Faces.push_back(F);
   }
@@ -209,16 +208,13 @@ TEST(IcosepNodeTest, RayBoxHits) {
     bool Hit;
   };
   const PCase Cases[] = {
-      {{0.5, 0.5, 0.5}, {0, 0, 0}, true},     // inside, whatever the direction
-      {{0.5, 0.5, 0.5}, {1, 2, 3}, true},
-      {{1, 1, 1}, {1, 0, 0}, true},           // on the boundary
-      {{-1, 0.5, 0.5}, {0, 0, 0}, false},     // outside, no direction
-      {{-1, 0.5, 0.5}, {1, 0, 0}, true},
-      {{-1, 0.5, 0.5}, {-1, 0, 0}, false},
-      {{-1, 2, 0.5}, {1, 0, 0}, false},       // parallel to x, outside the y slab
-      {{3, -1, 0.5}, {-1, 1, 0}, true},       // through the edge at x = 1, y = 1
-      {{3.01, -1, 0.5}, {-1, 1, 0}, false},
-      {{2, 2, 2}, {-1, -1, -1}, true},
+      {{0.5, 0.5, 0.5}, {0, 0, 0}, true}, // inside, whatever the direction
+      {{0.5, 0.5, 0.5}, {1, 2, 3}, true},   {{1, 1, 1}, {1, 0, 0}, true}, // on the boundary
+      {{-1, 0.5, 0.5}, {0, 0, 0}, false},                                 // outside, no direction
+      {{-1, 0.5, 0.5}, {1, 0, 0}, true},    {{-1, 0.5, 0.5}, {-1, 0, 0}, false},
+      {{-1, 2, 0.5}, {1, 0, 0}, false}, // parallel to x, outside the y slab
+      {{3, -1, 0.5}, {-1, 1, 0}, true}, // through the edge at x = 1, y = 1
+      {{3.01, -1, 0.5}, {-1, 1, 0}, false}, {{2, 2, 2}, {-1, -1, -1}, true},
   };
   for (const PCase &c : Cases) {
     SCOPED_TRACE(::testing::Message() << c.Origin << " " << c.Direction);
@@ -306,8 +302,7 @@ TEST(IcosepNodeTest, MarkingAFarMeshClassifiesItWithOneRay) {
 
 // The inside test of a face list: the centre of a small face placed at a point.
 bool Inside(PFaces &Mesh, const Vector3D &At, const Vector3D &Facing = Vector3D(0.3, 0.5, 0.8)) {
-  std::unique_ptr<PFace> Probe(
-      Triangle(At, At + Vector3D(1e-3, 0, 0), At + Vector3D(0, 1e-3, 0)));
+  std::unique_ptr<PFace> Probe(Triangle(At, At + Vector3D(1e-3, 0, 0), At + Vector3D(0, 1e-3, 0)));
   Probe->Centre = At;
   Probe->Normal = Facing;
   return Mesh.IsFaceInsideMesh(Probe.get());

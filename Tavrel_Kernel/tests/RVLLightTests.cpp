@@ -211,11 +211,11 @@ TEST(LightTest, PhotonsBlockAndChecks) {
   EXPECT_EQ(l.Light.Photons(), photons);
   EXPECT_EQ(photons->Parent(), &l.Light);
   EXPECT_EQ(LightScript(l.Light), "light_source {\n" + FirstLine + "\n" + Tail +
-                                 "  photons {\n"
-                                 "    reflection off\n"
-                                 "    refraction on\n"
-                                 "  }\n"
-                                 "}\n\n");
+                                      "  photons {\n"
+                                      "    reflection off\n"
+                                      "    refraction on\n"
+                                      "  }\n"
+                                      "}\n\n");
   EXPECT_EQ(SaveBody(*photons), LeBool(true) + LeBool(false) + LeBool(false));
 
   PLightPhotons second(PhotonsInfo());

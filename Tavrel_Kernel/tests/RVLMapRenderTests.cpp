@@ -39,8 +39,8 @@ PNonPatternedTexture *ColouredTexture(float R, float G, float B) {
 TEST(Render, TextureMapAndDensity) {
   if (!HasPovray())
     GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
-  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
-                                       ("tavrel_map_render_" + std::to_string(::getpid()));
+  const std::filesystem::path Folder =
+      std::filesystem::temp_directory_path() / ("tavrel_map_render_" + std::to_string(::getpid()));
   std::filesystem::create_directories(Folder);
   const std::string Base = (Folder / "maps").string();
 
@@ -81,7 +81,8 @@ TEST(Render, TextureMapAndDensity) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
                               ".log 2>&1";
-  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0)
+      << "see " << Base << ".log and " << Base << ".pov";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
   if (!HasFailure())
     std::filesystem::remove_all(Folder);

@@ -21,12 +21,8 @@ namespace {
 using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
 
-PMaterial *NewMaterial(const std::string &Name = "M") {
-  return Make<PMaterial>(idMaterial, Name);
-}
-PInteriorTexture *NewInteriorTexture() {
-  return Make<PInteriorTexture>(idInteriorTexture);
-}
+PMaterial *NewMaterial(const std::string &Name = "M") { return Make<PMaterial>(idMaterial, Name); }
+PInteriorTexture *NewInteriorTexture() { return Make<PInteriorTexture>(idInteriorTexture); }
 // A plain texture with a pigment of one colour.
 PNonPatternedTexture *NewPlainTexture(const std::string &Name = "T") {
   auto *Texture = Make<PNonPatternedTexture>(idNonPatternedTexture, Name);
@@ -147,8 +143,7 @@ TEST(InteriorTextureTest, ScriptAndTheReplacedTextureGoesBack) {
   Held->Interface().DetachFromParent();
   std::unique_ptr<PTexture> Detached(Held);
   EXPECT_EQ(I.ChildCount(), 0);
-  std::unique_ptr<PPatternedTexture> Checks(
-      Make<PPatternedTexture>(idPatternedTexture, "Checks"));
+  std::unique_ptr<PPatternedTexture> Checks(Make<PPatternedTexture>(idPatternedTexture, "Checks"));
   EXPECT_EQ(I.CanInsertCustomPatternedTexture(0, *Checks).Result, irOk);
   Checks->Interface().InsertTo(0, I);
   EXPECT_EQ(Inside->Texture(), Checks.release());
@@ -173,10 +168,9 @@ TEST(MaterialTest, ChunksByteForByte) {
   const std::string InsideChunk =
       Framed(idInteriorTexture, Chunk(*Full->InteriorTexture()->Texture()));
   EXPECT_EQ(Chunk(*Full->InteriorTexture()), InsideChunk);
-  const std::string Expected =
-      Framed(idMaterial, Text("Full") + Chunk(Full->Thumbnail()) + Chunk(*Full->Texture()) +
-                             InsideChunk + Chunk(*Full->Interior()) + Int(1) +
-                             Chunk(*Full->PatternTransform(0)));
+  const std::string Expected = Framed(
+      idMaterial, Text("Full") + Chunk(Full->Thumbnail()) + Chunk(*Full->Texture()) + InsideChunk +
+                      Chunk(*Full->Interior()) + Int(1) + Chunk(*Full->PatternTransform(0)));
   EXPECT_EQ(Chunk(*Full), Expected);
   std::unique_ptr<PMaterial> Loaded(NewMaterial("X"));
   Load(*Loaded, Expected);
@@ -243,10 +237,10 @@ TEST(MaterialTest, ChildrenInsertionAndVerbs) {
   EXPECT_EQ(I.CanInsertInteriorTexture(0, *OtherInside).Result, irOccupied);
   EXPECT_EQ(I.CanInsertInterior(0, *OtherInterior).Result, irOccupied);
   EXPECT_EQ(I.CanInsertNonPatternedTexture(0, *T).Result, irOk);
-  for (const std::function<void()> &Insert : std::vector<std::function<void()>>{
-           [&] { I.InsertCustomPatternedTexture(0, *Checks); },
-           [&] { I.InsertInteriorTexture(0, *OtherInside); },
-           [&] { I.InsertInterior(0, *OtherInterior); }})
+  for (const std::function<void()> &Insert :
+       std::vector<std::function<void()>>{[&] { I.InsertCustomPatternedTexture(0, *Checks); },
+                                          [&] { I.InsertInteriorTexture(0, *OtherInside); },
+                                          [&] { I.InsertInterior(0, *OtherInterior); }})
     EXPECT_TRUE(Mentions(ThrownText(Insert), "modifier overwrite attempt"));
   I.InsertNonPatternedTexture(0, *T);
   I.InsertInterior(0, *In);

@@ -51,8 +51,8 @@ std::string DefaultMediaLines(const std::string &In) {
   return In + Field("method", 11) + "3\n" + In + Field("intervals", 11) + "10\n" + In +
          Field("samples", 11) + "10, 10\n" + In + Field("confidence", 11) + "0.900\n" + In +
          Field("variance", 11) + "0.0078125\n" + In + Field("ratio", 11) + "0.900\n" + In +
-         Field("absorption", 11) + Black + "\n" + In + Field("emission", 11) + Black + "\n" +
-         In + "aa_threshold 0.100\n" + In + "aa_level    4\n";
+         Field("absorption", 11) + Black + "\n" + In + Field("emission", 11) + Black + "\n" + In +
+         "aa_threshold 0.100\n" + In + "aa_level    4\n";
 }
 
 TEST(MediaTest, ANewMediaWritesEveryValueLine) {
@@ -139,10 +139,9 @@ TEST(MediaTest, SettersClamp) {
   EXPECT_EQ(Media->Ratio(), 0.0f);
   Media->SetAaThreshold(0.25f);
   EXPECT_EQ(Media->AaThreshold(), 0.25f);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] {
-                         Media->SetSamplingMethod(static_cast<PMedia::Sampling_Method>(3));
-                       }),
-                       "rhs >= smType1 && rhs <= smType3"));
+  EXPECT_TRUE(Mentions(
+      FailedCheckText([&] { Media->SetSamplingMethod(static_cast<PMedia::Sampling_Method>(3)); }),
+      "rhs >= smType1 && rhs <= smType3"));
   EXPECT_EQ(Media->SamplingMethod(), PMedia::smType3);
 
   std::unique_ptr<PScattering> Scattering(NewScattering());
@@ -169,8 +168,8 @@ std::string MediaValues(int Method, int Intervals, int Min, int Max, int AaLevel
 TEST(MediaTest, ChunksByteForByteAndClampedOnLoad) {
   std::unique_ptr<PMedia> Empty(NewMedia("E"));
   Empty->Emission = PColor(0.5f, 0, 0, 0, 0);
-  EXPECT_EQ(Chunk(*Empty), Framed(idMedia, Text("E") + MediaValues(2, 10, 10, 10, 4) + Int(0) +
-                                               Int(0)));
+  EXPECT_EQ(Chunk(*Empty),
+            Framed(idMedia, Text("E") + MediaValues(2, 10, 10, 10, 4) + Int(0) + Int(0)));
 
   std::unique_ptr<PMedia> Full(NewMedia("Full"));
   Full->Emission = PColor(0.5f, 0, 0, 0, 0);
@@ -181,9 +180,8 @@ TEST(MediaTest, ChunksByteForByteAndClampedOnLoad) {
   Full->AddDensity(NewDensityWithBody("D1"));
   Full->AddDensity(NewDensityWithBody("D2"));
   Full->AddPatternTransform(Make<PPatternTransform>(idPatternTransform, "T"));
-  const std::string ScatteringChunk =
-      Framed(idScattering,
-             Text("S") + Int(4) + Float(1.0f) + Float(0.25f) + ColorChunk(0, 0, 0, 0, 0));
+  const std::string ScatteringChunk = Framed(
+      idScattering, Text("S") + Int(4) + Float(1.0f) + Float(0.25f) + ColorChunk(0, 0, 0, 0, 0));
   EXPECT_EQ(Chunk(*Scattering), ScatteringChunk);
   const std::string Expected =
       Framed(idMedia, Text("Full") + MediaValues(2, 10, 10, 10, 4) + ScatteringChunk + Int(2) +
@@ -215,17 +213,17 @@ TEST(MediaTest, ChunksByteForByteAndClampedOnLoad) {
   // Counts that disagree with the chunks found.
   std::unique_ptr<PMedia> Short(NewMedia("X"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] {
-                         Load(*Short, Framed(idMedia, Text("C") + MediaValues(2, 10, 10, 10, 4) +
-                                                          Int(3) + Chunk(*Full->Density(0)) +
-                                                          Int(0)));
+                         Load(*Short,
+                              Framed(idMedia, Text("C") + MediaValues(2, 10, 10, 10, 4) + Int(3) +
+                                                  Chunk(*Full->Density(0)) + Int(0)));
                        }),
                        "FDensityLayers.Count() == c"));
   EXPECT_EQ(Short->DensityCount(), 1);
   std::unique_ptr<PMedia> Long(NewMedia("X"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] {
-                         Load(*Long, Framed(idMedia, Text("C") + MediaValues(2, 10, 10, 10, 4) +
-                                                         Int(0) + Int(0) +
-                                                         Chunk(*Full->PatternTransform(0))));
+                         Load(*Long,
+                              Framed(idMedia, Text("C") + MediaValues(2, 10, 10, 10, 4) + Int(0) +
+                                                  Int(0) + Chunk(*Full->PatternTransform(0))));
                        }),
                        "FTransforms.Count() == c"));
 }
@@ -266,8 +264,8 @@ TEST(MediaTest, ChildrenInsertionVerbsAndReport) {
   // A second scattering: occupied, and inserting it throws; the same one again changes nothing.
   std::unique_ptr<PScattering> Other(NewScattering("Other"));
   EXPECT_EQ(I.CanInsertScattering(0, *Other).Result, irOccupied);
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertScattering(0, *Other); }),
-                       "modifier overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { I.InsertScattering(0, *Other); }), "modifier overwrite attempt"));
   EXPECT_EQ(Media->Scattering(), S1);
   I.InsertScattering(0, *S1);
   // SetScattering hands the old one back undeleted.
@@ -292,8 +290,8 @@ TEST(MediaTest, ChildrenInsertionVerbsAndReport) {
   std::unique_ptr<PDensity> Back(D1);
   EXPECT_EQ(D1->Parent(), nullptr);
   EXPECT_TRUE(Mentions(ThrownText([&] { Media->RemoveDensity(D1); }), "bad modifier"));
-  EXPECT_TRUE(Mentions(ThrownText([&] { Media->RemovePatternTransform(nullptr); }),
-                       "bad modifier"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Media->RemovePatternTransform(nullptr); }), "bad modifier"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] { Media->InsertDensity(5, D1); }),
                        "index >= 0 && index <= FDensityLayers.Count()"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] { Media->InsertPatternTransform(-1, T2.get()); }),
@@ -377,12 +375,11 @@ TEST(MediaTest, CopiesAreDeep) {
 
 TEST(InteriorTest, ANewInteriorWritesEveryValueLine) {
   std::unique_ptr<PInterior> Interior(NewInterior());
-  EXPECT_EQ(Script(*Interior), "interior{\n  " + Field("ior", 20) + "1.000\n  " +
-                                   Field("caustics", 20) + "0.000\n  " + Field("dispersion", 20) +
-                                   "1.000\n  " + Field("dispersion_samples", 20) + "7.000\n  " +
-                                   Field("fade_power", 20) + "0.000\n  " +
-                                   Field("fade_distance", 20) + "0.000\n  " +
-                                   Field("fade_color", 20) + Black + "\n}\n\n");
+  EXPECT_EQ(Script(*Interior),
+            "interior{\n  " + Field("ior", 20) + "1.000\n  " + Field("caustics", 20) + "0.000\n  " +
+                Field("dispersion", 20) + "1.000\n  " + Field("dispersion_samples", 20) +
+                "7.000\n  " + Field("fade_power", 20) + "0.000\n  " + Field("fade_distance", 20) +
+                "0.000\n  " + Field("fade_color", 20) + Black + "\n}\n\n");
 
   // Media are written in full inside, even while declaring; the flag comes back.
   TestDoubles::TestScene Scene;
@@ -436,9 +433,8 @@ TEST(InteriorTest, SettersClampAndFilesDoNot) {
   EXPECT_NE(Script(*Loaded).find(Field("dispersion_samples", 20) + "7.900\n"), std::string::npos);
   // A stored sample count no int holds gives a bound instead of an undefined conversion.
   std::unique_ptr<PInterior> Huge(NewInterior("X"));
-  Load(*Huge, Framed(idInterior, Text("I") + Float(1) + Float(0) + Float(0) + Float(0) +
-                                     Float(1) + Float(1e30f) + ColorChunk(0, 0, 0, 0, 0) +
-                                     Int(0)));
+  Load(*Huge, Framed(idInterior, Text("I") + Float(1) + Float(0) + Float(0) + Float(0) + Float(1) +
+                                     Float(1e30f) + ColorChunk(0, 0, 0, 0, 0) + Int(0)));
   EXPECT_EQ(Huge->DispersionSamples(), 150);
 }
 
@@ -448,8 +444,8 @@ TEST(InteriorTest, ChunksByteForByte) {
   Interior->AddMedia(NewMedia("A"));
   Interior->AddMedia(NewMedia("B"));
   const std::string Expected =
-      Framed(idInterior, Text("Water") + Float(1.33f) + Float(0) + Float(0) + Float(0) +
-                             Float(1) + Float(7) + ColorChunk(0, 0, 0, 0, 0) + Int(2) +
+      Framed(idInterior, Text("Water") + Float(1.33f) + Float(0) + Float(0) + Float(0) + Float(1) +
+                             Float(7) + ColorChunk(0, 0, 0, 0, 0) + Int(2) +
                              Chunk(*Interior->Media(0)) + Chunk(*Interior->Media(1)));
   EXPECT_EQ(Chunk(*Interior), Expected);
   std::unique_ptr<PInterior> Loaded(NewInterior("X"));

@@ -56,17 +56,26 @@ TEST(MeshTwo, SetDataRefusals) {
   const Case Cases[] = {
       {"square", [](Data &) {}, ""},
       {"texture indices -1 pass",
-       [](Data &D) { D.FTextureIndices = {{{-1, -1, -1}}, {{-1, -1, -1}}}; }, ""},
+       [](Data &D) {
+         D.FTextureIndices = {{{-1, -1, -1}}, {{-1, -1, -1}}};
+       },
+       ""},
       {"more normal index triples than faces",
        [](Data &D) {
          D.FFaceNormalsIndices = {{{0, 0, 0}}, {{0, 0, 0}}, {{0, 0, 0}}};
          D.FInvertedNormalFlags.resize(3);
        },
        CheckText("FFaceNormalsIndices.size() <= FFaceVerticesIndices.size()", "RVLMeshTwo", 105)},
-      {"uv index list of another length", [](Data &D) { D.FUVIndices = {{{0, 0, 0}}}; },
+      {"uv index list of another length",
+       [](Data &D) {
+         D.FUVIndices = {{{0, 0, 0}}};
+       },
        CheckText("FUVIndices.size() == 0 || FUVIndices.size() == FFaceVerticesIndices.size()",
                  "RVLMeshTwo", 106)},
-      {"colours and textures differ", [](Data &D) { D.FColors = {{1, 0, 0}}; },
+      {"colours and textures differ",
+       [](Data &D) {
+         D.FColors = {{1, 0, 0}};
+       },
        CheckText("FColors.size() == FTextures.size()", "RVLMeshTwo", 107)},
       {"normal index triples without their flags",
        [](Data &D) {
@@ -82,7 +91,9 @@ TEST(MeshTwo, SetDataRefusals) {
       {"negative vertex index", [](Data &D) { D.FFaceVerticesIndices[0].V[2] = -1; },
        CheckText("FFaceVerticesIndices[i].V[2] >= 0", "RVLMeshTwo", 125)},
       {"negative normal index",
-       [](Data &D) { D.FFaceNormalsIndices = {{{0, 1, 2}}, {{0, -2, 3}}}; },
+       [](Data &D) {
+         D.FFaceNormalsIndices = {{{0, 1, 2}}, {{0, -2, 3}}};
+       },
        CheckText("FFaceNormalsIndices[i].V[1] >= 0", "RVLMeshTwo", 133)},
       {"uv index out of range",
        [](Data &D) {
@@ -97,7 +108,9 @@ TEST(MeshTwo, SetDataRefusals) {
        },
        CheckText("FUVIndices[i].V[0] >= 0", "RVLMeshTwo", 157)},
       {"texture index below -1",
-       [](Data &D) { D.FTextureIndices = {{{-1, -1, -1}}, {{-1, -2, -1}}}; },
+       [](Data &D) {
+         D.FTextureIndices = {{{-1, -1, -1}}, {{-1, -2, -1}}};
+       },
        CheckText("FTextureIndices[i].V[1] >= -1", "RVLMeshTwo", 180)},
       {"texture index past the list",
        [](Data &D) {
@@ -196,8 +209,8 @@ TEST(MeshTwo, ChunkBytesAndTheVersionGatedFlags) {
   };
   // (Files before 10211 hold an older object layout, so the override flag's own threshold is not
   // reached from a file written today.)
-  for (const Case &C : {Case{10290, true, false}, Case{10291, true, true},
-                        Case{10480, true, true}}) {
+  for (const Case &C :
+       {Case{10290, true, false}, Case{10291, true, true}, Case{10480, true, true}}) {
     SCOPED_TRACE(C.Version);
     // Older files end before the flags they do not know.
     std::string Older = Body.substr(0, Body.size() - 4);
@@ -223,8 +236,9 @@ TEST(MeshTwo, LoadRefusesHostileCountsAndIndices) {
   const std::string Own = OwnBytes(Square(), false, false);
   const std::string Shape = Body.substr(0, Body.size() - Own.size());
   const auto Chunk = [](const std::string &B) {
-    return Le<std::uint32_t>(idMeshTwo) + Le<std::uint32_t>(static_cast<std::uint32_t>(B.size() + 4)) +
-           B + Le<std::uint32_t>(0xFFFFFFFF);
+    return Le<std::uint32_t>(idMeshTwo) +
+           Le<std::uint32_t>(static_cast<std::uint32_t>(B.size() + 4)) + B +
+           Le<std::uint32_t>(0xFFFFFFFF);
   };
   // A vertex count far beyond the chunk: refused before anything is allocated.
   {
@@ -309,13 +323,13 @@ TEST(MeshTwo, TextureEntriesFollowTheirTextures) {
 TEST(MeshTwo, ScriptOfEmptyAndOfFullMeshes) {
   auto Empty = MakeMesh("E");
   EXPECT_EQ(MeshTwoScript(*Empty), "mesh2 {  // E\n"
-                            "  vertex_vectors{\n"
-                            "    0\n"
-                            "  }\n"
-                            "  face_indices{\n"
-                            "    0\n"
-                            "  }\n"
-                            "}  // end E\n\n");
+                                   "  vertex_vectors{\n"
+                                   "    0\n"
+                                   "  }\n"
+                                   "  face_indices{\n"
+                                   "    0\n"
+                                   "  }\n"
+                                   "}  // end E\n\n");
   auto Mesh = MakeMesh();
   Mesh->SetData(Rich());
   EXPECT_EQ(MeshTwoScript(*Mesh),
@@ -466,10 +480,11 @@ TEST(MeshTwo, MeshWithoutTextureIndicesDrawsThePictureOfImmediateMode) {
   Mixed.FFaceNormalsIndices.pop_back();
   Mixed.FFlatTrianglesNormals = {{0, -1, 1}};
   const auto Immediate = [](const Data &D) {
-    const int Smooth = static_cast<int>(
-        D.FFaceNormalsIndices.empty() ? D.FFaceVerticesIndices.size() : D.FFaceNormalsIndices.size());
-    const auto &NormalIndices = D.FFaceNormalsIndices.empty() ? D.FFaceVerticesIndices
-                                                              : D.FFaceNormalsIndices;
+    const int Smooth =
+        static_cast<int>(D.FFaceNormalsIndices.empty() ? D.FFaceVerticesIndices.size()
+                                                       : D.FFaceNormalsIndices.size());
+    const auto &NormalIndices =
+        D.FFaceNormalsIndices.empty() ? D.FFaceVerticesIndices : D.FFaceNormalsIndices;
     glBegin(GL_TRIANGLES);
     for (int i = 0; i < static_cast<int>(D.FFaceVerticesIndices.size()); ++i)
       for (int k = 0; k < 3; ++k) {

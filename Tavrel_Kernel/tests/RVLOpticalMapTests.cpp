@@ -206,8 +206,11 @@ TYPED_TEST(OpticalMapTest, InsertionPositions) {
   // The midpoint, rounded to a thousandth; neighbours at one position give that position.
   const struct {
     float Low, High, Middle;
-  } Cases[] = {{0.3f, 0.5f, 0.4f}, {0.7f, 0.7f, 0.7f}, {0.001f, 0.002f, 0.002f},
-               {0.0f, 0.001f, 0.001f}, {0.25f, 0.5f, 0.375f}};
+  } Cases[] = {{0.3f, 0.5f, 0.4f},
+               {0.7f, 0.7f, 0.7f},
+               {0.001f, 0.002f, 0.002f},
+               {0.0f, 0.001f, 0.001f},
+               {0.25f, 0.5f, 0.375f}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Low);
     auto Pair = this->MapAt({Case.Low, Case.High});
@@ -228,8 +231,12 @@ TYPED_TEST(OpticalMapTest, PositionsAreQuantised) {
   typename K::Optical *O = K::Item(*M, 0);
   const struct {
     float Given, Stored;
-  } Cases[] = {{1.7f, 1.0f},      {-0.2f, 0.0f},      {0.1234f, 0.123f},
-               {0.1236f, 0.124f}, {0.0005f, 0.001f},  {0.1235f, 0.123f},
+  } Cases[] = {{1.7f, 1.0f},
+               {-0.2f, 0.0f},
+               {0.1234f, 0.123f},
+               {0.1236f, 0.124f},
+               {0.0005f, 0.001f},
+               {0.1235f, 0.123f},
                {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Given);
@@ -246,8 +253,8 @@ TYPED_TEST(OpticalMapTest, PositionsAreQuantised) {
                        "index >=0 && index < (int) FEntries.size()"));
   std::unique_ptr<typename K::Optical> Stranger(K::New(0));
   EXPECT_TRUE(Mentions(ThrownText([&] { M->SetPosition(0.5f, Stranger.get()); }), "bad modifier"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { M->Interface().GetEntryPosition(Stranger.get()); }),
-                       "false"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { M->Interface().GetEntryPosition(Stranger.get()); }), "false"));
   EXPECT_FALSE(M->Interface().IsChildMapEntry(Stranger.get()));
   EXPECT_TRUE(M->Interface().IsChildMapEntry(O));
 }
@@ -317,13 +324,12 @@ TYPED_TEST(OpticalMapTest, LimitsAndInsertionAnswers) {
   EXPECT_EQ(K::CanInsert(*M, 0, *Extra).Result, irForbidden);
   EXPECT_EQ(K::CanInsert(*M, 0, *Extra).Index, -1);
   EXPECT_FALSE(M->Interface().GetVerbStatus(K::Verb));
-  EXPECT_TRUE(
-      Mentions(FailedCheckText([&] { K::Add(*M, Extra.get()); }), "FEntries.size() < 256"));
+  EXPECT_TRUE(Mentions(FailedCheckText([&] { K::Add(*M, Extra.get()); }), "FEntries.size() < 256"));
   EXPECT_TRUE(
       Mentions(FailedCheckText([&] { K::Insert(*M, 0, Extra.get()); }), "FEntries.size() < 256"));
   EXPECT_EQ(Extra->Parent(), nullptr);
-  EXPECT_TRUE(Mentions(ThrownText([&] { M->Interface().GetVerbStatus("finish"); }),
-                       "unknown verb finish"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { M->Interface().GetVerbStatus("finish"); }), "unknown verb finish"));
 }
 
 TYPED_TEST(OpticalMapTest, ScriptChunksAndCopies) {
@@ -337,9 +343,9 @@ TYPED_TEST(OpticalMapTest, ScriptChunksAndCopies) {
 
   // Positions are stored unsorted and read back as they were.
   M->SetPosition(0.999f, K::Item(*M, 0));
-  const std::string Bytes = Framed(K::MapId, Text("Blend") + Int(2) + Float(0.999f) +
-                                                 Chunk(*K::Item(*M, 0)) + Float(0.25f) +
-                                                 Chunk(*K::Item(*M, 1)));
+  const std::string Bytes =
+      Framed(K::MapId, Text("Blend") + Int(2) + Float(0.999f) + Chunk(*K::Item(*M, 0)) +
+                           Float(0.25f) + Chunk(*K::Item(*M, 1)));
   EXPECT_EQ(Chunk(*M), Bytes);
   auto Loaded = this->NewMap("X");
   Load(*Loaded, Bytes);
@@ -350,8 +356,8 @@ TYPED_TEST(OpticalMapTest, ScriptChunksAndCopies) {
   // An entry of another kind is refused as a damaged file, and nothing of it stays.
   std::unique_ptr<PFinish> Finish(Make<PFinish>(idFinish, "F"));
   const std::string Foreign =
-      Framed(K::MapId, Text("Blend") + Int(2) + Float(0.5f) + Chunk(*K::Item(*M, 1)) +
-                           Float(0.7f) + Chunk(*Finish));
+      Framed(K::MapId, Text("Blend") + Int(2) + Float(0.5f) + Chunk(*K::Item(*M, 1)) + Float(0.7f) +
+                           Chunk(*Finish));
   auto Damaged = this->NewMap("X");
   bool Refused = false;
   try {

@@ -99,8 +99,7 @@ TEST_F(OpticalNesting, EveryPartTakesOneChunkLevelWithinItsParent) {
       POptical &Held = *Child.release();
       EXPECT_EQ(POptical::ChunkLevels(*Parent), std::max(Alone, 1 + ChildLevels));
       EXPECT_EQ(POptical::ChildChunkLevel(*Parent), POptical::NamedChunkLevel + 1);
-      EXPECT_EQ(POptical::ChunkLevelUnder(*Parent, Held),
-                POptical::NamedChunkLevel + ChildLevels);
+      EXPECT_EQ(POptical::ChunkLevelUnder(*Parent, Held), POptical::NamedChunkLevel + ChildLevels);
       ++Pairs;
     }
     for (std::uint32_t PropertyId : Properties) {
@@ -201,8 +200,7 @@ TEST_F(OpticalNesting, APasteFitsExactlyWhenTheFileOpensAgain) {
     // The clipboard's pigment, copied from another scene as the editor's copy does.
     PSession Source;
     const int CopyLevels = Levels - TargetFileLevels;
-    PPigment &Copied =
-        Support::AddChunkNestedPigment(*Source.Scene(), CopyLevels + 2, "Copied");
+    PPigment &Copied = Support::AddChunkNestedPigment(*Source.Scene(), CopyLevels + 2, "Copied");
     std::unique_ptr<POptical> Clipboard(Copied.Interface().Clone());
     ASSERT_EQ(POptical::ChunkLevels(*Clipboard), CopyLevels);
     std::unique_ptr<POptical> Copy(Clipboard->Interface().Clone());

@@ -154,7 +154,8 @@ TEST(Render, FinishPatternsColourAndSlopeMaps) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
                               ".log 2>&1";
-  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0)
+      << "see " << Base << ".log and " << Base << ".pov";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
   // The files stay for inspection when the render failed.
   if (!HasFailure())
@@ -167,7 +168,8 @@ void Render(const std::filesystem::path &Folder, const std::string &Base) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
                               ".log 2>&1";
-  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0)
+      << "see " << Base << ".log and " << Base << ".pov";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
 }
 

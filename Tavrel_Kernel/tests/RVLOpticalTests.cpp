@@ -87,7 +87,8 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
   {
     SCOPED_TRACE("an optical under itself");
     TestOpticalAttribute A;
-    EXPECT_TRUE(OpticalMentions(FailedCheckText([&] { A.RegisterCustomAttribute(&A); }), "rhs != this"));
+    EXPECT_TRUE(
+        OpticalMentions(FailedCheckText([&] { A.RegisterCustomAttribute(&A); }), "rhs != this"));
     EXPECT_EQ(A.Parent(), nullptr);
   }
   {
@@ -96,7 +97,7 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     auto *Body = new TestModifier;
     Top.SetChild(Body);
     EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Body->SetChild(&Top); }),
-                         "registration failed - parenthood violation"));
+                                "registration failed - parenthood violation"));
     EXPECT_EQ(Top.Parent(), nullptr);
     EXPECT_EQ(Body->Child(), nullptr);
     EXPECT_EQ(Top.DescendantCount(), 1);
@@ -107,9 +108,9 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     auto *Body = new TestModifier;
     P.SetChild(Body);
     EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { P.RegisterCustomAttribute(Body); }),
-                         "registration failed - owned subject"));
-    EXPECT_TRUE(
-        OpticalMentions(OpticalThrownText([&] { Q.SetChild(Body); }), "registration failed - owned subject"));
+                                "registration failed - owned subject"));
+    EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Q.SetChild(Body); }),
+                                "registration failed - owned subject"));
     EXPECT_EQ(Body->Parent(), &P);
     EXPECT_EQ(Q.Child(), nullptr);
   }
@@ -120,7 +121,7 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     Scene.Attributes.Interiors.RemoveCustomAttribute(Named);
     TestOpticalAttribute Texture;
     EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Texture.SetChild(Named); }),
-                         "registration failed - referenced subject"));
+                                "registration failed - referenced subject"));
     EXPECT_EQ(Named->Parent(), nullptr);
     // Back into a collection it may go.
     Scene.Attributes.Interiors.Add(Named);
@@ -135,7 +136,7 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     Referrer.SetChild(Inner);
     Inner->SetReference(Named);
     EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Body->SetChild(&Referrer); }),
-                         "registration failed - dependency violation"));
+                                "registration failed - dependency violation"));
     EXPECT_EQ(Referrer.Parent(), nullptr);
     EXPECT_EQ(Named->DescendantCount(), 1);
     Inner->SetReference(nullptr);
@@ -196,7 +197,7 @@ TEST(OpticalTest, UnregistrationAndRemoval) {
   auto *Body = new TestModifier;
   P.SetChild(Body);
   EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Q.UnregisterCustomAttribute(Body); }),
-                       "unregistration failed - not owned subject"));
+                              "unregistration failed - not owned subject"));
   EXPECT_EQ(Body->Parent(), &P);
 
   // Detaching hands the child back without deleting it.
@@ -210,7 +211,7 @@ TEST(OpticalTest, UnregistrationAndRemoval) {
   P.SetChild(Body);
   P.ForgetToUnregister = true;
   EXPECT_TRUE(OpticalMentions(FailedCheckText([&] { P.RemoveCustomAttribute(Body); }),
-                       "FCustomAttributes == NULL || FCustomAttributes->count( rhs ) == 0"));
+                              "FCustomAttributes == NULL || FCustomAttributes->count( rhs ) == 0"));
   P.ForgetToUnregister = false;
 }
 
@@ -300,12 +301,12 @@ TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
   for (const std::string &Bad :
        std::vector<std::string>{"texture", "1abc", "", "a b", std::string(256, 'a')}) {
     SCOPED_TRACE(Bad);
-    EXPECT_TRUE(
-        OpticalMentions(OpticalThrownText([&] { Pigment->SetName(Bad); }), "identifier conflict: " + Bad));
+    EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Pigment->SetName(Bad); }),
+                                "identifier conflict: " + Bad));
     EXPECT_EQ(Pigment->Name(), "Gold");
   }
-  EXPECT_TRUE(
-      OpticalMentions(OpticalThrownText([&] { Pigment->SetName("Shiny"); }), "identifier conflict: Shiny"));
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Pigment->SetName("Shiny"); }),
+                              "identifier conflict: Shiny"));
   EXPECT_EQ(Pigment->Name(), "Gold");
 
   Pigment->SetName("Gold"); // the same name: nothing to check
@@ -324,8 +325,9 @@ TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
   EXPECT_EQ(Copy->Name(), "Brass");
   EXPECT_FALSE(Copy->IsParentCollection());
   auto *CopyAttribute = static_cast<PInterior *>(Copy.get());
-  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Scene.Attributes.Interiors.Add(CopyAttribute); }),
-                       "registration failed - identifier conflict"));
+  EXPECT_TRUE(
+      OpticalMentions(OpticalThrownText([&] { Scene.Attributes.Interiors.Add(CopyAttribute); }),
+                      "registration failed - identifier conflict"));
   EXPECT_EQ(Copy->Parent(), nullptr);
 
   // Leaving the collection frees the name.
@@ -369,7 +371,7 @@ TEST(OpticalTest, ObserversExportAndDeletion) {
   EXPECT_FALSE(A->OkToReferTo(B));
   EXPECT_FALSE(A->OkToReferTo(&Inline));
   EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { A->SetReference(B); }),
-                       "bad optical subject - Dependency violation"));
+                              "bad optical subject - Dependency violation"));
   B->SetReference(nullptr);
   EXPECT_TRUE(A->IsObserversRecordEmpty());
 }
@@ -397,14 +399,17 @@ TEST(OpticalTest, ModifierInterface) {
   EXPECT_TRUE(Free.Interface().CanDelete());
   EXPECT_TRUE(Free.Interface().CanClone());
 
-  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Free.Interface().Execute("go"); }), "unknown action go"));
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Free.Interface().Execute("go"); }),
+                              "unknown action go"));
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Free.Interface().GetVerbStatus("go"); }),
+                              "unknown verb go"));
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Free.Interface().Children(1); }),
+                              "index out of bounds"));
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Free.Interface().Children(1); }),
+                              "RVLCustomOpticalAttribute"));
   EXPECT_TRUE(
-      OpticalMentions(OpticalThrownText([&] { Free.Interface().GetVerbStatus("go"); }), "unknown verb go"));
-  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Free.Interface().Children(1); }), "index out of bounds"));
-  EXPECT_TRUE(
-      OpticalMentions(OpticalThrownText([&] { Free.Interface().Children(1); }), "RVLCustomOpticalAttribute"));
-  EXPECT_TRUE(OpticalMentions(FailedCheckText([&] { Named->Interface().SetEntryPosition(1.5f, Body); }),
-                       "IsChildMapEntry( AChild )"));
+      OpticalMentions(FailedCheckText([&] { Named->Interface().SetEntryPosition(1.5f, Body); }),
+                      "IsChildMapEntry( AChild )"));
   EXPECT_EQ(Named->Interface().CompareChild(Body, Body), 0);
 }
 
@@ -470,12 +475,12 @@ TEST(OpticalTest, TheBaseTakesNoChildOfAnyKind) {
     EXPECT_EQ(Answer.Result, irNotAccepted);
     EXPECT_EQ(Answer.Index, -1);
     EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { R.Insert(Parent.Interface()); }),
-                         "'unknown rhs attribute'. File: RVLOptical."));
+                                "'unknown rhs attribute'. File: RVLOptical."));
   }
   EXPECT_EQ(Parent.Interface().CanInsertUVMapping(Unexamined<PUVMapping>()), irNotAccepted);
-  EXPECT_TRUE(
-      OpticalMentions(OpticalThrownText([&] { Parent.Interface().InsertUVMapping(Unexamined<PUVMapping>()); }),
-               "unknown rhs attribute"));
+  EXPECT_TRUE(OpticalMentions(
+      OpticalThrownText([&] { Parent.Interface().InsertUVMapping(Unexamined<PUVMapping>()); }),
+      "unknown rhs attribute"));
 }
 
 TEST(OpticalTest, InsertionChecksAskedInAdvance) {

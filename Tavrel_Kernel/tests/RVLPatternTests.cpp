@@ -332,7 +332,8 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
   Normal.SetPattern(static_cast<PNormalPattern::Pattern_Type>(10));
   Pigment.SetPattern(static_cast<PPigmentPattern::Pattern_Type>(10));
   EXPECT_EQ(PatternTestScript(Normal), "facets, 1.000\nsize 0.100\n");
-  EXPECT_EQ(PatternTestScript(Pigment), "mandel 5\nexponent 2\ninterior 0,1.000\nexterior 1,1.000\n");
+  EXPECT_EQ(PatternTestScript(Pigment),
+            "mandel 5\nexponent 2\ninterior 0,1.000\nexterior 1,1.000\n");
   Texture.SetPattern(static_cast<PTexturePattern::Pattern_Type>(17));
   Normal.SetPattern(static_cast<PNormalPattern::Pattern_Type>(18));
   EXPECT_EQ(PatternTestScript(Texture), "");
@@ -352,9 +353,9 @@ TEST(PatternTest, LinesFollowTheStreamsIndentation) {
   P.SetUseAlpha(true);
   // Once, interpolation and use_alpha share lines; the brace follows without indentation.
   EXPECT_EQ(PatternTestScript(P, 2), "    image_pattern { png \"a.png\"\n"
-                          "    map_type 5\n"
-                          "    once interpolate 2 \n"
-                          "    use_alpha }\n");
+                                     "    map_type 5\n"
+                                     "    once interpolate 2 \n"
+                                     "    use_alpha }\n");
   P.SetPattern(PPigmentPattern::ptSlope);
   EXPECT_EQ(PatternTestScript(P, 1), "  slope {\n    < 1.000, 0.000, 0.000 >\n  }\n");
   P.SetPattern(PPigmentPattern::ptCrackle);
@@ -387,10 +388,10 @@ TEST(PatternTest, TheSysTypeIsWrittenAsTheFilesOwnType) {
     std::string Head;
     const char *Type;
   } Files[] = {
-      {"BM\x36\x00", "bmp"},         {"\x89PNG\r\n\x1a\n", "png"},  {"GIF89a", "gif"},
+      {"BM\x36\x00", "bmp"},        {"\x89PNG\r\n\x1a\n", "png"},      {"GIF89a", "gif"},
       {"\xff\xd8\xff\xe0", "jpeg"}, {std::string("II*\0", 4), "tiff"}, {"MM", "bmp"},
-      {"P6\n2 2\n255\n", "ppm"},     {"P5\n2 2\n255\n", "pgm"},     {"FORM", "iff"},
-      {"#?RADIANCE\n", "hdr"},        {"\x76\x2f\x31\x01", "exr"},   {"", "bmp"},
+      {"P6\n2 2\n255\n", "ppm"},    {"P5\n2 2\n255\n", "pgm"},         {"FORM", "iff"},
+      {"#?RADIANCE\n", "hdr"},      {"\x76\x2f\x31\x01", "exr"},       {"", "bmp"},
   };
   for (const auto &File : Files) {
     SCOPED_TRACE(File.Type);
@@ -398,7 +399,8 @@ TEST(PatternTest, TheSysTypeIsWrittenAsTheFilesOwnType) {
     std::ofstream(Name, std::ios::binary) << File.Head;
     EXPECT_STREQ(SystemImageTypeKeyword(Name), File.Type);
     N.SetImageFileName(Name);
-    EXPECT_EQ(PatternTestScript(N).rfind(std::string("image_pattern { ") + File.Type + " \"", 0), 0u)
+    EXPECT_EQ(PatternTestScript(N).rfind(std::string("image_pattern { ") + File.Type + " \"", 0),
+              0u)
         << PatternTestScript(N);
   }
   std::filesystem::remove_all(Folder);

@@ -89,7 +89,8 @@ TEST(PatternedTextureTest, Script) {
 
   std::unique_ptr<PPatternedTexture> Full(FullPatterned());
   const std::string Inside = PatternedTextureAt(*Full->UVMapping(), 1) + "  checker\n" +
-                             PatternedTextureAt(*Full->PatternModifier(0), 1) + PatternedTextureAt(*Full->PatternModifier(1), 1) +
+                             PatternedTextureAt(*Full->PatternModifier(0), 1) +
+                             PatternedTextureAt(*Full->PatternModifier(1), 1) +
                              PatternedTextureAt(*Full->Turbulence(), 1);
   EXPECT_EQ(Script(*Full), "texture {\n" + Inside + "}\n\n");
   EXPECT_TRUE(Mentions(Inside, "uv_mapping"));
@@ -123,12 +124,10 @@ TEST(PatternedTextureTest, ChunksByteForByte) {
   auto Expected = [&](int Count) {
     return Framed(idPatternedTexture,
                   Text("Full") + NoThumbnail + Chunk(*Full->UVMapping()) +
-                      Framed(idTextureListTextureBody, Text("B") + Int(1) + Float(8) +
-                                                           Float(3) + Float(4.5f) + Float(0.5f) +
-                                                           Int(0)) +
-                      Int(Count) +
-                      Chunk(*Full->PatternModifier(0)) + Chunk(*Full->PatternModifier(1)) +
-                      Chunk(*Full->Turbulence()));
+                      Framed(idTextureListTextureBody, Text("B") + Int(1) + Float(8) + Float(3) +
+                                                           Float(4.5f) + Float(0.5f) + Int(0)) +
+                      Int(Count) + Chunk(*Full->PatternModifier(0)) +
+                      Chunk(*Full->PatternModifier(1)) + Chunk(*Full->Turbulence()));
   };
   EXPECT_EQ(Chunk(*Full), Expected(2));
   std::unique_ptr<PPatternedTexture> Loaded(NewPatterned("X"));
@@ -139,15 +138,15 @@ TEST(PatternedTextureTest, ChunksByteForByte) {
 
   // A stored count that the modifier chunks do not match.
   std::unique_ptr<PPatternedTexture> Short(NewPatterned("X"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Load(*Short, Expected(3)); }),
-                       "FModifiers.Count() == c"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Load(*Short, Expected(3)); }), "FModifiers.Count() == c"));
   EXPECT_EQ(Short->PatternModifierCount(), 2);
   // A wave modifier's chunk after the count stops the modifier loop; the count then decides.
   std::unique_ptr<PWaveModifier> Wave(Make<PWaveModifier>(idWaveModifier, "W"));
   std::unique_ptr<PPatternedTexture> Waved(NewPatterned("X"));
   EXPECT_TRUE(Mentions(ThrownText([&] {
-                         Load(*Waved, Framed(idPatternedTexture, Text("W") + NoThumbnail + Int(1) +
-                                                                     Chunk(*Wave)));
+                         Load(*Waved, Framed(idPatternedTexture,
+                                             Text("W") + NoThumbnail + Int(1) + Chunk(*Wave)));
                        }),
                        "FModifiers.Count() == c"));
 }
@@ -178,9 +177,7 @@ TEST(PatternedTextureTest, ChildrenInsertionAndVerbs) {
   EXPECT_TRUE(Mentions(ThrownText([&] { I.Children(5); }), "index out of bounds"));
 
   std::unique_ptr<PPatternTransform> Transform(Translation(9));
-  const struct {
-    int Index, Position;
-  } Positions[] = {{0, 2}, {9, 5}, {3, 3}};
+  const struct { int Index, Position; } Positions[] = {{0, 2}, {9, 5}, {3, 3}};
   for (const auto &Case : Positions) {
     SCOPED_TRACE(Case.Index);
     EXPECT_EQ(I.CanInsertPatternTransform(Case.Index, *Transform).Index, Case.Position);
@@ -200,8 +197,8 @@ TEST(PatternedTextureTest, ChildrenInsertionAndVerbs) {
   I.InsertPatternedTextureBody(0, *Body);
   std::unique_ptr<PTurbulence> Second(Make<PTurbulence>(idTurbulence, "V"));
   EXPECT_EQ(I.CanInsertTurbulence(0, *Second).Result, irOccupied);
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertTurbulence(0, *Second); }),
-                       "modifier overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { I.InsertTurbulence(0, *Second); }), "modifier overwrite attempt"));
   std::unique_ptr<PUVMapping> Mapping(NewUVMapping());
   EXPECT_EQ(I.CanInsertUVMapping(*Mapping), irOk);
   I.InsertUVMapping(*Mapping);
@@ -231,10 +228,10 @@ TEST(PatternedTextureTest, ChildrenInsertionAndVerbs) {
   std::vector<std::string> Names;
   for (const PVerb &Verb : Verbs.CustomAttributeVerbs)
     Names.push_back(Verb.Name);
-  EXPECT_EQ(Names, (std::vector<std::string>{"blend map texture", "list map texture", "-",
-                                             "classical turbulence", "-", "transform",
-                                             "warp black hole", "warp mapping", "warp repeat",
-                                             "warp turbulence"}));
+  EXPECT_EQ(Names,
+            (std::vector<std::string>{"blend map texture", "list map texture", "-",
+                                      "classical turbulence", "-", "transform", "warp black hole",
+                                      "warp mapping", "warp repeat", "warp turbulence"}));
   EXPECT_EQ(Verbs.GetCustomAttributeId("list map texture"), 0x70190000u);
   EXPECT_EQ(Verbs.GetPropertyId("uv_mapping"), 0x70450000u);
   EXPECT_FALSE(I.GetVerbStatus("blend map texture"));
@@ -256,8 +253,7 @@ TEST(PatternedTextureTest, CopyColourAndParser) {
   PModelColor Color(0.0f);
   // A list without textures gives no colour; one with a coloured texture gives its colour.
   EXPECT_FALSE(Copy->Interface().GetColor(Color));
-  static_cast<PTextureListTextureBody *>(Copy->TextureBody())
-      ->AddTexture(PlainTexture(1, "Red"));
+  static_cast<PTextureListTextureBody *>(Copy->TextureBody())->AddTexture(PlainTexture(1, "Red"));
   EXPECT_TRUE(Copy->Interface().GetColor(Color));
   std::unique_ptr<PPatternedTexture> Bare(NewPatterned());
   EXPECT_FALSE(Bare->Interface().GetColor(Color));
@@ -287,19 +283,19 @@ TEST(MaterialMapTextureTest, BitmapTypeFromTheFileName) {
   const struct {
     const char *Name;
     PMaterialMapTextureBody::Bitmap_Type Type;
-  } Cases[] = {{"a.PNG", PMaterialMapTextureBody::btPng},   {"a.b.gif", PMaterialMapTextureBody::btGif},
-               {"x.jfif", PMaterialMapTextureBody::btJpeg}, {"x.TIF", PMaterialMapTextureBody::btTiff},
-               {"x.tga", PMaterialMapTextureBody::btTga},   {"x.bmp", PMaterialMapTextureBody::btSys},
-               {"noext", PMaterialMapTextureBody::btSys},   {"x.pgm", PMaterialMapTextureBody::btPgm}};
+  } Cases[] = {
+      {"a.PNG", PMaterialMapTextureBody::btPng},   {"a.b.gif", PMaterialMapTextureBody::btGif},
+      {"x.jfif", PMaterialMapTextureBody::btJpeg}, {"x.TIF", PMaterialMapTextureBody::btTiff},
+      {"x.tga", PMaterialMapTextureBody::btTga},   {"x.bmp", PMaterialMapTextureBody::btSys},
+      {"noext", PMaterialMapTextureBody::btSys},   {"x.pgm", PMaterialMapTextureBody::btPgm}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Body->SetImageFileName(Case.Name);
     EXPECT_EQ(Body->BitmapType(), Case.Type);
   }
-  EXPECT_TRUE(Mentions(FailedCheckText([&] {
-                         Body->SetMapType(static_cast<PMaterialMapTextureBody::Map_Type>(5));
-                       }),
-                       "rhs >= mtPlanar && rhs <= mtParametric"));
+  EXPECT_TRUE(Mentions(
+      FailedCheckText([&] { Body->SetMapType(static_cast<PMaterialMapTextureBody::Map_Type>(5)); }),
+      "rhs >= mtPlanar && rhs <= mtParametric"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] {
                          Body->SetInterpolateType(
                              static_cast<PMaterialMapTextureBody::Interpolate_Type>(3));
@@ -340,7 +336,8 @@ TEST(MaterialMapTextureTest, Script) {
                                "    interpolate 4 \n"
                                "    map_type 5\n"
                                "    once\n" +
-                               Layer + "  }\n" + PatternedTextureAt(*Texture->PatternTransform(0), 1) + "}\n\n";
+                               Layer + "  }\n" +
+                               PatternedTextureAt(*Texture->PatternTransform(0), 1) + "}\n\n";
   EXPECT_EQ(Script(*Texture), Expected);
   Body->SetInterpolateType(PMaterialMapTextureBody::itBilinear);
   EXPECT_TRUE(Mentions(Script(*Body), "interpolate 2 \n"));
@@ -371,9 +368,9 @@ TEST(MaterialMapTextureTest, ChunksByteForByte) {
                       Int(Count) + Chunk(*Body->Texture(0)) + Chunk(*Body->Texture(1)) +
                       Chunk(*Body->Texture(2)));
   };
-  const std::string Full = Framed(idMaterialMapTexture, Text("Map") + NoThumbnail + BodyChunk(3) +
-                                                            Int(1) +
-                                                            Chunk(*Texture->PatternTransform(0)));
+  const std::string Full =
+      Framed(idMaterialMapTexture, Text("Map") + NoThumbnail + BodyChunk(3) + Int(1) +
+                                       Chunk(*Texture->PatternTransform(0)));
   EXPECT_EQ(Chunk(*Texture), Full);
   std::unique_ptr<PMaterialMapTexture> Loaded(NewMaterialMap("X"));
   Load(*Loaded, Full);
@@ -384,17 +381,17 @@ TEST(MaterialMapTextureTest, ChunksByteForByte) {
 
   // Stored settings are taken as they are, the bitmap type too.
   std::unique_ptr<PMaterialMapTextureBody> Raw(NewMaterialMapBody());
-  Load(*Raw, Framed(idMaterialMapTextureBody, Text("R") + Int(4) + Int(3) + Int(0) + Bool(false) +
-                                                  Text("x.png") + Int(0)));
+  Load(*Raw, Framed(idMaterialMapTextureBody,
+                    Text("R") + Int(4) + Int(3) + Int(0) + Bool(false) + Text("x.png") + Int(0)));
   EXPECT_EQ(Raw->MapType(), PMaterialMapTextureBody::mtParametric);
   EXPECT_EQ(Raw->BitmapType(), PMaterialMapTextureBody::btPpm);
   std::unique_ptr<PMaterialMapTextureBody> Short(NewMaterialMapBody());
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Load(*Short, BodyChunk(2)); }),
-                       "FTextures.Count() == temp"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Load(*Short, BodyChunk(2)); }), "FTextures.Count() == temp"));
   // A damaged type is only noticed where the script needs it.
   std::unique_ptr<PMaterialMapTextureBody> Damaged(NewMaterialMapBody());
-  Load(*Damaged, Framed(idMaterialMapTextureBody, Text("R") + Int(0) + Int(12) + Int(0) +
-                                                      Bool(false) + Text("x") + Int(0)));
+  Load(*Damaged, Framed(idMaterialMapTextureBody,
+                        Text("R") + Int(0) + Int(12) + Int(0) + Bool(false) + Text("x") + Int(0)));
   EXPECT_TRUE(Mentions(FailedCheckText([&] { Script(*Damaged); }), "not here"));
 }
 
@@ -436,8 +433,8 @@ TEST(MaterialMapTextureTest, InsertionLimitsAndVerbs) {
   std::unique_ptr<PMaterialMapTexture> Extra(NewMaterialMap());
   EXPECT_EQ(Extra->Interface().CanInsertTo(0, B).Result, irForbidden);
   EXPECT_FALSE(B.GetVerbStatus("new patterned texture"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Body->AddTexture(Extra.get()); }),
-                       "FTextures.Count() < 256"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Body->AddTexture(Extra.get()); }), "FTextures.Count() < 256"));
   EXPECT_EQ(Extra->Parent(), nullptr);
   PTexture *Last = Body->Texture(255);
   Body->RemoveTexture(Last);

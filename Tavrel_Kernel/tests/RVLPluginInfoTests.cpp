@@ -107,7 +107,7 @@ TEST(PluginInfoTest, HeaderChunks) {
   shape.SetObjectName("Tube1");
   const std::string shapeChunk =
       PluginInfoChunk(0x50000001, Str(LegacyTubePluginIdentifier) + Le<std::uint32_t>(7) +
-                            Le<std::uint32_t>(5) + Str("Tube1"));
+                                      Le<std::uint32_t>(5) + Str("Tube1"));
   EXPECT_EQ(SaveChunk(shape), shapeChunk);
   // A header read by the item's own Load keeps the identifier as stored.
   PShapePluginHeader loadedShape;

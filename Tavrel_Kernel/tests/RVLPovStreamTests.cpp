@@ -247,7 +247,7 @@ TEST(PPovStream, FloatingPointTextMatchesTheStandardFixedNotation) {
     std::from_chars(Text.data(), Text.data() + Text.size(), Read);
     return Read == Value || (std::fabs(Value) < 1e-12 && std::fabs(Read) < 1e-12) ||
            (std::fabs(Value) <= FloatMax && std::fabs(Read) <= FloatMax &&
-                             static_cast<float>(Read) == static_cast<float>(Value));
+            static_cast<float>(Read) == static_cast<float>(Value));
   };
   for (unsigned int Precision : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 17u, 120u}) {
     for (double Value : Values) {
@@ -318,8 +318,7 @@ TEST(PPovStream, VectorIsWrittenWithoutSpacesAtTheCurrentPrecision) {
   s << ' ' << Vector3D(0.25, -0.0000001, 1e6);
   s.Precision(Previous);
   s << ' ' << Vector3D();
-  EXPECT_EQ(s.Text(),
-            "<1.000,-2.000,0.500> <0.250000,-1e-07,1000000.000000> <0.000,0.000,0.000>");
+  EXPECT_EQ(s.Text(), "<1.000,-2.000,0.500> <0.250000,-1e-07,1000000.000000> <0.000,0.000,0.000>");
 }
 
 // An item whose script is one keyword block naming its frame.

@@ -107,19 +107,19 @@ double MeshArea(const PPrism &Prism) {
 TEST(Prism, DefaultScript) {
   auto Prism = MakePrism("Prism1");
   EXPECT_EQ(PrismScript(*Prism), "prism {  // Prism1\n"
-                            "  linear_spline\n"
-                            "  linear_sweep\n"
-                            "  0.000000,\n"
-                            "  1.000000,\n"
-                            "  6,\n"
-                            "  < 1.000000, 0.000000 >\n"
-                            "  < 0.500000, 0.866000 >\n"
-                            "  < -0.500000, 0.866000 >\n"
-                            "  < -1.000000, 0.000000 >\n"
-                            "  < -0.500000, -0.866000 >\n"
-                            "  < 0.500000, -0.866000 >\n"
-                            "}  // end Prism1\n"
-                            "\n");
+                                 "  linear_spline\n"
+                                 "  linear_sweep\n"
+                                 "  0.000000,\n"
+                                 "  1.000000,\n"
+                                 "  6,\n"
+                                 "  < 1.000000, 0.000000 >\n"
+                                 "  < 0.500000, 0.866000 >\n"
+                                 "  < -0.500000, 0.866000 >\n"
+                                 "  < -1.000000, 0.000000 >\n"
+                                 "  < -0.500000, -0.866000 >\n"
+                                 "  < 0.500000, -0.866000 >\n"
+                                 "}  // end Prism1\n"
+                                 "\n");
   Prism->SetOpen(true);
   Prism->SetSturm(true);
   Prism->SetSweepType(PPrism::stConicSweep);
@@ -156,43 +156,115 @@ std::vector<ContourCase> ContourCases() {
   using S = PPrism::Spline_Type;
   return {
       {"linear hexagon", S::stLinear, C, {0, 1, 2, 3, 4, 5}, false, {{0, 5}}, 0},
-      {"two closed linear outlines", S::stLinear,
+      {"two closed linear outlines",
+       S::stLinear,
        Join({Pick(C, {0, 2, 4, 0}), Pick(Far, {0, 2, 4, 0})}),
-       {0, 1, 2, 3, 4, 5, 6, 7}, false, {{0, 3}, {4, 7}}, 8},
-      {"closed linear outline and a lone point", S::stLinear,
-       Join({Pick(C, {0, 2, 4, 0}), Pick(Far, {0})}), {0, 1, 2, 3, 4}, false, {{0, 3}}, 4},
-      {"open quadratic outline", S::stQuadratic, Pick(C, {5, 0, 1, 2, 3}),
-       {0, 1, 2, 3, 4, 0, 1}, false, {{0, 4}}, 0},
-      {"closed quadratic outline", S::stQuadratic, Pick(C, {4, 0, 2, 4, 0}),
-       {0, 1, 2, 3, 4}, false, {{0, 4}}, 5},
-      {"closed quadratic outline and a rest of two", S::stQuadratic,
-       Join({Pick(C, {4, 0, 2, 4, 0}), {X, Y}}), {0, 1, 2, 3, 4}, true, {{0, 4}}, 5},
-      {"closed quadratic outline and a rest of one", S::stQuadratic,
-       Join({Pick(C, {4, 0, 2, 4, 0}), {X}}), {0, 1, 2, 3, 4}, true, {{0, 4}}, 5},
-      {"closed and open quadratic outlines", S::stQuadratic,
+       {0, 1, 2, 3, 4, 5, 6, 7},
+       false,
+       {{0, 3}, {4, 7}},
+       8},
+      {"closed linear outline and a lone point",
+       S::stLinear,
+       Join({Pick(C, {0, 2, 4, 0}), Pick(Far, {0})}),
+       {0, 1, 2, 3, 4},
+       false,
+       {{0, 3}},
+       4},
+      {"open quadratic outline",
+       S::stQuadratic,
+       Pick(C, {5, 0, 1, 2, 3}),
+       {0, 1, 2, 3, 4, 0, 1},
+       false,
+       {{0, 4}},
+       0},
+      {"closed quadratic outline",
+       S::stQuadratic,
+       Pick(C, {4, 0, 2, 4, 0}),
+       {0, 1, 2, 3, 4},
+       false,
+       {{0, 4}},
+       5},
+      {"closed quadratic outline and a rest of two",
+       S::stQuadratic,
+       Join({Pick(C, {4, 0, 2, 4, 0}), {X, Y}}),
+       {0, 1, 2, 3, 4},
+       true,
+       {{0, 4}},
+       5},
+      {"closed quadratic outline and a rest of one",
+       S::stQuadratic,
+       Join({Pick(C, {4, 0, 2, 4, 0}), {X}}),
+       {0, 1, 2, 3, 4},
+       true,
+       {{0, 4}},
+       5},
+      {"closed and open quadratic outlines",
+       S::stQuadratic,
        Join({Pick(C, {4, 0, 2, 4, 0}), Pick(Far, {5, 0, 1, 2, 3})}),
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 5, 6}, false, {{0, 4}, {5, 9}}, 5},
-      {"open cubic outline", S::stCubic, Pick(C, {5, 0, 1, 2, 3, 4}),
-       {0, 1, 2, 3, 4, 5, 0, 1, 2}, false, {{0, 5}}, 0},
-      {"closed cubic outline", S::stCubic, Pick(C, {4, 0, 2, 3, 0, 2}),
-       {0, 1, 2, 3, 4, 5}, false, {{0, 5}}, 6},
-      {"closed cubic outline and a rest of two", S::stCubic,
-       Join({Pick(C, {4, 0, 2, 3, 0, 2}), {X, Y}}), {0, 1, 2, 3, 4, 5}, true, {{0, 5}}, 6},
-      {"open bezier segment", S::stBezier, Join({Pick(Square, {0, 1, 2, 3})}),
-       {0, 1, 2, 3, 3, 3, 0, 0}, false, {{0, 3}}, 0},
-      {"closed bezier segment", S::stBezier, {Square[0], K, P1, Square[0]}, {0, 1, 2, 3}, false,
-       {{0, 3}}, 4},
-      {"open bezier outline of seven points", S::stBezier,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 5, 6},
+       false,
+       {{0, 4}, {5, 9}},
+       5},
+      {"open cubic outline",
+       S::stCubic,
+       Pick(C, {5, 0, 1, 2, 3, 4}),
+       {0, 1, 2, 3, 4, 5, 0, 1, 2},
+       false,
+       {{0, 5}},
+       0},
+      {"closed cubic outline",
+       S::stCubic,
+       Pick(C, {4, 0, 2, 3, 0, 2}),
+       {0, 1, 2, 3, 4, 5},
+       false,
+       {{0, 5}},
+       6},
+      {"closed cubic outline and a rest of two",
+       S::stCubic,
+       Join({Pick(C, {4, 0, 2, 3, 0, 2}), {X, Y}}),
+       {0, 1, 2, 3, 4, 5},
+       true,
+       {{0, 5}},
+       6},
+      {"open bezier segment",
+       S::stBezier,
+       Join({Pick(Square, {0, 1, 2, 3})}),
+       {0, 1, 2, 3, 3, 3, 0, 0},
+       false,
+       {{0, 3}},
+       0},
+      {"closed bezier segment",
+       S::stBezier,
+       {Square[0], K, P1, Square[0]},
+       {0, 1, 2, 3},
+       false,
+       {{0, 3}},
+       4},
+      {"open bezier outline of seven points",
+       S::stBezier,
        {Square[0], Square[1], Square[2], Square[3], {0.0, -1.0}, {1.0, -1.0}, {1.0, -0.5}},
-       {0, 1, 2, 3, 3, 4, 5, 6, 6, 6, 0, 0}, false, {{0, 6}}, 0},
-      {"closed and open bezier outlines", S::stBezier,
-       Join({{Square[0], Square[1], Square[2], Square[3]}, {Square[3], {1.0, -1.0}, Square[0]},
+       {0, 1, 2, 3, 3, 4, 5, 6, 6, 6, 0, 0},
+       false,
+       {{0, 6}},
+       0},
+      {"closed and open bezier outlines",
+       S::stBezier,
+       Join({{Square[0], Square[1], Square[2], Square[3]},
+             {Square[3], {1.0, -1.0}, Square[0]},
              Pick(Far, {0, 1, 2, 3})}),
-       {0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 7, 7}, false, {{0, 6}, {7, 10}}, 7},
-      {"closed bezier outline and a rest of two", S::stBezier,
-       Join({{Square[0], Square[1], Square[2], Square[3]}, {Square[3], {1.0, -1.0}, Square[0]},
+       {0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 7, 7},
+       false,
+       {{0, 6}, {7, 10}},
+       7},
+      {"closed bezier outline and a rest of two",
+       S::stBezier,
+       Join({{Square[0], Square[1], Square[2], Square[3]},
+             {Square[3], {1.0, -1.0}, Square[0]},
              {X, Y}}),
-       {0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 7, 7}, false, {{0, 6}}, 7},
+       {0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 7, 7},
+       false,
+       {{0, 6}},
+       7},
   };
 }
 
@@ -258,8 +330,8 @@ TEST(Prism, LastContourQueries) {
   EXPECT_TRUE(Prism->IsLastContourClosed(0));
   PrismFill(*Prism, PPrism::stBezier, {{1, 0}, {1, 1}, {0, 1}, {1, 0}});
   EXPECT_TRUE(Prism->IsLastContourClosed(0));
-  EXPECT_TRUE(FailsCheck([&] { Prism->IsLastContourClosed(4); },
-                         "LastCountourStartIndex < Count()", "RVLPrism"));
+  EXPECT_TRUE(FailsCheck([&] { Prism->IsLastContourClosed(4); }, "LastCountourStartIndex < Count()",
+                         "RVLPrism"));
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -277,13 +349,12 @@ TEST(Prism, SampleCountsOfEachKind) {
   const Points C = Circle(6, 1.0);
   const SampleCase Cases[] = {
       {"linear", PPrism::stLinear, C, 4, 0, 5, 6},
-      {"open quadratic: five segments", PPrism::stQuadratic, Pick(C, {0, 1, 2, 3, 4}), 4, 0, 4,
-       26},
+      {"open quadratic: five segments", PPrism::stQuadratic, Pick(C, {0, 1, 2, 3, 4}), 4, 0, 4, 26},
       {"closed cubic: three segments", PPrism::stCubic, Pick(C, {0, 1, 2, 3, 1, 4}), 4, 0, 5, 16},
-      {"closed quadratic at five divisions", PPrism::stQuadratic, Pick(C, {4, 0, 2, 4, 0}), 5, 0,
-       4, 19},
-      {"open bezier segment padded with a closing one", PPrism::stBezier,
-       Pick(C, {0, 1, 2, 3}), 4, 0, 3, 2 * 16},
+      {"closed quadratic at five divisions", PPrism::stQuadratic, Pick(C, {4, 0, 2, 4, 0}), 5, 0, 4,
+       19},
+      {"open bezier segment padded with a closing one", PPrism::stBezier, Pick(C, {0, 1, 2, 3}), 4,
+       0, 3, 2 * 16},
   };
   for (const SampleCase &Case : Cases) {
     SCOPED_TRACE(Case.Label);
@@ -307,12 +378,11 @@ TEST(Prism, SampleCountsOfEachKind) {
   PPolygonTriangulator::PContour Used;
   Used.Vertices.emplace_back();
   Used.Normals.emplace_back();
-  EXPECT_TRUE(FailsCheck([&] { Prism->LoadContour(0, 4, Used); }, "Contour.Vertices.empty()",
-                         "RVLPrism"));
+  EXPECT_TRUE(
+      FailsCheck([&] { Prism->LoadContour(0, 4, Used); }, "Contour.Vertices.empty()", "RVLPrism"));
   PPolygonTriangulator::PContour Fresh;
   EXPECT_TRUE(FailsCheck([&] { Prism->LoadContour(0, 1, Fresh); }, "c > 2", "RVLPrism"));
-  EXPECT_TRUE(FailsCheck([&] { Prism->LoadContour(-1, 4, Fresh); }, "FirstIndex >= 0",
-                         "RVLPrism"));
+  EXPECT_TRUE(FailsCheck([&] { Prism->LoadContour(-1, 4, Fresh); }, "FirstIndex >= 0", "RVLPrism"));
   EXPECT_TRUE(FailsCheck([&] { Prism->LoadContour(0, 5, Fresh); },
                          "LastIndex < (int)FControlPoints.size()", "RVLPrism"));
 }
@@ -347,8 +417,7 @@ TEST(Prism, EditingRules) {
   Prism->AddPoint(PPrism::PXZPoint(0.5, -0.866));
   Prism->SetSplineType(PPrism::stCubic);
   EXPECT_EQ(Prism->SplineType(), PPrism::stCubic);
-  EXPECT_TRUE(FailsCheck([&] { Prism->RemovePoint(0); }, "MinPointCount() < Count()",
-                         "RVLPrism"));
+  EXPECT_TRUE(FailsCheck([&] { Prism->RemovePoint(0); }, "MinPointCount() < Count()", "RVLPrism"));
   EXPECT_TRUE(FailsCheck([&] { Prism->DoRemovePoint(0); }, "false", "RVLPrism"));
   EXPECT_TRUE(FailsCheck([&] { Prism->SetSplineType(static_cast<PPrism::Spline_Type>(4)); },
                          "rhs >= stLinear && rhs <= stBezier", "RVLPrism"));
@@ -444,14 +513,12 @@ TEST(Prism, ChunkBytesAndLoading) {
       {"cubic with five points",
        WithOwn(LeBool(true) + Le<int>(9) + Mid + Le<int>(2) + Le<int>(0))},
       {"negative divisions", WithOwn(LeBool(true) + Le<int>(-1) + Mid + Le<int>(0) + Le<int>(0))},
-      {"huge divisions",
-       WithOwn(LeBool(true) + Le<int>(1 << 30) + Mid + Le<int>(0) + Le<int>(0))},
+      {"huge divisions", WithOwn(LeBool(true) + Le<int>(1 << 30) + Mid + Le<int>(0) + Le<int>(0))},
       {"more points than the chunk holds",
-       WithOwn(LeBool(true) + Le<int>(9) + LeBool(false) + Heights + Le<int>(1 << 28) +
-               PointsPart + Le<int>(0) + Le<int>(0))},
-      {"two points",
-       WithOwn(LeBool(true) + Le<int>(9) + LeBool(false) + Heights + Le<int>(2) +
-               PointsPart.substr(0, 32) + Le<int>(0) + Le<int>(0))},
+       WithOwn(LeBool(true) + Le<int>(9) + LeBool(false) + Heights + Le<int>(1 << 28) + PointsPart +
+               Le<int>(0) + Le<int>(0))},
+      {"two points", WithOwn(LeBool(true) + Le<int>(9) + LeBool(false) + Heights + Le<int>(2) +
+                             PointsPart.substr(0, 32) + Le<int>(0) + Le<int>(0))},
   };
   for (const Damaged &Case : Cases) {
     SCOPED_TRACE(Case.Label);

@@ -215,8 +215,8 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
         const GLint Depth = Testing::POffscreenContext::ModelViewStackDepth();
         Info.SetDepth(Depth);
         int Name = -1;
-        const GLuint FirstSent = Testing::POffscreenContext::PrimitivesSent(
-            [&] { First->Draw(Info, First, Name); });
+        const GLuint FirstSent =
+            Testing::POffscreenContext::PrimitivesSent([&] { First->Draw(Info, First, Name); });
         EXPECT_GT(FirstSent, 0u);
         // The ball drawn alone moves the matrix to its place: put back afterwards.
         PModel *Ball = Scene.Model("Ball1");
@@ -226,8 +226,9 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
           glPopMatrix();
         })
                                         : 0u;
-        EXPECT_EQ(Testing::POffscreenContext::PrimitivesSent([&] { Last.Draw(Info, &Scene, Name); }),
-                  FirstSent + BallSent);
+        EXPECT_EQ(
+            Testing::POffscreenContext::PrimitivesSent([&] { Last.Draw(Info, &Scene, Name); }),
+            FirstSent + BallSent);
         EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
         EXPECT_EQ(Info.Depth(), Depth);
         EXPECT_TRUE(Info.DrawInModelColor());
@@ -285,15 +286,13 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Constructs, LongChain,
-                         ::testing::Values(
-                             PChainCase{"Plain", PChainKind::Plain, true, true},
-                             PChainCase{"Union", PChainKind::Union, true, true},
-                             PChainCase{"LightGroup", PChainKind::LightGroup, true, true},
-                             PChainCase{"ReferenceArray", PChainKind::ReferenceArray, true, false}),
-                         [](const ::testing::TestParamInfo<PChainCase> &Info) {
-                           return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, LongChain,
+    ::testing::Values(PChainCase{"Plain", PChainKind::Plain, true, true},
+                      PChainCase{"Union", PChainKind::Union, true, true},
+                      PChainCase{"LightGroup", PChainKind::LightGroup, true, true},
+                      PChainCase{"ReferenceArray", PChainKind::ReferenceArray, true, false}),
+    [](const ::testing::TestParamInfo<PChainCase> &Info) { return std::string(Info.param.Name); });
 
 class ShortGroupChain : public ::testing::TestWithParam<PChainKind> {};
 
@@ -607,7 +606,8 @@ TEST(ReferenceChain, AShortChainPlacesItsTargetLinkByLink) {
   std::vector<std::unique_ptr<PReference>> Chain;
   PCustomShape *Previous = Base.get();
   for (const Matrix4D &M : {Turned(1, 1), Turned(0, -1), Turned(0, 1)}) {
-    Chain.emplace_back(CreateModel<PReference>(idReference, "Refer" + std::to_string(Chain.size())));
+    Chain.emplace_back(
+        CreateModel<PReference>(idReference, "Refer" + std::to_string(Chain.size())));
     Chain.back()->SetTarget(Previous);
     Chain.back()->Transform().SetMatrix(M, -1);
     Previous = Chain.back().get();

@@ -276,7 +276,8 @@ TEST(Reference, SceneFileRestoresTargetsByName) {
 
 TEST(ReferenceArray, NewArrayWritesTheLoopOfItsCopies) {
   std::unique_ptr<PBox> Column(ReferenceMake<PBox>(idBox, "Column"));
-  std::unique_ptr<PReferenceArray> Array(ReferenceMake<PReferenceArray>(idReferenceArray, "Colonnade"));
+  std::unique_ptr<PReferenceArray> Array(
+      ReferenceMake<PReferenceArray>(idReferenceArray, "Colonnade"));
   EXPECT_EQ(Array->Identifier(), 0x30470000u);
   EXPECT_EQ(ReferenceScript(*Array), "");
   Array->SetTarget(Column.get());
@@ -328,7 +329,8 @@ TEST(ReferenceArray, FlagsWaveAndCountShapeTheScript) {
     SCOPED_TRACE(Case.In);
     Array->SetCopies(Case.In);
     EXPECT_EQ(Array->Copies(), Case.Out);
-    EXPECT_NE(ReferenceScript(*Array).find("Count < " + std::to_string(Case.Out) + " )"), std::string::npos);
+    EXPECT_NE(ReferenceScript(*Array).find("Count < " + std::to_string(Case.Out) + " )"),
+              std::string::npos);
   }
   // A scene that already uses the loop's names makes new ones.
   SceneFileTest::InstallFactories();
@@ -542,7 +544,8 @@ TEST(ReferenceArray, CopyCountFromAFileIsBoundedForPlacing) {
   const std::size_t At = Chunk.find(Five + Phase);
   ASSERT_NE(At, std::string::npos);
   Chunk.replace(At, 4, AnimationTest::Le<int>(2000000000));
-  std::unique_ptr<PReferenceArray> Loaded(ReferenceMake<PReferenceArray>(idReferenceArray, "Loaded"));
+  std::unique_ptr<PReferenceArray> Loaded(
+      ReferenceMake<PReferenceArray>(idReferenceArray, "Loaded"));
   AnimationTest::LoadChunk(Chunk, *Loaded, 10480);
   EXPECT_EQ(Loaded->Copies(), 2000000000);
   EXPECT_EQ(Loaded->PlacedCopies(), 1000);

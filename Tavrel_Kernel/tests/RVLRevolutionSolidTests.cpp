@@ -155,15 +155,14 @@ TEST(RevolutionSolid, PointsAndResolutionRules) {
 TEST(RevolutionSolid, Scripts) {
   auto Lathe = RevolutionSolidMake<PLathe>("Lathe1");
   const std::string Text = RevolutionSolidScript(*Lathe);
-  EXPECT_EQ(Text.substr(0, Text.find("  < 0.95105654")),
-            "lathe {  // Lathe1\n"
-            "  linear_spline\n"
-            "  10\n"
-            "  < 1.000000, 0.000000 >\n"
-            "  < 0.98768836, 0.15643446 >\n");
+  EXPECT_EQ(Text.substr(0, Text.find("  < 0.95105654")), "lathe {  // Lathe1\n"
+                                                         "  linear_spline\n"
+                                                         "  10\n"
+                                                         "  < 1.000000, 0.000000 >\n"
+                                                         "  < 0.98768836, 0.15643446 >\n");
   EXPECT_EQ(Text.substr(Text.find("  < 0.15643446")), "  < 0.15643446, 0.98768836 >\n"
-                                                    "}  // end Lathe1\n"
-                                                    "\n");
+                                                      "}  // end Lathe1\n"
+                                                      "\n");
 
   // Close heights stay apart whatever the stream's precision, and sturm precedes the modifiers.
   auto Sor = LoadedSor({XY(0.5, 0.1234), XY(1.0, 0.125), XY(1.25, 0.1267), XY(0.0, 2.0)}, "Sor1");
@@ -206,11 +205,13 @@ TEST(RevolutionSolid, Scripts) {
   }
   auto Quadratic = RevolutionSolidMake<PLathe>("Q");
   Quadratic->SetSplineType(PLathe::stQuadratic);
-  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("  quadratic_spline\n  10\n"), std::string::npos);
+  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("  quadratic_spline\n  10\n"),
+            std::string::npos);
   Quadratic->SetSplineType(PLathe::stCubic);
   Quadratic->SetSturm(true);
   EXPECT_NE(RevolutionSolidScript(*Quadratic).find("  cubic_spline\n  10\n"), std::string::npos);
-  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("< 0.15643446, 0.98768836 >\n  sturm\n}"), std::string::npos);
+  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("< 0.15643446, 0.98768836 >\n  sturm\n}"),
+            std::string::npos);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -349,8 +350,8 @@ TEST(Lathe, TooFewPointsForTheStoredTypeFailWhenMeshed) {
   EXPECT_EQ(Loaded->SplineType(), PLathe::stCubic);
   EXPECT_EQ(Loaded->Count(), 3);
   PBoundingBox Box;
-  EXPECT_TRUE(FailsCheck([&] { Loaded->GetUntransformedBoundingBox(Box, -1); }, "c > 3",
-                         "RVLLathe"));
+  EXPECT_TRUE(
+      FailsCheck([&] { Loaded->GetUntransformedBoundingBox(Box, -1); }, "c > 3", "RVLLathe"));
   PFaces Set;
   PProgressReporter Reporter;
   EXPECT_TRUE(FailsCheck([&] { Loaded->LoadFaces(Set, Reporter, -1); }, "c > 3", "RVLLathe"));
@@ -450,10 +451,12 @@ TEST(Sor, HeightsKeepApartWhenSetInsertedOrAdded) {
   auto Sor = RevolutionSolidMake<PSor>();
   const double y2 = Sor->Point(2).Y(), y4 = Sor->Point(4).Y();
   Sor->SetPoint(3, XY(0.5, y2));
-  EXPECT_FLOAT_EQ(static_cast<float>(Sor->Point(3).Y()), static_cast<float>(static_cast<float>(y2) + 0.001));
+  EXPECT_FLOAT_EQ(static_cast<float>(Sor->Point(3).Y()),
+                  static_cast<float>(static_cast<float>(y2) + 0.001));
   EXPECT_EQ(Sor->Point(3).X(), 0.5);
   Sor->SetPoint(3, XY(0.5, y4 + 1.0));
-  EXPECT_FLOAT_EQ(static_cast<float>(Sor->Point(3).Y()), static_cast<float>(static_cast<float>(y4) - 0.001));
+  EXPECT_FLOAT_EQ(static_cast<float>(Sor->Point(3).Y()),
+                  static_cast<float>(static_cast<float>(y4) - 0.001));
   Sor->SetPoint(0, XY(1.0, 5.0));
   EXPECT_FLOAT_EQ(static_cast<float>(Sor->Point(0).Y()),
                   static_cast<float>(static_cast<float>(Sor->Point(1).Y()) - 0.001));
@@ -580,7 +583,8 @@ TEST(RevolutionSolid, DrawingInTheOffscreenContext) {
     int Polygons; // a quadrangle counts as two
   };
   const DrawCase Cases[] = {
-      {"default lathe: 9 strips", [] { return std::unique_ptr<PShape>(RevolutionSolidMake<PLathe>()); }, 180},
+      {"default lathe: 9 strips",
+       [] { return std::unique_ptr<PShape>(RevolutionSolidMake<PLathe>()); }, 180},
       {"bezier lathe: 2 segments of 12 bands",
        [] {
          auto Lathe = RevolutionSolidMake<PLathe>();

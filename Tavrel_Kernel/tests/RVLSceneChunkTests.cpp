@@ -603,9 +603,8 @@ TEST_F(SceneChunkTest, TheLanguageVersionIsSavedLastOnlyWhenSetAndLoadsBack) {
   };
   Scene.SetLanguageVersion(3.7);
   const std::string Alone = Chunk(Scene);
-  EXPECT_EQ(Alone.substr(8, Alone.size() - 12),
-            Body + Le<std::int32_t>(0) + Le<std::int32_t>(0) + Le<std::int32_t>(0) +
-                Le<double>(3.7));
+  EXPECT_EQ(Alone.substr(8, Alone.size() - 12), Body + Le<std::int32_t>(0) + Le<std::int32_t>(0) +
+                                                    Le<std::int32_t>(0) + Le<double>(3.7));
   ASSERT_GE(Scene.ChildCount(), 1);
   PModel *Before = Scene.Children(0);
   Before->SetBeforeDefaultTexture(true);

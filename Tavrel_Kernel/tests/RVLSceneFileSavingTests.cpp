@@ -119,7 +119,8 @@ TEST_F(SceneFileSaving, LinksReadOnlyFilesModesAndOwners) {
     const std::string File = Folder / "real/scene.rvl";
     PutBytes(File, FileBytes(*Old));
     ::chmod(File.c_str(), Case.Mode);
-    const bool Chowned = Case.Nobody && ::geteuid() == 0 && ::chown(File.c_str(), 65534, 65534) == 0;
+    const bool Chowned =
+        Case.Nobody && ::geteuid() == 0 && ::chown(File.c_str(), 65534, 65534) == 0;
     const std::string Named = Case.Link ? Folder / "link.rvl" : File;
     if (Case.Link) {
       ASSERT_EQ(::symlink("real/scene.rvl", Named.c_str()), 0);
@@ -249,12 +250,12 @@ TEST_F(SceneFileSaving, TheBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
   std::vector<std::string> Synced;
   PFileReplacement::Hooks().Sync = [&](int Descriptor) {
     std::string Name(PATH_MAX, '\0');
-    const ssize_t Length = ::readlink(("/proc/self/fd/" + std::to_string(Descriptor)).c_str(),
-                                      &Name[0], Name.size());
+    const ssize_t Length =
+        ::readlink(("/proc/self/fd/" + std::to_string(Descriptor)).c_str(), &Name[0], Name.size());
     Name.resize(Length > 0 ? static_cast<std::size_t>(Length) : 0);
-    const std::string What = Name == Real ? "folder"
+    const std::string What = Name == Real                                           ? "folder"
                              : Name.find("/scene.rvl.saving-") != std::string::npos ? "temporary"
-                                                                                     : Name;
+                                                                                    : Name;
     Synced.push_back(What + (FileContents(File) == FileBytes(*New) ? ", new file" : ", old file"));
     return ::fsync(Descriptor);
   };
@@ -780,8 +781,8 @@ TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
   TemporaryFolder Folder;
   PSession Session;
   PSceneFileRefusal Refusal;
-  EXPECT_FALSE(SaveSceneFile(Folder / "missing/new.rvl", Session, PSceneFileWriteOptions(),
-                             Refusal));
+  EXPECT_FALSE(
+      SaveSceneFile(Folder / "missing/new.rvl", Session, PSceneFileWriteOptions(), Refusal));
   EXPECT_EQ(Refusal.Caption, "File Not Saved");
   EXPECT_EQ(Refusal.Text, "Cannot save file new.rvl. No such file or directory");
 }

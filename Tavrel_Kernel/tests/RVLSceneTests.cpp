@@ -484,8 +484,8 @@ TEST(SceneTest, DrawingInPartsDrawsWhatOneDrawingDraws) {
     return Names;
   };
   int WholeName = 0;
-  const auto Whole = NamesOf(
-      Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
+  const auto Whole =
+      NamesOf(Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
   ASSERT_EQ(Whole, (std::vector<std::vector<GLuint>>{{0}, {1}, {6}, {7}}));
 
   int PartsName = 0;

@@ -93,7 +93,8 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
   const ScriptCase Cases[] = {
       {"default box", [] { return SimpleShapesMake<PBox>("B"); },
        "  < -0.5000000, -0.5000000, -0.5000000 >, < 0.5000000, 0.5000000, 0.5000000 >\n"},
-      {"box 2 x 4 x 0", [] {
+      {"box 2 x 4 x 0",
+       [] {
          auto B = SimpleShapesMake<PBox>("B");
          B->LengthX().SetValue(2.0, -1);
          B->LengthY().SetValue(4.0, -1);
@@ -102,7 +103,8 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
        },
        "  < -1.0000000, -2.0000000, 0.0000000 >, < 1.0000000, 2.0000000, 0.0000000 >\n"},
       {"default sphere", [] { return SimpleShapesMake<PSphere>("S"); }, "  0.0, 1.000000\n"},
-      {"sphere of radius -3", [] {
+      {"sphere of radius -3",
+       [] {
          auto S = SimpleShapesMake<PSphere>("S");
          S->Radius().SetValue(-3.0, -1);
          return std::unique_ptr<PShape>(std::move(S));
@@ -110,7 +112,8 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
        "  0.0, 0.000001\n"},
       {"default cylinder", [] { return SimpleShapesMake<PCylinder>("C"); },
        "  -0.5000000*y,0.5000000*y,1.000000\n"},
-      {"open cylinder", [] {
+      {"open cylinder",
+       [] {
          auto C = SimpleShapesMake<PCylinder>("C");
          C->Radius().SetValue(0.25, -1);
          C->Height().SetValue(3.0, -1);
@@ -120,7 +123,8 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
        "  -1.5000000*y,1.5000000*y,0.250000\n  open\n"},
       {"default cone", [] { return SimpleShapesMake<PCone>("K"); },
        "  -0.5000000*y,0.500000,0.5000000*y,0.000000\n"},
-      {"open truncated cone", [] {
+      {"open truncated cone",
+       [] {
          auto K = SimpleShapesMake<PCone>("K");
          K->TopRadius().SetValue(0.3, -1);
          K->BaseRadius().SetValue(0.0, -1);
@@ -130,7 +134,8 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
        },
        "  -1.0000000*y,0.000000,1.0000000*y,0.300000\n  open\n"},
       {"default torus", [] { return SimpleShapesMake<PTorus>("T"); }, "  0.750000,0.250000\n"},
-      {"sturm torus", [] {
+      {"sturm torus",
+       [] {
          auto T = SimpleShapesMake<PTorus>("T");
          T->MajorRadius().SetValue(2.0, -1);
          T->MinorRadius().SetValue(0.125, -1);
@@ -139,14 +144,16 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
        },
        "  2.000000,0.125000\n  sturm\n"},
       {"default disc", [] { return SimpleShapesMake<PDisc>("D"); }, "  0,y,1.000000,0.000000\n"},
-      {"disc with a hole above its radius", [] {
+      {"disc with a hole above its radius",
+       [] {
          auto D = SimpleShapesMake<PDisc>("D");
          D->Radius().SetValue(2.0, -1);
          D->HoleRadius().SetValue(5.0, -1);
          return std::unique_ptr<PShape>(std::move(D));
        },
        "  0,y,2.000000,2.000000\n"},
-      {"plane", [] {
+      {"plane",
+       [] {
          auto P = SimpleShapesMake<PPlane>("P");
          P->SetXExtents(50.0f);
          return std::unique_ptr<PShape>(std::move(P));
@@ -397,20 +404,23 @@ struct MeshCase {
 
 std::vector<MeshCase> MeshCases() {
   return {
-      {"box 1 x 2 x 3", [] {
+      {"box 1 x 2 x 3",
+       [] {
          auto B = SimpleShapesMake<PBox>("B");
          B->LengthY().SetValue(2.0, -1);
          B->LengthZ().SetValue(3.0, -1);
          return std::unique_ptr<PShape>(std::move(B));
        },
        0, 6, 6.0},
-      {"sphere of radius 2", [] {
+      {"sphere of radius 2",
+       [] {
          auto S = SimpleShapesMake<PSphere>("S");
          S->Radius().SetValue(2.0, -1);
          return std::unique_ptr<PShape>(std::move(S));
        },
        40, 360, 32.0 * M_PI / 3.0},
-      {"open cylinder", [] {
+      {"open cylinder",
+       [] {
          auto C = SimpleShapesMake<PCylinder>("C");
          C->SetOpen(true);
          C->Height().SetValue(2.0, -1);
@@ -418,14 +428,16 @@ std::vector<MeshCase> MeshCases() {
        },
        40, 100, 2.0 * M_PI},
       {"pointed cone", [] { return SimpleShapesMake<PCone>("K"); }, 20, 80, M_PI * 0.25 / 3.0},
-      {"truncated open cone", [] {
+      {"truncated open cone",
+       [] {
          auto K = SimpleShapesMake<PCone>("K");
          K->TopRadius().SetValue(0.5, -1);
          K->SetOpen(true);
          return std::unique_ptr<PShape>(std::move(K));
        },
        40, 100, M_PI * 0.25},
-      {"torus", [] { return SimpleShapesMake<PTorus>("T"); }, 0, 200, 2.0 * M_PI * M_PI * 0.75 * 0.0625},
+      {"torus", [] { return SimpleShapesMake<PTorus>("T"); }, 0, 200,
+       2.0 * M_PI * M_PI * 0.75 * 0.0625},
   };
 }
 
@@ -591,7 +603,8 @@ TEST(SimpleShapes, DrawingInTheOffscreenContext) {
       {"sphere", [] { return SimpleShapesMake<PSphere>("S"); }, 760},
       // Three side strips, and at each end a fan and a strip.
       {"cylinder", [] { return SimpleShapesMake<PCylinder>("C"); }, 240},
-      {"open cylinder", [] {
+      {"open cylinder",
+       [] {
          auto C = SimpleShapesMake<PCylinder>("C");
          C->SetOpen(true);
          return std::unique_ptr<PShape>(std::move(C));
@@ -602,7 +615,8 @@ TEST(SimpleShapes, DrawingInTheOffscreenContext) {
       {"torus", [] { return SimpleShapesMake<PTorus>("T"); }, 400},
       // A fan to the middle ring and one strip.
       {"disc", [] { return SimpleShapesMake<PDisc>("D"); }, 60},
-      {"disc with a hole", [] {
+      {"disc with a hole",
+       [] {
          auto D = SimpleShapesMake<PDisc>("D");
          D->HoleRadius().SetValue(0.5, -1);
          return std::unique_ptr<PShape>(std::move(D));

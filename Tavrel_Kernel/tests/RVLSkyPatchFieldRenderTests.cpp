@@ -51,8 +51,8 @@ TEST(Render, HeightFieldPatchSkySphereAndRainbow) {
   fs::create_directories(Folder / "home");
   WriteRamp(Folder / "ramp.pgm");
   // The preview reads the image through the program's loader; this one makes the same ramp.
-  PBitmapConverter::BitmapConverter().OnGetBitmap = [](PBitmap *&Bitmap, const std::string &,
-                                                       int &, bool &) {
+  PBitmapConverter::BitmapConverter().OnGetBitmap = [](PBitmap *&Bitmap, const std::string &, int &,
+                                                       bool &) {
     Bitmap = new PBitmap(8, 8, 8);
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x)
@@ -86,7 +86,8 @@ TEST(Render, HeightFieldPatchSkySphereAndRainbow) {
   Field->Transform().Translation().X()->SetValue(-2.8, -1);
   Field->Transform().Translation().Y()->SetValue(-1.0, -1);
   Field->Transform().Translation().Z()->SetValue(-1.0, -1);
-  auto *Patch = AddTopLevel(Scene, CreateModel<PBicubicBezierPatch>(idBicubicBezierPatch, "Patch1"));
+  auto *Patch =
+      AddTopLevel(Scene, CreateModel<PBicubicBezierPatch>(idBicubicBezierPatch, "Patch1"));
   for (int Index : {5, 6, 9, 10})
     Patch->Points(Index)->Y().SetValue(1.0, -1);
   Patch->Transform().Translation().X()->SetValue(1.5, -1);
@@ -113,8 +114,7 @@ TEST(Render, HeightFieldPatchSkySphereAndRainbow) {
   Scene.ExportPov(S);
   // Debt: the shapes carry no texture until the texture classes exist, so a default texture
   // keeps them from rendering black.
-  const std::string Script =
-      "#default { texture { pigment { rgb <0.8,0.6,0.2> } } }\n" + S.Text();
+  const std::string Script = "#default { texture { pigment { rgb <0.8,0.6,0.2> } } }\n" + S.Text();
   for (const char *Statement : {"height_field {", "bicubic_patch {", "sky_sphere {", "rainbow {"})
     EXPECT_NE(Script.find(Statement), std::string::npos) << Statement;
   {

@@ -54,8 +54,8 @@ TEST_F(SkyAndRainbow, NewSkySphereWritesOnlyItsTransform) {
   Sky.SetName("Sky");
   EXPECT_EQ(Sky.Identifier(), 0x30320000u);
   EXPECT_EQ(SkySphereRainbowScript(Sky), "sky_sphere {  // Sky\n" +
-                             TransformScript(Sky.Transform(), false) +
-                             "}  // end Sky\n\n");
+                                             TransformScript(Sky.Transform(), false) +
+                                             "}  // end Sky\n\n");
   EXPECT_EQ(Sky.Interface().AttributeSpace(), 1);
 }
 
@@ -82,8 +82,9 @@ TEST_F(SkyAndRainbow, SkySphereLayersInWorldAndLocalSpace) {
   Sky.SetAttributeSpace(PSkySphere::asLocal);
   EXPECT_EQ(SkySphereRainbowScript(Sky),
             "sky_sphere {  // Sky\n" + Axis + Layers + Inverse + Own + "}  // end Sky\n\n");
-  EXPECT_NE(FailureText([&] { Sky.SetAttributeSpace(static_cast<PSkySphere::Attribute_Space>(2)); })
-                .find("rhs >= asLocal && rhs <= asWorld"),
+  EXPECT_NE(FailureText([&] {
+              Sky.SetAttributeSpace(static_cast<PSkySphere::Attribute_Space>(2));
+            }).find("rhs >= asLocal && rhs <= asWorld"),
             std::string::npos);
   EXPECT_EQ(Sky.AttributeSpace(), PSkySphere::asLocal);
   // Declared, and referred to by name.
@@ -102,8 +103,9 @@ TEST_F(SkyAndRainbow, SkySphereSharesAndDropsItsPigments) {
   Sky->AddPigment(A);
   Sky->AddPigment(B);
   Sky->InsertPigment(2, A);
-  EXPECT_NE(FailureText([&] { Sky->InsertPigment(4, A); })
-                .find("index >= 0 && index <= FPigmentLayers.Count()"),
+  EXPECT_NE(FailureText([&] {
+              Sky->InsertPigment(4, A);
+            }).find("index >= 0 && index <= FPigmentLayers.Count()"),
             std::string::npos);
   EXPECT_EQ(Sky->PigmentCount(), 3);
   std::unique_ptr<PSkySphere> Copy(static_cast<PSkySphere *>(Sky->Clone()));
@@ -145,15 +147,15 @@ TEST_F(SkyAndRainbow, NewRainbowWritesItsDefaults) {
   Rainbow.SetName("Bow");
   EXPECT_EQ(Rainbow.Identifier(), 0x30300000u);
   EXPECT_EQ(SkySphereRainbowScript(Rainbow), "rainbow {  // Bow\n"
-                             "  direction < 1.000, 0.000, 0.000 >\n"
-                             "  angle 1.000\n"
-                             "  width 5.000\n"
-                             "  distance 10000.000\n"
-                             "  jitter 0.000\n"
-                             "  up < 0.000, 1.000, 0.000 >\n"
-                             "  arc_angle 180.000\n"
-                             "  falloff_angle 180.000\n"
-                             "}  // end Bow\n\n");
+                                             "  direction < 1.000, 0.000, 0.000 >\n"
+                                             "  angle 1.000\n"
+                                             "  width 5.000\n"
+                                             "  distance 10000.000\n"
+                                             "  jitter 0.000\n"
+                                             "  up < 0.000, 1.000, 0.000 >\n"
+                                             "  arc_angle 180.000\n"
+                                             "  falloff_angle 180.000\n"
+                                             "}  // end Bow\n\n");
   EXPECT_EQ(Rainbow.Interface().Transform(), nullptr);
   std::vector<PParameter *> Parameters;
   Rainbow.Interface().GetParameters(Parameters);
@@ -179,7 +181,8 @@ TEST_F(SkyAndRainbow, RainbowAnglesAndItsFalloff) {
     SCOPED_TRACE(Case.Lines);
     Rainbow.ArcAngle().SetValue(Case.Arc, -1);
     Rainbow.FalloffAngle().SetValue(Case.Falloff, -1);
-    EXPECT_NE(SkySphereRainbowScript(Rainbow).find(Case.Lines), std::string::npos) << SkySphereRainbowScript(Rainbow);
+    EXPECT_NE(SkySphereRainbowScript(Rainbow).find(Case.Lines), std::string::npos)
+        << SkySphereRainbowScript(Rainbow);
   }
 }
 
@@ -223,11 +226,10 @@ TEST_F(SkyAndRainbow, RainbowChunk) {
   PRainbow Rainbow(TestDoubles::ModelInfo());
   Rainbow.Width().SetValue(7.0, -1);
   Rainbow.ArcAngle().SetValue(90.0, -1);
-  const std::string Own = SaveChunk(Rainbow.Direction()) + SaveChunk(Rainbow.Up()) +
-                          SaveChunk(Rainbow.Angle()) + SaveChunk(Rainbow.Width()) +
-                          SaveChunk(Rainbow.Distance()) + SaveChunk(Rainbow.Jitter()) +
-                          SaveChunk(Rainbow.ArcAngle()) + SaveChunk(Rainbow.FalloffAngle()) +
-                          Le<std::uint32_t>(0);
+  const std::string Own =
+      SaveChunk(Rainbow.Direction()) + SaveChunk(Rainbow.Up()) + SaveChunk(Rainbow.Angle()) +
+      SaveChunk(Rainbow.Width()) + SaveChunk(Rainbow.Distance()) + SaveChunk(Rainbow.Jitter()) +
+      SaveChunk(Rainbow.ArcAngle()) + SaveChunk(Rainbow.FalloffAngle()) + Le<std::uint32_t>(0);
   const std::string Body = SaveBody(Rainbow);
   ASSERT_GT(Body.size(), Own.size());
   EXPECT_EQ(Body.substr(Body.size() - Own.size()), Own);
@@ -259,8 +261,7 @@ TEST_F(SkyAndRainbow, SceneIndexesInsertsCountsAndWritesThem) {
 
   PPovStream Info;
   Scene.Interface().ExportSceneInfo(Info);
-  EXPECT_NE(Info.Text().find("// 1 rainbow\n// 1 sky sphere\n"), std::string::npos)
-      << Info.Text();
+  EXPECT_NE(Info.Text().find("// 1 rainbow\n// 1 sky sphere\n"), std::string::npos) << Info.Text();
   PPovStream S;
   Scene.ExportPov(S);
   const std::string Text = S.Text();

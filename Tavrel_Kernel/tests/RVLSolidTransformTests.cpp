@@ -29,7 +29,8 @@ void Set(PTransform::PCustomParameters &triple, const Vector3D &v, int frame = -
   triple.Z()->SetValue(v[2], frame);
 }
 
-std::string SolidTransformScript(const std::function<void(PPovStream &)> &write, unsigned precision = 3) {
+std::string SolidTransformScript(const std::function<void(PPovStream &)> &write,
+                                 unsigned precision = 3) {
   PPovStream stream;
   stream.Precision(precision);
   write(stream);

@@ -86,17 +86,17 @@ TEST(SphereSweep, DefaultsAndClampingSetters) {
 
 TEST(SphereSweep, EditingRefusals) {
   auto Sweep = MakeSweep();
-  EXPECT_TRUE(FailsCheck([&] { Sweep->RemoveSphere(0); }, "MinSphereCount() < Count()",
-                         "RVLSphereSweep"));
+  EXPECT_TRUE(
+      FailsCheck([&] { Sweep->RemoveSphere(0); }, "MinSphereCount() < Count()", "RVLSphereSweep"));
   EXPECT_TRUE(FailsCheck([&] { Sweep->DoRemoveSphere(0); }, "false", "RVLSphereSweep"));
-  EXPECT_TRUE(FailsCheck([&] { Sweep->Sphere(2); }, "index >= 0 && index < Count()",
-                         "RVLSphereSweep"));
+  EXPECT_TRUE(
+      FailsCheck([&] { Sweep->Sphere(2); }, "index >= 0 && index < Count()", "RVLSphereSweep"));
   EXPECT_EQ(ExceptionMessage([&] { Sweep->InsertSphere(3, Sphere()); }), "index out of bounds");
   EXPECT_EQ(ExceptionMessage([&] { Sweep->InsertSphere(-1, Sphere()); }), "index out of bounds");
   Sweep->InsertSphere(2, Sphere(0, 3, 0, 1));
   EXPECT_EQ(Sweep->Sphere(2).Y(), 3.0f);
-  EXPECT_TRUE(FailsCheck([&] { Sweep->SetSplineType(PSphereSweep::stCubic); }, "false",
-                         "RVLSphereSweep"));
+  EXPECT_TRUE(
+      FailsCheck([&] { Sweep->SetSplineType(PSphereSweep::stCubic); }, "false", "RVLSphereSweep"));
   EXPECT_EQ(Sweep->SplineType(), PSphereSweep::stLinear);
   EXPECT_TRUE(FailsCheck([&] { Sweep->SetSplineType(static_cast<PSphereSweep::Spline_Type>(3)); },
                          "rhs >= stLinear && rhs <= stB", "RVLSphereSweep"));
@@ -114,12 +114,12 @@ TEST(SphereSweep, EditingRefusals) {
 TEST(SphereSweep, ScriptWritesEverySphere) {
   auto Sweep = MakeSweep();
   EXPECT_EQ(SphereSweepScript(*Sweep), "sphere_sweep {  // S\n"
-                            "  linear_spline\n"
-                            "  2,\n"
-                            "  < 0.000, -1.000, 0.000 >, 0.500\n"
-                            "  < 0.000, 1.000, 0.000 >, 0.500\n"
-                            "  tolerance 0.000001\n"
-                            "}  // end S\n\n");
+                                       "  linear_spline\n"
+                                       "  2,\n"
+                                       "  < 0.000, -1.000, 0.000 >, 0.500\n"
+                                       "  < 0.000, 1.000, 0.000 >, 0.500\n"
+                                       "  tolerance 0.000001\n"
+                                       "}  // end S\n\n");
   // A b-spline of six spheres: the renderer takes all six, and so does the script.
   std::vector<Sphere> Six;
   for (int i = 0; i < 6; ++i)
@@ -162,8 +162,9 @@ TEST(SphereSweep, ChunkAndLoading) {
   {
     // Five cubic spheres into the factory's two; clamped values.
     PSphereSweep Loaded(TestDoubles::ModelInfo());
-    LoadChunk(Chunk(7.0, 0, {Sphere(0, 0, 0, 0), Sphere(1, 0, 0, 1), Sphere(2, 0, 0, 1),
-                            Sphere(3, 0, 0, 1), Sphere(4, 0, 0, 1)},
+    LoadChunk(Chunk(7.0, 0,
+                    {Sphere(0, 0, 0, 0), Sphere(1, 0, 0, 1), Sphere(2, 0, 0, 1), Sphere(3, 0, 0, 1),
+                     Sphere(4, 0, 0, 1)},
                     1),
               Loaded, 10480);
     EXPECT_EQ(Loaded.Count(), 5);
@@ -184,8 +185,8 @@ TEST(SphereSweep, ChunkAndLoading) {
   }
   {
     PSphereSweep Loaded(TestDoubles::ModelInfo());
-    EXPECT_TRUE(FailsCheck([&] { LoadChunk(Chunk(0.5, 4, {Sphere()}, 0), Loaded, 10480); },
-                           "c > 1", "RVLSphereSweep"));
+    EXPECT_TRUE(FailsCheck([&] { LoadChunk(Chunk(0.5, 4, {Sphere()}, 0), Loaded, 10480); }, "c > 1",
+                           "RVLSphereSweep"));
   }
   {
     // A count that the chunk cannot hold is refused before any sphere is added.
@@ -234,16 +235,26 @@ TEST(SphereSweep, RingsForEachSplineKind) {
   };
   const Case Cases[] = {
       {"linear, two", PSphereSweep::stLinear, {A, B}, 4, Vector3D(0, 0, 0), Vector3D(0, 2, 0)},
-      {"linear, three", PSphereSweep::stLinear, {A, B, C}, 3 + 5, Vector3D(0, 0, 0),
+      {"linear, three",
+       PSphereSweep::stLinear,
+       {A, B, C},
+       3 + 5,
+       Vector3D(0, 0, 0),
        Vector3D(0, 4, 0)},
-      {"cubic, four", PSphereSweep::stCubic, {A, B, C, D}, 4, Vector3D(0, 2, 0),
-       Vector3D(0, 4, 0)},
-      {"cubic, five", PSphereSweep::stCubic, {A, B, C, D, E}, 3 + 5, Vector3D(0, 2, 0),
+      {"cubic, four", PSphereSweep::stCubic, {A, B, C, D}, 4, Vector3D(0, 2, 0), Vector3D(0, 4, 0)},
+      {"cubic, five",
+       PSphereSweep::stCubic,
+       {A, B, C, D, E},
+       3 + 5,
+       Vector3D(0, 2, 0),
        Vector3D(0, 6, 0)},
-      {"b-spline, four", PSphereSweep::stB, {A, B, C, D}, 4, Vector3D(0, 2, 0),
-       Vector3D(0, 4, 0)},
+      {"b-spline, four", PSphereSweep::stB, {A, B, C, D}, 4, Vector3D(0, 2, 0), Vector3D(0, 4, 0)},
       // Five spheres make two segments: the fifth is not dropped.
-      {"b-spline, five", PSphereSweep::stB, {A, B, C, D, E}, 3 + 5, Vector3D(0, 2, 0),
+      {"b-spline, five",
+       PSphereSweep::stB,
+       {A, B, C, D, E},
+       3 + 5,
+       Vector3D(0, 2, 0),
        Vector3D(0, 6, 0)},
   };
   for (const Case &Cs : Cases) {
@@ -300,16 +311,21 @@ TEST(SphereSweep, DegenerateInputNeverBreaksARedraw) {
     std::vector<Sphere> Spheres;
   };
   const Case Cases[] = {
-      {"coincident linear", PSphereSweep::stLinear,
+      {"coincident linear",
+       PSphereSweep::stLinear,
        {Sphere(0, 0, 0, 1), Sphere(0, 0, 0, 1), Sphere(0, 0, 0, 1)}},
-      {"cubic turning back inside its segment", PSphereSweep::stCubic,
+      {"cubic turning back inside its segment",
+       PSphereSweep::stCubic,
        {Sphere(0, 0, 0, 1), Sphere(0, 1, 0, 1), Sphere(0, 1, 0, 1), Sphere(0, 0, 0, 1)}},
-      {"cubic cusp", PSphereSweep::stCubic,
+      {"cubic cusp",
+       PSphereSweep::stCubic,
        {Sphere(0, 0, 0, 1), Sphere(1, 0, 0, 1), Sphere(0, 0, 0, 1), Sphere(1, 0, 0, 1)}},
       // A sphere at infinity (a damaged file) leaves no frame to turn at its joint.
-      {"sphere at infinity", PSphereSweep::stLinear,
+      {"sphere at infinity",
+       PSphereSweep::stLinear,
        {Sphere(0, 0, 0, 1), Sphere(0, 1, 0, 1), Sphere(INFINITY, 1, 0, 1)}},
-      {"b-spline back and forth", PSphereSweep::stB,
+      {"b-spline back and forth",
+       PSphereSweep::stB,
        {Sphere(0, 0, 0, 1), Sphere(0, 3, 0, 1), Sphere(0, 0, 0, 1), Sphere(0, 3, 0, 1),
         Sphere(0, 0, 0, 1)}},
   };
@@ -334,8 +350,8 @@ TEST(SphereSweep, DegenerateInputNeverBreaksARedraw) {
     }
     int Entries = 0;
     for (const auto &Entry : Report)
-      Entries += Entry.Model == Sweep.get() && !Entry.IsError &&
-                 Entry.Message.find("sphere sweep") == 0;
+      Entries +=
+          Entry.Model == Sweep.get() && !Entry.IsError && Entry.Message.find("sphere sweep") == 0;
     EXPECT_EQ(Entries, Sweep->DegenerateRingCount() > 0 ? 1 : 0);
   }
   EXPECT_GT(Degenerate, 0);
@@ -351,8 +367,8 @@ TEST(SphereSweep, FacesOrientationAndBox) {
     bool Inverse;
   };
   std::vector<Vector3D> Plain;
-  for (const Case &C : {Case{false, false}, Case{true, false}, Case{false, true},
-                        Case{true, true}}) {
+  for (const Case &C :
+       {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
     SCOPED_TRACE(std::to_string(C.Mirror) + std::to_string(C.Inverse));
     Sweep->Transform().Scaling().X()->SetValue(C.Mirror ? -1.0 : 1.0, -1);
     Sweep->SetInverse(C.Inverse);

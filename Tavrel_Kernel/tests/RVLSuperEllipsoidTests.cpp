@@ -35,9 +35,9 @@ TEST(SuperEllipsoid, NewShapeWritesEastWestFirstAtThePrecisionInForce) {
   EXPECT_DOUBLE_EQ(Shape->NorthSouthExponent().Value(-1), 0.25);
   EXPECT_EQ(Shape->Identifier(), 0x30260000u);
   EXPECT_EQ(SuperEllipsoidScript(*Shape), "superellipsoid {  // SE\n"
-                            "  < 0.750, 0.250 >\n"
-                            "}  // end SE\n"
-                            "\n");
+                                          "  < 0.750, 0.250 >\n"
+                                          "}  // end SE\n"
+                                          "\n");
   PPovStream S;
   S.Precision(5);
   Shape->ExportPov(S);
@@ -73,8 +73,8 @@ TEST(SuperEllipsoid, ChunkHoldsNorthSouthFirstAndOldFilesAFlagMore) {
   Shape->NorthSouthExponent().SetValue(1.5, -1);
   Shape->EastWestExponent().SetValue(2.5, -1);
   const std::string Body = SaveBody(*Shape);
-  const std::string Own = SaveChunk(Shape->NorthSouthExponent()) +
-                          SaveChunk(Shape->EastWestExponent());
+  const std::string Own =
+      SaveChunk(Shape->NorthSouthExponent()) + SaveChunk(Shape->EastWestExponent());
   ASSERT_GT(Body.size(), Own.size());
   EXPECT_EQ(Body.substr(Body.size() - Own.size()), Own);
 
@@ -86,9 +86,8 @@ TEST(SuperEllipsoid, ChunkHoldsNorthSouthFirstAndOldFilesAFlagMore) {
   const std::string Common = Body.substr(0, Body.size() - Own.size());
   const std::string Old = Common + LeBool(true) + Own;
   PSuperEllipsoid FromOld(TestDoubles::ModelInfo());
-  LoadChunk(Le<std::uint32_t>(idSuperEllipsoid) +
-                Le<std::uint32_t>(std::uint32_t(Old.size() + 4)) + Old +
-                Le<std::uint32_t>(0xFFFFFFFF),
+  LoadChunk(Le<std::uint32_t>(idSuperEllipsoid) + Le<std::uint32_t>(std::uint32_t(Old.size() + 4)) +
+                Old + Le<std::uint32_t>(0xFFFFFFFF),
             FromOld, 10210);
   EXPECT_DOUBLE_EQ(FromOld.NorthSouthExponent().Value(-1), 1.5);
   EXPECT_DOUBLE_EQ(FromOld.EastWestExponent().Value(-1), 2.5);

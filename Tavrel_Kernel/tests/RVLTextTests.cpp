@@ -241,9 +241,9 @@ TEST(Text, CharactersAdvanceByTheirWidthAndTheOffset) {
   PProgressReporter Reporter;
   T->LoadFaces(Faces, Reporter, 0);
   double SecondFront = 10;
-  const double Split = (XRange(*T->CharMeshes()[0]).second + XRange(*T->CharMeshes()[1]).first) /
-                           2 -
-                       T->LeftBearing();
+  const double Split =
+      (XRange(*T->CharMeshes()[0]).second + XRange(*T->CharMeshes()[1]).first) / 2 -
+      T->LeftBearing();
   for (PFace *F : Faces.Faces)
     if (F->Centre[0] > Split)
       SecondFront = std::min(SecondFront, F->Centre[2]);

@@ -94,7 +94,8 @@ TEST(TextureListTextureBodyTest, ScriptOfEachPattern) {
   }
   std::unique_ptr<PTextureListTextureBody> Waved(Filled(2));
   Waved->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
-  EXPECT_EQ(Script(*Waved), "checker\n" + TextureListTextureBodyAt(*Waved->Texture(0), 0) + TextureListTextureBodyAt(*Waved->Texture(1), 0) +
+  EXPECT_EQ(Script(*Waved), "checker\n" + TextureListTextureBodyAt(*Waved->Texture(0), 0) +
+                                TextureListTextureBodyAt(*Waved->Texture(1), 0) +
                                 Script(*Waved->WaveModifier()));
   EXPECT_NE(Script(*Waved->WaveModifier()), "");
   const std::string Indented = TextureListTextureBodyAt(*Waved, 1);

@@ -103,9 +103,10 @@ TEST(TextureTest, ScriptOfEveryForm) {
          T.AddPatternTransform(Translation(1));
          T.AddPatternTransform(Translation(2));
          T.SetUVMapping(NewUVMapping());
-         return "texture {\n  uv_mapping\n" + TextureAt(*Body->Pigment(), 1) + TextureAt(*Body->Normal(), 1) +
-                TextureAt(*Body->Finish(), 1) + TextureAt(*T.PatternTransform(0), 1) +
-                TextureAt(*T.PatternTransform(1), 1) + "}\n\n";
+         return "texture {\n  uv_mapping\n" + TextureAt(*Body->Pigment(), 1) +
+                TextureAt(*Body->Normal(), 1) + TextureAt(*Body->Finish(), 1) +
+                TextureAt(*T.PatternTransform(0), 1) + TextureAt(*T.PatternTransform(1), 1) +
+                "}\n\n";
        },
        false},
       {"plain inside an interior texture",
@@ -124,10 +125,11 @@ TEST(TextureTest, ScriptOfEveryForm) {
          T.SetTextureBody(Layers({A, B}));
          T.AddPatternTransform(Translation(1));
          T.SetUVMapping(NewUVMapping());
-         return "texture {\n  #declare temp =\n    texture {\n" + TextureAt(*Plain(*A).Pigment(), 3) +
-                TextureAt(*A->PatternTransform(0), 3) + "    }\n    texture {\n" +
-                TextureAt(*Plain(*B).Pigment(), 3) + "    }\n  " + Semicolon + "  uv_mapping\n  temp\n" +
-                TextureAt(*T.PatternTransform(0), 1) + "}\n\n";
+         return "texture {\n  #declare temp =\n    texture {\n" +
+                TextureAt(*Plain(*A).Pigment(), 3) + TextureAt(*A->PatternTransform(0), 3) +
+                "    }\n    texture {\n" + TextureAt(*Plain(*B).Pigment(), 3) + "    }\n  " +
+                Semicolon + "  uv_mapping\n  temp\n" + TextureAt(*T.PatternTransform(0), 1) +
+                "}\n\n";
        },
        false},
       {"layered inside an interior texture: the layers stay textures",
@@ -150,11 +152,11 @@ TEST(TextureTest, ScriptOfEveryForm) {
          T.SetTextureBody(Layers({A, Nested}));
          T.AddPatternTransform(Translation(1));
          const std::string U = TextureAt(*Nested->PatternTransform(0), 3);
-         return "texture {\n  #declare temp =\n    texture {\n" + TextureAt(*Plain(*A).Pigment(), 3) +
-                "    }\n    texture {\n" + TextureAt(*Plain(*C).Pigment(), 3) +
-                TextureAt(*C->PatternTransform(0), 3) + U + "    }\n    texture {\n" +
-                TextureAt(*Plain(*D).Pigment(), 3) + U + "    }\n  " + Semicolon + "  temp\n" +
-                TextureAt(*T.PatternTransform(0), 1) + "}\n\n";
+         return "texture {\n  #declare temp =\n    texture {\n" +
+                TextureAt(*Plain(*A).Pigment(), 3) + "    }\n    texture {\n" +
+                TextureAt(*Plain(*C).Pigment(), 3) + TextureAt(*C->PatternTransform(0), 3) + U +
+                "    }\n    texture {\n" + TextureAt(*Plain(*D).Pigment(), 3) + U + "    }\n  " +
+                Semicolon + "  temp\n" + TextureAt(*T.PatternTransform(0), 1) + "}\n\n";
        },
        false},
       {"layered without layers: an empty declaration",
@@ -167,8 +169,8 @@ TEST(TextureTest, ScriptOfEveryForm) {
        [](PNonPatternedTexture &T) {
          PNonPatternedTexture *A = PlainTexture(1, 0, 0, "A");
          T.SetTextureBody(Layers({NewTexture("Empty"), A}));
-         return "texture {\n  #declare temp =\n    texture {\n" + TextureAt(*Plain(*A).Pigment(), 3) +
-                "    }\n  " + Semicolon + "  temp\n}\n\n";
+         return "texture {\n  #declare temp =\n    texture {\n" +
+                TextureAt(*Plain(*A).Pigment(), 3) + "    }\n  " + Semicolon + "  temp\n}\n\n";
        },
        false},
   };

@@ -27,7 +27,7 @@ void Set(PTransform::PCustomParameters &triple, double x, double y, double z, in
 }
 
 std::string TransformScript(const std::function<void(PPovStream &)> &write, unsigned precision = 3,
-                   int indentLevel = 0) {
+                            int indentLevel = 0) {
   PPovStream stream;
   stream.Precision(precision);
   stream.IndentLevel = indentLevel;
@@ -150,20 +150,24 @@ TEST(TransformTest, ScriptText) {
     PLineTransform line("", GeometricKind);
     Set(line.Translation(), c.Translation[0], c.Translation[1], c.Translation[2]);
     Set(line.Rotation(), c.Rotation[0], c.Rotation[1], c.Rotation[2]);
-    EXPECT_EQ(TransformScript([&](PPovStream &s) { line.ExportPov(s); }, c.Precision, c.Indent), c.Forward);
-    EXPECT_EQ(TransformScript([&](PPovStream &s) { line.ExportPovInverse(s); }, c.Precision, c.Indent),
-              c.Inverse);
+    EXPECT_EQ(TransformScript([&](PPovStream &s) { line.ExportPov(s); }, c.Precision, c.Indent),
+              c.Forward);
+    EXPECT_EQ(
+        TransformScript([&](PPovStream &s) { line.ExportPovInverse(s); }, c.Precision, c.Indent),
+        c.Inverse);
     EXPECT_EQ(line.IsIdentity(-1), std::string(c.Forward).empty());
   }
 
   PPointTransform point("", GeometricKind);
   Set(point.Translation(), 1, 2, 3);
-  EXPECT_EQ(TransformScript([&](PPovStream &s) { point.ExportPov(s); }), "translate <1.000,2.000,3.000>\n");
+  EXPECT_EQ(TransformScript([&](PPovStream &s) { point.ExportPov(s); }),
+            "translate <1.000,2.000,3.000>\n");
   EXPECT_EQ(TransformScript([&](PPovStream &s) { point.ExportPovInverse(s); }),
             "translate <-1.000,-2.000,-3.000>\n");
   POrbitTransform orbit("", GeometricKind);
   Set(orbit.Orbit(), 45, 0, 0);
-  EXPECT_EQ(TransformScript([&](PPovStream &s) { orbit.ExportPov(s); }), "rotate    <45.000,0.000,0.000>\n");
+  EXPECT_EQ(TransformScript([&](PPovStream &s) { orbit.ExportPov(s); }),
+            "rotate    <45.000,0.000,0.000>\n");
   EXPECT_EQ(TransformScript([&](PPovStream &s) { orbit.ExportPovInverse(s); }),
             "rotate    <-45.000,0.0,0.0>\n");
   EXPECT_FALSE(orbit.IsIdentity(-1));

@@ -63,14 +63,15 @@ TEST(TriangleShapes, ScriptOfNewTriangles) {
             "}  // end T\n\n");
   auto Smooth = TrianglePolygonMake<PSmoothTriangle>("S");
   SetCorner(Smooth->N1(), 0.0, 0.0, 2.0);
-  EXPECT_EQ(TrianglePolygonScript(*Smooth), "smooth_triangle {  // S\n"
-                             "  < -1.000000, 0.000000, -1.000000 >, < 0.000000, 1.000000, "
-                             "0.000000 >, \n"
-                             "  < 1.000000, 0.000000, -1.000000 >, < 0.000000, 0.000000, "
-                             "2.000000 >, \n"
-                             "  < 0.000000, 0.000000, 1.000000 >, < 0.000000, 1.000000, "
-                             "0.000000 >\n"
-                             "}  // end S\n\n");
+  EXPECT_EQ(TrianglePolygonScript(*Smooth),
+            "smooth_triangle {  // S\n"
+            "  < -1.000000, 0.000000, -1.000000 >, < 0.000000, 1.000000, "
+            "0.000000 >, \n"
+            "  < 1.000000, 0.000000, -1.000000 >, < 0.000000, 0.000000, "
+            "2.000000 >, \n"
+            "  < 0.000000, 0.000000, 1.000000 >, < 0.000000, 1.000000, "
+            "0.000000 >\n"
+            "}  // end S\n\n");
   EXPECT_EQ(Triangle->Identifier(), 0x30420000u);
   EXPECT_EQ(Smooth->Identifier(), 0x30430000u);
 }
@@ -266,20 +267,20 @@ TEST(Polygon, EditingAndItsErrors) {
 }
 
 TEST(Polygon, ScriptListsEveryStoredPoint) {
-  auto Polygon = PolygonOf({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0),
-                            Vector3D(0, 0, 0)});
+  auto Polygon =
+      PolygonOf({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 0, 0)});
   EXPECT_EQ(TrianglePolygonScript(*Polygon), "polygon {  // P\n"
-                              "  4\n"
-                              "  <0.000,0.000,0.000>,\n"
-                              "  <1.000,0.000,0.000>,\n"
-                              "  <1.000,1.000,0.000>,\n"
-                              "  <0.000,0.000,0.000>\n"
-                              "}  // end P\n\n");
+                                             "  4\n"
+                                             "  <0.000,0.000,0.000>,\n"
+                                             "  <1.000,0.000,0.000>,\n"
+                                             "  <1.000,1.000,0.000>,\n"
+                                             "  <0.000,0.000,0.000>\n"
+                                             "}  // end P\n\n");
 }
 
 TEST(Polygon, ChunkAndBoundedCount) {
-  auto Polygon = PolygonOf({Vector3D(0, 0, 0), Vector3D(2, 0, 0), Vector3D(2, 0, 2),
-                            Vector3D(0, 0, 2)});
+  auto Polygon =
+      PolygonOf({Vector3D(0, 0, 0), Vector3D(2, 0, 0), Vector3D(2, 0, 2), Vector3D(0, 0, 2)});
   const std::string Body = SaveBody(*Polygon);
   std::string Own = Le<int>(4);
   for (double v : {0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 2.0, 0.0, 2.0, 0.0, 0.0, 2.0})
@@ -301,8 +302,8 @@ TEST(Polygon, ChunkAndBoundedCount) {
 
 TEST(Polygon, DrawsOnlyTheOutlinesAsEdges) {
   Testing::POffscreenContext Context;
-  auto Polygon = PolygonOf({Vector3D(-0.5, 0, -0.5), Vector3D(0.5, 0, -0.5),
-                            Vector3D(0.5, 0, 0.5), Vector3D(-0.5, 0, 0.5)});
+  auto Polygon = PolygonOf({Vector3D(-0.5, 0, -0.5), Vector3D(0.5, 0, -0.5), Vector3D(0.5, 0, 0.5),
+                            Vector3D(-0.5, 0, 0.5)});
   PRenderInfo Info;
   const auto Primitives = Testing::POffscreenContext::Feedback([&] {
     glPushMatrix();
@@ -325,8 +326,8 @@ TEST(Polygon, DrawsOnlyTheOutlinesAsEdges) {
   glGetBooleanv(GL_EDGE_FLAG, &Flag);
   EXPECT_EQ(Flag, GL_TRUE);
 
-  auto Empty = PolygonOf({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 0, 0),
-                          Vector3D(5, 0, 0)});
+  auto Empty =
+      PolygonOf({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 0, 0), Vector3D(5, 0, 0)});
   PBoundingBox Box;
   Box.SetBounds(Vector3D(7, 7, 7), Vector3D(8, 8, 8));
   Empty->GetUntransformedBoundingBox(Box, -1);

@@ -85,9 +85,9 @@ std::vector<unsigned char> Picture(const Testing::POffscreenContext &Context, co
 }
 
 struct PComparison {
-  int Covered = 0;          // pixels of the full picture that the sphere covers
-  int Differing = 0;        // pixels that differ by more than a tiny colour difference
-  int AwayFromOutline = 0;  // of those, the ones further than a pixel from the full outline
+  int Covered = 0;           // pixels of the full picture that the sphere covers
+  int Differing = 0;         // pixels that differ by more than a tiny colour difference
+  int AwayFromOutline = 0;   // of those, the ones further than a pixel from the full outline
   int LargestDifference = 0; // in a colour channel, of those away from the outline
 };
 
@@ -214,12 +214,12 @@ TEST(UnitShapesDetail, SpheresKeepTheFullPictureWithinAPixel) {
   Testing::POffscreenContext Context(Side, Side);
   SetUpPixelView();
   struct PCase {
-    double Pixels;  // across
-    bool Coarse;    // drawn with fewer primitives than in full
+    double Pixels; // across
+    bool Coarse;   // drawn with fewer primitives than in full
   };
   // From five pixels across a sphere has an inside to light, and keeps its full tessellation.
-  const PCase Cases[] = {{0.3, true},   {1.0, true},   {3.0, true},   {4.5, true},
-                         {5.5, false},  {10.0, false}, {50.0, false}, {300.0, false}};
+  const PCase Cases[] = {{0.3, true},  {1.0, true},   {3.0, true},   {4.5, true},
+                         {5.5, false}, {10.0, false}, {50.0, false}, {300.0, false}};
   // A few steps of a colour channel: Gouraud shading lights the few pixels inside a small
   // sphere from other vertices' normals.
   constexpr int Tiny = 12;
@@ -250,9 +250,9 @@ TEST(UnitShapesDetail, SpheresKeepTheFullPictureWithinAPixel) {
       EXPECT_EQ(Shown, std::vector<int>{(Side / 2 - 1) * Side + Side / 2});
     } else {
       EXPECT_EQ(Result.AwayFromOutline, 0)
-        << Result.Differing << " pixels differ of " << Result.Covered
-        << " covered; the largest difference away from the outline is "
-        << Result.LargestDifference;
+          << Result.Differing << " pixels differ of " << Result.Covered
+          << " covered; the largest difference away from the outline is "
+          << Result.LargestDifference;
     }
     PRenderInfo Info;
     const GLuint Sent = Testing::POffscreenContext::PrimitivesSent([&] {

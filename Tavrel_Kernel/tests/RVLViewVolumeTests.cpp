@@ -61,7 +61,7 @@ PShape *AddShape(PScene &Scene, std::uint32_t Id, const PPlacement &Placement) {
   return Shape;
 }
 
-const std::uint32_t LeftOutKinds[] = {idSphere, idCylinder, idTorus, idCone,
+const std::uint32_t LeftOutKinds[] = {idSphere, idCylinder, idTorus,         idCone,
                                       idDisc,   idBox,      idSuperEllipsoid};
 
 // Every kind that may be left out, at each of these places.
@@ -164,7 +164,8 @@ TEST(ViewVolume, LeavingShapesOutKeepsThePicture) {
   const PView Views[] = {
       {"orthographic", [] { glOrtho(-2, 2, -1.5, 1.5, 0, 20); }},
       {"perspective", [] { gluPerspective(40, 4.0 / 3.0, 0.5, 30); }},
-      {"perspective mirrored", [] {
+      {"perspective mirrored",
+       [] {
          gluPerspective(70, 4.0 / 3.0, 0.1, 12);
          glScalef(-1, -1, -1);
        }},
@@ -172,8 +173,8 @@ TEST(ViewVolume, LeavingShapesOutKeepsThePicture) {
   std::vector<PPlacement> Places;
   for (double X : {-4.0, -2.2, -1.0, 0.0, 1.9, 3.5})
     for (double Y : {-3.0, -1.6, 0.0, 1.4})
-      Places.push_back({Vector3D(X, Y, -6 + X + Y), Vector3D(30 * X, 20 * Y, 10), Vector3D(1.2, 0.4, 2),
-                        Vector3D(0, 45, 15 * Y)});
+      Places.push_back({Vector3D(X, Y, -6 + X + Y), Vector3D(30 * X, 20 * Y, 10),
+                        Vector3D(1.2, 0.4, 2), Vector3D(0, 45, 15 * Y)});
   // Across the near plane, behind the eye and beyond the far plane.
   for (double Z : {-0.3, 1.0, 4.0, -19.5, -25.0, -40.0})
     Places.push_back({Vector3D(0.3, -0.2, Z), Vector3D(0, 0, 0), Vector3D(-1, 1, 0.5)});

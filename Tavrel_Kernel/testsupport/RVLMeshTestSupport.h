@@ -15,8 +15,8 @@ namespace MeshTest {
 
 // A triangle or quadrangle through the corners, wound so that it faces along Outward, with the
 // face normal at every corner unless normals are given.
-inline PFace *MakeFace(const Vector3D *Corners, int Count, const Vector3D &Outward,
-                       PModel *Model, const Vector3D *Normals = nullptr) {
+inline PFace *MakeFace(const Vector3D *Corners, int Count, const Vector3D &Outward, PModel *Model,
+                       const Vector3D *Normals = nullptr) {
   Vector3D V[4];
   Vector3D N[4];
   for (int i = 0; i < Count; ++i) {
@@ -82,8 +82,8 @@ inline void AddBox(std::list<PFace *> &Faces, const Vector3D &Lo, const Vector3D
 
 // A sphere of quadrangles between Stacks rings, closed by triangle fans at the poles
 // (Slices × (Stacks - 2) quadrangles and 2 Slices triangles), with radial vertex normals.
-inline void AddSphere(std::list<PFace *> &Faces, const Vector3D &Centre, double Radius,
-                      int Slices, int Stacks, PModel *Model) {
+inline void AddSphere(std::list<PFace *> &Faces, const Vector3D &Centre, double Radius, int Slices,
+                      int Stacks, PModel *Model) {
   const double Pi = std::acos(-1.0);
   const auto Point = [&](int i, int j) {
     const double Theta = Pi * j / Stacks, Phi = 2 * Pi * i / Slices;

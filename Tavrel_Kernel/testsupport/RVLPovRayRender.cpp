@@ -91,8 +91,8 @@ std::vector<PPovRayPicture> RenderScripts(const std::vector<PScriptToRender> &Sc
     std::filesystem::create_directories(Script.Folder / "home");
   std::vector<PPovRayPicture> Pictures(Scripts.size());
   RunConcurrently(Scripts.size(), [&](std::size_t i) {
-    Pictures[i] = RenderScript(Scripts[i].Folder, Scripts[i].Script, Scripts[i].Width,
-                               Scripts[i].Height);
+    Pictures[i] =
+        RenderScript(Scripts[i].Folder, Scripts[i].Script, Scripts[i].Width, Scripts[i].Height);
   });
   return Pictures;
 }

@@ -172,8 +172,7 @@ inline void RegisterKernelFactories() {
                                                     "Image Map");
     RegisterOptical<PNormalListNormalBody, Modifier>(idNormalListNormalBody, "Normal_List",
                                                      "Normal List");
-    RegisterOptical<PBlendMapNormalBody, Modifier>(idBlendMapNormalBody, "Blend_Map",
-                                                   "Blend Map");
+    RegisterOptical<PBlendMapNormalBody, Modifier>(idBlendMapNormalBody, "Blend_Map", "Blend Map");
     RegisterOptical<PBumpMapNormalBody, Modifier>(idBumpMapNormalBody, "Bump_Map", "Bump Map");
     RegisterOptical<PScattering, Modifier>(idScattering, "Scattering", "Scattering");
     RegisterOptical<PMedia, Attribute>(idMedia, "Media", "Media");

@@ -57,7 +57,6 @@ public:
   std::uint32_t Identifier() const override { return Id; }
 };
 
-
 template <class T> class AttributeFactory : public POpticalAttributeFactory {
 public:
   PPersistent *Create() const override { return new T(); }
@@ -225,9 +224,11 @@ inline void InstallFactories() {
                         new PTemplateFactory<PCylinder, PModelFactory>(ModelInit("Cylinder")));
     RegisterUnlessThere(Models, idTorus,
                         new PTemplateFactory<PTorus, PModelFactory>(ModelInit("Torus")));
-    RegisterUnlessThere(Models, idCone, new PTemplateFactory<PCone, PModelFactory>(ModelInit("Cone")));
+    RegisterUnlessThere(Models, idCone,
+                        new PTemplateFactory<PCone, PModelFactory>(ModelInit("Cone")));
     RegisterUnlessThere(Models, idBox, new PTemplateFactory<PBox, PModelFactory>(ModelInit("Box")));
-    RegisterUnlessThere(Models, idDisc, new PTemplateFactory<PDisc, PModelFactory>(ModelInit("Disc")));
+    RegisterUnlessThere(Models, idDisc,
+                        new PTemplateFactory<PDisc, PModelFactory>(ModelInit("Disc")));
     RegisterUnlessThere(Models, idPlane,
                         new PTemplateFactory<PPlane, PModelFactory>(ModelInit("Plane")));
     RegisterUnlessThere(Models, idPrism,
@@ -244,21 +245,24 @@ inline void InstallFactories() {
                         new PTemplateFactory<PPolygon, PModelFactory>(ModelInit("Polygon")));
     RegisterUnlessThere(Models, idMeshTwo,
                         new PTemplateFactory<PMeshTwo, PModelFactory>(ModelInit("Mesh2")));
-    RegisterUnlessThere(Models, idSphereSweep,
-                        new PTemplateFactory<PSphereSweep, PModelFactory>(ModelInit("Sphere_Sweep")));
+    RegisterUnlessThere(
+        Models, idSphereSweep,
+        new PTemplateFactory<PSphereSweep, PModelFactory>(ModelInit("Sphere_Sweep")));
     RegisterUnlessThere(
         Models, idSuperEllipsoid,
         new PTemplateFactory<PSuperEllipsoid, PModelFactory>(ModelInit("Superellipsoid")));
     RegisterUnlessThere(
         Models, idBicubicBezierPatch,
         new PTemplateFactory<PBicubicBezierPatch, PModelFactory>(ModelInit("Bicubic_Patch")));
-    RegisterUnlessThere(Models, idHeightField,
-                        new PTemplateFactory<PHeightField, PModelFactory>(ModelInit("Height_Field")));
+    RegisterUnlessThere(
+        Models, idHeightField,
+        new PTemplateFactory<PHeightField, PModelFactory>(ModelInit("Height_Field")));
     RegisterUnlessThere(Models, idSkySphere,
                         new PTemplateFactory<PSkySphere, PModelFactory>(ModelInit("Sky_Sphere")));
     RegisterUnlessThere(Models, idRainbow,
                         new PTemplateFactory<PRainbow, PModelFactory>(ModelInit("Rainbow")));
-    RegisterUnlessThere(Models, idBlob, new PTemplateFactory<PBlob, PModelFactory>(ModelInit("Blob")));
+    RegisterUnlessThere(Models, idBlob,
+                        new PTemplateFactory<PBlob, PModelFactory>(ModelInit("Blob")));
     RegisterUnlessThere(Models, idSphericalBlobComponent,
                         new PTemplateFactory<PSphericalBlobComponent, PModelFactory>(
                             ModelInit("Sphere_Component")));
@@ -334,8 +338,8 @@ template <class T> T *CreateModel(std::uint32_t Id, const std::string &Name) {
 // Fills the scene with one item of every kind there is: layers, the four settings, a comment, an
 // animated background, named opticals of five kinds, scene media in an order of their own, a
 // default texture, cameras (one of them the render camera, referring to a normal), an area light
-// with photons that looks like a light group placed after it, a fog, solids of three kinds (one on a
-// layer of its own), a group with two members, and two shapes of an installed plug-in.
+// with photons that looks like a light group placed after it, a fog, solids of three kinds (one on
+// a layer of its own), a group with two members, and two shapes of an installed plug-in.
 inline void FillScene(PScene &Scene) {
   InstallFactories();
   Scene.SetName("Test_Scene");

@@ -186,7 +186,8 @@ struct TAuxReferenceScene {
     for (const TMade &Made : {TMade{"PartA", "Group", 7, true}, TMade{"PartB", "Group", 8, true},
                               TMade{"Box2", "Box2", 3, true}, TMade{"Box10", "Box10", 4, true},
                               TMade{"lower", "box1", 5, true}, TMade{"Away", "Away", 6, false}}) {
-      Observers.push_back(std::make_unique<TAuxObserver>(Made.Name, Made.TopLevel, Made.Image, Info));
+      Observers.push_back(
+          std::make_unique<TAuxObserver>(Made.Name, Made.TopLevel, Made.Image, Info));
       if (Made.InScene)
         Observers.back()->SetScene(&Scene);
       Observers.back()->Refer(&Ball);
@@ -298,8 +299,9 @@ TEST(ReferenceWindows, DetachAllCutsEveryListedLinkButNotTheOneOutsideTheScene) 
   TForm_ReferencedBy Form(nullptr);
   Form.SetItems(Observers);
   Form.UndoRedoManager = &S.Manager;
-  EXPECT_EQ(0u, AuxFailedCheck([&] { Form.BitBtn3Click(); })
-                    .find("Debug Assertion Failed: 'Item != NULL'. File: Form_Referencing. Line: "));
+  EXPECT_EQ(0u, AuxFailedCheck([&] {
+                  Form.BitBtn3Click();
+                }).find("Debug Assertion Failed: 'Item != NULL'. File: Form_Referencing. Line: "));
   Form.Item = &S.Ball;
   Form.BitBtn3Click();
   EXPECT_EQ(5u, S.Dialog.Calls.size());
@@ -460,7 +462,8 @@ TEST_F(ReportWindows, HeaderClicksSortErrorsFirstAndRemovedTargetDisablesItsOwnR
   Form->MarkRemovedItems();
   EXPECT_EQ(1, Form->PositionOf(0));
   for (int Position = 0; Position < 3; ++Position)
-    EXPECT_EQ(Position != 1, (View->index(Position, 0).flags() & Qt::ItemIsEnabled) != 0) << Position;
+    EXPECT_EQ(Position != 1, (View->index(Position, 0).flags() & Qt::ItemIsEnabled) != 0)
+        << Position;
   EXPECT_FALSE(Form->VirtualStringTree1->currentIndex().isValid());
   EXPECT_EQ(1u, Form->FRemovedItems.size());
   // Later notifications change nothing more; a double click on the disabled row does nothing.
@@ -641,10 +644,14 @@ TEST(ViewPortSettings, ModifiedOnlyByCameraFieldsAndProjectionAndTheSkyNeverZero
       {"roll", [](TForm_ViewPortSettings &F) { F.RVLSpinEdit_RollAngle->SetValue(15); }, true},
       {"sky", [](TForm_ViewPortSettings &F) { F.RVLEdit_SkyZ->SetValue(0.5); }, true},
       {"projection",
-       [](TForm_ViewPortSettings &F) { TForm_ViewPortSettings::SetItemIndex(F.RadioGroup_Projection, 0); },
+       [](TForm_ViewPortSettings &F) {
+         TForm_ViewPortSettings::SetItemIndex(F.RadioGroup_Projection, 0);
+       },
        true},
       {"grid",
-       [](TForm_ViewPortSettings &F) { TForm_ViewPortSettings::SetItemIndex(F.RadioGroup_Grid, 2); },
+       [](TForm_ViewPortSettings &F) {
+         TForm_ViewPortSettings::SetItemIndex(F.RadioGroup_Grid, 2);
+       },
        false},
       {"appearance",
        [](TForm_ViewPortSettings &F) {
@@ -652,10 +659,12 @@ TEST(ViewPortSettings, ModifiedOnlyByCameraFieldsAndProjectionAndTheSkyNeverZero
        },
        false},
       {"caption", [](TForm_ViewPortSettings &F) { F.Edit_Caption->setText("Other"); }, false},
-      {"axes", [](TForm_ViewPortSettings &F) {
+      {"axes",
+       [](TForm_ViewPortSettings &F) {
          F.CheckBox_HideWorldAxes->setChecked(true);
          F.RVLEdit_WorldAxesSize->SetValue(4);
-       }, false}};
+       },
+       false}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TForm_ViewPortSettings Form(nullptr);
@@ -719,9 +728,11 @@ TEST(PluginWindows, MissingPluginsListSevenLinesEachAndAddressesOpenOnAClick) {
   Form.SetPlugins({&Grass, &Raw});
   const std::string Separator(60, '_');
   EXPECT_EQ(" Plugin: Grass\n Version: 1.0.0.1\n Author: Ann Author\n Contact: grass@example.org\n"
-            " Web Page: https://example.org/Grass\n Description: Makes Grass.\n" + Separator +
+            " Web Page: https://example.org/Grass\n Description: Makes Grass.\n" +
+                Separator +
                 "\n Plugin: Raw\n Version: 2.3.4.5\n Author: Ann Author\n Contact: \n"
-                " Web Page: https://example.org/Raw\n Description: Makes Raw.\n" + Separator,
+                " Web Page: https://example.org/Raw\n Description: Makes Raw.\n" +
+                Separator,
             Form.SynEdit1->text().toStdString());
   EXPECT_EQ(14, Form.SynEdit1->lines());
   EXPECT_TRUE(Form.SynEdit1->isReadOnly());
@@ -730,11 +741,12 @@ TEST(PluginWindows, MissingPluginsListSevenLinesEachAndAddressesOpenOnAClick) {
     int Column;
     const char *Address;
   };
-  for (const TCase &Case : {TCase{" Contact: grass@example.org", 15, "mailto:grass@example.org"},
-                            TCase{" Web Page: https://example.org/Grass", 12, "https://example.org/Grass"},
-                            TCase{" see www.example.org.", 8, "http://www.example.org"},
-                            TCase{" Contact: grass@example.org", 3, ""},
-                            TCase{" Contact: ", 9, ""}, TCase{"", 0, ""}, TCase{"x", 5, ""}}) {
+  for (const TCase &Case :
+       {TCase{" Contact: grass@example.org", 15, "mailto:grass@example.org"},
+        TCase{" Web Page: https://example.org/Grass", 12, "https://example.org/Grass"},
+        TCase{" see www.example.org.", 8, "http://www.example.org"},
+        TCase{" Contact: grass@example.org", 3, ""}, TCase{" Contact: ", 9, ""}, TCase{"", 0, ""},
+        TCase{"x", 5, ""}}) {
     SCOPED_TRACE(Case.Line);
     EXPECT_EQ(Case.Address, TForm_MissingPlugins::AddressAt(Case.Line, Case.Column));
   }

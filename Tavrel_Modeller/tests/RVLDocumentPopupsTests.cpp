@@ -37,8 +37,8 @@ template <class T> T *NewDocumentProperty(std::uint32_t Id, PObject &Owner) {
 }
 
 // Runs Script on the popup form of type TForm once its modal run has started.
-template <class TForm> void WhenPopupOpen(const std::function<void(TForm &)> &Script,
-                                          bool &Ran, int Tries = 200) {
+template <class TForm>
+void WhenPopupOpen(const std::function<void(TForm &)> &Script, bool &Ran, int Tries = 200) {
   QTimer::singleShot(10, [Script, &Ran, Tries] {
     if (auto *Form = dynamic_cast<TForm *>(QApplication::activeModalWidget())) {
       Ran = true;

@@ -64,8 +64,8 @@ protected:
     Exporter.NotesOptions()->SetIniCopyrightNote("Tavrel3D @VERSION\nsettings");
     Exporter.NotesOptions()->SetPovCopyrightNote("Script");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("data/Temp"))));
-    Manager = std::make_unique<TRenderWindowRecordingManager>(Main->OptionsManager(), Link,
-                                                              Path("data"));
+    Manager =
+        std::make_unique<TRenderWindowRecordingManager>(Main->OptionsManager(), Link, Path("data"));
   }
   void TearDown() override {
     Main->OptionsManager().ExporterOptions()->Reset();
@@ -263,8 +263,7 @@ TEST_F(DocumentRenderWindow, RenderWindowCommandOpensTheWindowForSizesItTakes) {
       EXPECT_EQ(Prompts.Log, std::vector<std::string>{"Render|"});
       EXPECT_EQ(Seen, (std::vector<std::string>{"Image Resolution " + std::to_string(Case.Width) +
                                                     "x" + std::to_string(Case.Height),
-                                                "3 Frames selected: start 2, end 4",
-                                                "decorated"}));
+                                                "3 Frames selected: start 2, end 4", "decorated"}));
     } else {
       EXPECT_TRUE(Prompts.Log.empty());
       EXPECT_TRUE(Seen.empty());

@@ -93,12 +93,12 @@ protected:
   }
   // Cancels the run when the first message reaches the editor.
   void CancelOnFirstMessage() {
-    QObject::connect(Editor->ListBox_MessageView->model(), &QAbstractItemModel::rowsInserted,
-                     [this] {
-                       for (TForm_ParserProgress *P : Editor->findChildren<TForm_ParserProgress *>())
-                         if (P->isVisible() && P->BitBtn1->text() == "Cancel")
-                           P->BitBtn1->click();
-                     });
+    QObject::connect(
+        Editor->ListBox_MessageView->model(), &QAbstractItemModel::rowsInserted, [this] {
+          for (TForm_ParserProgress *P : Editor->findChildren<TForm_ParserProgress *>())
+            if (P->isVisible() && P->BitBtn1->text() == "Cancel")
+              P->BitBtn1->click();
+        });
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> Lines;
@@ -154,11 +154,10 @@ TEST_F(DocumentScriptImport, ReplaceBuildsTheScriptIntoAnEmptyLeftHandedDocument
 
 TEST_F(DocumentScriptImport, ReplaceReadsUnsavedTextOfIncludedFilesOpenInOtherTabs) {
   WriteBytes(Path("parts.inc"), "#declare Count = 1;\n");
-  OpenScript("main.pov",
-             "#include \"parts.inc\"\n"
-             "#declare I = 0;\n"
-             "#while (I < Count) sphere { <I, 0, 0>, 0.5 } #declare I = I + 1; #end\n"
-             "camera { location <0, 0, -5> look_at 0 }\n");
+  OpenScript("main.pov", "#include \"parts.inc\"\n"
+                         "#declare I = 0;\n"
+                         "#while (I < Count) sphere { <I, 0, 0>, 0.5 } #declare I = I + 1; #end\n"
+                         "camera { location <0, 0, -5> look_at 0 }\n");
   Editor->OpenFile(Path("parts.inc"), true);
   // Changed in its tab, not saved.
   Editor->CurrentEditor()->selectAll();
@@ -184,9 +183,9 @@ TEST_F(DocumentScriptImport, AFailedOrCancelledReplaceLeavesTheDocumentAsItWas) 
     const char *Name;
     std::string Text;
     bool Cancel;
-    std::int64_t ByteLimit; // 0: the import's own
+    std::int64_t ByteLimit;   // 0: the import's own
     std::string FirstMessage; // after the file's path
-    int Line; // of the first message, from 1; 0 for none
+    int Line;                 // of the first message, from 1; 0 for none
     // The names the import's scene holds at least when it is handed over to go.
     std::size_t Names = 0;
   };
@@ -319,13 +318,20 @@ TEST_F(DocumentScriptImport, EveryReplacementOfAnImportedSceneLeavesOneModifiedS
     int Answer; // -1: the way asks nothing
     bool Modified;
   } Cases[] = {
-      {"New, Yes", New, mrYes, false},          {"New, No", New, mrNo, false},
-      {"New, Cancel", New, mrCancel, true},     {"Open, Yes", Open, mrYes, false},
-      {"Open, No", Open, mrNo, false},          {"Open, Cancel", Open, mrCancel, true},
-      {"Reopen, Yes", Reopen, mrYes, false},    {"Reopen, No", Reopen, mrNo, false},
-      {"Reopen, Cancel", Reopen, mrCancel, true}, {"command line", CommandLine, mrNo, false},
-      {"Replace, Yes", Replace, mrYes, true},   {"Replace, No", Replace, mrNo, true},
-      {"Replace, Cancel", Replace, mrCancel, true}, {"Merge", Merge, -1, true},
+      {"New, Yes", New, mrYes, false},
+      {"New, No", New, mrNo, false},
+      {"New, Cancel", New, mrCancel, true},
+      {"Open, Yes", Open, mrYes, false},
+      {"Open, No", Open, mrNo, false},
+      {"Open, Cancel", Open, mrCancel, true},
+      {"Reopen, Yes", Reopen, mrYes, false},
+      {"Reopen, No", Reopen, mrNo, false},
+      {"Reopen, Cancel", Reopen, mrCancel, true},
+      {"command line", CommandLine, mrNo, false},
+      {"Replace, Yes", Replace, mrYes, true},
+      {"Replace, No", Replace, mrNo, true},
+      {"Replace, Cancel", Replace, mrCancel, true},
+      {"Merge", Merge, -1, true},
   };
   int Case = 0;
   for (const auto &Row : Cases) {
@@ -371,7 +377,8 @@ TEST_F(DocumentScriptImport, EveryReplacementOfAnImportedSceneLeavesOneModifiedS
       Editor->MergeWithCurrentScene();
       break;
     }
-    if ((Row.Way == Open || Row.Way == Reopen || Row.Way == CommandLine) && Row.Answer != mrCancel) {
+    if ((Row.Way == Open || Row.Way == Reopen || Row.Way == CommandLine) &&
+        Row.Answer != mrCancel) {
       EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Saved_Camera"});
     }
     EXPECT_EQ(Main->File.Modified, Row.Modified);
@@ -415,8 +422,7 @@ std::string ImageWarningPngChunk(const std::string &Type, const std::string &Dat
 // for 2 x 2 black pixels, a header whose picture is not there for any other size.
 std::string ImageWarningPng(std::uint32_t Width, std::uint32_t Height, const std::string &Rows) {
   return std::string("\x89PNG\r\n\x1a\n", 8) +
-         ImageWarningPngChunk("IHDR", ImageWarningBigEndian(Width) +
-                                          ImageWarningBigEndian(Height) +
+         ImageWarningPngChunk("IHDR", ImageWarningBigEndian(Width) + ImageWarningBigEndian(Height) +
                                           std::string("\x08\x02\x00\x00\x00", 5)) +
          ImageWarningPngChunk("IDAT", Rows) + ImageWarningPngChunk("IEND", "");
 }
@@ -430,10 +436,12 @@ TEST_F(DocumentScriptImport, PicturesTheLoaderCannotReadAreWarnedOfByNameAndWhy)
     std::ofstream Out(Path(Name), std::ios::binary);
     Out << Bytes;
   };
-  Write("huge.png", ImageWarningPng(30000, 30000, std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)));
+  Write("huge.png",
+        ImageWarningPng(30000, 30000, std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)));
   Write("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "this is not a picture");
   Write("notes.png", "a text file named as a picture\n");
-  Write("fine.png", ImageWarningPng(2, 2, std::string("\x78\x9C\x63\x60\x40\x06\x00\x00\x0E\x00\x01", 11)));
+  Write("fine.png",
+        ImageWarningPng(2, 2, std::string("\x78\x9C\x63\x60\x40\x06\x00\x00\x0E\x00\x01", 11)));
   const struct {
     const char *Label;
     std::string File;
@@ -446,8 +454,7 @@ TEST_F(DocumentScriptImport, PicturesTheLoaderCannotReadAreWarnedOfByNameAndWhy)
        "cannot read image '" + Path("notes.png") +
            "': it is not a picture in a format Tavrel3D reads"},
       {"too large", "huge.png",
-       "cannot read image '" + Path("huge.png") +
-           "': it is 30000 x 30000 pixels, more than the " +
+       "cannot read image '" + Path("huge.png") + "': it is 30000 x 30000 pixels, more than the " +
            std::to_string(QImageReader::allocationLimit()) + " MB a picture may take"},
       {"readable", "fine.png", ""},
   };
@@ -629,8 +636,8 @@ protected:
   std::string RunPovRay(const std::string &Input, const std::string &Picture) const {
     const std::string Log = Path(Picture + ".log");
     const std::string Command = "cd '" + Folder.path().toStdString() + "' && HOME='" +
-                                Path("home") + "' timeout 120 povray '" + Input + "' +O" +
-                                Picture + " +FP +W64 +H48 -A -D -V +GA > '" + Log + "' 2>&1";
+                                Path("home") + "' timeout 120 povray '" + Input + "' +O" + Picture +
+                                " +FP +W64 +H48 -A -D -V +GA > '" + Log + "' 2>&1";
     return Testing::RunPovRay(Command, Log) == 0 ? std::string() : ReadBytes(Log) + "\n";
   }
 };

@@ -49,9 +49,8 @@ TEST(ExportProgressWindow, RangeAndSizesAreClamped) {
   const struct {
     int First, Last, Width, Height;
     int ExpectedFirst, ExpectedLast, ExpectedWidth, ExpectedHeight;
-  } Cases[] = {{-3, 2, 4, 5, 0, 2, 8, 8},
-               {5, 3, 320, 240, 5, 5, 320, 240},
-               {-3, -7, 8, 9, 0, 0, 8, 9}};
+  } Cases[] = {
+      {-3, 2, 4, 5, 0, 2, 8, 8}, {5, 3, 320, 240, 5, 5, 320, 240}, {-3, -7, 8, 9, 0, 0, 8, 9}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.First * 100 + Case.Last);
     TForm_ExportProgress Form(nullptr, Case.First, Case.Last, Case.Width, Case.Height, "a.pov",

@@ -51,8 +51,8 @@ using TestSupport::Shell;
 
 constexpr int FileOperationSpheres = 2000;
 
-// Runs an event loop until Done holds, for a minute at most (or Milliseconds). A loop, not bare event handling:
-// a deletion deferred from another thread waits for one.
+// Runs an event loop until Done holds, for a minute at most (or Milliseconds). A loop, not bare
+// event handling: a deletion deferred from another thread waits for one.
 template <typename Predicate>
 bool FileOperationSettle(const Predicate &Done, int Milliseconds = 60000) {
   QElapsedTimer Timer;
@@ -213,7 +213,6 @@ protected:
   std::string Path;
 };
 
-
 // Holds the next file operation's thread before its work until Release, and runs Meanwhile on the
 // window's thread once the operation has begun: what Meanwhile does happens while the file is
 // still unread or unwritten.
@@ -296,8 +295,8 @@ TEST_F(XvfbFileOperation, TheWindowAnswersAndPaintsWhileAFileIsReadOrWritten) {
       QTimer::singleShot(1, [&] { TimerRan = true; });
       Other.Resize(Window, qRound(Target.width() * Ratio), qRound(Target.height() * Ratio));
       PaintedAtTarget = FileOperationSettle([&] {
-        return TimerRan && std::find(Watch.Painted.begin(), Watch.Painted.end(), Target) !=
-                               Watch.Painted.end();
+        return TimerRan &&
+               std::find(Watch.Painted.begin(), Watch.Painted.end(), Target) != Watch.Painted.end();
       });
     });
     ASSERT_TRUE(Operation());

@@ -141,8 +141,8 @@ public:
         const QRect Drawn = LabelTextRect(*Label);
         for (QWidget *Other : Shown)
           if (Other != Child && !Passive(Other) && Overlap(Other->geometry(), Drawn))
-            Fault(Child, "its text \"" + Label->text().toStdString() + "\" is under " +
-                             NameOf(Other));
+            Fault(Child,
+                  "its text \"" + Label->text().toStdString() + "\" is under " + NameOf(Other));
       }
       if (auto *Spin = qobject_cast<TRVLSpinEdit *>(Child))
         SpinEdit(*Spin);
@@ -207,8 +207,9 @@ public:
     QAbstractItemModel *Model = View.model();
     if (Model == nullptr || View.isHidden() || !View.isVisibleTo(&Window))
       return;
-    const QRect Screen = Window.screen() != nullptr ? Window.screen()->availableGeometry()
-                                                    : QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect Screen = Window.screen() != nullptr
+                             ? Window.screen()->availableGeometry()
+                             : QGuiApplication::primaryScreen()->availableGeometry();
     const int RoomDown = Screen.height() - Window.frameGeometry().height();
     const int RoomAcross = Screen.width() - Window.frameGeometry().width();
     int Rows = 0;
@@ -243,17 +244,16 @@ public:
         const int Has = Header->sectionSize(Column);
         if (Want > Has) {
           Cut += Want - Has;
-          CutColumns += " \"" +
-                        Model->headerData(Column, Qt::Horizontal).toString().toStdString() + "\" " +
-                        std::to_string(Has) + "<" + std::to_string(Want);
+          CutColumns += " \"" + Model->headerData(Column, Qt::Horizontal).toString().toStdString() +
+                        "\" " + std::to_string(Has) + "<" + std::to_string(Want);
         }
       }
     } else if (Tree == nullptr && qobject_cast<QTableView *>(&View) == nullptr) {
       const int Want = View.sizeHintForColumn(0);
       if (Want > View.viewport()->width()) {
         Cut = Want - View.viewport()->width();
-        CutColumns = " entries " + std::to_string(View.viewport()->width()) + "<" +
-                     std::to_string(Want);
+        CutColumns =
+            " entries " + std::to_string(View.viewport()->width()) + "<" + std::to_string(Want);
       }
     }
     if (Cut > 0 && Cut <= RoomAcross)
@@ -336,7 +336,8 @@ std::vector<std::string> GeometryFaults(QWidget *Form, const std::string &Name) 
   if (Form->isWindow())
     // The tree declares no meta-object of its own: told apart by its C++ type.
     for (QAbstractScrollArea *Area : Form->findChildren<QAbstractScrollArea *>())
-      if (auto *Tree = dynamic_cast<TRVLObjectsTimeLineTree *>(Area); Tree && Tree->window() == Form)
+      if (auto *Tree = dynamic_cast<TRVLObjectsTimeLineTree *>(Area);
+          Tree && Tree->window() == Form)
         Checker.Rows(*Tree, *Form);
   return Faults;
 }

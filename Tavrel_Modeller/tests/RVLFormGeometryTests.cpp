@@ -2,8 +2,9 @@
 // plug-in shape and scene, and of every optical in the material editor; the popups of the object
 // properties, the plug-ins' and the key dialogs of the tracks; and the companion and auxiliary
 // windows with their lists. Each is laid out as the program lays it out and judged by
-// GeometryFaults, and none shows a known misspelling. The same test runs at the default scale and at QT_SCALE_FACTOR=1.25, and under
-// Xvfb on a 1366x768 screen, where it pictures every form into TAVREL_SCREENSHOT_DIR.
+// GeometryFaults, and none shows a known misspelling. The same test runs at the default scale and
+// at QT_SCALE_FACTOR=1.25, and under Xvfb on a 1366x768 screen, where it pictures every form into
+// TAVREL_SCREENSHOT_DIR.
 
 #include "Tavrel_Modeller/tests/RVLFormGeometry.h"
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
@@ -54,16 +55,16 @@ public:
 };
 
 // The misspellings that users were shown once, each in a caption, a hint or a title.
-const char *const KnownMisspellings[] = {"Texure",   "Imediate", "Redered", "lightting",
-                                         "Cliping",  "Point_ ",  "Handness", "pvengine.exe"};
+const char *const KnownMisspellings[] = {"Texure",  "Imediate", "Redered",  "lightting",
+                                         "Cliping", "Point_ ",  "Handness", "pvengine.exe"};
 
 // What Form shows a user (its title, its controls' captions, hints and list items, its actions'
 // texts and hints) that holds a known misspelling, or ends in a blank, one line each.
 std::vector<std::string> Misspellings(QWidget *Form, const std::string &Name) {
   std::vector<std::string> Found;
   auto Judge = [&](const QString &Text, const QObject *Holder) {
-    const std::string Where = Name + "/" + Holder->objectName().toStdString() + ": \"" +
-                              Text.toStdString() + "\"";
+    const std::string Where =
+        Name + "/" + Holder->objectName().toStdString() + ": \"" + Text.toStdString() + "\"";
     for (const char *Wrong : KnownMisspellings)
       if (Text.contains(QLatin1String(Wrong)))
         Found.push_back(Where + " misspelt");
@@ -139,7 +140,8 @@ protected:
     if (Folder == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
       return;
     QDir().mkpath(QString::fromLocal8Bit(Folder));
-    const QString Path = QString::fromLocal8Bit(Folder) + "/" + QString::fromStdString(Name) + ".png";
+    const QString Path =
+        QString::fromLocal8Bit(Folder) + "/" + QString::fromStdString(Name) + ".png";
     if (!Form->grab().save(Path, "PNG"))
       ADD_FAILURE() << "cannot write " << Path.toStdString();
   }
@@ -427,8 +429,8 @@ TEST_F(FormGeometry, EveryWindowOpensBigEnoughForItsLists) {
   FillScene();
   // Each window's first size: none kept from before.
   for (const TWindow &Window : Windows())
-    TRVLSettingsStore::DeleteKey("\\" + TForm_Main::ApplicationRegistryTopKey() +
-                                 "\\Windows\\" + Window.Name);
+    TRVLSettingsStore::DeleteKey("\\" + TForm_Main::ApplicationRegistryTopKey() + "\\Windows\\" +
+                                 Window.Name);
   for (const TWindow &Window : Windows())
     LookAtWindow(Window.Name, Window.Open);
 }

@@ -134,8 +134,8 @@ TEST_F(LayersDialogEditor, CellsShowTheColumnsOfTheLayer) {
     EXPECT_EQ(Images[static_cast<std::size_t>(Column - 2)], Editor().CellImage(0, Column));
   }
   EXPECT_EQ(-1, Editor().CellImage(0, 1));
-  EXPECT_NE(std::string::npos, Failure([&] { Editor().CellText(1, 0); })
-                                   .find("'Node->Index < LayersVector.size()'"));
+  EXPECT_NE(std::string::npos,
+            Failure([&] { Editor().CellText(1, 0); }).find("'Node->Index < LayersVector.size()'"));
 }
 
 TEST_F(LayersDialogEditor, InPlaceNamesFollowTheNameRule) {
@@ -143,12 +143,18 @@ TEST_F(LayersDialogEditor, InPlaceNamesFollowTheNameRule) {
     std::string Name;
     bool Accepted;
   };
-  const std::vector<Case> Cases = {
-      {"_a1", true},           {"Zeta9", true},          {"1abc", false},
-      {"with blank", false},   {"with-hyphen", false},   {"", false},
-      {std::string(256, 'n'), true}, {std::string(257, 'n'), false},
-      {"Other", false},        {"OTHER", true},          {"Mine", false},
-      {"caf\xc3\xa9", false}};
+  const std::vector<Case> Cases = {{"_a1", true},
+                                   {"Zeta9", true},
+                                   {"1abc", false},
+                                   {"with blank", false},
+                                   {"with-hyphen", false},
+                                   {"", false},
+                                   {std::string(256, 'n'), true},
+                                   {std::string(257, 'n'), false},
+                                   {"Other", false},
+                                   {"OTHER", true},
+                                   {"Mine", false},
+                                   {"caf\xc3\xa9", false}};
   for (const Case &Row : Cases) {
     SCOPED_TRACE(Row.Name.substr(0, 20));
     Load({{"Mine"}, {"Other"}});
@@ -160,7 +166,8 @@ TEST_F(LayersDialogEditor, InPlaceNamesFollowTheNameRule) {
   }
   EXPECT_TRUE(TRVLLayersEditor::CanEdit(0));
   EXPECT_FALSE(TRVLLayersEditor::CanEdit(1) || TRVLLayersEditor::CanEdit(5));
-  EXPECT_NE(std::string::npos, Failure([&] { Editor().EndNameEdit(0, 3, "x"); }).find("'Column == 0'"));
+  EXPECT_NE(std::string::npos,
+            Failure([&] { Editor().EndNameEdit(0, 3, "x"); }).find("'Column == 0'"));
 }
 
 TEST_F(LayersDialogEditor, NewLayersTakeTheLowestFreeNumberAfterTheFocusedRow) {
@@ -196,8 +203,11 @@ TEST_F(LayersDialogEditor, NewLayersTakeTheLowestFreeNumberAfterTheFocusedRow) {
 
 TEST_F(LayersDialogEditor, HeaderClicksSortStablyAndMoveTheGlyph) {
   // Sorted by name at first: a b c d e.
-  Load({{"d", true, true, false, 0}, {"b", false, false, true, 2}, {"e", true, false, true, 0},
-        {"a", false, true, false, 1}, {"c", true, true, true, 0}},
+  Load({{"d", true, true, false, 0},
+        {"b", false, false, true, 2},
+        {"e", true, false, true, 0},
+        {"a", false, true, false, 1},
+        {"c", true, true, true, 0}},
        "c");
   struct Step {
     int Column;
@@ -206,16 +216,16 @@ TEST_F(LayersDialogEditor, HeaderClicksSortStablyAndMoveTheGlyph) {
     bool Ascending;
   };
   const std::vector<Step> Steps = {
-      {3, "c d e a b", 3, true},   // locked first, name order within each group
-      {3, "a b c d e", 3, false},  // unlocked first
-      {0, "a b c d e", 0, true},   // another column starts ascending
-      {0, "e d c b a", 0, false},  // the same column again inverts
-      {1, "e d c b a", 0, false},  // colour: not sortable, glyph and order stay
-      {0, "e d c b a", 0, false},  // after the colour click this is descending again
-      {2, "b a e d c", 2, true},   // semi-transparent first
-      {4, "a d c b e", 4, true},   // visible in editor first, previous order within groups
-      {5, "c b e a d", 5, true},   // visible in render first
-      {5, "a d c b e", 5, false},  // hidden in render first
+      {3, "c d e a b", 3, true},  // locked first, name order within each group
+      {3, "a b c d e", 3, false}, // unlocked first
+      {0, "a b c d e", 0, true},  // another column starts ascending
+      {0, "e d c b a", 0, false}, // the same column again inverts
+      {1, "e d c b a", 0, false}, // colour: not sortable, glyph and order stay
+      {0, "e d c b a", 0, false}, // after the colour click this is descending again
+      {2, "b a e d c", 2, true},  // semi-transparent first
+      {4, "a d c b e", 4, true},  // visible in editor first, previous order within groups
+      {5, "c b e a d", 5, true},  // visible in render first
+      {5, "a d c b e", 5, false}, // hidden in render first
   };
   for (const Step &Row : Steps) {
     SCOPED_TRACE(std::to_string(Row.Column) + " " + Row.Rows);
@@ -287,8 +297,9 @@ TEST_F(LayersDialogEditor, DoubleClicksToggleFlagsAndPickColours) {
     EXPECT_EQ(-1, Editor().HeaderSortColumn());
     EXPECT_EQ(-1, Editor().SortColumn());
   }
-  EXPECT_NE(std::string::npos, Failure([&] { Editor().DoubleClick(2, 3); })
-                                   .find("'MyNode->Index < LayersVector.size()'"));
+  EXPECT_NE(std::string::npos, Failure([&] {
+                                 Editor().DoubleClick(2, 3);
+                               }).find("'MyNode->Index < LayersVector.size()'"));
 }
 
 TEST_F(LayersDialogEditor, BulkTogglesClearOnlyTheirOwnSort) {
@@ -396,11 +407,13 @@ TEST_F(LayersDialogEditor, DropsMoveTheFocusedRow) {
   }
   EXPECT_FALSE(Editor().AcceptsDrop(-1) || Editor().AcceptsDrop(4));
   Editor().Focused = -1;
-  EXPECT_NE(std::string::npos, Failure([&] { Editor().Drop(0, P::On); })
-                                   .find("'VirtualStringTree1->FocusedNode != NULL'"));
+  EXPECT_NE(std::string::npos, Failure([&] {
+                                 Editor().Drop(0, P::On);
+                               }).find("'VirtualStringTree1->FocusedNode != NULL'"));
   Editor().Focused = 0;
-  EXPECT_NE(std::string::npos, Failure([&] { Editor().Drop(4, P::On); })
-                                   .find("'VirtualStringTree1->DropTargetNode != NULL'"));
+  EXPECT_NE(std::string::npos, Failure([&] {
+                                 Editor().Drop(4, P::On);
+                               }).find("'VirtualStringTree1->DropTargetNode != NULL'"));
 }
 
 TEST_F(LayersDialogEditor, OkHandsTheListOverInItsOrder) {
@@ -453,8 +466,9 @@ TEST_F(LayersDialogEditor, CancelPutsEveryLayerBackExactly) {
   TRVLLayersEditor Late;
   Late.Edit(&Manager, nullptr);
   Manager.Add(new PLayer());
-  EXPECT_NE(std::string::npos, Failure([&] { Late.Cancel(); })
-                                   .find("'FLayersManager->Count() == (int)OriginalLayers.size()'"));
+  EXPECT_NE(std::string::npos, Failure([&] {
+                                 Late.Cancel();
+                               }).find("'FLayersManager->Count() == (int)OriginalLayers.size()'"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,8 +498,8 @@ TEST(LayersDialogWindow, ColumnsPopupGlyphHelpAndClosing) {
     EXPECT_EQ(900, List->header()->sectionSize(2));
     List->header()->resizeSection(0, 138);
     List->header()->resizeSection(2, 100);
-    const std::vector<std::string> Captions = {"Name", "Color", "Semi Transparent", "Locked",
-                                               "Visible In Editor", "Visible In Render"};
+    const std::vector<std::string> Captions = {
+        "Name", "Color", "Semi Transparent", "Locked", "Visible In Editor", "Visible In Render"};
     for (int Column = 0; Column < 6; ++Column)
       EXPECT_EQ(Captions[static_cast<std::size_t>(Column)],
                 Model->headerData(Column, Qt::Horizontal).toString().toStdString());
@@ -533,7 +547,8 @@ TEST(LayersDialogWindow, ColumnsPopupGlyphHelpAndClosing) {
   Dialog.Edit(&Empty, nullptr);
   EXPECT_TRUE(Dialog.PopupRequest(QPoint(5, 5)));
   EXPECT_TRUE(Dialog.MenuItem_NewLayer->isEnabled());
-  EXPECT_FALSE(Dialog.MenuItem_DeleteLayer->isEnabled() || Dialog.MenuItem_HideAllInRender->isEnabled());
+  EXPECT_FALSE(Dialog.MenuItem_DeleteLayer->isEnabled() ||
+               Dialog.MenuItem_HideAllInRender->isEnabled());
   Dialog.PopupMenu_LayersTree->hide();
   Dialog.BitBtn1->click();
   EXPECT_EQ(0, Empty.Count());

@@ -149,8 +149,8 @@ TEST(MainClipboard, OpticalContentReadsBackAndStaysApart) {
        }},
       {"uv mapping",
        [&](POpticalClipboard &C) {
-         C.SetProperty(
-             dynamic_cast<POpticalProperty *>(Registry.OpticalPropertyFactories().Create(idUVMapping)));
+         C.SetProperty(dynamic_cast<POpticalProperty *>(
+             Registry.OpticalPropertyFactories().Create(idUVMapping)));
        }},
   };
   for (const TCase &Case : Cases) {
@@ -188,7 +188,8 @@ TEST(MainClipboard, OutsideReferencesAreDroppedInsideOnesKept) {
     return Made;
   };
   auto Insert = [](PModel *Child, PObject &Parent) {
-    const InsertResult Answer = Child->Interface().CanInsertTo(Parent.ChildCount(), Parent.Interface());
+    const InsertResult Answer =
+        Child->Interface().CanInsertTo(Parent.ChildCount(), Parent.Interface());
     ASSERT_EQ(irOk, Answer.Result);
     Child->Interface().InsertTo(Answer.Index, Parent.Interface());
   };

@@ -75,7 +75,8 @@ std::string EditCheckText(const std::function<void()> &Action) {
 }
 
 const PTrackInterfaceInfo &EditTrackInfo() {
-  static const PTrackInterfaceInfo Info(PTrackInterfaceInfoInitStruct{100, nullptr, nullptr, nullptr});
+  static const PTrackInterfaceInfo Info(
+      PTrackInterfaceInfoInitStruct{100, nullptr, nullptr, nullptr});
   return Info;
 }
 
@@ -265,7 +266,9 @@ TEST_F(SceneEditingActions, EditOperationsFollowFocusSelectionAndClipboard) {
     Clipboard.AddKey(0, A, true);
     Clipboard.AddKey(5, B, true);
   };
-  auto HoldSequence = [&] { Clipboard.SetSequence(Camera->RollAngle().Track()->Sequence()->Clone()); };
+  auto HoldSequence = [&] {
+    Clipboard.SetSequence(Camera->RollAngle().Track()->Sequence()->Clone());
+  };
   auto HoldTrack = [&] {
     Clipboard.SetTrack(Camera->RollAngle().Track()->Clone());
     Clipboard.TrackCaption = Camera->RollAngle().Interface().Caption();
@@ -284,40 +287,178 @@ TEST_F(SceneEditingActions, EditOperationsFollowFocusSelectionAndClipboard) {
   const std::vector<TCase> Cases = {
       {"nothing selected", efSceneTree, nullptr, -1, -1, -1, -1, false, Nothing, {}},
       {"a dialog's field", efOtherControl, Sphere, -1, -1, -1, -1, false, Nothing, {}},
-      {"free object", efSceneTree, Sphere, -1, -1, -1, -1, false, Nothing, {aoCopy, aoCut, aoDelete}},
-      {"referred-to object", efSceneTree, Target, -1, -1, -1, -1, false, Nothing,
+      {"free object",
+       efSceneTree,
+       Sphere,
+       -1,
+       -1,
+       -1,
+       -1,
+       false,
+       Nothing,
+       {aoCopy, aoCut, aoDelete}},
+      {"referred-to object",
+       efSceneTree,
+       Target,
+       -1,
+       -1,
+       -1,
+       -1,
+       false,
+       Nothing,
        {aoCopy, aoFreeDependenciesAndDelete}},
       {"the scene", efSceneTree, Scene(), -1, -1, -1, -1, false, Nothing, {}},
-      {"the scene, object held", efSceneTree, Scene(), -1, -1, -1, -1, false,
-       [&] { HoldObject(false); }, {aoPaste}},
-      {"object, object held", efSceneTree, Sphere, -1, -1, -1, -1, false, [&] { HoldObject(false); },
+      {"the scene, object held",
+       efSceneTree,
+       Scene(),
+       -1,
+       -1,
+       -1,
+       -1,
+       false,
+       [&] { HoldObject(false); },
+       {aoPaste}},
+      {"object, object held",
+       efSceneTree,
+       Sphere,
+       -1,
+       -1,
+       -1,
+       -1,
+       false,
+       [&] { HoldObject(false); },
        {aoCopy, aoCut, aoDelete, aoPaste}},
-      {"object held, keys past the frame count", efSceneTree, Sphere, -1, -1, -1, -1, false,
-       [&] { HoldObject(true); }, {aoCopy, aoCut, aoDelete}},
-      {"property selected", efSceneTree, Sphere, 0, -1, -1, -1, false, [&] { HoldObject(false); },
+      {"object held, keys past the frame count",
+       efSceneTree,
+       Sphere,
+       -1,
+       -1,
+       -1,
+       -1,
+       false,
+       [&] { HoldObject(true); },
        {aoCopy, aoCut, aoDelete}},
-      {"property held", efSceneTree, Target, -1, -1, -1, -1, false, HoldProperty,
+      {"property selected",
+       efSceneTree,
+       Sphere,
+       0,
+       -1,
+       -1,
+       -1,
+       false,
+       [&] { HoldObject(false); },
+       {aoCopy, aoCut, aoDelete}},
+      {"property held",
+       efSceneTree,
+       Target,
+       -1,
+       -1,
+       -1,
+       -1,
+       false,
+       HoldProperty,
        {aoCopy, aoFreeDependenciesAndDelete, aoPaste}},
-      {"keys held in the tree", efSceneTree, Sphere, -1, -1, -1, -1, false, HoldKeys,
+      {"keys held in the tree",
+       efSceneTree,
+       Sphere,
+       -1,
+       -1,
+       -1,
+       -1,
+       false,
+       HoldKeys,
        {aoCopy, aoCut, aoDelete}},
       {"time line, no track, track held", efTimeLine, Camera, -1, -1, -1, -1, false, HoldTrack, {}},
       {"time line, no track, nothing held", efTimeLine, Sphere, -1, -1, -1, -1, false, Nothing, {}},
-      {"time line, track", efTimeLine, Camera, -1, 0, -1, -1, false, Nothing, {aoCopy, aoCut, aoDelete}},
-      {"time line, track, sequence held", efTimeLine, Camera, -1, 0, -1, -1, false, HoldSequence,
+      {"time line, track",
+       efTimeLine,
+       Camera,
+       -1,
+       0,
+       -1,
+       -1,
+       false,
+       Nothing,
        {aoCopy, aoCut, aoDelete}},
-      {"time line, track of a locked object", efTimeLine, Camera, -1, 0, -1, -1, true, Nothing,
+      {"time line, track, sequence held",
+       efTimeLine,
+       Camera,
+       -1,
+       0,
+       -1,
+       -1,
+       false,
+       HoldSequence,
+       {aoCopy, aoCut, aoDelete}},
+      {"time line, track of a locked object",
+       efTimeLine,
+       Camera,
+       -1,
+       0,
+       -1,
+       -1,
+       true,
+       Nothing,
        {aoCopy}},
-      {"time line, no track, locked, track held", efTimeLine, Camera, -1, -1, -1, -1, true, HoldTrack,
+      {"time line, no track, locked, track held",
+       efTimeLine,
+       Camera,
+       -1,
+       -1,
+       -1,
+       -1,
+       true,
+       HoldTrack,
        {}},
-      {"time line, sequence, keys fit", efTimeLine, Camera, -1, 0, 0, 30, false, HoldKeys,
+      {"time line, sequence, keys fit",
+       efTimeLine,
+       Camera,
+       -1,
+       0,
+       0,
+       30,
+       false,
+       HoldKeys,
        {aoCopy, aoCut, aoDelete, aoPaste}},
-      {"time line, sequence, keys land on a key", efTimeLine, Camera, -1, 0, 0, 4, false, HoldKeys,
+      {"time line, sequence, keys land on a key",
+       efTimeLine,
+       Camera,
+       -1,
+       0,
+       0,
+       4,
+       false,
+       HoldKeys,
        {aoCopy, aoCut, aoDelete}},
-      {"time line, sequence, keys reach the frame count", efTimeLine, Camera, -1, 0, 0, 95, false,
-       HoldKeys, {aoCopy, aoCut, aoDelete}},
-      {"time line, sequence, no frame", efTimeLine, Camera, -1, 0, 0, -1, false, HoldKeys,
+      {"time line, sequence, keys reach the frame count",
+       efTimeLine,
+       Camera,
+       -1,
+       0,
+       0,
+       95,
+       false,
+       HoldKeys,
        {aoCopy, aoCut, aoDelete}},
-      {"time line, only the track, keys held", efTimeLine, Camera, -1, 0, -1, 30, false, HoldKeys,
+      {"time line, sequence, no frame",
+       efTimeLine,
+       Camera,
+       -1,
+       0,
+       0,
+       -1,
+       false,
+       HoldKeys,
+       {aoCopy, aoCut, aoDelete}},
+      {"time line, only the track, keys held",
+       efTimeLine,
+       Camera,
+       -1,
+       0,
+       -1,
+       30,
+       false,
+       HoldKeys,
        {aoCopy, aoCut, aoDelete}},
   };
   for (const TCase &Case : Cases) {
@@ -359,11 +500,11 @@ TEST_F(SceneEditingActions, UndoRedoStatesListsAndModified) {
     return Form_ObjectsTimeLine->findChild<QAction *>(QString::fromLatin1(Name));
   };
   auto Expect = [&](bool CanUndo, bool CanRedo) {
-    for (QAction *Action : {Undo, Form_Main->Action("Action_UndoMultiple"), TimeLineAction("Action_Undo"),
-                            TimeLineAction("Action_UndoMultiple")})
+    for (QAction *Action : {Undo, Form_Main->Action("Action_UndoMultiple"),
+                            TimeLineAction("Action_Undo"), TimeLineAction("Action_UndoMultiple")})
       EXPECT_EQ(CanUndo, Action->isEnabled()) << Action->objectName().toStdString();
-    for (QAction *Action : {Redo, Form_Main->Action("Action_RedoMultiple"), TimeLineAction("Action_Redo"),
-                            TimeLineAction("Action_RedoMultiple")})
+    for (QAction *Action : {Redo, Form_Main->Action("Action_RedoMultiple"),
+                            TimeLineAction("Action_Redo"), TimeLineAction("Action_RedoMultiple")})
       EXPECT_EQ(CanRedo, Action->isEnabled()) << Action->objectName().toStdString();
     EXPECT_EQ(CanUndo, Form_Main->ToolButton("ToolButton_Undo")->isEnabled());
     for (QAction *Action : {Undo, TimeLineAction("Action_Undo")})
@@ -523,7 +664,8 @@ TEST_F(SceneEditingActions, TimeLineCutCopyPasteAndDelete) {
   Form_Main->RefreshSelectionActions();
   EXPECT_TRUE(Form_Main->Action("Action_Paste")->isEnabled());
   Execute(&TForm_Main::Action_PasteExecute);
-  EXPECT_EQ("Paste " + Caption + " Track onto Object " + Other->Interface().Caption(), LastCommand());
+  EXPECT_EQ("Paste " + Caption + " Track onto Object " + Other->Interface().Caption(),
+            LastCommand());
   EXPECT_EQ(5u, KeysOf(Other->RollAngle().Track()->Sequence()).size());
   Run("Action_Undo");
   EXPECT_EQ(nullptr, Other->RollAngle().Track());
@@ -631,7 +773,8 @@ TEST_F(SceneEditingActions, ObjectClonesKeepOrPruneTheirReferences) {
   Execute(&TForm_Main::Action_DeleteExecute);
   Form_Main->SelectItemNode(Lone);
   Execute(&TForm_Main::Action_PasteExecute);
-  auto *Pasted = static_cast<PReference *>(Scene()->Interface().Children(Form_Main->ChildIndex(Lone) - 1));
+  auto *Pasted =
+      static_cast<PReference *>(Scene()->Interface().Children(Form_Main->ChildIndex(Lone) - 1));
   EXPECT_EQ(nullptr, Pasted->Target());
   Run("Action_Undo");
   EXPECT_EQ(nullptr, Pasted->Interface().Scene());
@@ -716,7 +859,8 @@ TEST_F(SceneEditingActions, FreeDependenciesAndDeleteIsOneStepAndCloses) {
   EXPECT_FALSE(Form_Main->Action("Action_Delete")->isEnabled());
   EXPECT_TRUE(Form_Main->Action("Action_FreeDependenciesAndDelete")->isEnabled());
   Execute(&TForm_Main::Action_FreeDependenciesAndDeleteExecute);
-  EXPECT_EQ(std::vector<std::string>{"Clear Dependencies and Delete Object " + Caption}, UndoList());
+  EXPECT_EQ(std::vector<std::string>{"Clear Dependencies and Delete Object " + Caption},
+            UndoList());
   EXPECT_EQ(nullptr, Target->Interface().Scene());
   for (PReference *Reference : References)
     EXPECT_EQ(nullptr, Reference->Target());
@@ -772,7 +916,8 @@ TEST_F(SceneEditingActions, DebugPanelRoutingAndLockAnswer) {
   Form_Main->SelectItemNode(Camera);
   Form_Main->SelectionInfo.SetTrackIndex(0);
   Form_Main->UpdateDebugPanel();
-  EXPECT_EQ("0 ( " + Camera->RollAngle().Interface().Caption() + " )", Label("Label_DebugTrackIndex"));
+  EXPECT_EQ("0 ( " + Camera->RollAngle().Interface().Caption() + " )",
+            Label("Label_DebugTrackIndex"));
   EXPECT_EQ("stObjectOrTrack", Label("Label_DebugSelectionTarget"));
   // The text binding: the standard actions carry the keys, Copy Special is off.
   EXPECT_TRUE(Form_Main->Action("Action_CopySpecial")->isEnabled());
@@ -780,7 +925,8 @@ TEST_F(SceneEditingActions, DebugPanelRoutingAndLockAnswer) {
   Form_Main->UpdateDebugPanel();
   EXPECT_EQ("Windows Clipboard", Label("Label_DebugClipboard"));
   EXPECT_FALSE(Form_Main->Action("Action_CopySpecial")->isEnabled());
-  EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_EditCut")->shortcut());
+  EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")),
+            Form_Main->Action("Action_EditCut")->shortcut());
   EXPECT_EQ(QKeySequence(), Form_Main->Action("Action_Cut")->shortcut());
   Form_Main->RouteEditActions(false);
   EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_Cut")->shortcut());
@@ -794,7 +940,8 @@ TEST_F(SceneEditingActions, DebugPanelRoutingAndLockAnswer) {
     QApplication::setActiveWindow(Form_Main);
     Field->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_EditCut")->shortcut());
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")),
+              Form_Main->Action("Action_EditCut")->shortcut());
     delete Field;
     FocusTimeLine(true);
     EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_Cut")->shortcut());
@@ -811,12 +958,12 @@ TEST_F(SceneEditingActions, DebugPanelRoutingAndLockAnswer) {
   EXPECT_TRUE(Answer);
   Form_Main->GetLocked(nullptr, Camera, Answer);
   EXPECT_FALSE(Answer);
-  EXPECT_NE(std::string::npos,
-            EditCheckText([&] { Form_Main->GetLocked(nullptr, nullptr, Answer); }).find("'Target != NULL'"));
-  EXPECT_NE(std::string::npos,
-            EditCheckText([&] {
-              Form_Main->GetLocked(nullptr, Camera->RollAngle().Track(), Answer);
-            }).find("'MyObject != NULL'"));
+  EXPECT_NE(std::string::npos, EditCheckText([&] {
+                                 Form_Main->GetLocked(nullptr, nullptr, Answer);
+                               }).find("'Target != NULL'"));
+  EXPECT_NE(std::string::npos, EditCheckText([&] {
+                                 Form_Main->GetLocked(nullptr, Camera->RollAngle().Track(), Answer);
+                               }).find("'MyObject != NULL'"));
   Sphere->SetLayer(nullptr);
   Scene()->LayersManager().Remove(Locked);
   delete Locked;
@@ -907,7 +1054,9 @@ TEST_F(SceneEditingActions, LabelMenuAndFraming) {
   TRVLTavrelView *Top = Viewer->GetViews(1);
   ASSERT_NE(nullptr, Top);
   QMenu *Menu = Form_Main->PopupMenu_ViewsLabelMenu;
-  auto Item = [Menu](const char *Name) { return Menu->findChild<QAction *>(QString::fromLatin1(Name)); };
+  auto Item = [Menu](const char *Name) {
+    return Menu->findChild<QAction *>(QString::fromLatin1(Name));
+  };
   Form_Main->TavrelViewerLabelRightButtonUp(Top, 5, 5);
   EXPECT_TRUE(Item("MenuItem_ViewsLabelMenu_Maximize")->isVisible());
   EXPECT_FALSE(Item("MenuItem_ViewsLabelMenu_Restore")->isVisible());
@@ -961,8 +1110,9 @@ TEST_F(SceneEditingActions, LabelMenuAndFraming) {
     D = R + Top->Projection().Near();
   const Vector3D K = Box.Center();
   const Vector3D P = Top->Camera().FPosition;
-  EXPECT_NEAR(D, std::sqrt((K[0] - P[0]) * (K[0] - P[0]) + (K[1] - P[1]) * (K[1] - P[1]) +
-                           (K[2] - P[2]) * (K[2] - P[2])),
+  EXPECT_NEAR(D,
+              std::sqrt((K[0] - P[0]) * (K[0] - P[0]) + (K[1] - P[1]) * (K[1] - P[1]) +
+                        (K[2] - P[2]) * (K[2] - P[2])),
               1e-3);
   Top->Projection().SetProjectionMode(pmOrthogonal);
   // Framing the render camera's view leaves one command, even twice in the same place.
@@ -1040,7 +1190,8 @@ TEST_F(SceneEditingActions, TextureLibraryImportUndoneAndRedone) {
   };
   Command->Materials = {TestSupport::CreateOptical<PMaterial>(idMaterial, "Gold"),
                         TestSupport::CreateOptical<PMaterial>(idMaterial, "Silver")};
-  Command->Textures = {TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Rough")};
+  Command->Textures = {
+      TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Rough")};
   Command->OutOfScene = true;
   Command->Restore();
   Manager().PushCommand(Command);

@@ -60,15 +60,16 @@ protected:
         Main->Scene()->Interface().Children(Main->Scene()->Interface().ChildCount() - 1));
     ASSERT_NE(Light, nullptr);
     Light->SetLightType(PLight::ltSpotlight);
-    for (PFloatParameter *P : {&Light->Position().X(), &Light->Position().Y(),
-                               &Light->Position().Z(), &Light->PointAt().Y(),
-                               &Light->PointAt().Z()})
+    for (PFloatParameter *P :
+         {&Light->Position().X(), &Light->Position().Y(), &Light->Position().Z(),
+          &Light->PointAt().Y(), &Light->PointAt().Z()})
       P->SetValue(0, -1);
     Light->PointAt().X().SetValue(2, -1);
     Main->ToolButton_Translate_Click(Main->ToolButton("ToolButton_Select"));
     Main->SelectItemNode(Light);
     QApplication::processEvents();
-    Dialog = dynamic_cast<TRVLLightGeometryDialog *>(Light->Interface().Info().InnerTransformDialog());
+    Dialog =
+        dynamic_cast<TRVLLightGeometryDialog *>(Light->Interface().Info().InnerTransformDialog());
     ASSERT_EQ(Dialog, Main->ObjectDialog("RVLLightGeometryDialog_Modeller"));
     ASSERT_NE(Dialog, nullptr);
   }

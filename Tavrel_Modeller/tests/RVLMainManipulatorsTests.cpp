@@ -113,12 +113,9 @@ TEST_F(MainManipulators, AllowedManipulatorsFollowTheRegisteredDialogs) {
     std::set<TAllowedOperation> Inside;
   };
   const TCase Cases[] = {
-      {idCamera, {aoTranslate}, {}},
-      {idLight, AllThree, {}},
-      {idLightGroup, AllThree, {}},
-      {idSphere, AllThree, AllThree},
-      {idBox, AllThree, AllThree},
-      {idCSG, AllThree, AllThree},
+      {idCamera, {aoTranslate}, {}}, {idLight, AllThree, {}},
+      {idLightGroup, AllThree, {}},  {idSphere, AllThree, AllThree},
+      {idBox, AllThree, AllThree},   {idCSG, AllThree, AllThree},
       {idRainbow, {}, {}},
   };
   EXPECT_TRUE(Allowed().empty());
@@ -228,7 +225,8 @@ TEST_F(MainManipulators, DragsReachTheSelectedObjectsDialogs) {
       {"ToolButton_Translate", 4, {"Start(3,0," + F + ")", "Translation(1,0.5,2)", "Finish"}},
       {"ToolButton_Rotate", 2, {"Start(0,2," + F + ")", "Rotation(1.3,0.7,2.2)", "Finish"}},
       {"ToolButton_Scale", 3, {"Start(2,3," + F + ")", "Scale(1.3,0.7,2.2)", "Finish"}},
-      {"ToolButton_ScaleAxis", 5,
+      {"ToolButton_ScaleAxis",
+       5,
        {"Start(4,0," + F + ")", "RotateScaleAxis(1.3,0.7,2.2)", "Finish"}},
       {"ToolButton_Ik", 2, {"Start(1,0," + F + ")", "IkTarget(1.3,0.7,2.2)" + Sight, "Finish"}},
   };
@@ -261,9 +259,9 @@ TEST_F(MainManipulators, DragsReachTheSelectedObjectsDialogs) {
   Viewer->OnEditing(View, Change);
   Viewer->OnEndEditing(View);
   EXPECT_TRUE(Dialogs.Transform.Calls.empty());
-  EXPECT_EQ((std::vector<std::string>{"Start(3,3," + F + ")", "Translation(1.3,0.7,2.2)",
-                                      "Finish"}),
-            Dialogs.TextureAxis.Calls);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Start(3,3," + F + ")", "Translation(1.3,0.7,2.2)", "Finish"}),
+      Dialogs.TextureAxis.Calls);
   Vector3D Angles;
   Viewer->OnGetScalingAxisRotationAngles(Viewer, Angles);
   EXPECT_EQ(Vector3D(1, 2, 3), Angles);

@@ -36,7 +36,7 @@ namespace {
 using TestSupport::Shell;
 
 const char *const NavigationCameraButtons[] = {
-    "ToolButton_ZoomDynamic", "ToolButton_ZoomTarget", "ToolButton_Pan",        "ToolButton_Dolly",
+    "ToolButton_ZoomDynamic", "ToolButton_ZoomTarget", "ToolButton_Pan",         "ToolButton_Dolly",
     "ToolButton_Roll",        "ToolButton_Orbit",      "ToolButton_CameraRotate"};
 
 // Lets the window's queued work (its first activation among it) run for a while.
@@ -210,9 +210,9 @@ TEST(MainNavigation, EveryPictureNamedByAnActionOrAToolButtonIsShown) {
   }
   // The edit actions, the manipulators and the material editor's sixteen creation buttons.
   EXPECT_GE(Pictured, 14 + 7 + 16);
-  for (const char *Name : {"Action_Undo", "Action_Redo", "Action_Cut", "Action_Copy",
-                           "Action_CopySpecial", "Action_Paste", "Action_Delete",
-                           "Action_FreeDependenciesAndDelete", "Action_Save"}) {
+  for (const char *Name :
+       {"Action_Undo", "Action_Redo", "Action_Cut", "Action_Copy", "Action_CopySpecial",
+        "Action_Paste", "Action_Delete", "Action_FreeDependenciesAndDelete", "Action_Save"}) {
     SCOPED_TRACE(Name);
     EXPECT_FALSE(Main.Action(Name)->icon().isNull());
     EXPECT_EQ(Main.Action(Name)->property("ImageIndex").toInt(), EditActionImage(Name));
@@ -231,8 +231,8 @@ TEST(MainNavigation, EveryPictureNamedByAnActionOrAToolButtonIsShown) {
       continue;
     ++Buttons;
     EXPECT_FALSE(Action->icon().isNull()) << Action->text().toStdString();
-    EXPECT_FALSE(GlyphResource(TRVLGlyphList::Objects, Action->property("ImageIndex").toInt())
-                     .isEmpty())
+    EXPECT_FALSE(
+        GlyphResource(TRVLGlyphList::Objects, Action->property("ImageIndex").toInt()).isEmpty())
         << Action->text().toStdString();
   }
   EXPECT_EQ(24, Buttons);

@@ -175,7 +175,6 @@ TEST_F(MainWindowObjectsTimeLine, UndoOfTheWindowRunsTheSharedHistory) {
   Form_Main->UndoRedoManager.Clear();
 }
 
-
 // The window's tree walks the scene tree's model: the main window's FindItemNode gives the same
 // node for both trees, the row stands at its height for the object's tracks and follows a
 // refresh, and the scene's row stays open.

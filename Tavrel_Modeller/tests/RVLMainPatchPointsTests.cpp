@@ -73,8 +73,8 @@ protected:
     Main->ToolButton_Translate_Click(Main->ToolButton("ToolButton_Select"));
     Main->SelectItemNode(Patch);
     QApplication::processEvents();
-    Dialog =
-        dynamic_cast<TRVLBicubicBezierPatchDialog *>(Patch->Interface().Info().InnerTransformDialog());
+    Dialog = dynamic_cast<TRVLBicubicBezierPatchDialog *>(
+        Patch->Interface().Info().InnerTransformDialog());
     ASSERT_NE(Dialog, nullptr);
     ASSERT_EQ(Dialog, Main->ObjectDialog("RVLBicubicBezierPatchDialog_Modeller"));
     // The roll-up open, so that its form shows the patch.
@@ -209,7 +209,8 @@ TEST(MainWindowKeyedPointDialogs, PatchAndTrianglesHandTheirPointsToTheirDialogs
   };
   for (const auto &Row : Rows) {
     SCOPED_TRACE(Row.Name);
-    auto *Dialog = dynamic_cast<TRVLCustomInnerTransformDialog *>(Form_Main->ObjectDialog(Row.Name));
+    auto *Dialog =
+        dynamic_cast<TRVLCustomInnerTransformDialog *>(Form_Main->ObjectDialog(Row.Name));
     ASSERT_NE(Dialog, nullptr);
     EXPECT_NE(Dialog->GetInnerControlsCount(), 0);
     EXPECT_EQ(Dialog->Caption.toStdString(), Row.Caption);

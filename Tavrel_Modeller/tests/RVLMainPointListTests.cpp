@@ -149,8 +149,8 @@ TEST_F(MainViewsPointList, PickedSelectedDraggedAndInsertedInAView) {
     QApplication::processEvents();
     Form->grab().save(QString::fromLocal8Bit(Folder) + "/prism-dialog-form.png");
   }
-  // A drag of point 1 with Ctrl held moves both selected points by the same displacement, snapped as several
-  // control points, in one undo step.
+  // A drag of point 1 with Ctrl held moves both selected points by the same displacement, snapped
+  // as several control points, in one undo step.
   const PPrism::PXZPoint Start1 = Prism->Point(1), Start3 = Prism->Point(3);
   // The drag runs 30 pixels along the view's picture of the x axis.
   const QPointF A = Place(Vector3D(0, 0, 0)), B = Place(Vector3D(1, 0, 0));
@@ -166,8 +166,8 @@ TEST_F(MainViewsPointList, PickedSelectedDraggedAndInsertedInAView) {
   QTest::mouseRelease(View, Qt::LeftButton, Qt::ControlModifier, To);
   QApplication::processEvents();
   const QPointF Moved = To - From;
-  const double Delta = (Moved.x() * (B - A).x() + Moved.y() * (B - A).y()) /
-                       (PixelsPerUnit * PixelsPerUnit);
+  const double Delta =
+      (Moved.x() * (B - A).x() + Moved.y() * (B - A).y()) / (PixelsPerUnit * PixelsPerUnit);
   for (const auto &[Index, Start] : {std::pair{1, Start1}, std::pair{3, Start3}}) {
     SCOPED_TRACE(Index);
     double Expected = Start.X();

@@ -217,8 +217,7 @@ TEST_F(MainViewsSplineControl, SorPointStopsBelowItsNeighbourWhereALathePasses) 
       SaveForms("sor-profile", {"RVLRevolutionSolidDialog_Modeller", "RVLSorDialog_Modeller"});
     } else {
       EXPECT_GT(Solid.Point(1).Y(), 0.45);
-      SaveForms("lathe-profile",
-                {"RVLRevolutionSolidDialog_Modeller", "RVLLatheDialog_Modeller"});
+      SaveForms("lathe-profile", {"RVLRevolutionSolidDialog_Modeller", "RVLLatheDialog_Modeller"});
     }
     EXPECT_NEAR(Solid.Point(1).X(), 1.0, 0.05);
     Main->UndoRedoManager.Undo(1);

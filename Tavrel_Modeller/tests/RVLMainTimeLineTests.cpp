@@ -39,7 +39,8 @@ namespace {
 constexpr std::uint32_t TimeLineCameraId = 0x30390000;
 
 const PTrackInterfaceInfo &TimeLineTrackInfo() {
-  static const PTrackInterfaceInfo Info(PTrackInterfaceInfoInitStruct{100, nullptr, nullptr, nullptr});
+  static const PTrackInterfaceInfo Info(
+      PTrackInterfaceInfoInitStruct{100, nullptr, nullptr, nullptr});
   return Info;
 }
 
@@ -116,7 +117,8 @@ TEST_F(MainWindowTimeLine, FrameOnEditionReachesStatusSceneAndScanner) {
     SCOPED_TRACE(Case.Set);
     Form_Main->SetFrameOnEdition(Case.Set);
     EXPECT_EQ(Case.Frame, Form_Main->FrameOnEdition());
-    EXPECT_EQ(QStringLiteral("Frame on edition: %1").arg(Case.Frame), Form_Main->StatusPanelText(2));
+    EXPECT_EQ(QStringLiteral("Frame on edition: %1").arg(Case.Frame),
+              Form_Main->StatusPanelText(2));
     EXPECT_EQ(Case.Frame, Form_Main->Scene()->Frame());
     int Dialog = -1;
     Form_Main->GetFrameOnEdition(nullptr, Dialog);
@@ -255,8 +257,8 @@ TEST_F(MainWindowTimeLine, RowsFollowTheObjectAndRepairTheSelection) {
   EXPECT_NE(Bar, Header.pixelColor(HeaderLeft + 7 * 12, 3));
   // The key band of the selected sequence shows the selected glyphs in red.
   const QImage Rows = Tree()->viewport()->grab().toImage();
-  EXPECT_EQ(QColor(255, 0, 0), Rows.pixelColor(Tree()->ColumnLeft(1) +
-                                                   Form_Main->TimeLineRows.FFrameZeroX + 28, 8));
+  EXPECT_EQ(QColor(255, 0, 0),
+            Rows.pixelColor(Tree()->ColumnLeft(1) + Form_Main->TimeLineRows.FFrameZeroX + 28, 8));
 
   // Nothing selected: no node.
   Selection.SetObject(nullptr);

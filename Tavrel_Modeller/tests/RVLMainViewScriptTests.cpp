@@ -101,20 +101,22 @@ QString ViewScriptScreenshotFolder() {
 bool ViewScriptColourAt(const QImage &Picture, TRVLInspectScriptForm &Form, long Position,
                         int Characters, const QColor &Colour) {
   QsciScintilla &Edit = *Form.SynEdit1;
-  const int X = static_cast<int>(Edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul,
-                                                    Position));
-  const int Y = static_cast<int>(Edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul,
-                                                    Position));
+  const int X = static_cast<int>(
+      Edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, Position));
+  const int Y = static_cast<int>(
+      Edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, Position));
   const int Height = static_cast<int>(Edit.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0ul));
-  const int Width = static_cast<int>(Edit.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 32ul,
-                                                        "M")) * Characters;
+  const int Width =
+      static_cast<int>(Edit.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 32ul, "M")) *
+      Characters;
   const QPoint Origin = Edit.viewport()->mapTo(&Form, QPoint(X, Y));
   for (int PY = Origin.y(); PY < Origin.y() + Height; ++PY)
     for (int PX = Origin.x(); PX < Origin.x() + Width; ++PX) {
       if (!Picture.rect().contains(PX, PY))
         continue;
       const QColor Pixel = Picture.pixelColor(PX, PY);
-      if (std::abs(Pixel.red() - Colour.red()) < 40 && std::abs(Pixel.green() - Colour.green()) < 40 &&
+      if (std::abs(Pixel.red() - Colour.red()) < 40 &&
+          std::abs(Pixel.green() - Colour.green()) < 40 &&
           std::abs(Pixel.blue() - Colour.blue()) < 40)
         return true;
     }

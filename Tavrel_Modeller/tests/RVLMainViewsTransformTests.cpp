@@ -131,7 +131,8 @@ protected:
       TRVLTavrelView *Candidate = Viewer->GetViews(I);
       if (Candidate == Viewer->PerspectiveView)
         continue;
-      const QPoint D = PixelOf(Candidate, Vector3D(1, 0, 0)) - PixelOf(Candidate, Vector3D(0, 0, 0));
+      const QPoint D =
+          PixelOf(Candidate, Vector3D(1, 0, 0)) - PixelOf(Candidate, Vector3D(0, 0, 0));
       const double Length = std::hypot(D.x(), D.y());
       if (Length > Longest) {
         Longest = Length;
@@ -149,7 +150,9 @@ protected:
     return QPoint(static_cast<int>(std::lround((X + 1) / 2 * View->width())),
                   static_cast<int>(std::lround((1 - Y) / 2 * View->height())));
   }
-  void Press(TRVLTavrelView *V, QPoint At) { QTest::mousePress(V, Qt::LeftButton, Qt::NoModifier, At); }
+  void Press(TRVLTavrelView *V, QPoint At) {
+    QTest::mousePress(V, Qt::LeftButton, Qt::NoModifier, At);
+  }
   void MoveTo(TRVLTavrelView *V, QPoint At) {
     QMouseEvent Event(QEvent::MouseMove, At, V->mapToGlobal(At), Qt::NoButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -172,8 +175,9 @@ protected:
     const QPoint Unit = PixelOf(V, Vector3D(1, 0, 0)) - Origin;
     const double Length = std::hypot(Unit.x(), Unit.y());
     for (int Distance = 8; Distance < 200; Distance += 4) {
-      const QPoint At = Origin + QPoint(static_cast<int>(std::lround(Unit.x() * Distance / Length)),
-                                        static_cast<int>(std::lround(Unit.y() * Distance / Length)));
+      const QPoint At =
+          Origin + QPoint(static_cast<int>(std::lround(Unit.x() * Distance / Length)),
+                          static_cast<int>(std::lround(Unit.y() * Distance / Length)));
       Press(V, At);
       const int Axis = Viewer->GetEditionSelectedAxis();
       Release(V, At);
@@ -262,7 +266,8 @@ TEST_F(MainViewsTransform, RollUpsDragsPathPickingLatticeAndTheFile) {
   Probe = nullptr; // went with the old scene
   auto *Back = dynamic_cast<PModel *>(Main->Scene()->Model("Probe"));
   ASSERT_NE(Back, nullptr);
-  auto &BackTranslation = static_cast<PPointTransform &>(*Back->Interface().Transform()).Translation();
+  auto &BackTranslation =
+      static_cast<PPointTransform &>(*Back->Interface().Transform()).Translation();
   EXPECT_EQ(BackTranslation.X()->Value(0), Dragged);
   EXPECT_EQ(BackTranslation.X()->Value(10), 2.0);
   Probe = Back;

@@ -172,10 +172,10 @@ TEST(MainWindow, MenuItemsShowTheKeysAndPicturesOfTheirActions) {
   Shell();
   ActivateMainWindow();
   const std::pair<const char *, const char *> Shown[] = {
-      {"MenuItem_MainMenu_Save", "Ctrl+S"},   {"MenuItem_MainMenu_Undo", "Ctrl+Z"},
-      {"MenuItem_MainMenu_Redo", "Ctrl+Y"},   {"MenuItem_MainMenu_Cut", "Ctrl+X"},
-      {"MenuItem_MainMenu_Copy", "Ctrl+C"},   {"MenuItem_MainMenu_Paste", "Ctrl+V"},
-      {"MenuItem_MainMenu_Delete", "Del"},    {"MenuItem_MainMenu_Rename", "F2"},
+      {"MenuItem_MainMenu_Save", "Ctrl+S"},     {"MenuItem_MainMenu_Undo", "Ctrl+Z"},
+      {"MenuItem_MainMenu_Redo", "Ctrl+Y"},     {"MenuItem_MainMenu_Cut", "Ctrl+X"},
+      {"MenuItem_MainMenu_Copy", "Ctrl+C"},     {"MenuItem_MainMenu_Paste", "Ctrl+V"},
+      {"MenuItem_MainMenu_Delete", "Del"},      {"MenuItem_MainMenu_Rename", "F2"},
       {"MenuItem_MainMenu_HelpContents", "F1"}, {"MenuItem_MainMenu_RenderCurrentFrame", "F9"},
   };
   for (bool Text : {false, true, false}) {
@@ -203,8 +203,8 @@ TEST(MainWindow, MenuItemsShowTheKeysAndPicturesOfTheirActions) {
       EXPECT_EQ(QKeySequence(QString::fromLatin1(Key)).toString(), Item->shortcut().toString());
     }
   }
-  for (const char *Name : {"MenuItem_MainMenu_Save", "MenuItem_MainMenu_Cut",
-                           "MenuItem_MainMenu_Undo"}) {
+  for (const char *Name :
+       {"MenuItem_MainMenu_Save", "MenuItem_MainMenu_Cut", "MenuItem_MainMenu_Undo"}) {
     SCOPED_TRACE(Name);
     EXPECT_FALSE(Form_Main->findChild<QAction *>(QString::fromLatin1(Name))->icon().isNull());
   }

@@ -193,12 +193,12 @@ TEST_F(MaterialEditorClipboard, PasteAsSiblingElseAsChildElseNothing) {
 TEST_F(MaterialEditorClipboard, PastedCopiesDropReferencesToItemsThatLeftTheScene) {
   PScene &Scene = *Main->Scene();
   // A pigment blending by a named pigment refers to it.
-  auto *Pattern = dynamic_cast<PPigment *>(
-      PFactories::Factories().OpticalFactories().Create(idPigment));
+  auto *Pattern =
+      dynamic_cast<PPigment *>(PFactories::Factories().OpticalFactories().Create(idPigment));
   Pattern->SetName("Pattern");
   Scene.Attributes.Pigments.Add(Pattern);
-  auto *User = dynamic_cast<PPigment *>(
-      PFactories::Factories().OpticalFactories().Create(idPigment));
+  auto *User =
+      dynamic_cast<PPigment *>(PFactories::Factories().OpticalFactories().Create(idPigment));
   User->SetName("User");
   auto *Blend = dynamic_cast<PBlendMapPigmentBody *>(
       PFactories::Factories().OpticalFactories().Create(idBlendMapPigmentBody));
@@ -209,7 +209,8 @@ TEST_F(MaterialEditorClipboard, PastedCopiesDropReferencesToItemsThatLeftTheScen
   Focus(User);
   Editor->Action_CopyExecute();
   const auto PatternOf = [](POptical *Pigment) {
-    auto *Body = dynamic_cast<PBlendMapPigmentBody *>(static_cast<PPigment *>(Pigment)->PigmentBody());
+    auto *Body =
+        dynamic_cast<PBlendMapPigmentBody *>(static_cast<PPigment *>(Pigment)->PigmentBody());
     return Body == nullptr ? static_cast<PPigment *>(nullptr) : Body->Pigment();
   };
 
@@ -353,7 +354,8 @@ TEST_F(MaterialEditorClipboard, EditsAndSavesStopAtTheDeepestOpticalsAFileHolds)
   const auto Refusal = [](int Levels) {
     return "Too Deeply Nested|Pigments, normals, textures and the other parts of materials cannot "
            "be nested more than 1024 levels deep: Copied would reach " +
-           std::to_string(Levels) + " levels, and a scene file holding it could not be opened again.";
+           std::to_string(Levels) +
+           " levels, and a scene file holding it could not be opened again.";
   };
   const auto SavedAndOpened = [&](const std::string &Name) {
     if (!Main->SaveScene(Path(Name)))
@@ -544,8 +546,8 @@ TEST_F(MaterialEditorClipboard, ContextMenuOffersTheVerbsOfTheSelection) {
   Focus(Pigment);
   const QRect Cell = Tree()->visualRect(Node(Pigment));
   const QPoint OnLabel(Cell.left() + 3, Cell.center().y());
-  EXPECT_EQ(Editor->VirtualDrawTree_MainGetPopupMenu(Node(Pigment), QPoint(Cell.right() - 2,
-                                                                           Cell.center().y())),
+  EXPECT_EQ(Editor->VirtualDrawTree_MainGetPopupMenu(Node(Pigment),
+                                                     QPoint(Cell.right() - 2, Cell.center().y())),
             nullptr);
   QMenu *Menu = Editor->VirtualDrawTree_MainGetPopupMenu(Node(Pigment), OnLabel);
   ASSERT_EQ(Menu, Editor->PopupMenu_MaterialMenu);

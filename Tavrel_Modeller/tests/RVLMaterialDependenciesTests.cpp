@@ -256,8 +256,9 @@ TEST_F(MaterialEditorDependencies, SortRequestPutsAMapsNodesInTheMapsOrder) {
   const POptical *Body = Model().OpticalOf(Model().index(0, 0, UserNode));
   Editor->RVLTextureMapDialogSortChildrenRequest(User);
   EXPECT_EQ(Model().OpticalOf(Model().index(0, 0, UserNode)), Body);
-  EXPECT_NE(DependencyCheckText([&] { Editor->RVLTextureMapDialogSortChildrenRequest(nullptr); })
-                .find("'Requester != NULL'"),
+  EXPECT_NE(DependencyCheckText([&] {
+              Editor->RVLTextureMapDialogSortChildrenRequest(nullptr);
+            }).find("'Requester != NULL'"),
             std::string::npos);
 }
 

@@ -127,10 +127,10 @@ protected:
 };
 
 TEST_F(MaterialEditor, NewSceneShowsTheFourteenCollectionsAndNothingSelected) {
-  const char *const Captions[] = {"Color Maps", "Densities",    "Density Maps", "Finishes",
-                                  "Interiors",  "Materials",    "Medias",       "Normals",
+  const char *const Captions[] = {"Color Maps",  "Densities",   "Density Maps", "Finishes",
+                                  "Interiors",   "Materials",   "Medias",       "Normals",
                                   "Normal Maps", "Pigments",    "Pigment Maps", "Slope Maps",
-                                  "Textures",   "Texture Maps"};
+                                  "Textures",    "Texture Maps"};
   ASSERT_EQ(Model().rowCount(), 14);
   for (int I = 0; I < 14; ++I) {
     SCOPED_TRACE(I);
@@ -335,8 +335,8 @@ TEST_F(MaterialEditor, EditActionsFollowTheSelectionAndTheClipboard) {
     POptical *Selected;
     bool Paste;
   };
-  for (const TCase &Case : {TCase{Pigment, true}, TCase{Collection(9), true},
-                            TCase{Finish, false}, TCase{Collection(3), false}}) {
+  for (const TCase &Case : {TCase{Pigment, true}, TCase{Collection(9), true}, TCase{Finish, false},
+                            TCase{Collection(3), false}}) {
     SCOPED_TRACE(Case.Selected->Interface().Caption());
     Editor->FocusOpticalNode(Case.Selected);
     EXPECT_EQ(Editor->GetAllowedEditActions().count(oePaste) == 1, Case.Paste);
@@ -808,10 +808,17 @@ TEST_F(MaterialEditor, AColourMapEntryEditedInItsFormIsUndoneFromTheMainWindow) 
 // The four blend-map body dialogs are their own classes, and they with every other dialog that
 // shows pattern pictures get the editor's 36 pictures of 120 x 48.
 TEST_F(MaterialEditor, TheBlendMapBodyDialogsAndThePatternPictures) {
-  EXPECT_NE(dynamic_cast<TRVLBlendMapDensityBodyDialog *>(Editor->Dialog("RVLBlendMapDensityBodyDialog")), nullptr);
-  EXPECT_NE(dynamic_cast<TRVLBlendMapNormalBodyDialog *>(Editor->Dialog("RVLBlendMapNormalBodyDialog")), nullptr);
-  EXPECT_NE(dynamic_cast<TRVLBlendMapPigmentBodyDialog *>(Editor->Dialog("RVLBlendMapPigmentBodyDialog")), nullptr);
-  auto *Texture = dynamic_cast<TRVLBlendMapTextureBodyDialog *>(Editor->Dialog("RVLBlendMapTextureBodyDialog"));
+  EXPECT_NE(
+      dynamic_cast<TRVLBlendMapDensityBodyDialog *>(Editor->Dialog("RVLBlendMapDensityBodyDialog")),
+      nullptr);
+  EXPECT_NE(
+      dynamic_cast<TRVLBlendMapNormalBodyDialog *>(Editor->Dialog("RVLBlendMapNormalBodyDialog")),
+      nullptr);
+  EXPECT_NE(
+      dynamic_cast<TRVLBlendMapPigmentBodyDialog *>(Editor->Dialog("RVLBlendMapPigmentBodyDialog")),
+      nullptr);
+  auto *Texture =
+      dynamic_cast<TRVLBlendMapTextureBodyDialog *>(Editor->Dialog("RVLBlendMapTextureBodyDialog"));
   ASSERT_NE(Texture, nullptr);
   EXPECT_EQ(Texture->Caption, QStringLiteral("Blend Map Texture Body"));
   TRVLImageList *Patterns = Editor->ImageList_Patterns;
@@ -819,7 +826,8 @@ TEST_F(MaterialEditor, TheBlendMapBodyDialogsAndThePatternPictures) {
   EXPECT_EQ(QSize(Patterns->Width(), Patterns->Height()), QSize(120, 48));
   EXPECT_EQ(Texture->PatternImageList, Patterns);
   for (int Blank : {14, 21})
-    EXPECT_EQ(Patterns->Images[Blank].pixmap(120, 48).toImage().pixelColor(60, 24), QColor(Qt::black));
+    EXPECT_EQ(Patterns->Images[Blank].pixmap(120, 48).toImage().pixelColor(60, 24),
+              QColor(Qt::black));
   EXPECT_NE(Patterns->Images[0].pixmap(120, 48).toImage().pixelColor(60, 24), QColor(Qt::black));
 }
 
@@ -853,13 +861,15 @@ TEST_F(MaterialEditor, PropertyIconHitsAndChecks) {
   };
   EXPECT_NE(Failed([&] { Editor->InsertItemNode(nullptr, 0, false); }).find("AParent != NULL"),
             std::string::npos);
-  EXPECT_NE(Failed([&] { Editor->InsertItemNode(Collection(9), 5, false); })
-                .find("Index <= AParent->Interface().ChildCount() +1"),
+  EXPECT_NE(Failed([&] {
+              Editor->InsertItemNode(Collection(9), 5, false);
+            }).find("Index <= AParent->Interface().ChildCount() +1"),
             std::string::npos);
   EXPECT_NE(Failed([&] { Editor->GetNodeOfItem(Tree(), nullptr); }).find("AOptical != NULL"),
             std::string::npos);
-  EXPECT_NE(Failed([&] { Editor->SelectionInfo.SetPropertyIndex(3); })
-                .find("rhs < (int) PropertiesVector.size()"),
+  EXPECT_NE(Failed([&] {
+              Editor->SelectionInfo.SetPropertyIndex(3);
+            }).find("rhs < (int) PropertiesVector.size()"),
             std::string::npos);
   Tree()->setCurrentIndex(QModelIndex());
   EXPECT_NE(Failed([&] { Editor->SelectionInfo.SetPropertyIndex(0); }).find("FOptical != NULL"),

@@ -230,8 +230,8 @@ TEST_F(MaterialEditorNavigation, RenameRequiresAFreeNameOnlyAtTheTopLevel) {
     bool TakenAccepted;
     const char *Old;
   };
-  for (const TCase &Case : {TCase{User, "Other", false, "User"},
-                            TCase{Other, "User", false, "Other"}}) {
+  for (const TCase &Case :
+       {TCase{User, "Other", false, "User"}, TCase{Other, "User", false, "Other"}}) {
     SCOPED_TRACE(Case.Old);
     Editor->FocusOpticalNode(Case.Optical);
     FocusTree();

@@ -56,8 +56,8 @@ protected:
 
   PNonPatternedTexture *ColouredTexture(const std::string &Name, float Red, float Green,
                                         float Blue) {
-    auto *Pigment = dynamic_cast<PPigment *>(
-        PFactories::Factories().OpticalFactories().Create(idPigment));
+    auto *Pigment =
+        dynamic_cast<PPigment *>(PFactories::Factories().OpticalFactories().Create(idPigment));
     auto *Solid = dynamic_cast<PSolidColorPigmentBody *>(
         PFactories::Factories().OpticalFactories().Create(idSolidColorPigmentBody));
     Solid->Color.SetRed(Red);

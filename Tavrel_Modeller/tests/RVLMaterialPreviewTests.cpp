@@ -218,8 +218,11 @@ TEST_F(MaterialEditorPreviewOptions, BuiltInScenesByObjectAndFlags) {
   struct TFlags {
     bool Ground, Wall, Axis;
   };
-  const TFlags Flags[] = {{true, true, false}, {false, false, false}, {true, true, true},
-                          {false, true, true}, {true, false, false}};
+  const TFlags Flags[] = {{true, true, false},
+                          {false, false, false},
+                          {true, true, true},
+                          {false, true, true},
+                          {true, false, false}};
   for (const TCarrier &Carrier : Carriers)
     for (const TFlags &Flag : Flags) {
       SCOPED_TRACE(testing::Message() << int(Carrier.Object) << " ground " << Flag.Ground
@@ -252,9 +255,10 @@ TEST_F(MaterialEditorPreviewOptions, NamedItemsAreDeclaredFirstAndTheTargetOnlyI
   Options.SetShowWall(false);
   const std::string Declaration = PreviewDeclarationText(Pigment);
   EXPECT_NE(Declaration.find("RedPigment"), std::string::npos);
-  const std::string Expected = std::string(PreviewHeaderText) + Declaration + "\n" +
-                               "merge {\n  box { <-1,-1,-1>, <1,1,1>}\n  sphere { <0,1.75,0>,1 }\n" +
-                               PreviewOpticalText(Red, 1) + "scale 0.6\ntranslate -0.4*y\n}\n";
+  const std::string Expected =
+      std::string(PreviewHeaderText) + Declaration + "\n" +
+      "merge {\n  box { <-1,-1,-1>, <1,1,1>}\n  sphere { <0,1.75,0>,1 }\n" +
+      PreviewOpticalText(Red, 1) + "scale 0.6\ntranslate -0.4*y\n}\n";
   EXPECT_EQ(WrittenPreview(Options, Red), Expected);
   // The texture itself is never declared, though it is named.
   EXPECT_EQ(WrittenPreview(Options, Red).find("#declare Red ="), std::string::npos);
@@ -308,10 +312,10 @@ TEST_F(MaterialEditorPreviewOptions, RegistryValuesTheirDefaultsAndRanges) {
     PreviewObject Object_;
     PreviewTargetMode Target_;
   };
-  for (const TCase &Case : {TCase{9, 2, poStone, ptImediateParent},
-                            TCase{-1, -1, poStone, ptImediateParent},
-                            TCase{256 + 3, 256 + 1, poStone, ptImediateParent},
-                            TCase{7, 1, poUser, ptTopParent}, TCase{0, 0, poBox, ptImediateParent}}) {
+  for (const TCase &Case :
+       {TCase{9, 2, poStone, ptImediateParent}, TCase{-1, -1, poStone, ptImediateParent},
+        TCase{256 + 3, 256 + 1, poStone, ptImediateParent}, TCase{7, 1, poUser, ptTopParent},
+        TCase{0, 0, poBox, ptImediateParent}}) {
     SCOPED_TRACE(Case.Object);
     Store(Case.Object, Case.Target);
     RVLMaterialPreviewOptions Options;
@@ -716,7 +720,9 @@ TEST_F(MaterialEditorPreview, ARenderStopsForItsOpticalItsPartsAndItsHolders) {
     POptical *Rendered;
     POptical *Cancelled;
     int Cancels;
-  } Rows[] = {{Material, Material, 1}, {Texture, Material, 1}, {Material, Texture, 1},
+  } Rows[] = {{Material, Material, 1},
+              {Texture, Material, 1},
+              {Material, Texture, 1},
               {Material, Beside, 0}};
   for (const auto &Row : Rows) {
     SCOPED_TRACE(Row.Rendered->Interface().Caption() + " " + Row.Cancelled->Interface().Caption());

@@ -23,7 +23,7 @@ namespace {
 using MenuBuilderNode = TRVLMenuBuilder::RVLNode;
 
 MenuBuilderNode MenuNode(const std::string &Caption, bool Checked = false, bool RadioItem = false,
-               int ImageIndex = -1, bool Enabled = true) {
+                         int ImageIndex = -1, bool Enabled = true) {
   MenuBuilderNode Node;
   Node.Caption = Caption;
   Node.Checked = Checked;
@@ -164,8 +164,8 @@ TEST(MenuBuilder, ClickedItemsGiveBackTheirAddedPaths) {
   std::vector<std::string> Clicked;
   Builder.CreateMenuItems(
       [&](QObject *Sender) {
-        Clicked.push_back(Builder.GetItemPath(qobject_cast<QAction *>(Sender),
-                                              Popup.Popup.menuAction()));
+        Clicked.push_back(
+            Builder.GetItemPath(qobject_cast<QAction *>(Sender), Popup.Popup.menuAction()));
       },
       Popup.Popup.menuAction(), Popup.BottomIndex());
   // The tree may be cleared once the items exist: they live on in the menu.
@@ -285,8 +285,7 @@ TEST(MenuBuilder, BrokenCallsRaiseTheirChecks) {
   };
   for (const Case &Row : Cases) {
     SCOPED_TRACE(Row.Condition);
-    EXPECT_EQ(Head + Row.Condition + File + std::to_string(Row.Line),
-              MenuBuilderFailure(Row.Call));
+    EXPECT_EQ(Head + Row.Condition + File + std::to_string(Row.Line), MenuBuilderFailure(Row.Call));
   }
   // A refused call changes nothing.
   EXPECT_EQ("Before | | After", MenuOutline(&Popup.Popup));

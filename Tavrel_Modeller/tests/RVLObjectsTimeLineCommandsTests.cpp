@@ -256,7 +256,8 @@ TEST_F(MainWindowObjectsTimeLineCommands, MenusAndToolBarsListTheirItemsInOrder)
     const char *Name, *ToolTip, *StatusTip;
   };
   for (const THint &Hint :
-       {THint{"MenuItem_MainMenu_Find", "Find and Select a Scene Item", "Find and Select a Scene Item"},
+       {THint{"MenuItem_MainMenu_Find", "Find and Select a Scene Item",
+              "Find and Select a Scene Item"},
         THint{"MenuItem_MainMenu_MaterialEditor", "Show the Material Editor",
               "Show the Material Editor"},
         THint{"MenuItem_MainMenu_HelpOnTimeLine", "Help on Time Line", "Help on Time Line"},
@@ -290,20 +291,21 @@ TEST_F(MainWindowObjectsTimeLineCommands, MenusAndToolBarsListTheirItemsInOrder)
                 "ToolButton_LayersDialog Layers / Open the Layers Dialog",
                 "ToolButton_SanityReport Scene Sanity Report / Show Scene Sanity Report"}),
             Buttons(Window->ToolBar_Tools));
-  EXPECT_EQ((std::vector<std::string>{
-                "ToolButton_Cut Cut => Action_Cut", "ToolButton_Copy Copy => Action_Copy",
-                "ToolButton_CopySpecial Copy Special => Action_CopySpecial",
-                "ToolButton_Paste Paste => Action_Paste", "ToolButton_Delete Delete => Action_Delete",
-                "ToolButton_FreeDependenciesAndDelete Free Dependencies and Delete => "
-                "Action_FreeDependenciesAndDelete",
-                "-", "ToolButton_Undo Undo => Action_Undo", "ToolButton_Redo Redo => Action_Redo"}),
-            Buttons(Window->ToolBar_Edit));
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "ToolButton_Cut Cut => Action_Cut", "ToolButton_Copy Copy => Action_Copy",
+          "ToolButton_CopySpecial Copy Special => Action_CopySpecial",
+          "ToolButton_Paste Paste => Action_Paste", "ToolButton_Delete Delete => Action_Delete",
+          "ToolButton_FreeDependenciesAndDelete Free Dependencies and Delete => "
+          "Action_FreeDependenciesAndDelete",
+          "-", "ToolButton_Undo Undo => Action_Undo", "ToolButton_Redo Redo => Action_Redo"}),
+      Buttons(Window->ToolBar_Edit));
 }
 
 // An Edit menu item is its action: enabled with it, and its click runs it.
 TEST_F(MainWindowObjectsTimeLineCommands, EditItemsFollowAndRunTheirActions) {
-  for (const char *Name : {"Cut", "Copy", "CopySpecial", "Paste", "Delete",
-                           "FreeDependenciesAndDelete"}) {
+  for (const char *Name :
+       {"Cut", "Copy", "CopySpecial", "Paste", "Delete", "FreeDependenciesAndDelete"}) {
     SCOPED_TRACE(Name);
     QAction *Action = Named(("Action_" + std::string(Name)).c_str());
     QAction *Item = Named(("MenuItem_MainMenu_" + std::string(Name)).c_str());
@@ -349,7 +351,8 @@ TEST_F(MainWindowObjectsTimeLineCommands, RenameRecordsOneUndoableCommandThrough
   EXPECT_EQ("RVL::TForm_Rename", Answer.Seen);
   EXPECT_EQ("Camera_B", Caption(A));
   ASSERT_EQ(1, Form_Main->UndoRedoManager.UndoCount());
-  EXPECT_EQ("Undo Rename Object Camera_A as Camera_B", Form_Main->UndoRedoManager.GetDescription(0));
+  EXPECT_EQ("Undo Rename Object Camera_A as Camera_B",
+            Form_Main->UndoRedoManager.GetDescription(0));
   Named("Action_Undo")->setEnabled(true);
   Named("Action_Undo")->trigger();
   EXPECT_EQ("Camera_A", Caption(A));
@@ -632,7 +635,8 @@ TEST_F(MainWindowObjectsTimeLineCommands, ViewAsTextEditsTheKeysUndoably) {
 // ---------------------------------------------------------------------------------------------
 // Default interpolation, header, shortcut guard and wheel
 
-TEST_F(MainWindowObjectsTimeLineCommands, DefaultInterpolationIsOneValueForBothWindowsAndTheKernel) {
+TEST_F(MainWindowObjectsTimeLineCommands,
+       DefaultInterpolationIsOneValueForBothWindowsAndTheKernel) {
   TRVLModelerTimeLineOptions *Options =
       Form_Main->OptionsManager().ModelerOptions()->TimeLineOptions();
   const auto Saved = Options->DefaultInterpolation();
@@ -654,9 +658,9 @@ TEST_F(MainWindowObjectsTimeLineCommands, DefaultInterpolationIsOneValueForBothW
     int Option;
     int Kernel;
   };
-  for (const TCase &Case : {TCase{Own, "Clamp1", 0, 3}, TCase{Main, "Linear1", 1, 1},
-                            TCase{Own, "CatmullRom1", 2, 2}, TCase{Own, "Linear1", 1, 1},
-                            TCase{Main, "Clamp1", 0, 3}}) {
+  for (const TCase &Case :
+       {TCase{Own, "Clamp1", 0, 3}, TCase{Main, "Linear1", 1, 1}, TCase{Own, "CatmullRom1", 2, 2},
+        TCase{Own, "Linear1", 1, 1}, TCase{Main, "Clamp1", 0, 3}}) {
     SCOPED_TRACE(std::string(Case.ChosenIn == Own ? "objects window " : "main window ") +
                  Case.Item);
     Case.ChosenIn->findChild<QAction *>(QString::fromLatin1(Case.Item))->trigger();
@@ -691,8 +695,9 @@ TEST_F(MainWindowObjectsTimeLineCommands, HeaderDoubleClickPutsTheNearestFrameOn
   }
   // A real double click on the header.
   QWidget *Header = Tree->Header();
-  QMouseEvent Click(QEvent::MouseButtonDblClick, QPointF(Frame10, 4), Header->mapToGlobal(QPointF(Frame10, 4)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent Click(QEvent::MouseButtonDblClick, QPointF(Frame10, 4),
+                    Header->mapToGlobal(QPointF(Frame10, 4)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(Header, &Click);
   EXPECT_EQ(10, Form_Main->FrameOnEdition());
 }
@@ -717,7 +722,8 @@ public:
 TEST_F(MainWindowObjectsTimeLineCommands, NoShortcutFiresWhileTheTrackGraphIsEdited) {
   // They outlive the camera, which goes with the scene's clean-up.
   static TEditingTrackDialog Dialog;
-  static const PTrackInterfaceInfo Info{PTrackInterfaceInfoInitStruct{100, &Dialog, nullptr, nullptr}};
+  static const PTrackInterfaceInfo Info{
+      PTrackInterfaceInfoInitStruct{100, &Dialog, nullptr, nullptr}};
   PCamera *Camera = NewCamera("Camera_A");
   auto *Track = new PFloatTrack(Info);
   Camera->RollAngle().SetTrack(Track);
@@ -729,10 +735,12 @@ TEST_F(MainWindowObjectsTimeLineCommands, NoShortcutFiresWhileTheTrackGraphIsEdi
   Form_Main->RenameObject(Camera, "Camera_B");
   std::map<std::string, int> Runs;
   std::vector<QMetaObject::Connection> Counted;
-  for (const char *Name : {"Action_Undo", "Action_Delete", "Action_Rename", "MenuItem_MainMenu_Find"}) {
+  for (const char *Name :
+       {"Action_Undo", "Action_Delete", "Action_Rename", "MenuItem_MainMenu_Find"}) {
     QAction *Action = Named(Name);
     Action->setEnabled(true);
-    Counted.push_back(QObject::connect(Action, &QAction::triggered, [&Runs, Name] { ++Runs[Name]; }));
+    Counted.push_back(
+        QObject::connect(Action, &QAction::triggered, [&Runs, Name] { ++Runs[Name]; }));
   }
   // Find opens its window when it runs; it is closed at once.
   QTimer Closer;

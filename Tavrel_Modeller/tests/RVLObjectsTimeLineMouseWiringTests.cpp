@@ -213,7 +213,8 @@ TEST_F(MainWindowObjectsTimeLineMouseWiring, AnObjectDraggedOntoAGroupMovesIntoI
   const QRect SphereRow = Tree()->visualRect(Node(Sphere));
   const QPoint Grip = OnCaption(Sphere, 9) - QPoint(Tree()->ColumnLeft(0), SphereRow.top());
   ASSERT_NE(nullptr, Wiring->DragImage());
-  EXPECT_EQ(QSize(Tree()->ColumnWidth(0), SphereRow.height()), Wiring->DragImage()->Picture().size());
+  EXPECT_EQ(QSize(Tree()->ColumnWidth(0), SphereRow.height()),
+            Wiring->DragImage()->Picture().size());
   EXPECT_EQ(OnCaption(Sphere, 9) + QPoint(12, 0) - Grip, Wiring->DragImage()->ImagePos());
   // The top band of the group's row puts the sphere before it: a line over the row.
   MoveHeld(OnCaption(Group, 0));
@@ -396,7 +397,8 @@ TEST_F(MainWindowObjectsTimeLineMouseWiring, APressedScannerKeepsTheWindowsActio
 // A time line destroyed while it is shown: its tree's last events (hide, focus out) come from the
 // window's destructor, when the window is a time line no longer, and the mouse's wiring must run
 // nothing on it then (the sanitizer stops the test where it would).
-TEST_F(MainWindowObjectsTimeLineMouseWiring, ATimeLineDestroyedWhileShownRunsNothingOnItsLastEvents) {
+TEST_F(MainWindowObjectsTimeLineMouseWiring,
+       ATimeLineDestroyedWhileShownRunsNothingOnItsLastEvents) {
   auto *Destroyed = new TForm_ObjectsTimeLine();
   Destroyed->SetObjectsTree(new TRVLObjectsTimeLineTree);
   auto *Its = new TRVLObjectsTimeLineMouseWiring(*Form_Main, *Destroyed);

@@ -141,8 +141,8 @@ TEST(PluginInitializer, AddsGlyphsFromTheLibrarysResources) {
     const char *Mask;
     int Index;
   } Cases[] = {
-      {"property glyph", &TRVLPluginInitializer::RegisterObjectPropertyGlyph,
-       "OBJECT_GLYPH_IMAGE", "OBJECT_GLYPH_MASK", 0},
+      {"property glyph", &TRVLPluginInitializer::RegisterObjectPropertyGlyph, "OBJECT_GLYPH_IMAGE",
+       "OBJECT_GLYPH_MASK", 0},
       {"object glyph follows in the same list", &TRVLPluginInitializer::RegisterObjectGlyph,
        "OBJECT_GLYPH_IMAGE", "OBJECT_GLYPH_MASK", 1},
       {"16-pixel glyph for the 48-pixel list", &TRVLPluginInitializer::RegisterPluginGlyph,
@@ -221,16 +221,16 @@ TEST(InspectPlugins, RefusesEmptyListsAndMissingRecords) {
     std::function<void()> Open;
     const char *Message;
   } Cases[] = {
-      {"empty vector",
-       [] { TForm_InspectPlugins(nullptr, std::vector<const PPluginInfo *>()); },
+      {"empty vector", [] { TForm_InspectPlugins(nullptr, std::vector<const PPluginInfo *>()); },
        "Debug Assertion Failed: '!Infos.empty()'. File: Form_InspectPlugins. Line: 18"},
       {"null in vector",
-       [&] { TForm_InspectPlugins(nullptr, std::vector<const PPluginInfo *>{&Info, nullptr}); },
+       [&] {
+         TForm_InspectPlugins(nullptr, std::vector<const PPluginInfo *>{&Info, nullptr});
+       },
        "Debug Assertion Failed: '(*It) != NULL'. File: Form_InspectPlugins. Line: 23"},
       {"empty set", [] { TForm_InspectPlugins(nullptr, std::set<const PPluginInfo *>()); },
        "Debug Assertion Failed: '!Infos.empty()'. File: Form_InspectPlugins. Line: 34"},
-      {"null in set",
-       [] { TForm_InspectPlugins(nullptr, std::set<const PPluginInfo *>{nullptr}); },
+      {"null in set", [] { TForm_InspectPlugins(nullptr, std::set<const PPluginInfo *>{nullptr}); },
        "Debug Assertion Failed: '(*It) != NULL'. File: Form_InspectPlugins. Line: 39"},
   };
   for (const auto &Case : Cases) {

@@ -69,11 +69,11 @@ TEST(PluginLoading, KeepsOnlyTheLibrariesWhoseInitPluginRan) {
     const char *File;
     bool Loaded;
   } Cases[] = {
-      {"libTestPluginA_Good.so", true},       {"libTestPluginB_Old.so", false},
-      {"libTestPluginC_Silent.so", false},    {"libTestPluginD_Newer.so", false},
-      {"libTestPluginE_NoInit.so", false},    {"libTestPluginF_NoVersion.so", false},
-      {"libTestPluginG_Throwing.so", true},   {"libTestPluginH_Duplicate.so", true},
-      {"libTestPluginI_Upper.SO", false},     {".libTestPluginI_Upper.so", false},
+      {"libTestPluginA_Good.so", true},     {"libTestPluginB_Old.so", false},
+      {"libTestPluginC_Silent.so", false},  {"libTestPluginD_Newer.so", false},
+      {"libTestPluginE_NoInit.so", false},  {"libTestPluginF_NoVersion.so", false},
+      {"libTestPluginG_Throwing.so", true}, {"libTestPluginH_Duplicate.so", true},
+      {"libTestPluginI_Upper.SO", false},   {".libTestPluginI_Upper.so", false},
       {"libTestPluginK_Text.so", false},
   };
   for (const auto &Case : Cases) {
@@ -83,9 +83,8 @@ TEST(PluginLoading, KeepsOnlyTheLibrariesWhoseInitPluginRan) {
 }
 
 TEST(PluginLoading, ShowsOneDetailLinePerInitializedPlugin) {
-  const std::vector<std::string> Expected = {"show", "Loading Good Plugin",
-                                             "Loading Throwing Plugin",
-                                             "Loading Duplicate Plugin", "hide"};
+  const std::vector<std::string> Expected = {
+      "show", "Loading Good Plugin", "Loading Throwing Plugin", "Loading Duplicate Plugin", "hide"};
   EXPECT_EQ(Loading().Splash, Expected);
 }
 
@@ -244,8 +243,7 @@ TEST(PluginLoading, CreationWithoutFactoryOrTargetMakesNothing) {
   PScene Scene(SceneInfo());
   TRVLUndoRedoManager UndoRedoManager;
   EXPECT_EQ(CreatePluginObject("test_old_plugin", &Scene, &Scene, &UndoRedoManager, 0), nullptr);
-  EXPECT_EQ(CreatePluginObject("test_good_plugin", nullptr, &Scene, &UndoRedoManager, 0),
-            nullptr);
+  EXPECT_EQ(CreatePluginObject("test_good_plugin", nullptr, &Scene, &UndoRedoManager, 0), nullptr);
   EXPECT_EQ(Scene.ChildCount(), 0);
   EXPECT_FALSE(UndoRedoManager.GetCanUndo());
 }

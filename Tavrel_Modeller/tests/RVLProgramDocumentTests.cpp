@@ -26,8 +26,8 @@ public:
   TDocumentProgram(const QString &Home, bool Offscreen) {
     for (const char *Sub : {"config", "data", "cache", "runtime"})
       QDir(Home).mkpath(QString::fromLatin1(Sub));
-    QFile::setPermissions(Home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+    QFile::setPermissions(Home + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     FLog = Home + "/startup.log";
     FPrompts = Home + "/prompts.log";
     Process.setProcessEnvironment(TestSupport::ProgramEnvironment(Home, FLog, FPrompts, Offscreen));

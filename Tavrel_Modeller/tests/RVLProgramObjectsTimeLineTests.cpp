@@ -98,7 +98,8 @@ void ExpectObjectsTimeLineEdits(const QString &Home, const QString &Scene, bool 
   QFile LogFile(Log);
   ASSERT_TRUE(LogFile.open(QIODevice::ReadOnly));
   const QStringList Lines = QString::fromUtf8(LogFile.readAll()).split('\n');
-  EXPECT_TRUE(Lines.contains("Probe: listed Group Outer Nest Inner Free")) << Lines.join('\n').toStdString();
+  EXPECT_TRUE(Lines.contains("Probe: listed Group Outer Nest Inner Free"))
+      << Lines.join('\n').toStdString();
   EXPECT_TRUE(Lines.contains("Probe: scene saved"));
   if (!Picture.isEmpty()) {
     EXPECT_TRUE(Lines.contains("Probe: window saved"));

@@ -26,8 +26,8 @@ public:
   explicit TOptionsProgram(const QString &Home) : FHome(Home) {
     for (const char *Sub : {"config", "data", "cache", "runtime"})
       QDir(Home).mkpath(QString::fromLatin1(Sub));
-    QFile::setPermissions(Home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+    QFile::setPermissions(Home + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   // Starts the program, waits until its window is shown, ends it with SIGTERM; its exit code, or
   // -1 when it did not show or end.
@@ -115,9 +115,9 @@ TEST(ProgramOptions, AnOlderLayoutIsImportedOnceAndKept) {
   Program.WithStore([] {
     EXPECT_EQ(StoredOptionInt("Tavrel3D options\\Modeler options\\Action buffer", "Buffer size"),
               40);
-    EXPECT_EQ(StoredOptionText("Tavrel3D options\\Importer options\\Conditional defines",
-                               "Defines"),
-              "OLD_DEFINE");
+    EXPECT_EQ(
+        StoredOptionText("Tavrel3D options\\Importer options\\Conditional defines", "Defines"),
+        "OLD_DEFINE");
     EXPECT_EQ(StoredOptionInt("Action Buffer", "Limit"), 40);
     TRVLRegistry Registry;
     Registry.OpenKey(ProgramOptionsTop + "Action Buffer");
@@ -134,7 +134,8 @@ TEST(ProgramOptions, BadStoredValuesGiveOneMessageAndAreRepairedAtExit) {
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
   TOptionsProgram Program(Folder.path());
-  const std::string Quick = "Tavrel3D options\\Render options\\Render default options\\Quick render";
+  const std::string Quick =
+      "Tavrel3D options\\Render options\\Render default options\\Quick render";
   const std::string Colours = "Tavrel3D options\\Modeler options\\Colors";
   Program.WithStore([&] {
     TRVLRegistry Registry;
@@ -147,8 +148,8 @@ TEST(ProgramOptions, BadStoredValuesGiveOneMessageAndAreRepairedAtExit) {
   ASSERT_EQ(Program.Run("bad"), 0);
   const QString Prompts = Program.Prompts();
   EXPECT_EQ(Prompts.count(QStringLiteral("Tavrel3D|")), 1) << Prompts.toStdString();
-  for (const char *Name : {"Quick render\\Quality", "Colors\\Background",
-                           "Colors\\Polygon overlay"})
+  for (const char *Name :
+       {"Quick render\\Quality", "Colors\\Background", "Colors\\Polygon overlay"})
     EXPECT_TRUE(Prompts.contains(QString::fromLatin1(Name))) << Name;
   Program.WithStore([&] {
     EXPECT_EQ(StoredOptionInt(Quick, "Quality"), 3);
@@ -169,9 +170,9 @@ TEST(ProgramOptions, AReadOnlyConfigFolderIsToldAtExitAndTheProgramEndsWithZero)
   EXPECT_TRUE(Program.Prompts().isEmpty()) << Program.Prompts().toStdString();
   // A fresh account has no older layout to import: the sets keep their readers' defaults.
   Program.WithStore([] {
-    EXPECT_EQ(StoredOptionText("Tavrel3D options\\Importer options\\Conditional defines",
-                               "Defines"),
-              "TAVREL3D_IMPORTER");
+    EXPECT_EQ(
+        StoredOptionText("Tavrel3D options\\Importer options\\Conditional defines", "Defines"),
+        "TAVREL3D_IMPORTER");
   });
   const std::string Store = (Folder.path() + "/config/Tavrel3D").toStdString();
   ASSERT_EQ(chmod(Store.c_str(), 0500), 0);
@@ -181,7 +182,8 @@ TEST(ProgramOptions, AReadOnlyConfigFolderIsToldAtExitAndTheProgramEndsWithZero)
   const QString Prompts = Program.Prompts();
   EXPECT_EQ(Prompts.count(QStringLiteral("The options could not be saved: ")), 1)
       << Prompts.toStdString();
-  EXPECT_TRUE(Prompts.contains(QString::fromStdString(Store + "/registry"))) << Prompts.toStdString();
+  EXPECT_TRUE(Prompts.contains(QString::fromStdString(Store + "/registry")))
+      << Prompts.toStdString();
 }
 
 } // namespace

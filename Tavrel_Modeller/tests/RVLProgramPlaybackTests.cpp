@@ -26,8 +26,8 @@ QString WriteAnimatedSphere(const QString &Folder) {
   Sphere->SetName("Animated_Sphere");
   Sphere->SetScene(Session.Scene());
   Session.Scene()->AddChild(Sphere);
-  auto *Track = static_cast<PFloatTrack *>(
-      PFactories::Factories().TrackFactories().Create(idFloatTrack));
+  auto *Track =
+      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
   Sphere->Radius().SetTrack(Track);
   auto *Sequence = new PFloatSequence();
   Track->SetSequence(Sequence);

@@ -176,8 +176,8 @@ TEST(ScreenshotProgramPlugins, AThrowingPluginIsReportedEachTimeAndTheProgramGoe
   Program.Set("TAVREL_PLUGIN_FOLDER",
               PluginFolder(Folder.path(), "throwing", {QStringLiteral(TAVREL_THROWING_PLUGIN)}));
   Program.Set("TAVREL_PLUGIN_PROBE", "throwing:" + Folder.path() + "/throwing.rvl");
-  Program.Set("LSAN_OPTIONS",
-              QStringLiteral("suppressions=" TAVREL_MODELLER_TEST_DATA "/throwing_plugin_leaks.supp"));
+  Program.Set("LSAN_OPTIONS", QStringLiteral("suppressions=" TAVREL_MODELLER_TEST_DATA
+                                             "/throwing_plugin_leaks.supp"));
   Program.Process.setProcessChannelMode(QProcess::SeparateChannels);
   Program.Start();
   ASSERT_TRUE(Program.WaitForProbe()) << Program.Log().toStdString();

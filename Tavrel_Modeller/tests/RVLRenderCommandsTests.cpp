@@ -75,7 +75,6 @@ protected:
   }
 
 protected:
-
   // Render camera, light, a sphere, a plane image-mapped with the sys type and a line of text.
   void BuildScene(const std::string &Folder) {
     PScene &Scene = *Main->Scene();
@@ -135,7 +134,6 @@ protected:
     Lettering->SetScene(&Scene);
     Scene.AddChild(Lettering);
   }
-
 };
 
 TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
@@ -424,8 +422,7 @@ TEST_F(RenderCommands, AnF9WhileARenderRunsIsRefusedAsBusyAndLeavesItsFilesAlone
       [&] { return Main->RVLTavrelPovCommunicator->GetClientID() != 0; }, 30000));
   ASSERT_TRUE(Main->RVLTavrelPovCommunicator->RenderingByRequest());
   const QDateTime Script = QFileInfo(QString::fromStdString(Folder + "/slow.pov")).lastModified();
-  const QDateTime Settings =
-      QFileInfo(QString::fromStdString(Folder + "/slow.ini")).lastModified();
+  const QDateTime Settings = QFileInfo(QString::fromStdString(Folder + "/slow.ini")).lastModified();
   ASSERT_TRUE(Script.isValid());
   QThread::msleep(50);
 

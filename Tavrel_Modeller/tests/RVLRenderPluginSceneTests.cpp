@@ -64,7 +64,6 @@ bool LoadShippedPlugin(TForm_Main *Main, const char *Library, const std::string 
 
 class RenderCommandsPluginScene : public TRenderHostFixture {
 protected:
-
 };
 
 TEST_F(RenderCommandsPluginScene, GrassAndRawScriptRenderedAsPovrayRendersTheSameFiles) {

@@ -46,16 +46,17 @@ TEST(PreviewWindowControl, StatusTextsAndSizeRules) {
   const struct {
     int X, Y;
     const char *Text;
-  } Mice[] = {{0, 0, "0,0"}, {120, 45, "120,45"}, {319, 239, "319,239"}, {320, 10, ""},
-              {10, 240, ""}, {-1, 0, ""},         {0, -1, ""}};
+  } Mice[] = {{0, 0, "0,0"}, {120, 45, "120,45"}, {319, 239, "319,239"},
+              {320, 10, ""}, {10, 240, ""},       {-1, 0, ""},
+              {0, -1, ""}};
   for (const auto &Case : Mice) {
     SCOPED_TRACE(Case.Text);
     EXPECT_EQ(TRVLRenderPreviewControl::MousePositionText(Case.X, Case.Y, 320, 240), Case.Text);
   }
   const struct {
     int Width, Height, ExpectedWidth, ExpectedHeight;
-  } Sizes[] = {{400, 100, 530, 140}, {509, 139, 530, 140}, {510, 140, 510, 140},
-               {800, 600, 800, 600}};
+  } Sizes[] = {
+      {400, 100, 530, 140}, {509, 139, 530, 140}, {510, 140, 510, 140}, {800, 600, 800, 600}};
   for (const auto &Case : Sizes) {
     SCOPED_TRACE(Case.Width);
     int Width = Case.Width, Height = Case.Height;
@@ -65,7 +66,10 @@ TEST(PreviewWindowControl, StatusTextsAndSizeRules) {
   }
   const struct {
     int Client, Panel, Scroll, Expected;
-  } Centres[] = {{500, 320, 0, 90}, {501, 320, 0, 90}, {320, 320, 0, 0}, {300, 320, 15, -15},
+  } Centres[] = {{500, 320, 0, 90},
+                 {501, 320, 0, 90},
+                 {320, 320, 0, 0},
+                 {300, 320, 15, -15},
                  {500, 321, 0, 89}};
   for (const auto &Case : Centres) {
     SCOPED_TRACE(Case.Client);
@@ -353,8 +357,7 @@ TEST_F(PreviewWindowRange, StopCancelsTheFrameAndRenderGoesOnFromIt) {
   EXPECT_NE(File("ball.ini").find("Output_File_Name = ball4\n"), std::string::npos);
   // A cancel from outside the program after Stop was used before reads as outside again.
   Manager.Fail(2);
-  EXPECT_EQ(TakeCaptions(),
-            std::vector<std::string>{"Render canceled by user outside Tavrel3D"});
+  EXPECT_EQ(TakeCaptions(), std::vector<std::string>{"Render canceled by user outside Tavrel3D"});
 }
 
 TEST_F(PreviewWindowRange, StopBetweenTwoFramesKeepsTheFinishedOne) {
@@ -398,9 +401,9 @@ TEST_F(PreviewWindowRange, AnUnwritableFileSendsNoRequest) {
   Control.Render(true, false);
   SetPromptService(Previous);
   EXPECT_TRUE(Manager.Requests.empty());
-  EXPECT_EQ(Messages.Shown, std::vector<std::string>{"File Write Error|The file \"" +
-                                                      Folder.path().toStdString() +
-                                                      "/missing/ball.ini\" could not be written."});
+  EXPECT_EQ(Messages.Shown,
+            std::vector<std::string>{"File Write Error|The file \"" + Folder.path().toStdString() +
+                                     "/missing/ball.ini\" could not be written."});
   EXPECT_EQ(TakeCaptions(), std::vector<std::string>{"Render job failed"});
   EXPECT_TRUE(Site.RenderEnabled);
 }

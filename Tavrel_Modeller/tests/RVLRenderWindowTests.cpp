@@ -101,7 +101,6 @@ protected:
     Across.SetValue(0.0, 1);
     Across.SetValue(1.5, 2);
   }
-
 };
 
 TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
@@ -156,14 +155,14 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
     Form->ToolButton_Render->click();
     NoteHosts();
     ASSERT_TRUE(RunUntil("Render Job Finished")) << Said();
-    EXPECT_EQ(Captions, (std::vector<std::string>{
-                            "Rendering Frame 0 (1 of 3)", "Rendering Frame 1 (2 of 3)",
-                            "Rendering Frame 2 (3 of 3)", "Render Job Finished"}));
+    EXPECT_EQ(Captions,
+              (std::vector<std::string>{"Rendering Frame 0 (1 of 3)", "Rendering Frame 1 (2 of 3)",
+                                        "Rendering Frame 2 (3 of 3)", "Render Job Finished"}));
     EXPECT_TRUE(Form->ToolButton_Render->isEnabled());
     EXPECT_FALSE(Form->ToolButton_Cancel->isEnabled());
     // The window ends on the last frame: povray's file of it, every pixel (black ones too).
-    const QImage Last = QImage(QString::fromStdString(Folder + "/ball2.bmp"))
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage Last =
+        QImage(QString::fromStdString(Folder + "/ball2.bmp")).convertToFormat(QImage::Format_RGB32);
     const QImage Shown = Form->Bitmap().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(Shown.size(), Last.size());
     int Apart = 0;
@@ -183,9 +182,9 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
     Captions.clear();
     Form->ToolButton_Render->click();
     ASSERT_TRUE(RunUntil("Render Job Finished")) << Said();
-    EXPECT_EQ(Captions, (std::vector<std::string>{"Rendering Frame 1 (2 of 3)",
-                                                  "Rendering Frame 2 (3 of 3)",
-                                                  "Render Job Finished"}));
+    EXPECT_EQ(Captions,
+              (std::vector<std::string>{"Rendering Frame 1 (2 of 3)", "Rendering Frame 2 (3 of 3)",
+                                        "Render Job Finished"}));
     Driven = true;
   };
   Main->Action("Action_RenderWindow")->trigger();

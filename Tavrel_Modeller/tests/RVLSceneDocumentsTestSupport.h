@@ -147,7 +147,7 @@ inline std::vector<std::string> TopLevelNames(const PScene &Scene) {
 
 // A session whose scene holds cameras of these names, written by the kernel.
 inline void WriteKernelScene(const std::string &Path, const std::vector<std::string> &Cameras,
-                      int FrameCount = 100) {
+                             int FrameCount = 100) {
   PSession Session;
   Session.Scene()->SetFrameCount(FrameCount);
   for (const std::string &Name : Cameras)

@@ -193,8 +193,8 @@ TEST_F(SceneEditingAuxiliary, FindListsObjectsAndAttributesMixedOrByKindSortedBy
   PModel *Lower = Make(AuxSphereId, Scene());
   PModel *Group = Make(AuxCsgId, Scene());
   PModel *Inner = Make(AuxSphereId, Group);
-  for (auto [Model, Name] : {std::pair<PModel *, const char *>{Lower, "zeta"}, {Group, "Alpha"},
-                             {Inner, "_mid"}}) {
+  for (auto [Model, Name] :
+       {std::pair<PModel *, const char *>{Lower, "zeta"}, {Group, "Alpha"}, {Inner, "_mid"}}) {
     Form_Main->RenameObject(Model, Name);
     Model->Interface().SetCaption(Name);
   }

@@ -157,7 +157,8 @@ protected:
       EXPECT_EQ(Item->Interface().ChildCount() > 0, Model().hasChildren(Node));
       return;
     }
-    ASSERT_EQ(Item->Interface().ChildCount(), Model().rowCount(Node)) << Item->Interface().Caption();
+    ASSERT_EQ(Item->Interface().ChildCount(), Model().rowCount(Node))
+        << Item->Interface().Caption();
     for (int I = 0; I < Model().rowCount(Node); ++I)
       ExpectMirrors(Model().index(I, 0, Node), Item->Interface().Children(I));
   }
@@ -253,8 +254,8 @@ TEST_F(SceneEditing, PropertyZonesAreOpenIntervalsAtTheNineteenPixelPitch) {
   struct TCase {
     double X;
     int Expected;
-  } Cases[] = {{100 - 1.5, -1}, {100 - 1.4, 0}, {100 + 17.4, 0}, {100 + 17.5, -1},
-               {100 + 17.6, 1}, {100 + 19 + 17.4, 1}, {100 + 38, 2}, {100 + 57, -1}};
+  } Cases[] = {{100 - 1.5, -1}, {100 - 1.4, 0},       {100 + 17.4, 0}, {100 + 17.5, -1},
+               {100 + 17.6, 1}, {100 + 19 + 17.4, 1}, {100 + 38, 2},   {100 + 57, -1}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.X);
     EXPECT_EQ(Case.Expected, TRVLSceneTreeGeometry::PropertyIndexAt(100, Case.X, 3));
@@ -278,10 +279,12 @@ TEST_F(SceneEditing, PressOnAPropertyIconSelectsThatProperty) {
   const int Start = Form_Main->VirtualDrawTree_Main->PropertyStart(Index);
   const QRect Cell = Tree()->visualRect(Index);
   // On the icon: the property; on the caption: none.
-  Form_Main->VirtualDrawTree_MainMouseDown(Qt::LeftButton, {}, QPoint(Start + 5, Cell.center().y()));
+  Form_Main->VirtualDrawTree_MainMouseDown(Qt::LeftButton, {},
+                                           QPoint(Start + 5, Cell.center().y()));
   EXPECT_EQ(0, Form_Main->SelectionInfo.PropertyIndex());
   EXPECT_EQ(QPoint(-1, -1), Form_Main->PropertyClickPoint);
-  Form_Main->VirtualDrawTree_MainMouseDown(Qt::LeftButton, {}, QPoint(Cell.left() + 20, Cell.center().y()));
+  Form_Main->VirtualDrawTree_MainMouseDown(Qt::LeftButton, {},
+                                           QPoint(Cell.left() + 20, Cell.center().y()));
   EXPECT_EQ(-1, Form_Main->SelectionInfo.PropertyIndex());
   EXPECT_TRUE(Form_Main->SelectionInfo.ItemLabelHit);
   Form_Main->hide();
@@ -328,7 +331,8 @@ TEST_F(SceneEditing, ItemsMenuOffersTheObjectsVerbsAndThePropertysEntries) {
   ASSERT_NE(nullptr, Inspect);
   EXPECT_TRUE(Inspect->isEnabled());
   // Beside the label, no menu.
-  EXPECT_EQ(nullptr, Form_Main->VirtualDrawTree_MainGetPopupMenu(QPoint(Cell.right() - 2, Cell.center().y())));
+  EXPECT_EQ(nullptr, Form_Main->VirtualDrawTree_MainGetPopupMenu(
+                         QPoint(Cell.right() - 2, Cell.center().y())));
 
   // A class item creates its object as the group's last child.
   QAction *ClassItem = nullptr;
@@ -339,7 +343,8 @@ TEST_F(SceneEditing, ItemsMenuOffersTheObjectsVerbsAndThePropertysEntries) {
   ClassItem->setText(QLatin1Char('&') + ClassItem->text());
   ClassItem->trigger();
   ASSERT_EQ(1, Group->Interface().ChildCount());
-  EXPECT_EQ("Create Object " + Group->Interface().Children(0)->Interface().Caption(), LastCommand());
+  EXPECT_EQ("Create Object " + Group->Interface().Children(0)->Interface().Caption(),
+            LastCommand());
   ExpectTreesMirrorKernel();
 
   // A property entry inserts the property; with a property selected the menu is the property's.
@@ -473,7 +478,8 @@ TEST_F(SceneEditing, DropDecisionsFollowTheKernelAndTheSiblingsPlaces) {
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    EXPECT_EQ(Case.Accepted, SceneTreeDropAccepted(Case.Dragged, nullptr, true, Case.Target, Case.Mode));
+    EXPECT_EQ(Case.Accepted,
+              SceneTreeDropAccepted(Case.Dragged, nullptr, true, Case.Target, Case.Mode));
     const TRVLObjectDrop Drop = PlanObjectDrop(Case.Dragged, Case.Target, Case.Mode);
     EXPECT_EQ(Case.Move, Drop.Move);
     if (Case.Move) {
@@ -743,8 +749,9 @@ TEST_F(SceneEditing, NavigatorWalksTheSelectionHistoryUpAndTarget) {
   Form_Main->SelectItemNode(N.Reference);
   Form_Main->ToolButton_TargetClick();
   EXPECT_EQ(N.A, Form_Main->SelectionInfo.Object());
-  EXPECT_NE(std::string::npos,
-            Form_Main->RVLPicturedLabel_SelectedObject->statusTip().toStdString().find(" - Parent: "));
+  EXPECT_NE(
+      std::string::npos,
+      Form_Main->RVLPicturedLabel_SelectedObject->statusTip().toStdString().find(" - Parent: "));
 }
 
 // A dialog's request for an object that leaves the scene before the request runs lapses.
@@ -816,7 +823,8 @@ TEST_F(SceneEditing, HandlesPassPicksTheNearestPathKeyOrGivesWay) {
   Viewer->EditingPathSplineKey = false;
   Form_Main->TavrelViewerBeforeRenderForSelection(View);
   // Keys at frames 10 and 4; frame 4's is nearer (its depth sorts first as an unsigned value).
-  std::vector<std::uint32_t> Buffer = {1, 0x90000000u, 0x90000001u, 10, 1, 0x10000000u, 0x10000001u, 4};
+  std::vector<std::uint32_t> Buffer = {1, 0x90000000u, 0x90000001u, 10,
+                                       1, 0x10000000u, 0x10000001u, 4};
   Buffer.resize(Viewer->FSelectBuffer.size());
   bool Redo = false;
   Form_Main->TavrelViewerProcessHits(View, Buffer.data(), 2, 0, Redo);
@@ -947,14 +955,16 @@ namespace {
 
 // Renders Script with Debian's povray at 64x48 without anti-aliasing and reads the picture (its
 // red channel, row by row); false, with the renderer's log, when that fails.
-bool RenderWithPovRay(const std::string &Script, std::vector<unsigned char> &Red, std::string &Log) {
+bool RenderWithPovRay(const std::string &Script, std::vector<unsigned char> &Red,
+                      std::string &Log) {
   namespace fs = std::filesystem;
   const fs::path Folder =
       fs::temp_directory_path() / ("tavrel_scene_editing_render_" + std::to_string(::getpid()));
   fs::remove_all(Folder);
   fs::create_directories(Folder / "home");
   std::ofstream(Folder / "camera.pov", std::ios::binary) << Script;
-  const std::string Command = "cd '" + Folder.string() + "' && HOME='" + (Folder / "home").string() +
+  const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
+                              (Folder / "home").string() +
                               "' timeout 120 povray +Icamera.pov +Ocamera.ppm +FP +W64 +H48 -A -D "
                               "-V +GA > camera.log 2>&1";
   const int Status = Testing::RunPovRay(Command, Folder / "camera.log");

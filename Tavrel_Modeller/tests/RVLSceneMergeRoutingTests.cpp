@@ -201,8 +201,9 @@ TEST_F(DocumentMerge, FileMergeKeepsTheDocumentAndFailedReadsPushNothing) {
   Prompts.Files = {Path("gone.rvl"), Path("house.pov"), House};
   Prompts.Answers = {mrYes, mrYes};
   Main->MenuItem_MainMenu_MergeClick();
-  EXPECT_EQ(Prompts.Log, (std::vector<std::string>{"Could not Loacate File|Retry ?",
-                                                   "Could not Recognize the File Extension|Retry ?"}));
+  EXPECT_EQ(Prompts.Log,
+            (std::vector<std::string>{"Could not Loacate File|Retry ?",
+                                      "Could not Recognize the File Extension|Retry ?"}));
   ASSERT_EQ(Prompts.FileRequests.size(), 3u);
   EXPECT_EQ(Prompts.FileRequests[0].Filter, "Tavrel3D files(*.rvl)|*.rvl");
   EXPECT_EQ(Main->UndoRedoManager.GetDescription(0), "Undo Merge Current Scene With House.RVL");

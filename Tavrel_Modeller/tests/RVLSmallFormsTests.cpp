@@ -33,10 +33,10 @@ TEST(SmallForms, RenameEnablesOkForTheOldNameOrAFreeIdentifier) {
     bool WithScene, WithoutScene;
   };
   const std::vector<Case> Cases = {
-      {"Box1", true, true},     // the old name, though the scene uses it
-      {"BOX1", true, true},     // another case is a new name, and free
+      {"Box1", true, true}, // the old name, though the scene uses it
+      {"BOX1", true, true}, // another case is a new name, and free
       {"box1", true, true},
-      {"Taken", false, true},   // used by another item of the scene
+      {"Taken", false, true}, // used by another item of the scene
       {"Fresh_2", true, true},
       {"sphere", false, false}, // a POV-Ray keyword
       {"2Box", false, false},
@@ -118,9 +118,9 @@ TEST(SmallForms, FormsCentreOnThePointAndStayOnTheScreen) {
     QPoint Expected;
   };
   const std::vector<Case> Cases = {
-      {500, 400, Screen, {350, 350}},   // 101 / 2 rounds toward zero
-      {0, 0, Screen, {0, 0}},           // top-left corner
-      {1023, 767, Screen, {724, 667}},  // right and bottom edges touch the screen's
+      {500, 400, Screen, {350, 350}},  // 101 / 2 rounds toward zero
+      {0, 0, Screen, {0, 0}},          // top-left corner
+      {1023, 767, Screen, {724, 667}}, // right and bottom edges touch the screen's
       {-50, -50, Screen, {0, 0}},
       {1023, 767, QSize(), {873, 717}}, // no screen known: no right or bottom bound
       // A form wider than the screen: the left bound holds on the left, the right bound on
@@ -155,8 +155,7 @@ TEST(SmallForms, ObjectSelectionAsksItsImageIndexesPerEntry) {
 
 TEST(SmallForms, ExceptionWindowsDescribeTheirException) {
   const PException Kernel("/src/Tavrel_Kernel/RVLLayersManager.cpp", 42, "layer not found");
-  const PFilerException Filer("Tavrel_Filer/RVLFiler.cpp", 7, "bad chunk", 0x30070001u, 0u,
-                              0xABCu);
+  const PFilerException Filer("Tavrel_Filer/RVLFiler.cpp", 7, "bad chunk", 0x30070001u, 0u, 0xABCu);
   struct Case {
     std::function<void(TForm_Exception &)> Describe;
     std::string Caption;

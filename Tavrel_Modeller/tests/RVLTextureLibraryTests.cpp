@@ -151,8 +151,8 @@ protected:
   }
   void MakeWindow() {
     Window.reset();
-    Window = std::make_unique<TForm_TextureLibrary>(Form_MaterialEditor,
-                                                   Main->TextureLibraryShell());
+    Window =
+        std::make_unique<TForm_TextureLibrary>(Form_MaterialEditor, Main->TextureLibraryShell());
   }
   TRVLRecentLibrariesOptions &Recent() {
     return *Main->OptionsManager().ModelerOptions()->RecentLibrariesOptions();

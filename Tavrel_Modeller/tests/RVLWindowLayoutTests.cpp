@@ -74,8 +74,8 @@ std::vector<std::string> CutCaptions(QWidget *Root) {
                qobject_cast<QRadioButton *>(Control) != nullptr) {
       Text = ShownText(static_cast<QAbstractButton *>(Control)->text());
       // The indicator and its spacing come before the text.
-      Room = Control->width() - (Control->sizeHint().width() -
-                                 Control->fontMetrics().horizontalAdvance(Text));
+      Room = Control->width() -
+             (Control->sizeHint().width() - Control->fontMetrics().horizontalAdvance(Text));
     } else {
       continue;
     }
@@ -88,8 +88,8 @@ std::vector<std::string> CutCaptions(QWidget *Root) {
         Form = Form->parentWidget();
       Cut.push_back((Form != nullptr ? Form->objectName().toStdString() : std::string("?")) + "/" +
                     Control->objectName().toStdString() + ": " + Text.toStdString() + " (" +
-                    std::to_string(Room) + " < " +
-                    std::to_string(Metrics.horizontalAdvance(Text)) + ")");
+                    std::to_string(Room) + " < " + std::to_string(Metrics.horizontalAdvance(Text)) +
+                    ")");
     }
   }
   return Cut;
@@ -179,7 +179,8 @@ TEST_F(WindowLayout, EveryModelsDialogsShowTheirCaptionsWhole) {
       ASSERT_TRUE(Main->SelectItemNode(Model));
       ExpandAll(*Main->RVLDialogsManager_Modeller);
       Forms += static_cast<int>(
-          Main->Panel_Dialogs->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size());
+          Main->Panel_Dialogs->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+              .size());
       for (const std::string &Cut : CutCaptions(Main->Panel_Dialogs))
         ADD_FAILURE() << Cut;
       ExpectScrollsToTheBottom(*Main->ScrollBox_Dialogs, *Main->Panel_Dialogs);
@@ -192,13 +193,22 @@ TEST_F(WindowLayout, EveryModelsDialogsShowTheirCaptionsWhole) {
 TEST_F(WindowLayout, EveryMaterialDialogShowsItsCaptionsWholeAndTheStackScrolls) {
   TForm_MaterialEditor *Editor = Form_MaterialEditor;
   ASSERT_NE(Editor, nullptr);
-  const char *const Buttons[] = {
-      "ToolButton_NewColorMap",   "ToolButton_NewDensity",     "ToolButton_NewDensityMap",
-      "ToolButton_NewFinish",     "ToolButton_NewInterior",    "ToolButton_NewMaterial",
-      "ToolButton_NewMedia",      "ToolButton_NewNormal",      "ToolButton_NewNormalMap",
-      "ToolButton_NewPigment",    "ToolButton_NewPigmentMap",  "ToolButton_NewSlopeMap",
-      "ToolButton_NewNonPatternedTexture", "ToolButton_NewPatternedTexture",
-      "ToolButton_NewMaterialMap", "ToolButton_NewTextureMap"};
+  const char *const Buttons[] = {"ToolButton_NewColorMap",
+                                 "ToolButton_NewDensity",
+                                 "ToolButton_NewDensityMap",
+                                 "ToolButton_NewFinish",
+                                 "ToolButton_NewInterior",
+                                 "ToolButton_NewMaterial",
+                                 "ToolButton_NewMedia",
+                                 "ToolButton_NewNormal",
+                                 "ToolButton_NewNormalMap",
+                                 "ToolButton_NewPigment",
+                                 "ToolButton_NewPigmentMap",
+                                 "ToolButton_NewSlopeMap",
+                                 "ToolButton_NewNonPatternedTexture",
+                                 "ToolButton_NewPatternedTexture",
+                                 "ToolButton_NewMaterialMap",
+                                 "ToolButton_NewTextureMap"};
   auto *Box = Editor->findChild<QScrollArea *>(QStringLiteral("ScrollBox_Dialogs"));
   ASSERT_NE(Box, nullptr);
   Editor->resize(900, 600);
@@ -475,8 +485,8 @@ TEST_F(XvfbLayout, MainWindowOnFirstStartAndEachCompanionWindow) {
   {
     PScene *Scene = Main->Scene();
     Main->CreateObject(0x30000000, Scene);
-    Sphere = dynamic_cast<PModel *>(
-        Scene->Interface().Children(Scene->Interface().ChildCount() - 1));
+    Sphere =
+        dynamic_cast<PModel *>(Scene->Interface().Children(Scene->Interface().ChildCount() - 1));
   }
   ASSERT_NE(Sphere, nullptr);
   ASSERT_TRUE(Main->SelectItemNode(Sphere));

@@ -414,8 +414,8 @@ TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
   ASSERT_TRUE(
       TestSupport::WaitUntil([Edit] { return Edit->isVisible(); }, WindowManagerMilliseconds))
       << "Alt+E opened no menu";
-  for (const char *Name : {"MenuItem_MainMenu_Cut", "MenuItem_MainMenu_Copy",
-                           "MenuItem_MainMenu_Delete"}) {
+  for (const char *Name :
+       {"MenuItem_MainMenu_Cut", "MenuItem_MainMenu_Copy", "MenuItem_MainMenu_Delete"}) {
     auto *Item = Main->findChild<QAction *>(QString::fromLatin1(Name));
     ASSERT_NE(Item, nullptr) << Name;
     EXPECT_TRUE(Item->isEnabled()) << Name << " is grey in the menu opened with Alt+E";
@@ -432,7 +432,9 @@ TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
   const TCase Cases[] = {
       {"F2", [this] { QTest::keyClick(Main, Qt::Key_F2); }},
       {"Edit > Rename",
-       [this] { Main->findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_Rename"))->trigger(); }},
+       [this] {
+         Main->findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_Rename"))->trigger();
+       }},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -458,8 +460,8 @@ TEST_F(XvfbWindowManager, CtrlZInAPropertyFieldUndoesOneEditAPress) {
   ASSERT_TRUE(Activate(*Main));
   PScene *Scene = Main->Scene();
   Main->CreateObject(0x30000000, Scene);
-  auto *Sphere = dynamic_cast<PSphere *>(
-      Scene->Interface().Children(Scene->Interface().ChildCount() - 1));
+  auto *Sphere =
+      dynamic_cast<PSphere *>(Scene->Interface().Children(Scene->Interface().ChildCount() - 1));
   ASSERT_NE(Sphere, nullptr);
   TRVLCustomDialog *Dialog = Main->ObjectDialog("RVLSphereDialog_Modeller");
   ASSERT_NE(Dialog, nullptr);
@@ -515,9 +517,10 @@ TEST_F(XvfbWindowManager, TheKeysGoBackToTheMainWindowWhenItsDialogCloses) {
   TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; }, 3000);
   TestSupport::ProcessEventsFor(500);
   EXPECT_EQ(QApplication::activeWindow(), Main)
-      << "the keys went to " << (QApplication::activeWindow() != nullptr
-                                     ? QApplication::activeWindow()->objectName().toStdString()
-                                     : std::string("no window"));
+      << "the keys went to "
+      << (QApplication::activeWindow() != nullptr
+              ? QApplication::activeWindow()->objectName().toStdString()
+              : std::string("no window"));
   TimeLine->hide();
 }
 
@@ -598,8 +601,8 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
       {"nothing stored", QRect()},
       {"stored at the screen's corner", QRect(Area.topLeft(), QSize(500, 300))},
       {"stored over the menu bar", QRect(Area.x() + 200, MenuBar().y(), 500, 300)},
-      {"stored larger than the screen", QRect(Area.x() - 40, Area.y() - 40, Area.width() + 100,
-                                              Area.height() + 100)},
+      {"stored larger than the screen",
+       QRect(Area.x() - 40, Area.y() - 40, Area.width() + 100, Area.height() + 100)},
       {"stored half off the bottom", QRect(Area.x() + 100, Area.bottom() - 150, 500, 300)},
   };
   for (const TCase &Case : Cases) {
@@ -646,9 +649,9 @@ TEST_F(XvfbWindowManager, TheMainWindowsFrameStaysOnTheScreenRestoredOrPlaced) {
     TestSupport::ProcessEventsFor(1000);
     const QRect Frame = FrameOf(*Main);
     EXPECT_TRUE(Framed(*Main));
-    EXPECT_TRUE(Area.contains(Frame)) << "frame " << Frame.x() << "," << Frame.y() << " "
-                                      << Frame.width() << "x" << Frame.height() << " on "
-                                      << Area.width() << "x" << Area.height();
+    EXPECT_TRUE(Area.contains(Frame))
+        << "frame " << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x"
+        << Frame.height() << " on " << Area.width() << "x" << Area.height();
   };
   {
     SCOPED_TRACE("restored from maximized");
@@ -657,12 +660,12 @@ TEST_F(XvfbWindowManager, TheMainWindowsFrameStaysOnTheScreenRestoredOrPlaced) {
     Main->setGeometry(Area);
     TestSupport::ProcessEventsFor(300);
     Main->showMaximized();
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return Main->isMaximized(); },
-                                       WindowManagerMilliseconds));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([this] { return Main->isMaximized(); }, WindowManagerMilliseconds));
     TestSupport::ProcessEventsFor(300);
     Main->showNormal();
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !Main->isMaximized(); },
-                                       WindowManagerMilliseconds));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([this] { return !Main->isMaximized(); }, WindowManagerMilliseconds));
     Settled();
   }
   {
@@ -693,9 +696,8 @@ protected:
     ASSERT_TRUE(Folder.isValid());
     for (const char *Sub : {"config", "data", "cache", "runtime"})
       QDir(Folder.path()).mkpath(QString::fromLatin1(Sub));
-    QFile::setPermissions(Folder.path() + "/runtime", QFileDevice::ReadOwner |
-                                                          QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(Folder.path() + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   void TearDown() override {
     for (QProcess *Process : {&First, &Second})

@@ -74,25 +74,71 @@ void ExpectComponents(const PPovVector &V, int Dimension, const std::vector<doub
 
 TEST_F(Builtins, FloatFunctionsAndValues) {
   const std::vector<std::pair<std::string, double>> Cases = {
-      {"abs(-2.5)", 2.5}, {"acos(1)", 0}, {"acosh(1)", 0}, {"asc(\"A\")", 65},
-      {"asc(\"\")", 0}, {"asc(chr(127))", 127}, {"asin(0)", 0}, {"asinh(0)", 0},
-      {"atan(1)", 0.7853981633974483}, {"atan2(0, 1)", 0}, {"atan2(1, 0)", 1.5707963267948966},
-      {"atanh(0)", 0}, {"ceil(1.2)", 2}, {"ceil(-1.2)", -1}, {"cos(0)", 1}, {"cosh(0)", 1},
-      {"degrees(pi)", 180}, {"div(7, 2)", 3}, {"div(-7, 2)", -3}, {"div(-7.9, 2)", -3},
-      {"exp(0)", 1}, {"false + no + off", 0}, {"true + yes + on", 3}, {"floor(-1.2)", -2},
-      {"int(-2.7)", -2}, {"ln(1)", 0}, {"log(1000)", 3}, {"max(3)", 3}, {"max(1, 5, 2)", 5},
-      {"min(2, 2)", 2}, {"min(4, -1, 3)", -1}, {"mod(-7, 2)", -1}, {"mod(7, 0)", 0},
-      {"mod(1.25, 1)", 0.25}, {"mod(7.9, 2.9)", 2.1}, {"mod(5.5, 2)", 1.5},
-      {"pi", 3.141592653589793}, {"pow(2, 10)", 1024}, {"radians(180)", 3.141592653589793},
-      {"select(-1, 10, 20)", 10}, {"select(0, 10, 20)", 20}, {"select(5, 10, 20)", 20},
-      {"select(-1, 10, 20, 30)", 10}, {"select(0, 10, 20, 30)", 20},
-      {"select(2, 10, 20, 30)", 30}, {"select(0.5, 0.1, 0.2)", static_cast<double>(0.2f)},
-      {"sin(0)", 0}, {"sinh(0)", 0}, {"sqrt(16)", 4}, {"strcmp(\"abc\", \"abc\")", 0},
-      {"strcmp(\"abc\", \"abd\")", -1}, {"strcmp(\"a\", \"z\")", -25},
-      {"strcmp(\"ab\", \"a\")", 98}, {"strlen(\"hello\")", 5}, {"tan(0)", 0}, {"tanh(0)", 0},
-      {"val(\"2.5e1\")", 25}, {"vdot(<1,2,3>, <4,5,6>)", 32}, {"vdot(2, x)", 2},
-      {"vlength(<3,4>)", 5}, {"version", 3.7}, {"defined(Undeclared)", 0},
-      {"defined(Known)", 1}, {"Known * 2", 4}, {"1.5e1", 15}};
+      {"abs(-2.5)", 2.5},
+      {"acos(1)", 0},
+      {"acosh(1)", 0},
+      {"asc(\"A\")", 65},
+      {"asc(\"\")", 0},
+      {"asc(chr(127))", 127},
+      {"asin(0)", 0},
+      {"asinh(0)", 0},
+      {"atan(1)", 0.7853981633974483},
+      {"atan2(0, 1)", 0},
+      {"atan2(1, 0)", 1.5707963267948966},
+      {"atanh(0)", 0},
+      {"ceil(1.2)", 2},
+      {"ceil(-1.2)", -1},
+      {"cos(0)", 1},
+      {"cosh(0)", 1},
+      {"degrees(pi)", 180},
+      {"div(7, 2)", 3},
+      {"div(-7, 2)", -3},
+      {"div(-7.9, 2)", -3},
+      {"exp(0)", 1},
+      {"false + no + off", 0},
+      {"true + yes + on", 3},
+      {"floor(-1.2)", -2},
+      {"int(-2.7)", -2},
+      {"ln(1)", 0},
+      {"log(1000)", 3},
+      {"max(3)", 3},
+      {"max(1, 5, 2)", 5},
+      {"min(2, 2)", 2},
+      {"min(4, -1, 3)", -1},
+      {"mod(-7, 2)", -1},
+      {"mod(7, 0)", 0},
+      {"mod(1.25, 1)", 0.25},
+      {"mod(7.9, 2.9)", 2.1},
+      {"mod(5.5, 2)", 1.5},
+      {"pi", 3.141592653589793},
+      {"pow(2, 10)", 1024},
+      {"radians(180)", 3.141592653589793},
+      {"select(-1, 10, 20)", 10},
+      {"select(0, 10, 20)", 20},
+      {"select(5, 10, 20)", 20},
+      {"select(-1, 10, 20, 30)", 10},
+      {"select(0, 10, 20, 30)", 20},
+      {"select(2, 10, 20, 30)", 30},
+      {"select(0.5, 0.1, 0.2)", static_cast<double>(0.2f)},
+      {"sin(0)", 0},
+      {"sinh(0)", 0},
+      {"sqrt(16)", 4},
+      {"strcmp(\"abc\", \"abc\")", 0},
+      {"strcmp(\"abc\", \"abd\")", -1},
+      {"strcmp(\"a\", \"z\")", -25},
+      {"strcmp(\"ab\", \"a\")", 98},
+      {"strlen(\"hello\")", 5},
+      {"tan(0)", 0},
+      {"tanh(0)", 0},
+      {"val(\"2.5e1\")", 25},
+      {"vdot(<1,2,3>, <4,5,6>)", 32},
+      {"vdot(2, x)", 2},
+      {"vlength(<3,4>)", 5},
+      {"version", 3.7},
+      {"defined(Undeclared)", 0},
+      {"defined(Known)", 1},
+      {"Known * 2", 4},
+      {"1.5e1", 15}};
   DeclareFloat("Known", 2);
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
@@ -206,9 +252,8 @@ TEST(RandomStreams, TheGeneratorAndItsStreams) {
   EXPECT_DOUBLE_EQ(R.Random(2), 0.48712119820693534);
   EXPECT_EQ(R.AddStream(-1), 3);
   // State 4294967295 * 1812433253 + 12345, modulo 2^32.
-  EXPECT_DOUBLE_EQ(R.Random(3), static_cast<double>(
-                                    static_cast<long double>(12345u - 1812433253u) /
-                                    4294967295.0L));
+  EXPECT_DOUBLE_EQ(R.Random(3), static_cast<double>(static_cast<long double>(12345u - 1812433253u) /
+                                                    4294967295.0L));
   EXPECT_THROW(R.Random(4), EAssertionFailed);
   EXPECT_THROW(R.Random(-1), EAssertionFailed);
   R.Clear();
@@ -232,8 +277,8 @@ TEST_F(Builtins, SeedAndRandThroughTheScript) {
 }
 
 TEST_F(Builtins, FileExistsSearchesThePathsAndTakesEitherSeparator) {
-  const std::string Folder = ::testing::TempDir() + "tavrel_file_exists_" +
-                             std::to_string(::getpid());
+  const std::string Folder =
+      ::testing::TempDir() + "tavrel_file_exists_" + std::to_string(::getpid());
   std::filesystem::create_directories(Folder + "/sub");
   std::ofstream(Folder + "/sub/here.inc") << "";
   Options.SearchPathsOptions()->Add(Folder + "/sub");
@@ -257,20 +302,35 @@ TEST_F(Builtins, StringFunctions) {
   Parser->AddGlobalSymbol("Name");
   Parser->BindSymbolData(new PPovSymbolDataHolder(S), "Name");
   const std::vector<std::pair<std::string, std::string>> Cases = {
-      {"chr(65)", "A"}, {"chr(200)", "?"}, {"concat(\"a\", \"b\")", "ab"},
-      {"concat(\"a\" \"b\" Name)", "abNamed"}, {"concat(\"a\")", "a"}, {"Name", "Named"},
-      {"str(3.14159, 0, 2)", "3.14"}, {"str(3.14159, 8, 2)", "    3.14"},
-      {"str(3.14159, -8, 2)", "00003.14"}, {"str(2, 0, -1)", "2.000000"}, {"str(7, 0, 0)", "7"},
-      {"str(-3.14159, -9, 3)", "-0003.142"}, {"str(-1.5, -6, 1)", "-001.5"},
+      {"chr(65)", "A"},
+      {"chr(200)", "?"},
+      {"concat(\"a\", \"b\")", "ab"},
+      {"concat(\"a\" \"b\" Name)", "abNamed"},
+      {"concat(\"a\")", "a"},
+      {"Name", "Named"},
+      {"str(3.14159, 0, 2)", "3.14"},
+      {"str(3.14159, 8, 2)", "    3.14"},
+      {"str(3.14159, -8, 2)", "00003.14"},
+      {"str(2, 0, -1)", "2.000000"},
+      {"str(7, 0, 0)", "7"},
+      {"str(-3.14159, -9, 3)", "-0003.142"},
+      {"str(-1.5, -6, 1)", "-001.5"},
       {"vstr(2, <1,2,3>, \", \", 0, 1)", "1.0, 2.0"},
-      {"vstr(0, <1,2,3>, \",\", 0, 0)", "1,2,3"}, {"vstr(7, <1,2,3>, \",\", 0, 0)", "1,2,3"},
+      {"vstr(0, <1,2,3>, \",\", 0, 0)", "1,2,3"},
+      {"vstr(7, <1,2,3>, \",\", 0, 0)", "1,2,3"},
       {"vstr(3, <1,2,3>, \":\", 4, 0)", "   1:   2:   3"},
-      {"strlwr(\"AbC\")", "abc"}, {"strupr(\"AbC\")", "ABC"},
-      {"substr(\"ABCDE\", 2, 2)", "BC"}, {"substr(\"ABCDE\", 1, 5)", "ABCDE"},
+      {"strlwr(\"AbC\")", "abc"},
+      {"strupr(\"AbC\")", "ABC"},
+      {"substr(\"ABCDE\", 2, 2)", "BC"},
+      {"substr(\"ABCDE\", 1, 5)", "ABCDE"},
       {"substr(\"ABCDE\", 6, 0)", ""},
-      {"\"a\\nb\"", "a\nb"}, {"\"\\a\\b\\f\\r\\t\\v\"", "\a\b\f\r\t\v"},
-      {"\"\\\\ \\' \\\" \\0\"", "\\ ' \" 0"}, {"\"\\u0041\"", "A"}, {"\"\\u007e\"", "~"},
-      {"\"\\u0100\"", "?"}, {"\"\\u004z\"", "?"}};
+      {"\"a\\nb\"", "a\nb"},
+      {"\"\\a\\b\\f\\r\\t\\v\"", "\a\b\f\r\t\v"},
+      {"\"\\\\ \\' \\\" \\0\"", "\\ ' \" 0"},
+      {"\"\\u0041\"", "A"},
+      {"\"\\u007e\"", "~"},
+      {"\"\\u0100\"", "?"},
+      {"\"\\u004z\"", "?"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     EXPECT_EQ(String(Case.first), Case.second);

@@ -138,8 +138,8 @@ TEST_F(CameraBuilder, Refusals) {
   } Cases[] = {
       {"camera { fisheye location 0 }",
        "Currently only perspective and orthographic cameras are supported by Tavrel3D: 'fisheye'"},
-      {"camera { spherical }",
-       "Currently only perspective and orthographic cameras are supported by Tavrel3D: 'spherical'"},
+      {"camera { spherical }", "Currently only perspective and orthographic cameras are supported "
+                               "by Tavrel3D: 'spherical'"},
       {"camera { location <0,0,-5> orthographic }", "<none>"},
   };
   for (const auto &Case : Cases) {

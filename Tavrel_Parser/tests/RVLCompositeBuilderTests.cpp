@@ -139,8 +139,7 @@ class HeightFields : public Composites {
 protected:
   void SetUp() override {
     Composites::SetUp();
-    Folder = (std::filesystem::temp_directory_path() /
-              ("tavrel_hf_" + std::to_string(::getpid())))
+    Folder = (std::filesystem::temp_directory_path() / ("tavrel_hf_" + std::to_string(::getpid())))
                  .string();
     std::filesystem::create_directories(Folder);
   }
@@ -187,8 +186,8 @@ TEST_F(HeightFields, OwnKeywordsBeforeHierarchy) {
   EXPECT_TRUE(HeightField->Smooth());
   EXPECT_TRUE(HeightField->Hierarchy());
   EXPECT_DOUBLE_EQ(HeightField->WaterLevel().Value(-1), 0.2);
-  HeightField = Only<PHeightField>(
-      "height_field { \"a.png\" water_level 0.2 water_level 1.5 smooth }");
+  HeightField =
+      Only<PHeightField>("height_field { \"a.png\" water_level 0.2 water_level 1.5 smooth }");
   EXPECT_DOUBLE_EQ(HeightField->WaterLevel().Value(-1), 1);
   EXPECT_EQ(FreshError("height_field { \"a.png\" hierarchy smooth }"),
             "no closing brace in height_field, keyword 'smooth' found instead");
@@ -280,12 +279,9 @@ TEST_F(Composites, BlobComponentsAreNamedAndInOrder) {
 
 TEST_F(Composites, BlobComponentStrengths) {
   const std::pair<const char *, double> Cases[] = {
-      {"blob { sphere { 0, 1, 2 } }", 2},
-      {"blob { sphere { 0, 1 strength 2.5 } }", 2.5},
-      {"blob { sphere { 0, 1 } }", 1},
-      {"blob { sphere { 0, 1, -1 scale 2 } }", -1},
-      {"blob { cylinder { 0, x, 1 } }", 1},
-      {"blob { cylinder { 0, x, 1, 0 } }", 0},
+      {"blob { sphere { 0, 1, 2 } }", 2},   {"blob { sphere { 0, 1 strength 2.5 } }", 2.5},
+      {"blob { sphere { 0, 1 } }", 1},      {"blob { sphere { 0, 1, -1 scale 2 } }", -1},
+      {"blob { cylinder { 0, x, 1 } }", 1}, {"blob { cylinder { 0, x, 1, 0 } }", 0},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);
@@ -298,7 +294,8 @@ TEST_F(Composites, BlobComponentStrengths) {
 }
 
 TEST_F(Composites, OldComponentStatement) {
-  for (const char *Text : {"blob { component 1, 2, <0, 1, 0> }", "blob { component 1 2 <0, 1, 0> }"}) {
+  for (const char *Text :
+       {"blob { component 1, 2, <0, 1, 0> }", "blob { component 1 2 <0, 1, 0> }"}) {
     SCOPED_TRACE(Text);
     PBlob *Blob = Only<PBlob>(Text);
     ASSERT_EQ(Blob->ChildCount(), 1);
@@ -343,12 +340,14 @@ TEST_F(Composites, BlobThresholdsModifiersAndRefusals) {
                           Expected));
 
   const std::pair<const char *, const char *> Cases[] = {
-      {"blob { sturm sphere { 0, 1 } }", "no closing brace in blob, object keyword 'sphere' found instead"},
+      {"blob { sturm sphere { 0, 1 } }",
+       "no closing brace in blob, object keyword 'sphere' found instead"},
       {"blob { sphere { 0, 0.000001 } }", "zero radius sphere"},
       {"blob { component 1, 0, 0 }", "zero radius sphere"},
       {"blob { cylinder { y, y, 0 } }", "zero height cylinder"},
       {"blob { cylinder { 0, y, 0 } }", "zero radius cylinder"},
-      {"blob { sphere { 0, 1 no_shadow } }", "no closing brace in sphere, object modifier keyword 'no_shadow' found instead"},
+      {"blob { sphere { 0, 1 no_shadow } }",
+       "no closing brace in sphere, object modifier keyword 'no_shadow' found instead"},
       {"blob { sphere { 0, 1 } sphere { 0, 1 interior { } } }",
        "no closing brace in sphere, interior keyword 'interior' found instead"},
   };

@@ -126,7 +126,9 @@ TEST(Render, HeightFieldAndTextAgreeWithPovRay) {
   const std::string Text =
       "height_field { pgm \"" + Image.string() +
       "\" smooth water_level 0.1 scale <4, 1.5, 3> translate <0.5, -1.5, -1> }\n"
-      "height_field { pgm \"" + Bare + "\" scale <3, 2, 2> translate <1, 1, 2> }\n"
+      "height_field { pgm \"" +
+      Bare +
+      "\" scale <3, 2, 2> translate <1, 1, 2> }\n"
       "text { ttf \"timrom\" \"Tav\" 0.3, 0 scale 1.5 translate <-4.5, -0.5, -1> }\n";
   EXPECT_TRUE(AgreesWithPovRay(Text));
   PBitmapConverter::BitmapConverter().OnGetBitmap = nullptr;

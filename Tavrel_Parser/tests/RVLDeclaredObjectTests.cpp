@@ -117,7 +117,7 @@ TEST_F(DeclaredObjects, AFailedDeclarationLeavesNothing) {
       {"#declare S = sphere { 0, 1 } #declare R = object { S sturm texture { gradient x } }",
        "patterned textures must have a texture_map"},
       {"#declare T = transform { scale 2 inverse", "no closing brace in transform, end of file "
-                                                  "'' found instead"},
+                                                   "'' found instead"},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);
@@ -153,9 +153,9 @@ TEST_F(DeclaredObjects, ManyUnusedOnesAreDroppedInOnePassOverTheScene) {
 
 // The evaluation of one expression has no scene to put a declared object into.
 TEST_F(DeclaredObjects, OutsideAnImportDeclaredObjectsAreRefused) {
-  for (const char *Text : {"#declare S = sphere { 0, 1 } #declare R = object { S } 1",
-                           "#declare A = array[1] { box { 0, 1 } } 1",
-                           "#macro M(O) 1 #end M(torus { 1, 0.5 })"}) {
+  for (const char *Text :
+       {"#declare S = sphere { 0, 1 } #declare R = object { S } 1",
+        "#declare A = array[1] { box { 0, 1 } } 1", "#macro M(O) 1 #end M(torus { 1, 0.5 })"}) {
     SCOPED_TRACE(Text);
     EXPECT_EQ(ErrorOf([&] { Parser->EvaluateText(Text, false); }),
               "declared objects and materials can only be imported into a scene");

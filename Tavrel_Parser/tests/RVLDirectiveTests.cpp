@@ -107,7 +107,8 @@ TEST_F(Directives, ErrorsOfDirectives) {
       {"#fclose", "#fclose directive is not currently sypported by Tavrel3D"},
       {"#read", "#read directive is not currently sypported by Tavrel3D"},
       {"#write", "#write directive is not currently sypported by Tavrel3D"},
-      {"#statistics", "directive keyword expected, but directive keyword 'statistics' found instead"},
+      {"#statistics",
+       "directive keyword expected, but directive keyword 'statistics' found instead"},
       {"#error concat(\"st\", \"op\")", "user defined error - stop"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
@@ -148,23 +149,22 @@ TEST_F(Directives, UnreadDirectivesAreRefusedWhereTheyStand) {
     const char *Text;
     int Line;
     const char *Error;
-  } Cases[] = {
-      {"#declare I = 2;\n#if (I = 1) sphere { 0, 1 }\n#elseif (I = 2) sphere { x, 1 }\n"
-       "#else sphere { y, 1 } #end",
-       2, "#elseif directive is not currently supported by Tavrel3D"},
-      {"#if (1) sphere { 0, 1 }\n#elseif (1) #end", 1,
-       "#elseif directive is not currently supported by Tavrel3D"},
-      {"#ifdef (Nothing)\n\n  # elseif (1) #end", 2,
-       "#elseif directive is not currently supported by Tavrel3D"},
-      {"#for (I, 1, 3) sphere { x * I, 0.5 } #end", 0,
-       "#for directive is not currently supported by Tavrel3D"},
-      {"#if (0)\n#for (I, 1, 3) #end\n#end\nsphere { 0, 1 }", 1,
-       "#for directive is not currently supported by Tavrel3D"},
-      // A macro's body is passed over where it is defined: refused there, called or not.
-      {"#macro M()\n  #for (I, 1, 3) #end\n#end", 1,
-       "#for directive is not currently supported by Tavrel3D"},
-      {"#switch (2)\n#case (1)\n#elseif (1)\n#case (2)\n#end", 2,
-       "#elseif directive is not currently supported by Tavrel3D"}};
+  } Cases[] = {{"#declare I = 2;\n#if (I = 1) sphere { 0, 1 }\n#elseif (I = 2) sphere { x, 1 }\n"
+                "#else sphere { y, 1 } #end",
+                2, "#elseif directive is not currently supported by Tavrel3D"},
+               {"#if (1) sphere { 0, 1 }\n#elseif (1) #end", 1,
+                "#elseif directive is not currently supported by Tavrel3D"},
+               {"#ifdef (Nothing)\n\n  # elseif (1) #end", 2,
+                "#elseif directive is not currently supported by Tavrel3D"},
+               {"#for (I, 1, 3) sphere { x * I, 0.5 } #end", 0,
+                "#for directive is not currently supported by Tavrel3D"},
+               {"#if (0)\n#for (I, 1, 3) #end\n#end\nsphere { 0, 1 }", 1,
+                "#for directive is not currently supported by Tavrel3D"},
+               // A macro's body is passed over where it is defined: refused there, called or not.
+               {"#macro M()\n  #for (I, 1, 3) #end\n#end", 1,
+                "#for directive is not currently supported by Tavrel3D"},
+               {"#switch (2)\n#case (1)\n#elseif (1)\n#case (2)\n#end", 2,
+                "#elseif directive is not currently supported by Tavrel3D"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
     const Message E = ErrorOfImport(Case.Text);
@@ -289,8 +289,7 @@ TEST_F(Directives, ErrorsOfDeclarations) {
        "\"/scenes/scene.pov\" line 1"},
       {"#declare A = conic_sweep { }", "rvalue expected"},
       {"#declare A = ;", "rvalue expected"},
-      {"#declare A = A + 1;",
-       "Identifier must be fully declared before it can be referenced: 'A'"},
+      {"#declare A = A + 1;", "Identifier must be fully declared before it can be referenced: 'A'"},
       // Kinds whose builders come later end the import where they stand, inserting nothing.
       {"#declare A = light_group { light_source { 0, 1 cylinder } tightness 2 }",
        "no closing brace in light_group, light source keyword 'tightness' found instead"},
@@ -329,8 +328,7 @@ TEST_F(Directives, ArraysDeclaredInitialisedAndIndexed) {
        "1111"},
       {"#declare A = array[2.7]; #debug str(dimension_size(A, 1), 0, 0)", "2"},
       {"#declare A = array[2] {1, 2}; #declare A[1] = 5; #debug str(A[1], 0, 0)", "5"},
-      {"#declare A = array[2] {array[2] {1, 2}, array[2] {3, 4}}; #debug str(A[1][0], 0, 0)",
-       "3"},
+      {"#declare A = array[2] {array[2] {1, 2}, array[2] {3, 4}}; #debug str(A[1][0], 0, 0)", "3"},
       {"#declare A = array[2] {1, 2}; #undef A[1] #debug str(A[0], 0, 0) "
        "#ifndef (A[1]) #debug \"u\" #end",
        "1u"},
@@ -341,8 +339,7 @@ TEST_F(Directives, ArraysDeclaredInitialisedAndIndexed) {
        "29"},
       {"#declare A = array[2] {\"a\", \"b\"}; #declare A[0] = concat(A[1], A[1]); #debug A[0]",
        "bb"},
-      {"#declare A = array[2]; #declare A[0] = A; #ifndef (A[0][0]) #debug \"self\" #end",
-       "self"}};
+      {"#declare A = array[2]; #declare A[0] = A; #ifndef (A[0][0]) #debug \"self\" #end", "self"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     EXPECT_EQ(Output(Case.first), Case.second);
@@ -366,8 +363,7 @@ TEST_F(Directives, ErrorsOfArrays) {
       {"#declare A = array[2][2] {{1,2},{3}};", "rvalue expected"},
       {"#declare A = array[1] {1, 2};",
        "'}' expected, but float function 'float literal' found instead"},
-      {"#declare A = array[2][2]; #declare B = A[1];",
-       "'[' expected, but ';' found instead"}};
+      {"#declare A = array[2][2]; #declare B = A[1];", "'[' expected, but ';' found instead"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     EXPECT_EQ(ErrorOfImport(Case.first).Text, Case.second);
@@ -394,8 +390,7 @@ TEST_F(Directives, MacrosDefinedCalledAndReturning) {
       // A parameter name is a name even where a macro of that name exists.
       {"#macro P() 1 #end #macro M(P) str(P, 0, 0) #end #debug M(7)", "7"},
       {"#macro M() #debug \"first\" #end #macro M() #debug \"second\" #end M()", "second"},
-      {"#macro S(T) #declare T = concat(T, \"!\"); #end #declare Q = \"hi\"; S(Q) #debug Q",
-       "hi!"},
+      {"#macro S(T) #declare T = concat(T, \"!\"); #end #declare Q = \"hi\"; S(Q) #debug Q", "hi!"},
       {"#macro Fill(A) #declare A[1] = 2; #end #declare B = array[2]; Fill(B) "
        "#debug str(B[1], 0, 0)",
        "2"},
@@ -663,8 +658,8 @@ TEST_F(Directives, WhatAnImportBuildsCountsAgainstTheBudget) {
       {"a mesh's triangles",
        "mesh {\n#while (1)\n  triangle { <0, 0, 0>, <1, 0, 0>, <0, 1, 0> }\n#end\n}\n", 2},
       {"declared textures", "#while (1)\n  #declare T = texture { pigment { rgb 1 } }\n#end\n", 1},
-      {"texture layers",
-       "sphere { 0, 1\n#while (1)\n  texture { pigment { rgb 1 } }\n#end\n}\n", 2},
+      {"texture layers", "sphere { 0, 1\n#while (1)\n  texture { pigment { rgb 1 } }\n#end\n}\n",
+       2},
       {"a prism's points", "prism { 0, 1, 1000000000\n#while (1)\n  <0, 0>,\n#end\n}\n", 2},
   };
   // A loop nothing stops would end in a cancel instead.

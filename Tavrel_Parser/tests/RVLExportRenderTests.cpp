@@ -417,7 +417,8 @@ TEST(Render, CamerasOfZUpScenesAgreeWithPovRay) {
                             "box { <1, 1, 0>, <2, 2, 2> pigment { rgb <0, 0, 1> } }\n";
   const std::vector<std::string> Scripts = {
       "camera { location <5, -6, 3> sky <0, 0, 1> up <0, 0, 1> right <-4/3, 0, 0> "
-      "look_at <0, 0, 0.5> angle 40 }\n" + Scene,
+      "look_at <0, 0, 0.5> angle 40 }\n" +
+          Scene,
       "camera { location <5, -6, 3> sky z up z right x*4/3 look_at <0, 0, 0.5> }\n" + Scene,
       "camera { location <5, -6, 3> sky z look_at <0, 0, 0.5> angle 40 }\n" + Scene,
   };
@@ -766,8 +767,9 @@ TEST(Render, ListsOfTooFewPigmentsOrTexturesTakeTheDefaultWhereRead) {
       First + "#declare P = pigment { checker pigment { rgb <0, 0, 1> } }\n" + Later +
           "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
       // Textures alike: the default texture where the list is read.
-      First + "sphere { <0, 0.5, 0>, 2.5 texture { checker texture { pigment { rgb <0, 0, 1> } "
-              "} } }\n" +
+      First +
+          "sphere { <0, 0.5, 0>, 2.5 texture { checker texture { pigment { rgb <0, 0, 1> } "
+          "} } }\n" +
           Later + "box { <-4, -2, 1>, <4, -1.5, 2> }\n",
       First + "#declare T = texture { hexagon texture { pigment { rgb <0, 0, 1> } } scale 0.5 }\n" +
           Later + "sphere { <0, 0.5, 0>, 2.5 texture { T } rotate 80 * x }\n",
@@ -973,8 +975,8 @@ TEST(Render, PicturesOfOneColourAreRefused) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
   // The refused comparisons leave their pictures for inspection: here in a folder of the test's.
-  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
-                                       ("tavrel_one_colour_" + std::to_string(::getpid()));
+  const std::filesystem::path Folder =
+      std::filesystem::temp_directory_path() / ("tavrel_one_colour_" + std::to_string(::getpid()));
   std::filesystem::create_directories(Folder);
   const char *OldTemp = std::getenv("TMPDIR");
   const std::string KeptTemp = OldTemp != nullptr ? OldTemp : "";
@@ -1000,7 +1002,6 @@ TEST(Render, PicturesOfOneColourAreRefused) {
     ::unsetenv("TMPDIR");
   std::filesystem::remove_all(Folder);
 }
-
 
 // A PNG file without gamma information (no gAMA, sRGB or iCCP chunk) of a few mid shades, which
 // povray 3.7 decodes by the gamma of version 3.7's rules alone; written once per test run.
@@ -1087,8 +1088,7 @@ TEST(Render, ExportsKeepThePovRayRulesTheScriptRendersBy) {
       // The version the script was made under: povray decodes a PNG without gamma information,
       // and blends colours with filter, by version 3.7's rules only under that version.
       {"image map under version 3.7",
-       "#version 3.7;\n" + View +
-           "plane { z, 1 pigment { image_map { png \"" + Png +
+       "#version 3.7;\n" + View + "plane { z, 1 pigment { image_map { png \"" + Png +
            "\" } translate -0.5 scale 6 } finish { ambient 1 diffuse 0 } }\n"},
       {"colour map with filter under version 3.7",
        "#version 3.7;\n" + View + Floor +
@@ -1104,16 +1104,20 @@ TEST(Render, ExportsKeepThePovRayRulesTheScriptRendersBy) {
       // A sky along the line of sight: povray keeps the right given and turns up square to it.
       {"camera looking straight down",
        "#version 3.7;\ncamera { location <0, 10, 0> look_at 0 angle 60 }\n"
-       "light_source { <-20, 30, -25> color rgb 1 }\n" + Shapes},
+       "light_source { <-20, 30, -25> color rgb 1 }\n" +
+           Shapes},
       {"camera looking along its sky",
        "#version 3.7;\ncamera { location <0, 2, -10> look_at <0, 2, 0> sky z angle 60 }\n"
-       "light_source { <-20, 30, -25> color rgb 1 }\n" + Shapes},
+       "light_source { <-20, 30, -25> color rgb 1 }\n" +
+           Shapes},
       // A light farther than the kernel's limit keeps its direction.
       {"far light", "#version 3.7;\ncamera { location <0, 3, -8> look_at <0, 0.5, 0> angle 50 }\n"
-                    "light_source { <0, 2e8, -1e9> rgb 1 }\n" + Shapes},
+                    "light_source { <0, 2e8, -1e9> rgb 1 }\n" +
+                        Shapes},
       {"far light off every axis",
        "#version 3.7;\ncamera { location <0, 3, -8> look_at <0, 0.5, 0> angle 50 }\n"
-       "light_source { <-3e8, 2e8, -1e9> rgb 1 }\n" + Shapes},
+       "light_source { <-3e8, 2e8, -1e9> rgb 1 }\n" +
+           Shapes},
       // A spotlight's negative angles, radius -90 fading by the cosine alone.
       {"spotlight radius -90",
        "#version 3.7;\n" + Spot +

@@ -75,8 +75,11 @@ TEST(PovVector, DivisionBroadcastsAFloatDividend) {
   C /= PPovVector(2);
   ExpectValue(C, 2, {1, 2});
   const std::vector<std::pair<PPovVector, PPovVector>> Failing = {
-      {Vec({1, 2, 3}), Vec({1, 2})}, {Vec({1, 2}), Vec({1, 0})}, {PPovVector(1), PPovVector(0)},
-      {PPovVector(1), PPovVector(1e-46)}, {PPovVector(1e300), PPovVector(1e-10)}};
+      {Vec({1, 2, 3}), Vec({1, 2})},
+      {Vec({1, 2}), Vec({1, 0})},
+      {PPovVector(1), PPovVector(0)},
+      {PPovVector(1), PPovVector(1e-46)},
+      {PPovVector(1e300), PPovVector(1e-10)}};
   for (const auto &Case : Failing) {
     PPovVector L = Case.first;
     EXPECT_EQ(NumericError([&] { L /= Case.second; }), "float division by zero");
@@ -98,8 +101,11 @@ TEST(PovVector, ComparisonsAndLogic) {
 TEST(PovVector, Conversions) {
   EXPECT_FALSE(PPovVector(0.00001).ToBool());
   EXPECT_TRUE(PPovVector(0.0000101).ToBool());
-  const std::vector<std::pair<double, int>> Rounded = {
-      {2.5, 3}, {-2.5, -3}, {-2.4, -2}, {2147483647.4, 2147483647}, {-2147483648.4, -2147483647 - 1}};
+  const std::vector<std::pair<double, int>> Rounded = {{2.5, 3},
+                                                       {-2.5, -3},
+                                                       {-2.4, -2},
+                                                       {2147483647.4, 2147483647},
+                                                       {-2147483648.4, -2147483647 - 1}};
   for (const auto &Case : Rounded)
     EXPECT_EQ(PPovVector(Case.first).ToInt(), Case.second) << Case.first;
   for (double Bad : {2147483647.5, -2147483648.5, 1e300, std::nan("")})
@@ -135,7 +141,9 @@ TEST(PovVector, ComponentsUnitVectorsAndGeometry) {
   ExpectValue(PPovVector(tkZ), 3, {0, 0, 1});
   EXPECT_DOUBLE_EQ(Vec({3, 4, 0, 7}).Length(), 5);
   ExpectValue(PPovVector::Cross(PPovVector(1), Vec({1, 2, 3})), 3, {1, -2, 1});
-  EXPECT_EQ(NumericError([] { PPovVector::Cross(Vec({1, 2, 3, 4, 5}), Vec({1, 2, 3})); }),
+  EXPECT_EQ(NumericError([] {
+              PPovVector::Cross(Vec({1, 2, 3, 4, 5}), Vec({1, 2, 3}));
+            }),
             "vector expected but color found");
   PPovVector Turned = PPovVector(tkX);
   Turned.AxisRotate(90, 0, 0, 1);
@@ -217,10 +225,26 @@ TEST_F(Evaluate, IntendedAnswers) {
 // A number literal is read to the same double as the C library's strtod reads it, to the last
 // bit: short literals, long ones, exponents, and decimals that no double holds exactly.
 TEST_F(Evaluate, LiteralsAreReadToTheLastBit) {
-  const char *const Literals[] = {
-      "0", "7", "0.1", "0.3", ".5", "5.", "2.675", "0.4", "123456789012345", "1234567890123456",
-      "12345678901234567890", "0.000000000000001", "0.0000000000000001", "3.141592653589793",
-      "99999999999999.9", "1e3", "1.5E-7", "2.5e+300", "000000000000000000001.25", "1e+"};
+  const char *const Literals[] = {"0",
+                                  "7",
+                                  "0.1",
+                                  "0.3",
+                                  ".5",
+                                  "5.",
+                                  "2.675",
+                                  "0.4",
+                                  "123456789012345",
+                                  "1234567890123456",
+                                  "12345678901234567890",
+                                  "0.000000000000001",
+                                  "0.0000000000000001",
+                                  "3.141592653589793",
+                                  "99999999999999.9",
+                                  "1e3",
+                                  "1.5E-7",
+                                  "2.5e+300",
+                                  "000000000000000000001.25",
+                                  "1e+"};
   for (const char *Literal : Literals) {
     SCOPED_TRACE(Literal);
     const double Expected = std::strtod(Literal, nullptr);
@@ -259,7 +283,8 @@ TEST_F(Evaluate, ErrorTexts) {
       // The first component is a comparison with what follows '>'.
       {"<1>", false, "numeric expression expected, but end of file 'end of file' found instead"},
       {"<1,>", false, "numeric expression expected, but '>' found instead"},
-      {"1 2", false, "end of expression expected, but float function 'float literal' found instead"},
+      {"1 2", false,
+       "end of expression expected, but float function 'float literal' found instead"},
       {"", true, "numeric expression expected"},
       {"red", true, "numeric expression expected, but end of file 'end of file' found instead"},
       {"color", true, "numeric expression expected"},
@@ -326,9 +351,13 @@ TEST_F(Evaluate, ConversionsForTheBuilders) {
   Parser->ToVector3D(Out, Vec({1, 2}));
   EXPECT_EQ(Out[1], 2);
   EXPECT_EQ(Out[2], 0);
-  EXPECT_EQ(ErrorOf([&] { Parser->ToVector3D(Out, Vec({1, 2, 3, 4})); }),
+  EXPECT_EQ(ErrorOf([&] {
+              Parser->ToVector3D(Out, Vec({1, 2, 3, 4}));
+            }),
             "3D vector expected but 4D vector found");
-  EXPECT_EQ(ErrorOf([&] { Parser->ToVector3D(Out, Vec({1, 2, 3, 4, 5})); }),
+  EXPECT_EQ(ErrorOf([&] {
+              Parser->ToVector3D(Out, Vec({1, 2, 3, 4, 5}));
+            }),
             "3D vector expected but color found");
   PColor Colour(0.0f);
   Parser->ToColour(Colour, PPovVector(0.5));
@@ -576,8 +605,7 @@ TEST(Render, ExpressionsAgreeWithPovRay) {
   std::string Line;
   while (std::getline(Lines, Line)) {
     const std::string::size_type Bar = Line.find('|');
-    if (Bar == std::string::npos || Bar == 0 ||
-        Line.find_first_not_of("0123456789") != Bar)
+    if (Bar == std::string::npos || Bar == 0 || Line.find_first_not_of("0123456789") != Bar)
       continue;
     const int Index = std::stoi(Line.substr(0, Bar));
     TheirStrings[Index] = Line.substr(Bar + 1);

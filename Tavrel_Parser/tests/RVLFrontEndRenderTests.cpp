@@ -26,7 +26,8 @@ const char *const FrontEndProbes[] = {
     "#declare A4 = array[2] {1, 2}\n#debug concat(\"F4|\", str(A4[1], 0, 0), \"\\n\")\n",
     "#macro S5() #local T5 = \"ab\" #debug concat(\"F5|\", T5, \"\\n\") #end S5()\n",
     // #include of string expressions.
-    "#declare Inc6 = \"sub/f6.inc\"; #include Inc6 #debug concat(\"F6|\", str(V6, 0, 0), \"\\n\")\n",
+    "#declare Inc6 = \"sub/f6.inc\"; #include Inc6 #debug concat(\"F6|\", str(V6, 0, 0), "
+    "\"\\n\")\n",
     "#declare Dir7 = \"sub/\"; #include concat(Dir7, \"f7.inc\") "
     "#debug concat(\"F7|\", str(V7, 0, 0), \"\\n\")\n",
     // An object declared without ';' in a macro, then used by a directive of the body.
@@ -52,9 +53,9 @@ std::map<int, std::string> FrontEndProbeLines(const std::string &Text) {
 std::filesystem::path FreshFolder(const std::string &Name) {
   namespace fs = std::filesystem;
   static int Count = 0;
-  const fs::path Folder = fs::temp_directory_path() / ("tavrel_front_" + Name + "_" +
-                                                       std::to_string(::getpid()) + "_" +
-                                                       std::to_string(++Count));
+  const fs::path Folder =
+      fs::temp_directory_path() /
+      ("tavrel_front_" + Name + "_" + std::to_string(::getpid()) + "_" + std::to_string(++Count));
   fs::remove_all(Folder);
   fs::create_directories(Folder / "home");
   return Folder;
@@ -252,8 +253,7 @@ TEST(Render, RefusedObjectKeywordsAreNamedWhereverTheyStand) {
                   "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1> }"},
       {"poly", "poly { 2, <1, 0, 0, 0, 1, 0, 0, 1, 0, -1> }"},
       {"isosurface", "isosurface { function { x * x + y * y + z * z - 1 } }"},
-      {"parametric",
-       "parametric { function { u } function { v } function { 0 } <0, 0>, <1, 1> }"},
+      {"parametric", "parametric { function { u } function { v } function { 0 } <0, 0>, <1, 1> }"},
       {"julia_fractal", "julia_fractal { <-0.083, 0, -0.83, -0.025> quaternion sqr }"},
   };
   // Each context puts the object on the fourth line of the script (line 3: lines count from 0);
@@ -404,11 +404,10 @@ TEST(Render, HeightFieldWithoutImageLoaderIsRefusedByName) {
       Out.put(static_cast<char>(i * 16));
   }
   ASSERT_FALSE(PBitmapConverter::BitmapConverter().OnGetBitmap);
-  const PImportResult Ours = ImportText(
-      Folder, "#version 3.7;\nheight_field {\npgm \"" + Image.string() + "\" }\n");
-  EXPECT_EQ(Ours.Error,
-            "2: height field image cannot be read: no image loader is installed: '" +
-                Image.string() + "'");
+  const PImportResult Ours =
+      ImportText(Folder, "#version 3.7;\nheight_field {\npgm \"" + Image.string() + "\" }\n");
+  EXPECT_EQ(Ours.Error, "2: height field image cannot be read: no image loader is installed: '" +
+                            Image.string() + "'");
   std::string Log;
   EXPECT_TRUE(RunPovRay(Folder, "scene.pov", Log)) << Log;
   fs::remove_all(Folder);

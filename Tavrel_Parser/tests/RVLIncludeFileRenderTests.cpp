@@ -47,9 +47,9 @@ PIncludeImport ImportWithIncludes(const std::string &Text) {
 std::filesystem::path ParseFolder() {
   namespace fs = std::filesystem;
   static int Count = 0;
-  const fs::path Folder = fs::temp_directory_path() /
-                          ("tavrel_include_parse_" + std::to_string(::getpid()) + "_" +
-                           std::to_string(++Count));
+  const fs::path Folder =
+      fs::temp_directory_path() /
+      ("tavrel_include_parse_" + std::to_string(::getpid()) + "_" + std::to_string(++Count));
   fs::remove_all(Folder);
   fs::create_directories(Folder / "home");
   return Folder;
@@ -279,14 +279,13 @@ TEST(Render, DeprecatedDeclarationsWarnAsPovRayDoes) {
   if (!std::filesystem::exists(std::string(IncludeFolder) + "/glass_old.inc"))
     GTEST_SKIP() << "the renderer's include files are not installed (Debian package "
                     "povray-includes): comparison skipped";
-  const std::string Text =
-      "#include \"glass_old.inc\"\n"
-      "#declare deprecated once \"Once message\" A = 1;\n"
-      "#declare deprecated \"Every message\" B = 2;\n"
-      "#declare C = A + A + B + B;\n"
-      "#if (C != 6) #error \"the deprecated values do not stand\" #end\n"
-      "sphere { 0, 1 texture { T_Glass1 } }\n"
-      "sphere { x, 1 texture { T_Glass1 } }\n";
+  const std::string Text = "#include \"glass_old.inc\"\n"
+                           "#declare deprecated once \"Once message\" A = 1;\n"
+                           "#declare deprecated \"Every message\" B = 2;\n"
+                           "#declare C = A + A + B + B;\n"
+                           "#if (C != 6) #error \"the deprecated values do not stand\" #end\n"
+                           "sphere { 0, 1 texture { T_Glass1 } }\n"
+                           "sphere { x, 1 texture { T_Glass1 } }\n";
   std::string Log;
   ASSERT_TRUE(PovRayParses(Text, Log)) << Log;
   // povray wraps its messages at 80 columns, going on with a blank.
@@ -336,8 +335,8 @@ std::vector<std::string> ImportWarningPlaces(const std::string &Text, const std:
 std::vector<std::string> PovRayWarningPlaces(const std::string &Log) {
   std::vector<std::string> Places;
   const std::regex Warning("File '([^']*)' line ([0-9]+): Parse Warning");
-  for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Warning); It != std::sregex_iterator();
-       ++It)
+  for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Warning);
+       It != std::sregex_iterator(); ++It)
     Places.push_back(std::filesystem::path((*It)[1].str()).filename().string() + ":" +
                      (*It)[2].str());
   return Places;
@@ -384,8 +383,11 @@ TEST(Render, WarningsUnderAnOlderVersionAreWherePovRayWarns) {
        OwnVersion("3.5", Reflection + Exponent + OldMap + Alpha),
        {"old.inc:6"},
        {"scene.pov:4"}},
-      {"3.6 including a 3.5 file", "#version 3.6;\n" + Gamma + "#include \"old.inc\"\n" + OldMap,
-       OwnVersion("3.5", Reflection + Suspicious), {"old.inc:4"}, {}},
+      {"3.6 including a 3.5 file",
+       "#version 3.6;\n" + Gamma + "#include \"old.inc\"\n" + OldMap,
+       OwnVersion("3.5", Reflection + Suspicious),
+       {"old.inc:4"},
+       {}},
   };
   std::vector<std::filesystem::path> Folders;
   std::vector<std::string> Logs(std::size(Cases));

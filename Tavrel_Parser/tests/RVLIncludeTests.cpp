@@ -43,7 +43,8 @@ TEST_F(Include, TheRenderersOwnColoursFileThroughASearchPath) {
   SearchPaths({"/usr/share/povray-3.7/include"});
   Import("#include \"colors.inc\"\nbackground { Red }\n", Main());
   // The file is found and read whole, its conditionals, declarations and macros included.
-  ASSERT_TRUE(Errors.empty()) << Errors[0].Text << " at " << Errors[0].File << ":" << Errors[0].Line;
+  ASSERT_TRUE(Errors.empty()) << Errors[0].Text << " at " << Errors[0].File << ":"
+                              << Errors[0].Line;
   EXPECT_FLOAT_EQ(Red(), 1);
 }
 
@@ -54,7 +55,8 @@ TEST_F(Include, TheRenderersTextureFilesImportWhole) {
          "sphere { 0, 1 texture { T_Wood1 } }\nbox { 0, 1 texture { T_Brass_3C } }\n"
          "sphere { x, 1 texture { Jade } }\nsphere { y, 1 material { M_Glass } }\n",
          Main());
-  ASSERT_TRUE(Errors.empty()) << Errors[0].Text << " at " << Errors[0].File << ":" << Errors[0].Line;
+  ASSERT_TRUE(Errors.empty()) << Errors[0].Text << " at " << Errors[0].File << ":"
+                              << Errors[0].Line;
   EXPECT_EQ(Scene->ChildCount(), 4);
 }
 
@@ -82,13 +84,13 @@ TEST_F(Include, NamesAreResolvedInOrder) {
   Write("x.inc", Background(0.6));
   SearchPaths({Folder + "/a", Folder + "/b"});
   const std::vector<std::pair<std::string, double>> Cases = {
-      {"y.inc", 0.3},                 // the second search path
-      {"  y.inc  ", 0.3},             // blanks around the name
-      {"x.inc", 0.6},                 // the main file's folder before the search paths
-      {"MIXED.INC", 0.4},             // letter case ignored when the exact name is missing
-      {"sub\\\\z.inc", 0.5},          // a backslash separates folders
-      {"sub/z.inc", 0.5},             // relative to the main file's folder
-      {Folder + "/a/x.inc", 0.1}};    // a full name as written
+      {"y.inc", 0.3},              // the second search path
+      {"  y.inc  ", 0.3},          // blanks around the name
+      {"x.inc", 0.6},              // the main file's folder before the search paths
+      {"MIXED.INC", 0.4},          // letter case ignored when the exact name is missing
+      {"sub\\\\z.inc", 0.5},       // a backslash separates folders
+      {"sub/z.inc", 0.5},          // relative to the main file's folder
+      {Folder + "/a/x.inc", 0.1}}; // a full name as written
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     Errors.clear();

@@ -20,18 +20,49 @@ protected:
 };
 
 TEST_F(Keywords, EveryGroupHasItsIds) {
-  const std::vector<std::pair<const char *, int>> Cases = {
-      {"abs", 0},          {"yes", 61},           {"max_extent", 63},   {"z", 77},
-      {"alpha", 79},       {"transmit", 90},      {"chr", 92},          {"vstr", 100},
-      {"agate", 102},      {"wrinkles", 135},     {"brick", 136},       {"tiles", 140},
-      {"brick_size", 141}, {"ambient", 165},      {"adaptive", 200},    {"tightness", 217},
-      {"bezier_spline", 218}, {"union", 255},     {"aperture", 256},    {"ultra_wide_angle", 268},
-      {"accuracy", 269},   {"water_level", 317},  {"matrix", 318},      {"translate", 323},
-      {"break", 324},      {"write", 348},        {"append", 349},      {"thickness", 366},
-      {"distance_maximum", 367}, {"number_of_waves", 384}, {"black_hole", 385},
-      {"bump_size", 399},  {"color_map", 400},    {"texture_map", 435}, {"rainbow", 440},
-      {"material", 468},   {"aa_level", 470},     {"v_angle", 523},     {"float", 26},
-      {"string_literal", 96}, {"version", 59},    {"object", 237},      {"interior_texture", 501}};
+  const std::vector<std::pair<const char *, int>> Cases = {{"abs", 0},
+                                                           {"yes", 61},
+                                                           {"max_extent", 63},
+                                                           {"z", 77},
+                                                           {"alpha", 79},
+                                                           {"transmit", 90},
+                                                           {"chr", 92},
+                                                           {"vstr", 100},
+                                                           {"agate", 102},
+                                                           {"wrinkles", 135},
+                                                           {"brick", 136},
+                                                           {"tiles", 140},
+                                                           {"brick_size", 141},
+                                                           {"ambient", 165},
+                                                           {"adaptive", 200},
+                                                           {"tightness", 217},
+                                                           {"bezier_spline", 218},
+                                                           {"union", 255},
+                                                           {"aperture", 256},
+                                                           {"ultra_wide_angle", 268},
+                                                           {"accuracy", 269},
+                                                           {"water_level", 317},
+                                                           {"matrix", 318},
+                                                           {"translate", 323},
+                                                           {"break", 324},
+                                                           {"write", 348},
+                                                           {"append", 349},
+                                                           {"thickness", 366},
+                                                           {"distance_maximum", 367},
+                                                           {"number_of_waves", 384},
+                                                           {"black_hole", 385},
+                                                           {"bump_size", 399},
+                                                           {"color_map", 400},
+                                                           {"texture_map", 435},
+                                                           {"rainbow", 440},
+                                                           {"material", 468},
+                                                           {"aa_level", 470},
+                                                           {"v_angle", 523},
+                                                           {"float", 26},
+                                                           {"string_literal", 96},
+                                                           {"version", 59},
+                                                           {"object", 237},
+                                                           {"interior_texture", 501}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     EXPECT_EQ(Lookup(Case.first), Case.second);
@@ -40,10 +71,15 @@ TEST_F(Keywords, EveryGroupHasItsIds) {
 }
 
 TEST_F(Keywords, NineIdsHaveTwoTexts) {
-  const std::vector<std::pair<const char *, const char *>> Pairs = {
-      {"color", "colour"}, {"use_color", "use_colour"}, {"color_map", "colour_map"},
-      {"quick_color", "quick_colour"}, {"fade_color", "fade_colour"}, {"rgb", "srgb"},
-      {"rgbf", "srgbf"}, {"rgbft", "srgbft"}, {"rgbt", "srgbt"}};
+  const std::vector<std::pair<const char *, const char *>> Pairs = {{"color", "colour"},
+                                                                    {"use_color", "use_colour"},
+                                                                    {"color_map", "colour_map"},
+                                                                    {"quick_color", "quick_colour"},
+                                                                    {"fade_color", "fade_colour"},
+                                                                    {"rgb", "srgb"},
+                                                                    {"rgbf", "srgbf"},
+                                                                    {"rgbft", "srgbft"},
+                                                                    {"rgbt", "srgbt"}};
   const std::vector<int> Ids = {82, 156, 400, 416, 499, 86, 87, 88, 89};
   for (std::size_t i = 0; i < Pairs.size(); ++i) {
     EXPECT_EQ(Lookup(Pairs[i].first), Ids[i]);
@@ -91,11 +127,15 @@ TEST_F(Keywords, PredicatesAtTheirRangeEdges) {
     std::vector<int> False;
   };
   const std::vector<Case> Cases = {
-      {"Identifier", &PPovParser::IsIdentifierToken, {25, 71, 81, 95, 236, 258, 321, 354, 401, 407,
-        414, 421, 423, 436, 437, 438, 439, 441, 442, 443, 458, 459, 462, 463, 465, 467, 469},
+      {"Identifier",
+       &PPovParser::IsIdentifierToken,
+       {25,  71,  81,  95,  236, 258, 321, 354, 401, 407, 414, 421, 423, 436,
+        437, 438, 439, 441, 442, 443, 458, 459, 462, 463, 465, 467, 469},
        {26, 96, 406, 422, 237, 468, 464}},
       {"Pattern", &PPovParser::IsPatternToken, {102, 112, 113, 123, 135}, {101, 136, 237}},
-      {"PatternExceptFunction", &PPovParser::IsPatternTokenExceptFunction, {102, 112, 135},
+      {"PatternExceptFunction",
+       &PPovParser::IsPatternTokenExceptFunction,
+       {102, 112, 135},
        {113, 101, 136}},
       {"NormalPattern", &PPovParser::IsNormalPatternToken, {102, 112, 135}, {101, 136}},
       {"PigmentPattern", &PPovParser::IsPigmentPatternToken, {102, 113, 135}, {112, 101, 136}},
@@ -103,20 +143,26 @@ TEST_F(Keywords, PredicatesAtTheirRangeEdges) {
       {"TexturePattern", &PPovParser::IsTexturePatternToken, {102, 135}, {112, 136}},
       {"PlainPattern", &PPovParser::IsPlainPatternToken, {102, 113, 135}, {112, 123, 136}},
       {"ListPattern", &PPovParser::IsListPatternToken, {136, 137, 138, 237}, {135, 139, 236}},
-      {"BrickCheckerHexagon", &PPovParser::IsBrickCheckerHexagonToken, {136, 137, 138},
-       {139, 237}},
-      {"PatternSpecific", &PPovParser::IsPatternSpecificToken,
-       {143, 145, 146, 150, 151, 153, 390, 409, 461, 497, 498}, {144, 152, 462, 499}},
-      {"ShapeFlag", &PPovParser::IsShapeFlagToken, {280, 286, 289, 293, 294, 295},
-       {281, 287, 296}},
-      {"ShapeOptical", &PPovParser::IsShapeOpticalToken, {355, 415, 422, 424, 461, 468, 501},
+      {"BrickCheckerHexagon", &PPovParser::IsBrickCheckerHexagonToken, {136, 137, 138}, {139, 237}},
+      {"PatternSpecific",
+       &PPovParser::IsPatternSpecificToken,
+       {143, 145, 146, 150, 151, 153, 390, 409, 461, 497, 498},
+       {144, 152, 462, 499}},
+      {"ShapeFlag", &PPovParser::IsShapeFlagToken, {280, 286, 289, 293, 294, 295}, {281, 287, 296}},
+      {"ShapeOptical",
+       &PPovParser::IsShapeOpticalToken,
+       {355, 415, 422, 424, 461, 468, 501},
        {354, 414, 421, 423, 462, 469, 502}},
       {"TextureItem", &PPovParser::IsTextureItemToken, {355, 415, 422, 424}, {461, 468, 501}},
-      {"Transformation", &PPovParser::IsTransformationToken, {318, 319, 320, 322, 323},
+      {"Transformation",
+       &PPovParser::IsTransformationToken,
+       {318, 319, 320, 322, 323},
        {317, 321, 324}},
       {"Turbulence", &PPovParser::IsTurbulenceToken, {387, 389, 391, 396}, {386, 388, 390, 397}},
-      {"WaveModifier", &PPovParser::IsWaveModifierToken,
-       {148, 154, 158, 159, 160, 161, 162, 163, 504}, {147, 155, 157, 164, 503, 505}}};
+      {"WaveModifier",
+       &PPovParser::IsWaveModifierToken,
+       {148, 154, 158, 159, 160, 161, 162, 163, 504},
+       {147, 155, 157, 164, 503, 505}}};
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     for (int Id : C.True) {
@@ -131,13 +177,21 @@ TEST_F(Keywords, PredicatesAtTheirRangeEdges) {
 }
 
 TEST_F(Keywords, DisplayNames) {
-  const std::vector<std::pair<int, std::string>> Cases = {
-      {tkSemicolon, "';'"},  {tkEndOfFile, "'end of file'"}, {tkSphere, "sphere"},
-      {tkFloat, "float"},    {tkStringLiteral, "string_literal"}, {tkSingleQuote, "'''"},
-      {tkBackslash, "'\\'"}, {tkGreaterEqual, "'>='"},           {tkFloatId, "float identifier"},
-      {tkColorMapId, "color_map identifier"}, {tkIdentifier, "undeclared identifier"},
-      {tkSkySphereId, "sky_sphere identifier"}, {tkLowerCaseIdentifier, ""}, {62, ""},
-      {101, ""}};
+  const std::vector<std::pair<int, std::string>> Cases = {{tkSemicolon, "';'"},
+                                                          {tkEndOfFile, "'end of file'"},
+                                                          {tkSphere, "sphere"},
+                                                          {tkFloat, "float"},
+                                                          {tkStringLiteral, "string_literal"},
+                                                          {tkSingleQuote, "'''"},
+                                                          {tkBackslash, "'\\'"},
+                                                          {tkGreaterEqual, "'>='"},
+                                                          {tkFloatId, "float identifier"},
+                                                          {tkColorMapId, "color_map identifier"},
+                                                          {tkIdentifier, "undeclared identifier"},
+                                                          {tkSkySphereId, "sky_sphere identifier"},
+                                                          {tkLowerCaseIdentifier, ""},
+                                                          {62, ""},
+                                                          {101, ""}};
   for (const auto &Case : Cases)
     EXPECT_EQ(Parser->TokenDisplayName(Case.first), Case.second) << Case.first;
 }
@@ -156,7 +210,8 @@ TEST_F(Keywords, MessagesNameTheTokenFound) {
                       "instead"},
       {"normal_map", "directive or object expected, but normal map keyword 'normal_map' found "
                      "instead"},
-      {"slope_map", "directive or object expected, but slope map keyword 'slope_map' found instead"},
+      {"slope_map",
+       "directive or object expected, but slope map keyword 'slope_map' found instead"},
       {"Color", "directive or object expected, but undeclared identifier 'Color' found instead"},
       {"clock_on", "directive or object expected, but animation keyword 'clock_on' found instead"},
       {"true", "directive or object expected, but built in float identifier 'true' found instead"},

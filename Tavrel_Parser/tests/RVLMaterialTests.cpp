@@ -38,8 +38,12 @@ protected:
     return nullptr;
   }
 
-  PPigment *Pigment(const std::string &Name) { return Named<PPigment>(Scene->Attributes.Pigments, Name); }
-  PFinish *Finish(const std::string &Name) { return Named<PFinish>(Scene->Attributes.Finishes, Name); }
+  PPigment *Pigment(const std::string &Name) {
+    return Named<PPigment>(Scene->Attributes.Pigments, Name);
+  }
+  PFinish *Finish(const std::string &Name) {
+    return Named<PFinish>(Scene->Attributes.Finishes, Name);
+  }
   PColorMap *ColorMap(const std::string &Name) {
     return Named<PColorMap>(Scene->Attributes.ColorMaps, Name);
   }
@@ -72,16 +76,12 @@ TEST_F(Materials, PatternKeywordsGiveTheStoredTypesOfEveryAttributeKind) {
     int Type;
     int NormalType;
     PPovParser::Custom_Pattern_Type Kind;
-  } Cases[] = {{tkAgate, 0, 0, PPovParser::cpAgate},
-               {tkDents, 9, 9, PPovParser::cpDents},
-               {tkJulia, 10, 11, PPovParser::cpFractal},
-               {tkMagnet, 10, 11, PPovParser::cpFractal},
-               {tkMandel, 10, 11, PPovParser::cpFractal},
-               {tkGradient, 11, 12, PPovParser::cpGradient},
-               {tkImagePattern, 13, 14, PPovParser::cpImage},
-               {tkOnion, 16, 17, PPovParser::cpOnion},
-               {tkPlanar, 18, 19, PPovParser::cpPlanar},
-               {tkWrinkles, 29, 30, PPovParser::cpWrinkles}};
+  } Cases[] = {
+      {tkAgate, 0, 0, PPovParser::cpAgate},          {tkDents, 9, 9, PPovParser::cpDents},
+      {tkJulia, 10, 11, PPovParser::cpFractal},      {tkMagnet, 10, 11, PPovParser::cpFractal},
+      {tkMandel, 10, 11, PPovParser::cpFractal},     {tkGradient, 11, 12, PPovParser::cpGradient},
+      {tkImagePattern, 13, 14, PPovParser::cpImage}, {tkOnion, 16, 17, PPovParser::cpOnion},
+      {tkPlanar, 18, 19, PPovParser::cpPlanar},      {tkWrinkles, 29, 30, PPovParser::cpWrinkles}};
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Token);
     Parser->FTokenizer.FToken = static_cast<Pov_Token>(C.Token);
@@ -91,9 +91,9 @@ TEST_F(Materials, PatternKeywordsGiveTheStoredTypesOfEveryAttributeKind) {
     EXPECT_EQ(Parser->NormalPatternKind(), C.NormalType);
     EXPECT_EQ(PPovParser::ToPigmentPatternType(static_cast<PPigmentPattern::Pattern_Type>(C.Type)),
               C.Kind);
-    EXPECT_EQ(PPovParser::ToNormalPatternType(
-                  static_cast<PNormalPattern::Pattern_Type>(C.NormalType)),
-              C.Kind);
+    EXPECT_EQ(
+        PPovParser::ToNormalPatternType(static_cast<PNormalPattern::Pattern_Type>(C.NormalType)),
+        C.Kind);
   }
   Parser->FTokenizer.FToken = tkPigmentPattern;
   EXPECT_EQ(Parser->PigmentPatternKind(), PPigmentPattern::ptPigmentPattern);
@@ -118,8 +118,11 @@ TEST_F(Materials, GradientSlopeAndFormVectorsAreStoredAsGiven) {
   const struct {
     const char *Name;
     float X, Y, Z;
-  } Gradients[] = {{"G1", 2, 2, 2},     {"G2", 0.001f, 0, 0}, {"G3", 0, 1, 0},
-                   {"G4", 1, 0, 0},     {"G5", 0.0005f, 0.001f, -0.001f}};
+  } Gradients[] = {{"G1", 2, 2, 2},
+                   {"G2", 0.001f, 0, 0},
+                   {"G3", 0, 1, 0},
+                   {"G4", 1, 0, 0},
+                   {"G5", 0.0005f, 0.001f, -0.001f}};
   for (const auto &G : Gradients) {
     SCOPED_TRACE(G.Name);
     PPigmentPattern *P = Pattern(G.Name);
@@ -348,16 +351,22 @@ TEST_F(Materials, PatternErrors) {
     const char *Text;
     const char *Error;
   } Cases[] = {
-      {"pigment { density_file \"a.df3\" }", "df3 expected, but string function 'string literal' found instead"},
+      {"pigment { density_file \"a.df3\" }",
+       "df3 expected, but string function 'string literal' found instead"},
       {"pigment { image_pattern { \"a.png\" interpolate 3 } }", "invalid interpolate type"},
       {"pigment { image_pattern { \"a.png\" map_type 3 } }", "invalid map type"},
-      {"pigment { image_pattern { \"a.png\" rgb 1 } }", "no closing brace in image_pattern, color keyword 'rgb' found instead"},
+      {"pigment { image_pattern { \"a.png\" rgb 1 } }",
+       "no closing brace in image_pattern, color keyword 'rgb' found instead"},
       {"pigment { density_file df3 \"a\" interpolate 1 map_type 4 }", "invalid map type"},
       // map_type starts no run of pattern keywords: the pigment's modifiers end at it.
-      {"pigment { density_file df3 \"a\" map_type 1 }", "no closing brace in pigment, keyword 'map_type' found instead"},
-      {"pigment { julia <1, 2, 3> 10 }", "2D Vector expected but higher dimension vector found instead"},
-      {"pigment { magnet 1 bozo }", "Invalid magnet pattern found. Valid types are 'mandel' and 'julia'"},
-      {"pigment { magnet 1 mandel 10 exponent 3 }", "keyword 'exponent' cannot be used with this pattern"},
+      {"pigment { density_file df3 \"a\" map_type 1 }",
+       "no closing brace in pigment, keyword 'map_type' found instead"},
+      {"pigment { julia <1, 2, 3> 10 }",
+       "2D Vector expected but higher dimension vector found instead"},
+      {"pigment { magnet 1 bozo }",
+       "Invalid magnet pattern found. Valid types are 'mandel' and 'julia'"},
+      {"pigment { magnet 1 mandel 10 exponent 3 }",
+       "keyword 'exponent' cannot be used with this pattern"},
       {"pigment { bozo agate_turb 1 }", "keyword 'agate_turb' cannot be used with this pattern"},
       {"pigment { bozo solid }", "keyword 'solid' cannot be used with this pattern"},
       {"pigment { crackle control0 1 }", "keyword 'control0' cannot be used with this pattern"},
@@ -408,7 +417,8 @@ TEST_F(Materials, PigmentBodiesAndColours) {
   ASSERT_EQ(Pl->PigmentCount(), 2);
   // A copy of the declared pigment, not the pigment itself.
   EXPECT_NE(Pl->Pigment(0), Pigment("Red"));
-  ExpectColour(dynamic_cast<PSolidColorPigmentBody *>(Pl->Pigment(0)->PigmentBody())->Color, 1, 0, 0);
+  ExpectColour(dynamic_cast<PSolidColorPigmentBody *>(Pl->Pigment(0)->PigmentBody())->Color, 1, 0,
+               0);
   auto *Bm = Body<PBlendMapPigmentBody>("Bm");
   EXPECT_EQ(Bm->Pattern().Pattern(), PPigmentPattern::ptBozo);
   ASSERT_NE(Bm->ColorMap(), nullptr);
@@ -486,7 +496,8 @@ TEST_F(Materials, PigmentErrors) {
       {"pigment { average }", "average must have a pigment_map"},
       {"pigment { average pigment_map { [0 rgb 1] } color_map { [0 rgb 1] } }",
        "cannot use color_map with this pattern"},
-      {"pigment { checker rgb 1 rgb 0 rgb 1 }", "no closing brace in pigment, color keyword 'rgb' found instead"},
+      {"pigment { checker rgb 1 rgb 0 rgb 1 }",
+       "no closing brace in pigment, color keyword 'rgb' found instead"},
       {"pigment { checker rgb 1 brick_size 2 }", "brick _size can only be used with brick"},
       {"pigment { hexagon rgb 1 mortar 2 }", "mortar can only be used with brick"},
       {"pigment { bozo turbulence <1, 2, 3, 4> }", "3D vector expected but 4D vector found"},
@@ -495,9 +506,12 @@ TEST_F(Materials, PigmentErrors) {
       {"pigment { rgb 1 sine_wave noise_generator 0 }", "noise_generator choices are 1, 2 and 3"},
       {"pigment { rgb 1 quick_color }", "numeric expression expected"},
       {"pigment { image_map { png \"a.png\" map_type 3 } }", "invalid map type"},
-      {"pigment { pigment_pattern { rgb 1 } solid }", "keyword 'solid' cannot be used with this pattern"},
-      {"pigment { bozo color_map { [0 rgb 1] rgb 1 } }", "no closing brace in color_map, color keyword 'rgb' found instead"},
-      {"pigment { bozo pigment_map { rgb 1 } }", "no closing brace in pigment_map, color keyword 'rgb' found instead"},
+      {"pigment { pigment_pattern { rgb 1 } solid }",
+       "keyword 'solid' cannot be used with this pattern"},
+      {"pigment { bozo color_map { [0 rgb 1] rgb 1 } }",
+       "no closing brace in color_map, color keyword 'rgb' found instead"},
+      {"pigment { bozo pigment_map { rgb 1 } }",
+       "no closing brace in pigment_map, color keyword 'rgb' found instead"},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Text);
@@ -542,11 +556,11 @@ TEST_F(Materials, DeclarationsThatCopyEachOtherNestAgainstTheKernelsLimit) {
   const struct {
     std::string First, Next;
     int Passes;
-  } Cases[] = {
-      {"pigment { rgb <1,0,0> }", Pigment, AtLimit + 1},
-      {"pigment { rgb <1,0,0> }", Pigment, 3000},
-      {"texture { pigment { rgb 1 } }",
-       "texture { gradient x texture_map { [0 P] [1 pigment { rgb <0,0,1> }] } }", AtLimit + 1}};
+  } Cases[] = {{"pigment { rgb <1,0,0> }", Pigment, AtLimit + 1},
+               {"pigment { rgb <1,0,0> }", Pigment, 3000},
+               {"texture { pigment { rgb 1 } }",
+                "texture { gradient x texture_map { [0 P] [1 pigment { rgb <0,0,1> }] } }",
+                AtLimit + 1}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Next + " " + std::to_string(Case.Passes));
     EXPECT_EQ(Bad(Script(Case.First, Case.Next, Case.Passes)),
@@ -568,8 +582,9 @@ TEST_F(Materials, SupersededDeclarationsThatNothingRefersToLeaveTheScene) {
   EXPECT_EQ(Scene->Attributes.Pigments[0]->NestingDepth(), 17);
   // The first T, which the sphere wears, stays, as does what is never declared again.
   const int Textures = Scene->Attributes.Textures.Count();
-  Good("#declare T = texture { pigment { rgb 1 } }\nsphere { 0, 1 texture { T } }\n"
-       "#declare T = texture { pigment { rgb 0 } }\n#declare U = texture { pigment { rgb 0.5 } }\n");
+  Good(
+      "#declare T = texture { pigment { rgb 1 } }\nsphere { 0, 1 texture { T } }\n"
+      "#declare T = texture { pigment { rgb 0 } }\n#declare U = texture { pigment { rgb 0.5 } }\n");
   EXPECT_EQ(Scene->Attributes.Textures.Count(), Textures + 3);
 }
 
@@ -705,8 +720,8 @@ TEST_F(Materials, OpticalMapsBeyondZeroAndOneKeepTheRenderersBlendAtTheBoundary)
     SCOPED_TRACE(Kind.Kind);
     Scene.reset(PFactories::Factories().SceneFactory()->Create());
     Good(std::string("#declare M = ") + Kind.Kind + " { [-1 " + Kind.First + "] [0.5 " +
-         Kind.Second + "] [3 " + Kind.First + "] }\n#declare N = " + Kind.Item +
-         " { gradient x " + Kind.Kind + " { M } }\n");
+         Kind.Second + "] [3 " + Kind.First + "] }\n#declare N = " + Kind.Item + " { gradient x " +
+         Kind.Kind + " { M } }\n");
     const POpticalMap *M = Kind.MapOf(*Scene);
     ASSERT_NE(M, nullptr);
     ASSERT_EQ(M->EntryCount(), 3);
@@ -987,9 +1002,9 @@ namespace {
 
 // A text evaluated on its own has no scene for the items a declaration would make.
 TEST_F(Materials, NoSceneItemsOutsideAnImport) {
-  for (const char *Text : {"#declare P = pigment { rgb 1 } 1",
-                           "#default { pigment { pigment_pattern { rgb 1 } } } 1",
-                           "#declare F = finish { phong 1 } 1"}) {
+  for (const char *Text :
+       {"#declare P = pigment { rgb 1 } 1", "#default { pigment { pigment_pattern { rgb 1 } } } 1",
+        "#declare F = finish { phong 1 } 1"}) {
     SCOPED_TRACE(Text);
     EXPECT_EQ(ErrorOf([&] { Parser->EvaluateText(Text, false); }),
               "scene items cannot be made outside an import");

@@ -101,8 +101,9 @@ TEST_F(Meshes, MeshMergesVerticesWithinTheTolerance) {
 }
 
 TEST_F(Meshes, MeshPutsSmoothTrianglesFirst) {
-  PMeshTwo *Mesh = Only("mesh { triangle { <0,0,0>, <2,0,0>, <0,0,1> } "
-                        "smooth_triangle { <0,0,0>, <0,1,0>, <1,0,0>, <0,1,0>, <0,0,1>, <0,-1,0> } }");
+  PMeshTwo *Mesh =
+      Only("mesh { triangle { <0,0,0>, <2,0,0>, <0,0,1> } "
+           "smooth_triangle { <0,0,0>, <0,1,0>, <1,0,0>, <0,1,0>, <0,0,1>, <0,-1,0> } }");
   ASSERT_NE(Mesh, nullptr);
   EXPECT_EQ(Triples(Mesh->FaceVerticesIndices()), (std::vector<Triple>{{0, 3, 2}, {0, 1, 2}}));
   EXPECT_EQ(Triples(Mesh->FaceNormalsIndices()), (std::vector<Triple>{{0, 0, 1}}));
@@ -210,10 +211,11 @@ TEST_F(Meshes, Mesh2SectionsAndTextureLookAhead) {
 
 // Textures declared in the script: each face's indices and the display colour of each texture.
 TEST_F(Meshes, TexturesDeclaredInTheScript) {
-  PMeshTwo *Mesh = Only("#declare Red = texture { pigment { rgb <1, 0, 0> } }\n"
-                        "#declare Blue = texture { pigment { rgb <0, 0, 1> } }\n"
-                        "mesh { triangle { 0, x, y texture { Red } } "
-                        "triangle { 0, x, z texture { Blue } } triangle { 0, y, z texture { Red } } }\n");
+  PMeshTwo *Mesh =
+      Only("#declare Red = texture { pigment { rgb <1, 0, 0> } }\n"
+           "#declare Blue = texture { pigment { rgb <0, 0, 1> } }\n"
+           "mesh { triangle { 0, x, y texture { Red } } "
+           "triangle { 0, x, z texture { Blue } } triangle { 0, y, z texture { Red } } }\n");
   ASSERT_NE(Mesh, nullptr);
   EXPECT_EQ(Triples(Mesh->TextureIndices()),
             (std::vector<Triple>{{0, -1, -1}, {1, -1, -1}, {0, -1, -1}}));
@@ -278,7 +280,8 @@ TEST_F(Meshes, Mesh2Errors) {
       {"mesh2 { " + V + "face_indices { 1, <0,-1,2> } }", "face index of of range"},
       {"mesh2 { " + V + "face_indices { 1, <0,1,1e10> } }", "face index of of range"},
       {"mesh2 { " + V + "face_indices { 1, <0,1,2>, 0 } }", "texture index of of range"},
-      {"mesh2 { " + V + "texture_list { 1, texture { T0 } } face_indices { 1, <0,1,2>, 0, 1e10, 0 } }",
+      {"mesh2 { " + V +
+           "texture_list { 1, texture { T0 } } face_indices { 1, <0,1,2>, 0, 1e10, 0 } }",
        "texture index of of range"},
       {"mesh2 { " + V + "normal_vectors { 1, y } " + F +
            "normal_indices { 1, <0,0,0> } normal_indices { 1, <0,0,0> } }",
@@ -299,8 +302,9 @@ TEST_F(Meshes, Mesh2Errors) {
        "face_indices expected, but object modifier keyword 'normal_indices' found instead"},
       {"mesh2 { " + V + F + "inside_vector y normal_indices { 1, 0 } }",
        "no closing brace in mesh2, object modifier keyword 'normal_indices' found instead"},
-      {"mesh2 { " + V + "texture_list { 1, texture { T0 } } face_indices { 2, <0,1,2>, 0, "
-                        "<0,2,3>, 3 } }",
+      {"mesh2 { " + V +
+           "texture_list { 1, texture { T0 } } face_indices { 2, <0,1,2>, 0, "
+           "<0,2,3>, 3 } }",
        "texture index of of range"},
       // Counts far beyond what follows end at the first missing value, without an allocation.
       {"mesh2 { vertex_vectors { 2000000000, 0, x, y } }",

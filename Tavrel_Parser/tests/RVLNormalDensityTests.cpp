@@ -39,7 +39,9 @@ protected:
     return nullptr;
   }
 
-  PNormal *Normal(const std::string &Name) { return Named<PNormal>(Scene->Attributes.Normals, Name); }
+  PNormal *Normal(const std::string &Name) {
+    return Named<PNormal>(Scene->Attributes.Normals, Name);
+  }
   PDensity *Density(const std::string &Name) {
     return Named<PDensity>(Scene->Attributes.Densities, Name);
   }
@@ -466,7 +468,8 @@ TEST_F(Opticals, BumpMaps) {
     float Depth;
   } Cases[] = {
       {"\"noext\"", 8, 0, 0, false, false, 0.5f},
-      {"png \"a.png\" interpolate 2.5 map_type 1.5 use_index once bump_size 2", 5, 1, 1, true, true, 2},
+      {"png \"a.png\" interpolate 2.5 map_type 1.5 use_index once bump_size 2", 5, 1, 1, true, true,
+       2},
       {"tga \"a.tga\" use_index use_color interpolate 4 map_type 5", 1, 2, 3, false, false, 0.5f},
       {"pgm \"a.pgm\" map_type 8 bump_size 3 interpolate 0", 4, 0, 4, false, false, 3},
   };
@@ -627,7 +630,8 @@ TEST_F(Opticals, ErrorsWithTheirLines) {
       {"density { average color_map { [0 rgb 1] } }", "cannot use color_map with this pattern", 1},
       {"density { checker mortar 1 }", "mortar can only be used with brick", 1},
       {"density { hexagon brick_size 1 }", "brick _size can only be used with brick", 1},
-      {"density { 0.5 }", "no closing brace in density, float function 'float literal' found instead", 1},
+      {"density { 0.5 }",
+       "no closing brace in density, float function 'float literal' found instead", 1},
       {"density { checker density { } density { } density { } }",
        "no closing brace in density, density keyword 'density' found instead", 1},
       {"density { pigment_pattern { rgb 1 } solid }",
@@ -635,7 +639,8 @@ TEST_F(Opticals, ErrorsWithTheirLines) {
       {"density bozo", "'{' expected after density", 1},
       {"normal { bumps warp { repeat 0 } }", "no axis specified in repeat", 1},
       {"normal { bumps warp { repeat <1, 0, 0, 0> } }", "vector expected but color found", 1},
-      {"normal { bumps warp { repeat x flip <1, 0, 0, 1> } }", "vector expected but color found", 1},
+      {"normal { bumps warp { repeat x flip <1, 0, 0, 1> } }", "vector expected but color found",
+       1},
       {"normal { bumps warp { spherical major_radius 1 } }",
        "major radius modifier only allowed for toroidal mapping", 1},
       {"normal { bumps warp { bumps } }",

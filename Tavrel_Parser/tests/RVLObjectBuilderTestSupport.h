@@ -31,9 +31,8 @@ inline ::testing::AssertionResult SameMapping(const Matrix4D &Actual, const Matr
     for (int i = 0; i < 3; ++i)
       if (!(std::fabs(A[i] - E[i]) <= Tolerance * std::max(1.0, std::fabs(E[i]))))
         return ::testing::AssertionFailure()
-               << "<" << P[0] << "," << P[1] << "," << P[2] << "> maps to <" << A[0] << ","
-               << A[1] << "," << A[2] << ">, expected <" << E[0] << "," << E[1] << "," << E[2]
-               << ">";
+               << "<" << P[0] << "," << P[1] << "," << P[2] << "> maps to <" << A[0] << "," << A[1]
+               << "," << A[2] << ">, expected <" << E[0] << "," << E[1] << "," << E[2] << ">";
   }
   return ::testing::AssertionSuccess();
 }

@@ -110,20 +110,19 @@ TEST(Render, ReferencesAgreeWithPovRay) {
 TEST(Render, DeclaredObjectsAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-  EXPECT_TRUE(AgreesWithPovRay(
-      "#declare S = cylinder { <0, -1, 0>, <0, 1, 0.5>, 0.5 }\n"
-      "#declare T = transform { rotate <0, 0, 40> translate <-3, 1, 0> }\n"
-      "#declare Back = transform { T inverse }\n"
-      "object { S transform T }\n"
-      "object { S transform { Back } translate <5, 0, 0> }\n"
-      "#declare Copy = S;\n"
-      "object { Copy scale 0.5 translate <0, -2, -2> }\n"
-      "#declare R = object { S rotate 90*x }\n"
-      "object { R translate <0, 2, 2> }\n"
-      "#declare A = array[2] { box { -0.5, 0.5 }, torus { 0.8, 0.2 } }\n"
-      "object { A[1] rotate 90*x translate <-3, -2, 0> }\n"
-      "#macro Lifted(O) object { O translate <3, -2, 0> } #end\n"
-      "Lifted(A[0])\n"));
+  EXPECT_TRUE(AgreesWithPovRay("#declare S = cylinder { <0, -1, 0>, <0, 1, 0.5>, 0.5 }\n"
+                               "#declare T = transform { rotate <0, 0, 40> translate <-3, 1, 0> }\n"
+                               "#declare Back = transform { T inverse }\n"
+                               "object { S transform T }\n"
+                               "object { S transform { Back } translate <5, 0, 0> }\n"
+                               "#declare Copy = S;\n"
+                               "object { Copy scale 0.5 translate <0, -2, -2> }\n"
+                               "#declare R = object { S rotate 90*x }\n"
+                               "object { R translate <0, 2, 2> }\n"
+                               "#declare A = array[2] { box { -0.5, 0.5 }, torus { 0.8, 0.2 } }\n"
+                               "object { A[1] rotate 90*x translate <-3, -2, 0> }\n"
+                               "#macro Lifted(O) object { O translate <3, -2, 0> } #end\n"
+                               "Lifted(A[0])\n"));
 }
 
 } // namespace

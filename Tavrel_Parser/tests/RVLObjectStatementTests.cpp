@@ -547,9 +547,8 @@ TEST_F(Objects, TheDepthLimitCountsEveryNestedStatement) {
   EXPECT_EQ(ImportError(Nested(100, 156)), "Too deeply nested statements (maximum is 256)");
   // The deepest statement still has the stack for the deepest expression.
   std::string Deep = Nested(254, 0);
-  const std::string Radius =
-      std::string(PPovParser::MaxExpressionDepth - 1, '(') + "1" +
-      std::string(PPovParser::MaxExpressionDepth - 1, ')');
+  const std::string Radius = std::string(PPovParser::MaxExpressionDepth - 1, '(') + "1" +
+                             std::string(PPovParser::MaxExpressionDepth - 1, ')');
   Deep.replace(Deep.find("sphere { 0, 1 "), 14,
                "sphere { 0, 1 transform { scale " + Radius + " } ");
   EXPECT_EQ(ImportError(Deep), "<none>");

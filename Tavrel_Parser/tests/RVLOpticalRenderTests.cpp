@@ -19,8 +19,7 @@ namespace {
 // A small grey picture for the bump map: a diagonal ramp, written once per test run.
 std::string BumpPictureFile() {
   const std::filesystem::path File = std::filesystem::temp_directory_path() /
-                                     ("tavrel_bump_render_" + std::to_string(::getpid()) +
-                                      ".pgm");
+                                     ("tavrel_bump_render_" + std::to_string(::getpid()) + ".pgm");
   std::ofstream Out(File, std::ios::binary);
   Out << "P5\n8 8\n255\n";
   for (int y = 0; y < 8; ++y)
@@ -42,7 +41,9 @@ TEST(Render, NormalsDensitiesAndWarpsAgreeWithPovRay) {
       "box { <-2.6, -1, -1>, <-0.6, 1, 1> pigment { rgb <0.6, 0.8, 1> } finish { Lit }\n"
       "  normal { Checked rotate 20*y } }\n"
       "sphere { <0.5, 0, 0>, 1 pigment { rgb 1 } finish { Lit }\n"
-      "  normal { bump_map { pgm \"" + BumpPictureFile() + "\" interpolate 2 } bump_size 2 "
+      "  normal { bump_map { pgm \"" +
+      BumpPictureFile() +
+      "\" interpolate 2 } bump_size 2 "
       "scale 0.7 translate -0.35 } }\n"
       "sphere { <2.8, 0, 0>, 1 pigment { rgb <1, 0.9, 0.6> } finish { Lit }\n"
       "  normal { average normal_map { [1 bumps 0.6 scale 0.2] [1 wrinkles 0.8 scale 0.3] } } }\n"
@@ -108,8 +109,8 @@ TEST(Render, TexturesOfTheRenderersIncludeFileAgreeWithPovRay) {
   // renderer's own, not the default texture the other scenes begin with.
   RenderComparison::POptions Options;
   Options.Before = Options.Before.substr(0, Options.Before.find("#default"));
-  EXPECT_TRUE(RenderComparison::PicturesAgree(Text, RenderComparison::ExportedScript(*Scene),
-                                              Options));
+  EXPECT_TRUE(
+      RenderComparison::PicturesAgree(Text, RenderComparison::ExportedScript(*Scene), Options));
 }
 
 } // namespace

@@ -18,7 +18,8 @@ namespace ParserTest {
 // An open file of the script editor.
 class FakeTextFile : public RVLTextFile {
 public:
-  FakeTextFile(std::string AName, std::string AText) : Name(std::move(AName)), Text(std::move(AText)) {}
+  FakeTextFile(std::string AName, std::string AText)
+      : Name(std::move(AName)), Text(std::move(AText)) {}
   std::string FileName() const override { return Name; }
   std::string EditorText() const override { return Text; }
   std::string Name;
@@ -88,8 +89,8 @@ protected:
     };
     Parser->OnProgress = [this](int Line, int LinesRead, int Reserved, const char *File,
                                 bool &Cancel) {
-      Progress.push_back({Line, std::to_string(LinesRead) + "/" + std::to_string(Reserved),
-                          FileText(File)});
+      Progress.push_back(
+          {Line, std::to_string(LinesRead) + "/" + std::to_string(Reserved), FileText(File)});
       if (WhileProgress)
         WhileProgress();
       Cancel = CancelAtProgress > 0 && static_cast<int>(Progress.size()) >= CancelAtProgress;

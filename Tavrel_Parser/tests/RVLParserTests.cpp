@@ -292,9 +292,8 @@ TEST_F(Parse, StepsAfterTheStatementsTidyTheScene) {
   Options.DeclarationsOptions()->SetImportNonUsedTextures(false);
   Progress.clear();
   Import("");
-  EXPECT_EQ(ModelNames(),
-            (std::vector<std::string>{"OldHidden", "Shown1", "Direct1", "Shown2", "Hidden2",
-                                      "Direct2"}));
+  EXPECT_EQ(ModelNames(), (std::vector<std::string>{"OldHidden", "Shown1", "Direct1", "Shown2",
+                                                    "Hidden2", "Direct2"}));
   // Unused attributes go, also those the scene held before.
   EXPECT_EQ(Scene->Attributes.Count(), 0);
 }
@@ -377,13 +376,14 @@ TEST_F(Parse, LoopsAndMacrosInFilesFromTheDisk) {
                             "  #declare I = I + 1;\n"
                             "#end\n"
                             "#while (I < 6) #declare I = I + 1; #end\n";
-  std::ofstream(Name) << Loops << "#declare J = 0;\n"
-                                  "#while (J < I)\n"
-                                  "  #declare J = J + 1;\n"
-                                  "  #if (J = 5)\n"
-                                  "    }\n"
-                                  "  #end\n"
-                                  "#end\n";
+  std::ofstream(Name) << Loops
+                      << "#declare J = 0;\n"
+                         "#while (J < I)\n"
+                         "  #declare J = J + 1;\n"
+                         "  #if (J = 5)\n"
+                         "    }\n"
+                         "  #end\n"
+                         "#end\n";
   Parser->Parse(Scene.get(), Name.c_str(), nullptr);
   ASSERT_EQ(Errors.size(), 1u);
   // Lines count from 0: the brace stands on the twelfth.
@@ -531,10 +531,9 @@ TEST_F(Parse, BodyCallsOfTheKernelReachTheirReaders) {
             }),
             "<none>");
   EXPECT_EQ(Read, Parser->DefaultPigment);
-  EXPECT_EQ(ErrorOf([&] {
-              Read = Parser->DefaultNormal->Interface().InvokeParserOnNormalBody(*Parser);
-            }),
-            "<none>");
+  EXPECT_EQ(
+      ErrorOf([&] { Read = Parser->DefaultNormal->Interface().InvokeParserOnNormalBody(*Parser); }),
+      "<none>");
   EXPECT_EQ(Read, Parser->DefaultNormal);
   EXPECT_EQ(ErrorOf([&] {
               Read = Parser->DefaultDensity->Interface().InvokeParserOnDensityBody(*Parser);

@@ -29,8 +29,8 @@ protected:
     auto *Shape = Scene->ChildCount() > 0
                       ? dynamic_cast<PShape *>(Scene->Children(Scene->ChildCount() - 1))
                       : nullptr;
-    auto *Plain = Shape != nullptr ? dynamic_cast<PNonPatternedTexture *>(Shape->Texture())
-                                   : nullptr;
+    auto *Plain =
+        Shape != nullptr ? dynamic_cast<PNonPatternedTexture *>(Shape->Texture()) : nullptr;
     auto *Body =
         Plain != nullptr ? dynamic_cast<PPlainTextureBody *>(Plain->TextureBody()) : nullptr;
     if (Body == nullptr)
@@ -102,11 +102,10 @@ TEST_F(PatternDefaults, AReflectionFallsOffAsTheRenderers) {
 // The agate's turbulence is 1 unless the script names it, also where agate is read in place of
 // an agate with another; crackle's parameters go back to the renderer's defaults.
 TEST_F(PatternDefaults, APatternsKeywordSetsItsParametersAgain) {
-  EXPECT_EQ(Written("sphere { 0, 1 pigment { agate } }", false),
-            "pigment {\n"
-            "  agate\n"
-            "  agate_turb 1.000\n"
-            "}\n\n");
+  EXPECT_EQ(Written("sphere { 0, 1 pigment { agate } }", false), "pigment {\n"
+                                                                 "  agate\n"
+                                                                 "  agate_turb 1.000\n"
+                                                                 "}\n\n");
   EXPECT_EQ(Written("#declare P = pigment { agate agate_turb 0.2 }\n"
                     "sphere { 0, 1 pigment { P agate } }",
                     false),
@@ -148,27 +147,27 @@ TEST_F(PatternDefaults, AnAveragesWeightsKeepTheirShares) {
                     "[2 rgb z] } } }",
                     false));
   // A map of another pattern keeps its entries within 0..1, and at 1 the blend povray makes there.
-  EXPECT_EQ(Written("sphere { 0, 1 pigment { gradient x pigment_map { [0 rgb x] [4 rgb y] } } }",
-                    false),
-            "pigment {\n"
-            "  gradient < 1.000, 0.000, 0.000 >\n"
-            "  pigment_map {\n"
-            "    [0.000,\n"
-            "      color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
-            "    ]\n"
-            "    [1.000,\n"
-            "      average\n"
-            "      pigment_map {\n"
-            "        [0.250,\n"
-            "          color rgbft <0.000,1.000,0.000,0.000,0.000>\n"
-            "        ]\n"
-            "        [0.750,\n"
-            "          color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
-            "        ]\n"
-            "      }\n\n"
-            "    ]\n"
-            "  }\n\n"
-            "}\n\n");
+  EXPECT_EQ(
+      Written("sphere { 0, 1 pigment { gradient x pigment_map { [0 rgb x] [4 rgb y] } } }", false),
+      "pigment {\n"
+      "  gradient < 1.000, 0.000, 0.000 >\n"
+      "  pigment_map {\n"
+      "    [0.000,\n"
+      "      color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
+      "    ]\n"
+      "    [1.000,\n"
+      "      average\n"
+      "      pigment_map {\n"
+      "        [0.250,\n"
+      "          color rgbft <0.000,1.000,0.000,0.000,0.000>\n"
+      "        ]\n"
+      "        [0.750,\n"
+      "          color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
+      "        ]\n"
+      "      }\n\n"
+      "    ]\n"
+      "  }\n\n"
+      "}\n\n");
 }
 
 } // namespace

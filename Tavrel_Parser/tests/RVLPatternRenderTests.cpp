@@ -15,9 +15,9 @@ namespace {
 
 // A small 24-bit BMP picture of colours and greys for the maps below, written once per run.
 std::string BmpPictureFile() {
-  const std::filesystem::path File = std::filesystem::temp_directory_path() /
-                                     ("tavrel_pattern_render_" + std::to_string(::getpid()) +
-                                      ".bmp");
+  const std::filesystem::path File =
+      std::filesystem::temp_directory_path() /
+      ("tavrel_pattern_render_" + std::to_string(::getpid()) + ".bmp");
   const int Side = 4;
   const int Size = 54 + Side * Side * 3;
   auto Le = [](std::ofstream &Out, unsigned Value, int Bytes) {
@@ -64,8 +64,9 @@ TEST(Render, LayersLaidOnATransformedLayeredTextureAgreeWithPovRay) {
   const std::vector<std::string> Scripts = {
       // On an object, and in a declared texture.
       Layered + "sphere { <0, 0.5, 0>, 2.5 texture { L rotate 30 * z } " + Top + " }",
-      Layered + "#declare L2 = texture { L rotate 30 * z scale 1.2 } " + Top + "\n"
-                "sphere { <0, 0.5, 0>, 2.5 texture { L2 } }",
+      Layered + "#declare L2 = texture { L rotate 30 * z scale 1.2 } " + Top +
+          "\n"
+          "sphere { <0, 0.5, 0>, 2.5 texture { L2 } }",
   };
   RenderComparison::POptions Options;
   Options.Before = RenderComparison::CameraAndLightsBefore();
@@ -80,11 +81,13 @@ TEST(Render, BmpFilesNamedByTheirTypeAgreeWithPovRay) {
   const std::string Box = "box { <-2, -1.5, -0.5>, <2, 2.5, 0.5> ";
   const std::vector<std::string> Scripts = {
       Box + "pigment { image_map { bmp " + Picture + " } translate -0.5 scale 4 } }",
-      Box + "texture { material_map { bmp " + Picture + " texture { pigment { rgb <1, 0, 0> } } "
-            "texture { pigment { rgb <0, 1, 0> } } } translate -0.5 scale 4 } }",
+      Box + "texture { material_map { bmp " + Picture +
+          " texture { pigment { rgb <1, 0, 0> } } "
+          "texture { pigment { rgb <0, 1, 0> } } } translate -0.5 scale 4 } }",
       "sphere { <0, 0.5, 0>, 2.5 pigment { rgb 1 } normal { bump_map { bmp " + Picture +
           " interpolate 2 } 3 scale 3 } }",
-      "sphere { <0, 0.5, 0>, 2.5 pigment { image_pattern { bmp " + Picture + " } color_map { "
+      "sphere { <0, 0.5, 0>, 2.5 pigment { image_pattern { bmp " + Picture +
+          " } color_map { "
           "[0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } scale 3 } }",
   };
   RenderComparison::POptions Options;
@@ -124,16 +127,19 @@ TEST(Render, PatternsLeftToTheRenderersDefaultsAgreeWithPovRay) {
       "#declare P = pigment { spiral1 3 ramp_wave " + Map + " }\n" + Ball +
           "pigment { P spiral1 3 } }",
       // An average's weights.
-      Ball + "pigment { average pigment_map { [1 gradient x " + Map + "] [2 rgb <0, 0, 1>] "
-             "[0.5 rgb <0, 1, 0>] } } }",
+      Ball + "pigment { average pigment_map { [1 gradient x " + Map +
+          "] [2 rgb <0, 0, 1>] "
+          "[0.5 rgb <0, 1, 0>] } } }",
       Ball + "pigment { rgb 0.8 } normal { average normal_map { [1 bumps 1 scale 0.3] "
              "[3 gradient x 2] } } }",
       // A declared map's weights.
       "#declare NM = normal_map { [1 bumps 1 scale 0.3] [3 gradient x 2] }\n" + Ball +
           "pigment { rgb 0.8 } normal { average normal_map { NM } } }",
       // An average's weight left out is 1.
-      Ball + "texture { average texture_map { [pigment { rgb <1, 0, 0> } normal { bumps 1 "
-             "scale 0.2 }] [3 pigment { gradient y " + Map + " }] } } }",
+      Ball +
+          "texture { average texture_map { [pigment { rgb <1, 0, 0> } normal { bumps 1 "
+          "scale 0.2 }] [3 pigment { gradient y " +
+          Map + " }] } } }",
       // A black hole's falloff.
       Ball + "pigment { checker rgb 1 rgb <0, 0, 1> scale 0.4 warp { black_hole <0, 0.5, -2>, "
              "2 } } }",

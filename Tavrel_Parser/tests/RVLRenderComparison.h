@@ -110,7 +110,8 @@ struct POptions {
   double CoveredShare = 0.01;
   // Set when the test means both pictures to be of one colour (a background, a fog alone).
   bool ExpectUniform = false;
-  // Where the import looks for included files (the renderer finds them through its own library path).
+  // Where the import looks for included files (the renderer finds them through its own library
+  // path).
   std::vector<std::string> SearchPaths;
 };
 
@@ -182,10 +183,10 @@ inline ::testing::AssertionResult PicturesAgree(const PComparison &Comparison,
                                            << "colour; the pictures are in " << Folder;
   }
   if (Differing > Options.DifferingShare * PixelCount)
-    return ::testing::AssertionFailure() << Differing << " of " << PixelCount
-                                         << " pixels differ; the pictures are in " << Folder
-                                         << "\nexport:\n"
-                                         << Comparison.Exported;
+    return ::testing::AssertionFailure()
+           << Differing << " of " << PixelCount << " pixels differ; the pictures are in " << Folder
+           << "\nexport:\n"
+           << Comparison.Exported;
   return ::testing::AssertionSuccess();
 }
 
@@ -201,9 +202,9 @@ PicturesAgree(const std::vector<PComparison> &Comparisons) {
   for (std::size_t i = 0; i < Comparisons.size(); ++i) {
     if (!Comparisons[i].ImportError.empty())
       continue;
-    Rendered[i].Folder = fs::temp_directory_path() /
-                         ("tavrel_import_render_" + std::to_string(::getpid()) + "_" +
-                          std::to_string(++Count));
+    Rendered[i].Folder =
+        fs::temp_directory_path() /
+        ("tavrel_import_render_" + std::to_string(::getpid()) + "_" + std::to_string(++Count));
     fs::remove_all(Rendered[i].Folder);
     fs::create_directories(Rendered[i].Folder / "home");
   }
@@ -215,9 +216,9 @@ PicturesAgree(const std::vector<PComparison> &Comparisons) {
       return;
     const POptions &Options = Comparison.Options;
     if (Job % 2 == 0)
-      Pair.OriginalRendered = Render(Pair.Folder, "original",
-                                     Options.Before + Comparison.Text + "\n" + Options.After,
-                                     Pair.Original, Pair.OriginalLog);
+      Pair.OriginalRendered =
+          Render(Pair.Folder, "original", Options.Before + Comparison.Text + "\n" + Options.After,
+                 Pair.Original, Pair.OriginalLog);
     else
       Pair.ImportedRendered = Render(Pair.Folder, "imported",
                                      Options.Before + Comparison.Exported + "\n" + Options.After,
@@ -253,7 +254,8 @@ inline std::string ExportedAfterSaveAndLoad(const PSession &Session, std::string
   Write.SaveThumbnails = false;
   SaveSceneFile(File, Session, Write);
   PSceneFileRefusal Refusal;
-  std::unique_ptr<PSession> Loaded = OpenSceneFile(File, "scene.rvl", PSceneFileReadOptions(), Refusal);
+  std::unique_ptr<PSession> Loaded =
+      OpenSceneFile(File, "scene.rvl", PSceneFileReadOptions(), Refusal);
   if (Loaded == nullptr) {
     Error = "the saved import was refused: " + Refusal.Caption + ": " + Refusal.Text;
     return std::string();
@@ -289,11 +291,13 @@ inline PComparison Imported(const std::string &Text, const POptions &Options = P
     std::size_t At = 0;
     while (At < Exported.size() && At < Reloaded.size() && Exported[At] == Reloaded[At])
       ++At;
-    const std::size_t From = Exported.rfind('\n', At) == std::string::npos ? 0 : Exported.rfind('\n', At) + 1;
+    const std::size_t From =
+        Exported.rfind('\n', At) == std::string::npos ? 0 : Exported.rfind('\n', At) + 1;
     return {Text, Exported, Options,
             "saved and read back, the import exports differently from line " +
                 std::to_string(std::count(Exported.begin(), Exported.begin() + From, '\n') + 1) +
-                ":\n" + Exported.substr(From, 300) + "\n--- read back:\n" + Reloaded.substr(From, 300)};
+                ":\n" + Exported.substr(From, 300) + "\n--- read back:\n" +
+                Reloaded.substr(From, 300)};
   }
   return {Text, Exported, Options, ""};
 }

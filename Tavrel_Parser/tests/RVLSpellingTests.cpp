@@ -107,7 +107,8 @@ const std::vector<PSpelling> &SpellingTable() {
        [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); },
        {"All #version and #declares of float, vector, and color require semi-colon ';' at end.",
         "All #version and #declares of float, vector, and color require semi-colon ';' at end."}},
-      {"DeclareWithoutHash", "declare R = 2.5;\nsphere { 0, R }\n",
+      {"DeclareWithoutHash",
+       "declare R = 2.5;\nsphere { 0, R }\n",
        [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); },
        {"Should have '#' before 'declare'.",
         "'declare' should be changed to '#declare'. Future versions may not support 'declare' "
@@ -164,7 +165,8 @@ const std::vector<PSpelling> &SpellingTable() {
       {"PolygonWithNearlyCoincidentPoints",
        "polygon { 6, <-0.05, 0, -0.05>, <0.05, 0, -0.05>, <0.05, 0, 0.05>, <0.05, 0, 0.0500001>,\n"
        "  <-0.05, 0, 0.05>, <-0.05, 0, -0.05> scale 60 translate <-2, 0, 0> }\n"
-       "polygon { 4, <0, 0, 0>, <0.1, 0, 0>, <0, 0.1, 0>, <0, 0, 0> scale 30 translate <2, 0, 0> }\n",
+       "polygon { 4, <0, 0, 0>, <0.1, 0, 0>, <0, 0.1, 0>, <0, 0, 0> scale 30 translate <2, 0, 0> "
+       "}\n",
        [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
   };
   return Table;

@@ -67,8 +67,8 @@ TEST_F(SplineShapes, BicubicPatchKeywordsAndPoints) {
   EXPECT_DOUBLE_EQ(Patch->Points(15)->Z().Value(-1), 2);
 
   // Steps are kept within 1..10 before they become integers, whatever their size.
-  const std::pair<const char *, int> Steps[] = {
-      {"20", 10}, {"0.5", 1}, {"-3", 1}, {"1e10", 10}, {"-1e300", 1}, {"9.99", 9}};
+  const std::pair<const char *, int> Steps[] = {{"20", 10},   {"0.5", 1},    {"-3", 1},
+                                                {"1e10", 10}, {"-1e300", 1}, {"9.99", 9}};
   for (const auto &C : Steps) {
     SCOPED_TRACE(C.first);
     Patch = Only<PBicubicBezierPatch>(std::string("bicubic_patch { type 1 u_steps ") + C.first +

@@ -15,9 +15,9 @@ namespace {
 
 // A small colour picture for the image and material maps, written once per test run.
 std::string PictureFile() {
-  const std::filesystem::path File = std::filesystem::temp_directory_path() /
-                                     ("tavrel_texture_render_" + std::to_string(::getpid()) +
-                                      ".ppm");
+  const std::filesystem::path File =
+      std::filesystem::temp_directory_path() /
+      ("tavrel_texture_render_" + std::to_string(::getpid()) + ".ppm");
   std::ofstream Out(File, std::ios::binary);
   Out << "P6\n4 4\n255\n";
   for (int y = 0; y < 4; ++y)
@@ -35,7 +35,8 @@ TEST(Render, LayeredPatternedAndTiledTexturesAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
   EXPECT_TRUE(RenderComparison::AgreesWithPovRay(
-      "#declare Red = texture { pigment { rgb <1, 0, 0> } finish { ambient 0.15 diffuse 0.85 phong 0.5 } }\n"
+      "#declare Red = texture { pigment { rgb <1, 0, 0> } finish { ambient 0.15 diffuse 0.85 phong "
+      "0.5 } }\n"
       "#declare Stripes = texture { pigment { gradient x color_map { [0 rgbt <0, 0, 1, 0>] "
       "[0.5 rgbt <0, 0, 1, 1>] } scale 0.5 } }\n"
       "#declare Layered = texture { Red } texture { Stripes }\n"
@@ -119,8 +120,9 @@ TEST(Render, SecondOpticalStatementsGoOnFromTheFirst) {
       // Object statements: a second that only transforms, one that only changes the colours,
       // one that changes the pattern, one that gives a colour alone.
       Ball + "pigment { " + Checker + " } pigment { scale 0.3 } }",
-      Ball + "pigment { " + Gradient + " scale 2 } pigment { color_map { [0 rgb <0, 1, 0>] "
-             "[1 rgb 1] } } }",
+      Ball + "pigment { " + Gradient +
+          " scale 2 } pigment { color_map { [0 rgb <0, 1, 0>] "
+          "[1 rgb 1] } } }",
       Ball + "pigment { " + Gradient + " scale 0.7 } pigment { gradient y } }",
       Ball + "pigment { " + Checker + " scale 0.5 } pigment { rgbt <0, 0, 1, 0.5> } }",
       Ball + "pigment { " + Checker + " scale 0.5 } pigment { checker rgb <0, 1, 0> } }",
@@ -143,28 +145,32 @@ TEST(Render, SecondOpticalStatementsGoOnFromTheFirst) {
       Ball + "texture { normal { bumps 1 scale 0.3 } scale 2 normal { 0.2 } } }",
       Ball + "texture { " + Matte + " finish { ambient 0.5 } } }",
       // A texture, then statements on the object: they change the texture's top layer.
-      Ball + "texture { pigment { " + Checker + " } normal { bumps 1 scale 0.2 } scale 0.5 } "
-             "pigment { scale 0.6 } normal { bumps 0.2 } }",
+      Ball + "texture { pigment { " + Checker +
+          " } normal { bumps 1 scale 0.2 } scale 0.5 } "
+          "pigment { scale 0.6 } normal { bumps 0.2 } }",
       Ball + "texture { pigment { rgb <0, 0, 1> } } texture { pigment { checker rgb 1 "
              "rgbt <1, 0, 0, 1> } } pigment { scale 0.3 } }",
       "#declare T = texture { pigment { " + Gradient + " } " + Matte + " }\n" + Ball +
           "texture { T } pigment { color_map { [0 rgb 1] [1 rgb <0, 1, 0>] } } "
           "finish { ambient 0.4 } }",
-      Ball + "material { texture { pigment { " + Checker + " } " + Matte + " } scale 0.8 } "
-             "translate 0.5*x pigment { scale 0.3 } finish { ambient 0.4 } }",
+      Ball + "material { texture { pigment { " + Checker + " } " + Matte +
+          " } scale 0.8 } "
+          "translate 0.5*x pigment { scale 0.3 } finish { ambient 0.4 } }",
       // A material without a texture: the statement makes a texture afresh.
       Ball + "material { interior { ior 1.2 } scale 1.5 } translate 0.5*x pigment { " + Checker +
           " scale 0.4 } }",
       // A texture declared before a later #default: what it leaves to the default is what the
       // default held where it was declared, not the later one.
       "#declare T = texture { normal { bumps 1 scale 0.3 } }\n"
-      "#default { pigment { " + Checker + " scale 0.5 } }\n" +
-          Ball + "texture { T } pigment { checker } }",
-      "#declare T = texture { pigment { " + Checker + " } }\n"
-      "#default { normal { bumps 1 scale 0.3 } }\n" +
+      "#default { pigment { " +
+          Checker + " scale 0.5 } }\n" + Ball + "texture { T } pigment { checker } }",
+      "#declare T = texture { pigment { " + Checker +
+          " } }\n"
+          "#default { normal { bumps 1 scale 0.3 } }\n" +
           Ball + "texture { T } translate x normal { scale 3 } }",
-      "#declare T = texture { pigment { " + Checker + " } }\n"
-      "#default { finish { brilliance 4 } }\n" +
+      "#declare T = texture { pigment { " + Checker +
+          " } }\n"
+          "#default { finish { brilliance 4 } }\n" +
           Ball + "texture { T } finish { ambient 0.15 diffuse 0.85 phong 1 } }",
       // A blob component's statements.
       "blob { threshold 0.5 sphere { <0, 0.5, 0>, 3.5, 1 pigment { " + Checker +
@@ -217,7 +223,8 @@ TEST(Render, ObjectOpticalsAgreeWithPovRay) {
   EXPECT_TRUE(RenderComparison::AgreesWithPovRay(
       "#declare Shared = texture { pigment { checker rgb <1, 0.5, 0> rgb 0.2 scale 0.4 } }\n"
       // The finish comes first: the checker still keeps to the box's corners.
-      "box { <0, 0, 0>, <2, 2, 2> translate <-5, 0, 0> finish { ambient 0.15 diffuse 0.85 phong 1 } "
+      "box { <0, 0, 0>, <2, 2, 2> translate <-5, 0, 0> finish { ambient 0.15 diffuse 0.85 phong 1 "
+      "} "
       "pigment { checker rgb 1 rgb <0, 0, 1> } }\n"
       "sphere { 0, 1 translate <-1.5, 1, 0> texture { Shared } }\n"
       "sphere { 0, 1 scale 0.8 translate <0.5, 1, 0> texture { Shared } "
@@ -239,9 +246,11 @@ TEST(Render, GlassMediaAndImageMapsAgreeWithPovRay) {
       "interior { ior 1.5 } }\n"
       "sphere { 0, 1.2 translate <-1, 1.2, 0> pigment { rgbt 1 } hollow "
       "interior { media { Glow } } }\n"
-      "box { -1, 1 translate <2, 1, 0> pigment { image_map { ppm \"" + Picture +
+      "box { -1, 1 translate <2, 1, 0> pigment { image_map { ppm \"" +
+      Picture +
       "\" interpolate 2 } translate <-0.5, -0.5, 0> scale 2 } }\n"
-      "box { -1, 1 translate <4.5, 1, 0> texture { material_map { ppm \"" + Picture +
+      "box { -1, 1 translate <4.5, 1, 0> texture { material_map { ppm \"" +
+      Picture +
       "\" texture { pigment { rgb <1, 0, 0> } } texture { pigment { rgb <0, 1, 0> } } "
       "texture { pigment { rgb <0, 0, 1> } } } translate <-0.5, -0.5, 0> scale 2 } }\n"));
   std::filesystem::remove(Picture);
@@ -257,12 +266,15 @@ TEST(Render, ImageMapsNamedWithoutTheirExtensionAgreeWithPovRay) {
   EXPECT_TRUE(RenderComparison::AgreesWithPovRay(
       "box { -1, 1 translate <-2, 1, 0> pigment { image_map { ppm \"" + Bare +
       "\" } translate <-0.5, -0.5, 0> scale 2 } }\n"
-      "box { -1, 1 translate <0.5, 1, 0> normal { bump_map { ppm \"" + Bare +
+      "box { -1, 1 translate <0.5, 1, 0> normal { bump_map { ppm \"" +
+      Bare +
       "\" bump_size 3 } translate <-0.5, -0.5, 0> scale 2 } }\n"
-      "box { -1, 1 translate <3, 1, 0> texture { material_map { ppm \"" + Bare +
+      "box { -1, 1 translate <3, 1, 0> texture { material_map { ppm \"" +
+      Bare +
       "\" texture { pigment { rgb <1, 0, 0> } } texture { pigment { rgb <0, 1, 0> } } "
       "texture { pigment { rgb <0, 0, 1> } } } translate <-0.5, -0.5, 0> scale 2 } }\n"
-      "box { -1, 1 translate <0, -1.5, -1> pigment { image_pattern { ppm \"" + Bare +
+      "box { -1, 1 translate <0, -1.5, -1> pigment { image_pattern { ppm \"" +
+      Bare +
       "\" } color_map { [0 rgb <1, 1, 0>] [1 rgb <0, 0.3, 1>] } translate <-0.5, -0.5, 0> "
       "scale 2 } }\n"));
   std::filesystem::remove(Picture);

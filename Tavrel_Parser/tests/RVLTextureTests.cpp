@@ -124,11 +124,11 @@ protected:
 };
 
 const char *TextureDeclarations = "#declare T1 = texture { pigment { rgb 1 } }\n"
-                           "#declare T2 = texture { pigment { rgb x } finish { phong 1 } }\n"
-                           "#declare L = texture { T1 } texture { T2 }\n"
-                           "#declare C = texture { checker texture { T1 } texture { T2 } }\n"
-                           "#declare M1 = material { texture { T1 } interior { ior 1.5 } }\n"
-                           "#declare U = texture { uv_mapping T1 }\n";
+                                  "#declare T2 = texture { pigment { rgb x } finish { phong 1 } }\n"
+                                  "#declare L = texture { T1 } texture { T2 }\n"
+                                  "#declare C = texture { checker texture { T1 } texture { T2 } }\n"
+                                  "#declare M1 = material { texture { T1 } interior { ior 1.5 } }\n"
+                                  "#declare U = texture { uv_mapping T1 }\n";
 
 TEST_F(Textures, WhatEachShapeHolds) {
   const std::pair<const char *, const char *> Cases[] = {
@@ -182,10 +182,10 @@ TEST_F(Textures, WhatEachShapeHolds) {
 
 TEST_F(Textures, DeclaredItemsAreSharedAndNeverChanged) {
   Good(std::string(TextureDeclarations) + "sphere { 0, 1 texture { T1 } }\n"
-                                   "sphere { 0, 1 texture { T1 } }\n"
-                                   "sphere { 0, 1 texture { T1 } pigment { rgb y } }\n"
-                                   "sphere { 0, 1 material { M1 } }\n"
-                                   "sphere { 0, 1 material { M1 } interior { ior 2 } }\n");
+                                          "sphere { 0, 1 texture { T1 } }\n"
+                                          "sphere { 0, 1 texture { T1 } pigment { rgb y } }\n"
+                                          "sphere { 0, 1 material { M1 } }\n"
+                                          "sphere { 0, 1 material { M1 } interior { ior 2 } }\n");
   PTexture *T1 = Texture("T1");
   PMaterial *M1 = Material("M1");
   ASSERT_TRUE(T1 != nullptr && M1 != nullptr);
@@ -316,51 +316,50 @@ TEST_F(Textures, AnObjectsStatementIsWrittenWithTheDefaultItWasMadeUnder) {
   const std::string End = Line + Items + " end\n" + Line;
   const std::string Pigment =
       "  pigment {\n    color rgbft <1.000,0.000,0.000,0.000,0.000>\n  }\n\n";
-  EXPECT_EQ(S.Text(),
-            "#version 3.6;\n\n"
-            "background { color rgb <0.000,0.000,0.000> }\n\n"
-            "#declare renderer_default_texture = texture { }\n\n" +
-                Begin +
-                "\n"
-                "#declare default_texture0 =\n"
-                "texture {\n"
-                "  pigment {\n"
-                "    color rgbft <0.000,0.000,1.000,0.000,0.000>\n"
-                "  }\n\n"
-                "}\n\n"
-                "#default{ texture{ default_texture0 } }\n\n"
-                "#default{ texture{ renderer_default_texture } }\n\n"
-                "#declare default_texture =\n"
-                "texture {\n" +
-                Pigment +
-                "}\n\n"
-                "#default{ texture{ default_texture0 } }\n\n"
-                "#default{ texture{ renderer_default_texture } }\n\n"
-                "#declare Texture =\n"
-                "texture {\n" +
-                Pigment +
-                "  finish {\n"
-                "    ambient     rgb <0.100,0.100,0.100>\n"
-                "    brilliance  1.000\n"
-                "    crand       0.000\n"
-                "    diffuse     0.600\n"
-                "    metallic    0.000\n"
-                "    phong       1.000\n"
-                "    phong_size  40.000\n"
-                "    specular    0.000\n"
-                "    roughness   0.050\n"
-                "  }\n\n"
-                "}\n\n"
-                "#default{ texture{ default_texture0 } }\n\n"
-                "\n" +
-                End +
-                "\n"
-                "#default{ texture{ default_texture } }\n\n"
-                "sphere {  // Sphere0\n"
-                "  0.0, 1.000000\n"
-                "  texture{ Texture }\n"
-                "}  // end Sphere0\n\n"
-                "#default{ texture{ default_texture0 } }\n\n");
+  EXPECT_EQ(S.Text(), "#version 3.6;\n\n"
+                      "background { color rgb <0.000,0.000,0.000> }\n\n"
+                      "#declare renderer_default_texture = texture { }\n\n" +
+                          Begin +
+                          "\n"
+                          "#declare default_texture0 =\n"
+                          "texture {\n"
+                          "  pigment {\n"
+                          "    color rgbft <0.000,0.000,1.000,0.000,0.000>\n"
+                          "  }\n\n"
+                          "}\n\n"
+                          "#default{ texture{ default_texture0 } }\n\n"
+                          "#default{ texture{ renderer_default_texture } }\n\n"
+                          "#declare default_texture =\n"
+                          "texture {\n" +
+                          Pigment +
+                          "}\n\n"
+                          "#default{ texture{ default_texture0 } }\n\n"
+                          "#default{ texture{ renderer_default_texture } }\n\n"
+                          "#declare Texture =\n"
+                          "texture {\n" +
+                          Pigment +
+                          "  finish {\n"
+                          "    ambient     rgb <0.100,0.100,0.100>\n"
+                          "    brilliance  1.000\n"
+                          "    crand       0.000\n"
+                          "    diffuse     0.600\n"
+                          "    metallic    0.000\n"
+                          "    phong       1.000\n"
+                          "    phong_size  40.000\n"
+                          "    specular    0.000\n"
+                          "    roughness   0.050\n"
+                          "  }\n\n"
+                          "}\n\n"
+                          "#default{ texture{ default_texture0 } }\n\n"
+                          "\n" +
+                          End +
+                          "\n"
+                          "#default{ texture{ default_texture } }\n\n"
+                          "sphere {  // Sphere0\n"
+                          "  0.0, 1.000000\n"
+                          "  texture{ Texture }\n"
+                          "}  // end Sphere0\n\n"
+                          "#default{ texture{ default_texture0 } }\n\n");
 }
 
 // A pattern read in place of marble or wood keeps their triangle wave, and marble or wood read in
@@ -682,7 +681,8 @@ TEST_F(Textures, TextureAxisCompensatesTheTransformationsBeforeTheFirstItem) {
   }
   // A box keeps its corners in its transform: a finish first no longer shifts the checker.
   Good("box { <0, 0, 0>, <2, 2, 2> finish { phong 1 } pigment { checker } }");
-  Matrix4D Product = MatrixOf(LastShape()->Transform()) * MatrixOf(LastShape()->TextureAxisTransform());
+  Matrix4D Product =
+      MatrixOf(LastShape()->Transform()) * MatrixOf(LastShape()->TextureAxisTransform());
   EXPECT_TRUE(SameMapping(Product, Matrix4D(1.0)));
 }
 
@@ -725,7 +725,8 @@ TEST_F(Textures, ALateNormalIsNotMovedByTheShapesLaterTransformations) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     auto *Shape = dynamic_cast<PShape *>(Scene->Children(i));
-    auto *Normal = dynamic_cast<PNormal *>(PFactories::Factories().OpticalFactories().Create(0x70270000));
+    auto *Normal =
+        dynamic_cast<PNormal *>(PFactories::Factories().OpticalFactories().Create(0x70270000));
     ASSERT_NE(Normal, nullptr);
     Parser->AttachNormalToShape(Shape, Normal);
     ASSERT_EQ(Normal->PatternModifierCount(), i == 1 ? 0 : 1);

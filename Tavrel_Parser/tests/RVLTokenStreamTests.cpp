@@ -71,16 +71,15 @@ TEST_F(TokenStream, LookAheads) {
     bool Colour;
     bool Object;
   };
-  for (const Case &C : {Case{"(", true, false, false}, Case{"<", true, false, false},
-                        Case{"-", true, false, false}, Case{"+", true, false, false},
-                        Case{"pi", true, false, false}, Case{"vaxis_rotate", true, false, false},
-                        Case{"z", true, false, false}, Case{"alpha", false, true, false},
-                        Case{"transmit", false, true, false}, Case{"rgb", false, true, false},
-                        Case{"filter", false, true, false}, Case{"x_", false, false, false},
-                        Case{"bezier_spline", false, false, false},
-                        Case{"bicubic_patch", false, false, true},
-                        Case{"union", false, false, true}, Case{"object", false, false, true},
-                        Case{"camera", false, false, false}}) {
+  for (const Case &C :
+       {Case{"(", true, false, false}, Case{"<", true, false, false}, Case{"-", true, false, false},
+        Case{"+", true, false, false}, Case{"pi", true, false, false},
+        Case{"vaxis_rotate", true, false, false}, Case{"z", true, false, false},
+        Case{"alpha", false, true, false}, Case{"transmit", false, true, false},
+        Case{"rgb", false, true, false}, Case{"filter", false, true, false},
+        Case{"x_", false, false, false}, Case{"bezier_spline", false, false, false},
+        Case{"bicubic_patch", false, false, true}, Case{"union", false, false, true},
+        Case{"object", false, false, true}, Case{"camera", false, false, false}}) {
     SCOPED_TRACE(C.Input);
     Open(C.Input);
     EXPECT_EQ(Parser->NextTokenStartsExpression(), C.Expression);

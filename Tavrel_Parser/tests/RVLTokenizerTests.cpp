@@ -129,9 +129,9 @@ TEST(Tokenizer, PeekCharLeavesTheCharacterUnread) {
     char Peeked;
     std::string Then;
   };
-  for (const Case &C : {Case{"  /* c */ // d\n [", '[', "183:[@1"}, Case{"/ 2", '/', "197:/@0"},
-                        Case{"/", '/', "197:/@0"}, Case{" {", '{', "181:{@0"},
-                        Case{"", '\0', "175:@0"}}) {
+  for (const Case &C :
+       {Case{"  /* c */ // d\n [", '[', "183:[@1"}, Case{"/ 2", '/', "197:/@0"},
+        Case{"/", '/', "197:/@0"}, Case{" {", '{', "181:{@0"}, Case{"", '\0', "175:@0"}}) {
     SCOPED_TRACE(C.Input);
     std::istringstream In(C.Input);
     PPovTokenizer T;

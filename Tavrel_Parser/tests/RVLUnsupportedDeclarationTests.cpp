@@ -107,8 +107,9 @@ TEST_F(UnsupportedDeclarations, UsesRefuseNamingTheDeclaration) {
       {"#declare A = array[1] { poly { 2, <1, 0, 0, 0, 0, 0, 0, 0, 0, -1> } }",
        "0: 'poly' object is not currently supported by Tavrel3D"},
       {"#macro M(A) #end M(function { x })", "0: 'function' is not currently supported by "
-                                              "Tavrel3D"},
-      {"#declare F = function { x ", "0: no closing brace in function, end of file '' found instead"},
+                                             "Tavrel3D"},
+      {"#declare F = function { x ",
+       "0: no closing brace in function, end of file '' found instead"},
       {"#declare F = function(a, b { x }", "0: ')' expected, but '{' found instead"},
       {"#declare Q = quadric <1, 1, 0>", "0: '{' expected after quadric"},
   };

@@ -129,9 +129,9 @@ TEST_F(SafeFileWriter, ReadsOnlyRegularFilesWithoutBlocking) {
     std::string Path;
     const char *Reason;
   };
-  for (const Case &C : {Case{Folder + "/missing.pov", "No such file"},
-                        Case{Folder + "/folder.pov", "folder"}, Case{Fifo, "not a regular file"},
-                        Case{"/dev/zero", "not a regular file"}}) {
+  for (const Case &C :
+       {Case{Folder + "/missing.pov", "No such file"}, Case{Folder + "/folder.pov", "folder"},
+        Case{Fifo, "not a regular file"}, Case{"/dev/zero", "not a regular file"}}) {
     SCOPED_TRACE(C.Path);
     std::string Bytes, Error;
     EXPECT_FALSE(RVLReadRegularFile(C.Path, Bytes, Error));

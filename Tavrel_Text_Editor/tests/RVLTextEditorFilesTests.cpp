@@ -86,8 +86,8 @@ TEST_F(TextEditorFiles, UnreadableFilesGetAMessageAndNoTab) {
   const std::string Fifo = Path("pipe.pov");
   ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
   QDir(Folder.path()).mkdir(QStringLiteral("folder.pov"));
-  for (const std::string &Name : {Path("missing.pov"), Path("folder.pov"), Fifo,
-                                  std::string("/dev/null")}) {
+  for (const std::string &Name :
+       {Path("missing.pov"), Path("folder.pov"), Fifo, std::string("/dev/null")}) {
     SCOPED_TRACE(Name);
     Prompts.Log.clear();
     Window->OpenFile(Name, true);

@@ -64,12 +64,14 @@ TEST_F(TextEditorLimits, FilesPastTheBoundsOpenCutReadOnlyAndPlainWithAMessage) 
       {"long-line.pov", Comment + "\r\nsphere { 0, 1 }\r\n",
        Comment.substr(0, 1000) + "\r\nsphere { 0, 1 }\r\n", true, false,
        "Line 1 of % is 5 KB long, and the editor shows lines up to 1 KB: longer lines are cut to "
-       "their first 1 KB" + std::string(LimitsCutTail)},
+       "their first 1 KB" +
+           std::string(LimitsCutTail)},
       // A cut inside a character of UTF-8 keeps the character out, and the text stays UTF-8.
       {"long-utf8.pov", "a\n" + std::string(999, 'b') + Euro + "c\n" + LimitsRepeat("d", 1200),
        "a\n" + std::string(999, 'b') + "\n" + std::string(1000, 'd'), true, false,
        "Line 2 of % is 1 KB long (and 1 more line is over 1 KB), and the editor shows lines up "
-       "to 1 KB: longer lines are cut to their first 1 KB" + std::string(LimitsCutTail)},
+       "to 1 KB: longer lines are cut to their first 1 KB" +
+           std::string(LimitsCutTail)},
       {"large.pov", LimitsRepeat("sphere{0,1}\n", 800), LimitsRepeat("sphere{0,1}\n", 666), true,
        false,
        "% is 9.6 KB in size, and the editor shows files up to 8 KB: only its first 8 KB are shown" +
@@ -118,10 +120,11 @@ TEST_F(TextEditorLimits, AFileShownCutStaysReadOnlyAndIsNotSaved) {
   EXPECT_TRUE(Prompts.Requests.empty());
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("copy.pov"))));
   EXPECT_EQ(ReadBytes(Path("cut.pov")), Bytes);
-  EXPECT_EQ(Prompts.Log,
-            (std::vector<std::string>{
-                "Information|The editor shows " + Path("cut.pov") + " cut short: it stays read-only.",
-                "Information|The editor shows " + Path("cut.pov") + " cut short: it cannot save it."}));
+  EXPECT_EQ(
+      Prompts.Log,
+      (std::vector<std::string>{
+          "Information|The editor shows " + Path("cut.pov") + " cut short: it stays read-only.",
+          "Information|The editor shows " + Path("cut.pov") + " cut short: it cannot save it."}));
 }
 
 // The main window as far as a merge needs it: the scene it would merge into, and what it got.
@@ -140,9 +143,7 @@ public:
   void SetFileName(const std::string &) override {}
   void InvalidateViews() override {}
   void ReloadObjectDialogs() override {}
-  void MergeImportedScene(PScene *Imported) override {
-    Merged.push_back(Imported->ChildCount());
-  }
+  void MergeImportedScene(PScene *Imported) override { Merged.push_back(Imported->ChildCount()); }
   // Held apart: a session's teardown may throw, a host's may not.
   std::unique_ptr<PSession> Document = std::make_unique<PSession>();
   // The number of objects of each merged scene.

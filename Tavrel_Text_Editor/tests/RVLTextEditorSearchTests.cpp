@@ -154,8 +154,8 @@ TEST_F(TextEditorSearch, EditingKeysActOnce) {
 // The colour of a line near the right edge of the editor, far beyond its characters.
 QColor LineEndColour(QsciScintilla &Editor, int Line) {
   const QImage Picture = Editor.viewport()->grab().toImage();
-  const long Position =
-      Editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(Line));
+  const long Position = Editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                             static_cast<unsigned long>(Line));
   const long Top = Editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, Position);
   const long Height =
       Editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(Line));

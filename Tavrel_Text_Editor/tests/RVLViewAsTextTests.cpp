@@ -64,9 +64,9 @@ TEST_F(ViewAsText, LinesLineUpValuesAndAnUneditedOkChangesNothing) {
   EXPECT_EQ(Form->SynEdit1->text().toStdString(),
             "7      1.5\n12     0.123\n345    -2\n1200   10.25\n");
   EXPECT_FALSE(Form->SynEdit1->isModified());
-  EXPECT_EQ(Form->Command()->Description(),
-            "Edit Keys for " + Light->FadeDistance().Interface().Caption() +
-                " track of object " + Light->Interface().Caption());
+  EXPECT_EQ(Form->Command()->Description(), "Edit Keys for " +
+                                                Light->FadeDistance().Interface().Caption() +
+                                                " track of object " + Light->Interface().Caption());
   Form->BitBtn1Click();
   EXPECT_EQ(Form->result(), mrOk);
   EXPECT_FALSE(Undo.GetCanUndo());

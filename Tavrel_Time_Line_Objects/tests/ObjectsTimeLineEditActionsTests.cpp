@@ -126,7 +126,9 @@ protected:
     Window->OnGetScene = [this] { return Scene.get(); };
     Window->OnGetFrameOnEdition = [] { return 0; };
     Window->OnCutSelectedItem = [this](QAbstractScrollArea *) { Log.push_back("cut object"); };
-    Window->OnDeleteSelectedItem = [this](QAbstractScrollArea *) { Log.push_back("delete object"); };
+    Window->OnDeleteSelectedItem = [this](QAbstractScrollArea *) {
+      Log.push_back("delete object");
+    };
     Window->OnPasteObject = [this](QAbstractScrollArea *) { Log.push_back("paste object"); };
     Window->OnGetObjectHighestFrame = [this](PObject *) { return ClipboardObjectHighest; };
     auto *Root = new QStandardItem(QStringLiteral("Scene"));

@@ -100,8 +100,9 @@ protected:
     Window->OnGetScene = [this] { return Scene.get(); };
     Window->OnGetFrameOnEdition = [this] { return FrameOnEdition; };
     Window->OnObjectTrackChanged = [this](PObject *O, PTrack *T) {
-      Log.push_back("changed " + Name(O) + " " +
-                    (T == nullptr ? std::string("-") : T->Interface().Parent()->Interface().Caption()));
+      Log.push_back(
+          "changed " + Name(O) + " " +
+          (T == nullptr ? std::string("-") : T->Interface().Parent()->Interface().Caption()));
     };
     Window->OnRefreshObjectTracks = [this](PObject *O) { Log.push_back("refresh " + Name(O)); };
     // The scene tree's model answers with the objects' interfaces; a plain model does the same.
@@ -135,7 +136,8 @@ protected:
     EXPECT_EQ(0, TTimeLineCountedKey::Live) << "keys leaked or freed twice";
   }
   static QVariant Pointer(PObject *Object) {
-    return QVariant::fromValue(static_cast<void *>(static_cast<PObject::PInterface *>(&Object->Interface())));
+    return QVariant::fromValue(
+        static_cast<void *>(static_cast<PObject::PInterface *>(&Object->Interface())));
   }
   static std::string Name(PObject *Object) { return Object->Interface().Caption(); }
   PCamera *AddCamera(const std::string &CameraName) {
@@ -310,13 +312,14 @@ TEST_F(ObjectsTimeLineOperations, PastedKeysAreAllOrNothing) {
   Scene->SetFrameCount(45);
   EXPECT_FALSE(Window->CanPasteClipboardKeys(Sequence, TRVLFrame(40)));
   Scene->SetFrameCount(100);
-  EXPECT_FALSE(Window->CanPasteClipboardKeys(Sequence, TRVLFrame(39)));  // 41 holds a key
+  EXPECT_FALSE(Window->CanPasteClipboardKeys(Sequence, TRVLFrame(39))); // 41 holds a key
   ASSERT_TRUE(Window->CanPasteClipboardKeys(Sequence, TRVLFrame(50)));
   TakeLog();
   Window->PasteKeys(Sequence, A, TRVLFrame(50));
   EXPECT_EQ("Undo Paste Keys onto track roll of object Camera_A", LastDescription());
   EXPECT_EQ((std::set<int>{50, 52, 55}), Window->NodeSelectedKeys);
-  EXPECT_EQ((std::map<int, double>{{41, 1.0}, {50, 0.0}, {52, 20.0}, {55, 50.0}}), Values(Sequence));
+  EXPECT_EQ((std::map<int, double>{{41, 1.0}, {50, 0.0}, {52, 20.0}, {55, 50.0}}),
+            Values(Sequence));
   EXPECT_EQ((TTimeLineLog{"changed Camera_A roll"}), TakeLog());
   Manager.Undo(1);
   EXPECT_EQ((std::map<int, double>{{41, 1.0}}), Values(Sequence));
@@ -356,8 +359,9 @@ TEST_F(ObjectsTimeLineOperations, KeyMovesRecordTheirCaseInTheText) {
   EXPECT_EQ(2, SA->Count());
   // The only key to another object's sequence: backup at frame 0, both objects refreshed.
   Window->MoveKey(SB, SA, B, A, TRVLFrame(0), TRVLFrame(30));
-  EXPECT_EQ("Undo Move key  from track roll of object Camera_B to track roll of the object Camera_A",
-            LastDescription());
+  EXPECT_EQ(
+      "Undo Move key  from track roll of object Camera_B to track roll of the object Camera_A",
+      LastDescription());
   EXPECT_DOUBLE_EQ(9.0, B->RollAngle().Value(-1));
   TakeLog();
   Manager.Undo(1);
@@ -377,18 +381,18 @@ TEST_F(ObjectsTimeLineOperations, CanMoveKeysTable) {
     bool Expected;
   };
   const TRow Rows[] = {
-      {{4, 6}, 2, SA, true},     // 6 is vacated by the move itself
-      {{2, 4}, 4, SA, false},    // 6 stays
-      {{2}, -3, SA, false},      // frame -1
-      {{6}, 93, SA, true},       // 99, the last frame
-      {{6}, 94, SA, false},      // 100 is past the end
-      {{2, 4}, 4, SB, false},    // 8 holds a key of the other sequence
+      {{4, 6}, 2, SA, true},  // 6 is vacated by the move itself
+      {{2, 4}, 4, SA, false}, // 6 stays
+      {{2}, -3, SA, false},   // frame -1
+      {{6}, 93, SA, true},    // 99, the last frame
+      {{6}, 94, SA, false},   // 100 is past the end
+      {{2, 4}, 4, SB, false}, // 8 holds a key of the other sequence
       {{2, 4}, 3, SB, true},
   };
   for (const TRow &Row : Rows) {
     SCOPED_TRACE(testing::Message() << Row.Offset << (Row.Target == SA ? " same" : " other"));
-    EXPECT_EQ(Row.Expected, Window->CanMoveKeys(Row.Keys, 100, TRVLFrameOffset(Row.Offset), SA,
-                                                Row.Target));
+    EXPECT_EQ(Row.Expected,
+              Window->CanMoveKeys(Row.Keys, 100, TRVLFrameOffset(Row.Offset), SA, Row.Target));
   }
 }
 
@@ -414,8 +418,9 @@ TEST_F(ObjectsTimeLineOperations, TrackAndSequenceMoves) {
   delete Empty;
   PSequence *Sequence = Track->Sequence();
   Window->MoveSequence(Sequence, Target, A, B, TRVLFrame(0));
-  EXPECT_EQ("Undo Move sequence of roll track from object Camera_A to roll track of object Camera_B",
-            LastDescription());
+  EXPECT_EQ(
+      "Undo Move sequence of roll track from object Camera_A to roll track of object Camera_B",
+      LastDescription());
   EXPECT_EQ(Sequence, Target->Sequence());
   TakeLog();
   Manager.Undo(1);
@@ -440,7 +445,10 @@ TEST_F(ObjectsTimeLineOperations, RefusedMovesAndRemovalsLeaveTheSceneAsItWas) {
       {"ASequence->Interface()->CanInsertTo( NewParent->Interface() ) == RVL::irOk",
        [&] { Window->MoveSequence(SA, B->RollAngle().Track(), A, B, TRVLFrame(5)); }},
       {"MyKey != NULL", [&] { Window->RemoveKey(SA, A, TRVLFrame(4), false); }},
-      {"MyKey != NULL", [&] { Window->RemoveKeys(SA, A, {0, 4}, TRVLFrame(0), false); }},
+      {"MyKey != NULL",
+       [&] {
+         Window->RemoveKeys(SA, A, {0, 4}, TRVLFrame(0), false);
+       }},
       {"Key != NULL", [&] { Window->MoveKey(SA, SA, A, A, TRVLFrame(4), TRVLFrame(5)); }},
       {"Key->Interface()->CanInsertTo( NewFrame, NewParent->Interface() ) == RVL::irOk",
        [&] { Window->MoveKey(SA, SA, A, A, TRVLFrame(0), TRVLFrame(10)); }},
@@ -504,7 +512,12 @@ TEST_F(ObjectsTimeLineOperations, RefreshNodeRepairsTheSelection) {
   };
   const TRow Rows[] = {
       {"nothing changed", [](PFloatSequence *) {}, 0, 0, 5, {2, 5}, true},
-      {"track inserted before", [&](PFloatSequence *) { Animate(A->Fovx(), {}); }, 1, 1, 5, {2, 5},
+      {"track inserted before",
+       [&](PFloatSequence *) { Animate(A->Fovx(), {}); },
+       1,
+       1,
+       5,
+       {2, 5},
        true},
       {"focused key deleted",
        [](PFloatSequence *S) {
@@ -512,20 +525,32 @@ TEST_F(ObjectsTimeLineOperations, RefreshNodeRepairsTheSelection) {
          S->RemoveKey(Key);
          delete Key;
        },
-       0, 0, 2, {2}, true},
+       0,
+       0,
+       2,
+       {2},
+       true},
       {"sequence removed",
        [&](PFloatSequence *S) {
          S->Interface()->DetachFromParent();
          delete S;
        },
-       0, -1, -1, {}, false},
+       0,
+       -1,
+       -1,
+       {},
+       false},
       {"track removed",
        [&](PFloatSequence *) {
          PTrack *T = A->RollAngle().Track();
          T->Interface().DetachFromParent();
          delete T;
        },
-       -1, -1, -1, {}, false},
+       -1,
+       -1,
+       -1,
+       {},
+       false},
   };
   for (const TRow &Row : Rows) {
     SCOPED_TRACE(Row.Name);
@@ -750,7 +775,8 @@ TEST_F(ObjectsTimeLineTree, RowHeightsFollowTheTracks) {
   EXPECT_EQ(18 * 3 + 73, Tree()->NodeHeight(NodeOf(A)));
   EXPECT_EQ(127, Tree()->visualRect(NodeOf(A)).height());
   EXPECT_EQ(Tree()->visualRect(NodeOf(A)).top() + 127, Tree()->visualRect(NodeOf(B)).top());
-  EXPECT_EQ(Window->ColumnWidth(2), Window->VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(NodeOf(A), 2));
+  EXPECT_EQ(Window->ColumnWidth(2),
+            Window->VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(NodeOf(A), 2));
   EXPECT_TRUE(OperationFailsCheck(
       [&] { Window->VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(NodeOf(A), 3); }, "false"));
 }
@@ -772,7 +798,8 @@ TEST_F(ObjectsTimeLineTree, FocusedRowGridAndPadlockArePainted) {
   EXPECT_EQ(QColor(192, 192, 192).rgb(), Shot.pixel(Tree()->ColumnLeft(1) - 1, RowB.center().y()));
   // The first image of a first-level row starts two indents in.
   const int ImageX = Tree()->ColumnLeft(0) + 2 * TRVLObjectsTimeLineTree::Indent + 8;
-  EXPECT_EQ(QColor(255, 0, 0).rgb(), Shot.pixel(ImageX, Tree()->visualRect(NodeOf(C)).center().y()));
+  EXPECT_EQ(QColor(255, 0, 0).rgb(),
+            Shot.pixel(ImageX, Tree()->visualRect(NodeOf(C)).center().y()));
   EXPECT_NE(QColor(255, 0, 0).rgb(), Shot.pixel(ImageX, RowA.center().y()));
   EXPECT_EQ(TForm_ObjectsTimeLine::LockedStateImageIndex,
             Window->VirtualDrawTree_TimeLine_ObjectsGetImageIndex(NodeOf(C), true));

@@ -28,7 +28,8 @@ bool SelectionFailsCheck(const std::function<void()> &Action, const std::string 
 }
 
 const PTrackInterfaceInfo &SelectionTrackInfo() {
-  static const PTrackInterfaceInfo Info(PTrackInterfaceInfoInitStruct{0, nullptr, nullptr, nullptr});
+  static const PTrackInterfaceInfo Info(
+      PTrackInterfaceInfoInitStruct{0, nullptr, nullptr, nullptr});
   return Info;
 }
 
@@ -65,8 +66,8 @@ TEST_F(ObjectsTimeLineSelection, TracksSkipParametersWithoutTrack) {
   Selection.SetTrackIndex(1);
   EXPECT_EQ(2u, Selection.TracksVector.size());
   EXPECT_EQ(static_cast<PTrack *>(Tracks[1]), Selection.Track());
-  EXPECT_TRUE(SelectionFailsCheck([&] { Selection.SetTrackIndex(2); },
-                                  "rhs < (int) TracksVector.size()"));
+  EXPECT_TRUE(
+      SelectionFailsCheck([&] { Selection.SetTrackIndex(2); }, "rhs < (int) TracksVector.size()"));
   Selection.SetTrackIndex(-1);
   EXPECT_EQ(nullptr, Selection.Track());
 }
@@ -151,7 +152,8 @@ TEST_F(ObjectsTimeLineSelection, RefusedCallsChangeNothing) {
   }
   Selection.SetTrackIndex(0);
   // Track 0 has no sequence: the refusal leaves the track selected.
-  EXPECT_TRUE(SelectionFailsCheck([&] { Selection.SetSequenceIndex(0); }, "Track->Sequence() != NULL"));
+  EXPECT_TRUE(
+      SelectionFailsCheck([&] { Selection.SetSequenceIndex(0); }, "Track->Sequence() != NULL"));
   EXPECT_EQ(0, Selection.TrackIndex());
   EXPECT_EQ(-1, Selection.SequenceIndex());
   EXPECT_TRUE(SelectionFailsCheck([&] { Selection.SelectKey(3, false); }, "FSequenceIndex != -1"));

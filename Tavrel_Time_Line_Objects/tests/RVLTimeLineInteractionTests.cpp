@@ -258,19 +258,45 @@ TEST_F(TimeLineInteraction, KeyPressesFollowTheKeyRulesAndTheReleaseFinishesThem
   };
   const TCase Cases[] = {
       {"plain on an unselected key", {10, 30}, 30, 20, false, false, {20}, 20, {20}},
-      {"shift ranges from the lowest selected key", {30}, 30, 10, true, false, {10, 20, 30}, 10,
+      {"shift ranges from the lowest selected key",
+       {30},
+       30,
+       10,
+       true,
+       false,
+       {10, 20, 30},
+       10,
        {10, 20, 30}},
-      {"shift ranges up to the key", {20, 30}, 30, 40, true, false, {20, 30, 40}, 40,
-       {20, 30, 40}},
-      {"shift anchors low, not at the focus", {10, 40}, 40, 20, true, false, {10, 20}, 20,
+      {"shift ranges up to the key", {20, 30}, 30, 40, true, false, {20, 30, 40}, 40, {20, 30, 40}},
+      {"shift anchors low, not at the focus",
+       {10, 40},
+       40,
+       20,
+       true,
+       false,
+       {10, 20},
+       20,
        {10, 20}},
-      {"shift on a selected key focuses it", {10, 30}, 10, 30, true, false, {10, 30}, 30,
-       {10, 30}},
+      {"shift on a selected key focuses it", {10, 30}, 10, 30, true, false, {10, 30}, 30, {10, 30}},
       {"shift with nothing selected", {}, -1, 30, true, false, {30}, 30, {30}},
-      {"ctrl on a selected key unselects on release", {10, 30}, 10, 30, false, true, {10, 30}, 30,
+      {"ctrl on a selected key unselects on release",
+       {10, 30},
+       10,
+       30,
+       false,
+       true,
+       {10, 30},
+       30,
        {10}},
-      {"plain on one of several keeps it alone on release", {10, 30}, 10, 30, false, false,
-       {10, 30}, 30, {30}},
+      {"plain on one of several keeps it alone on release",
+       {10, 30},
+       10,
+       30,
+       false,
+       false,
+       {10, 30},
+       30,
+       {30}},
       {"plain on the only selected key", {30}, 30, 30, false, false, {30}, 30, {30}},
       {"ctrl adds an unselected key", {10}, 10, 20, false, true, {10, 20}, 20, {10, 20}},
   };
@@ -290,8 +316,8 @@ TEST_F(TimeLineInteraction, KeyPressesFollowTheKeyRulesAndTheReleaseFinishesThem
     EXPECT_EQ(Case.FocusAfterPress, Window->SelectedFrame);
     // The status shows the pressed key only while it is the one selected key.
     EXPECT_EQ(Case.AfterPress.size() == 1
-                  ? " (F: " + std::to_string(Case.FocusAfterPress) + ", V: " +
-                        std::to_string(Case.FocusAfterPress / 10) + ")"
+                  ? " (F: " + std::to_string(Case.FocusAfterPress) +
+                        ", V: " + std::to_string(Case.FocusAfterPress / 10) + ")"
                   : std::string(),
               Status());
     Release(X(Case.Frame), Y(A, 2));
@@ -802,7 +828,8 @@ TEST(TimeLineDragImage, CoversTheViewportLetsTheMouseThroughAndShowsKeysAtAlpha1
   // The dragged keys' glyphs stand on the row at 60 + 7.
   const QImage &Glyph = TRVLTimeLineRows::KeyGlyph(true);
   const int GlyphTop = 67 + (18 - Glyph.height()) / 2;
-  EXPECT_EQ(Glyph.pixel(0, Glyph.height() / 2), Picture.pixel(3 * 7 + 3, GlyphTop + Glyph.height() / 2));
+  EXPECT_EQ(Glyph.pixel(0, Glyph.height() / 2),
+            Picture.pixel(3 * 7 + 3, GlyphTop + Glyph.height() / 2));
 
   QWidget Viewport;
   Viewport.resize(400, 200);

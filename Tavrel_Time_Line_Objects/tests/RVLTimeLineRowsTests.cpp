@@ -75,8 +75,8 @@ protected:
     Picture.fill(Qt::white);
     QPainter Canvas(&Picture);
     Rows.SceneFrameCount = 100;
-    Rows.PaintTrackSequences(Canvas, QRect(0, 0, 400, 145), Selected, FocusedKey,
-                             SelectedSequence, Tracks, 0);
+    Rows.PaintTrackSequences(Canvas, QRect(0, 0, 400, 145), Selected, FocusedKey, SelectedSequence,
+                             Tracks, 0);
     return Picture;
   }
 

@@ -50,8 +50,8 @@ public:
     return Result;
   }
   std::uint32_t LineState(int Line) const {
-    return static_cast<std::uint32_t>(
-        Editor.SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(Line)));
+    return static_cast<std::uint32_t>(Editor.SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
+                                                           static_cast<unsigned long>(Line)));
   }
   QsciScintilla Editor;
 };
@@ -107,8 +107,8 @@ TEST(PovLexer, AttributesKeepTheirNamesColoursAndStyles) {
   std::vector<std::string> Names;
   for (int Index = 0; Index < Pov.AttrCount(); ++Index)
     Names.push_back(Pov.Attribute(Index)->Name());
-  EXPECT_EQ((std::vector<std::string>{"Comment", "Illegal Char", "Number", "Reserved Word",
-                                      "Scope", "Space", "String", "Symbol", "Text"}),
+  EXPECT_EQ((std::vector<std::string>{"Comment", "Illegal Char", "Number", "Reserved Word", "Scope",
+                                      "Space", "String", "Symbol", "Text"}),
             Names);
   EXPECT_EQ(0x008000u, Pov.CommentAttri()->Foreground());
   EXPECT_EQ(0x800080u, Pov.KeyAttri()->Foreground());
@@ -229,10 +229,12 @@ TEST(HighlighterSet, SelectsByFilterTextInInsertionOrder) {
   Set.GetHighlighters(List);
   EXPECT_EQ((std::vector<TSynCustomHighlighter *>{nullptr, Standard.Pov, Standard.Ini}), List);
   EXPECT_NE(std::string::npos,
-            PreconditionText([&] { Set.InsertHighlighter(Standard.Ini); })
-                .find("Precondition Check Failed: 'FHighlighters.count( AHighlighter ) == 0'"));
-  EXPECT_NE(std::string::npos, PreconditionText([&] { Set.SetPovNumHighlighter(&Standard.Num); })
-                                   .find("'FPovNumHighlighter == NULL'"));
+            PreconditionText([&] {
+              Set.InsertHighlighter(Standard.Ini);
+            }).find("Precondition Check Failed: 'FHighlighters.count( AHighlighter ) == 0'"));
+  EXPECT_NE(std::string::npos, PreconditionText([&] {
+                                 Set.SetPovNumHighlighter(&Standard.Num);
+                               }).find("'FPovNumHighlighter == NULL'"));
   EXPECT_EQ(2, Set.Count());
 }
 
@@ -254,10 +256,12 @@ TEST(HighlighterSet, StoreRoundTripKeepsExactValues) {
     EXPECT_EQ(Path, Registry.CurrentPath());
   }
   TRVLRegistryValue Value;
-  ASSERT_TRUE(TRVLSettingsStore::ReadValue(SetKey + "\\POV-Ray\\Reserved Word", "Foreground", Value));
+  ASSERT_TRUE(
+      TRVLSettingsStore::ReadValue(SetKey + "\\POV-Ray\\Reserved Word", "Foreground", Value));
   EXPECT_EQ(rvtDWord, Value.Type);
   EXPECT_EQ((std::vector<std::uint8_t>{0x56, 0x34, 0x12, 0}), Value.Data);
-  ASSERT_TRUE(TRVLSettingsStore::ReadValue(SetKey + "\\POV-Ray\\Reserved Word", "Background", Value));
+  ASSERT_TRUE(
+      TRVLSettingsStore::ReadValue(SetKey + "\\POV-Ray\\Reserved Word", "Background", Value));
   EXPECT_EQ((std::vector<std::uint8_t>{0x0F, 0, 0, 0xFF}), Value.Data);
   ASSERT_TRUE(TRVLSettingsStore::ReadValue(SetKey + "\\POV-Ray\\Space", "Foreground", Value));
   EXPECT_EQ((std::vector<std::uint8_t>{5, 0, 0, 0xFF}), Value.Data);

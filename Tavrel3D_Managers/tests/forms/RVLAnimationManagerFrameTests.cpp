@@ -22,7 +22,9 @@ public:
   void NotifyFrameOnEditionChange(int frame) override {
     Player->DoOnFrameOnEditionChangeNotification(frame);
   }
-  void NotifyFrameCountChange(int count) override { Player->DoOnFrameCountChangeNotification(count); }
+  void NotifyFrameCountChange(int count) override {
+    Player->DoOnFrameCountChangeNotification(count);
+  }
   bool RequestRender(const TRenderRequestInfo &) override { return false; }
   void RequestCancelRender() override {}
   bool LaunchRenderer(bool) override { return false; }

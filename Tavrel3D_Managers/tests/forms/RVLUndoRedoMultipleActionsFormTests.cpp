@@ -49,7 +49,8 @@ void Load(TForm &Form, TRVLUndoRedoManager &Manager, bool Undo) {
 
 // The main window's action: the window shown modally, Interact run inside it, and on OK as many
 // actions undone (redone) as the window counts.
-void RunMultiple(TRVLUndoRedoManager &Manager, bool Undo, const std::function<void(TForm &)> &Interact) {
+void RunMultiple(TRVLUndoRedoManager &Manager, bool Undo,
+                 const std::function<void(TForm &)> &Interact) {
   TForm Form;
   Load(Form, Manager, Undo);
   QTimer::singleShot(0, &Form, [&] { Interact(Form); });

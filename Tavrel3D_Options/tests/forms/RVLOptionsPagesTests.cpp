@@ -278,7 +278,8 @@ TEST_F(OptionsPagesTest, SnapRowSwitchesWriteTheRowLeftAndResetRestoresEveryTool
   Frame.RVLNumEdit_GridSize->SetValue(7);
   Frame.SpeedButton_Reset->click();
   for (const TRVLModelerSnapOptions::TRVLSnapperData *Data :
-       {&Snap.Translate(), &Snap.Scale(), &Snap.MultiVectorControlPoints(), &Snap.RotateScaleAxis()}) {
+       {&Snap.Translate(), &Snap.Scale(), &Snap.MultiVectorControlPoints(),
+        &Snap.RotateScaleAxis()}) {
     EXPECT_EQ(Data->GridSize(), 0.1);
     EXPECT_EQ(Data->Step(), 0.001);
     EXPECT_TRUE(Data->Quantize());
@@ -308,10 +309,9 @@ TEST_F(OptionsPagesTest, ShortcutComboOffersOnlyFreeKeysAndTheRowsOwn) {
     const char *Caption;
     const char *Enabled; // the entries that can be chosen, the space written as '_'
   };
-  const TCase Cases[] = {
-      {2, "Camera Pan", "FGHJKMNOPQUVXY"},
-      {12, "Toogle Object/Texture Axis Mainipulator", "_FGHJKMNOQUVXY"},
-      {8, "Inverse Kinematics Manipulator", "FGHIJKMNOQUVXY"}};
+  const TCase Cases[] = {{2, "Camera Pan", "FGHJKMNOPQUVXY"},
+                         {12, "Toogle Object/Texture Axis Mainipulator", "_FGHJKMNOQUVXY"},
+                         {8, "Inverse Kinematics Manipulator", "FGHIJKMNOQUVXY"}};
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.Caption);
     Frame.ListBox_Tools->setCurrentRow(C.Row);
@@ -455,15 +455,14 @@ TEST(OptionsPagesFilter, FilterTextsSplitTrimAndBuild) {
     const char *Extensions;
     const char *Name;
   };
-  const TCase Cases[] = {
-      {"POV-Ray files(*.pov,*.inc)|*.pov;*.inc", "*.pov;*.inc", "POV-Ray files"},
-      {"  INI files (*.ini) | *.ini;;  \n", "*.ini", "INI files"},
-      {"*.txt;", "*.txt", "*.txt;"},
-      {"Scenes(*.pov)", "Scenes(*.pov)", "Scenes"},
-      {"a|b|*.x", "*.x", "a|b"},
-      {";;;", ";;;", ";;;"},
-      {" \t", " \t", " \t"}, // nothing but blanks: nothing is trimmed
-      {"", "", ""}};
+  const TCase Cases[] = {{"POV-Ray files(*.pov,*.inc)|*.pov;*.inc", "*.pov;*.inc", "POV-Ray files"},
+                         {"  INI files (*.ini) | *.ini;;  \n", "*.ini", "INI files"},
+                         {"*.txt;", "*.txt", "*.txt;"},
+                         {"Scenes(*.pov)", "Scenes(*.pov)", "Scenes"},
+                         {"a|b|*.x", "*.x", "a|b"},
+                         {";;;", ";;;", ";;;"},
+                         {" \t", " \t", " \t"}, // nothing but blanks: nothing is trimmed
+                         {"", "", ""}};
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.Filter);
     EXPECT_EQ(TFrame::GetFilterExtensions(C.Filter), C.Extensions);
@@ -544,8 +543,8 @@ TEST_F(OptionsPagesTest, ReservedWordColourReachesOpenEditorsBeforeOkAndCancelUn
   Open.setLexer(Pov);
   Open.setText(QStringLiteral("box"));
   const auto KeyColour = [&Open] {
-    return static_cast<std::uint32_t>(Open.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE,
-                                                         static_cast<unsigned long>(tkKey)));
+    return static_cast<std::uint32_t>(
+        Open.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, static_cast<unsigned long>(tkKey)));
   };
   for (bool Ok : {false, true}) {
     SCOPED_TRACE(Ok ? "OK" : "Cancel");

@@ -710,8 +710,8 @@ TEST_F(PagesTest, ThePagesCaptionsAreSpeltRight) {
        "Save Rendered Image"},
       {"quick render", [] { return new TRVLQuickRenderDefaultOptionsDialogFrame(nullptr); },
        "Show diffuse lighting"},
-      {"POV-Ray integration",
-       [] { return new TRVLRenderIntegrationOptionsDialogFrame(nullptr); }, "pvengine"},
+      {"POV-Ray integration", [] { return new TRVLRenderIntegrationOptionsDialogFrame(nullptr); },
+       "pvengine"},
   };
   for (const TPage &Page : Pages) {
     SCOPED_TRACE(Page.Name);

@@ -128,8 +128,15 @@ class TRecordingMonitor : public TIPCMonitor {
 public:
   TRecordingMonitor() : TIPCMonitor(static_cast<int>(getpid()), "TAVREL") {
     OnSignal = [this](TIPCThread *, _TRVLEventData &data) {
-      TMessage message{data.Flag,      data.X,          data.Y,      data.Width, data.Height,
-                       data.AreaWidth, data.AreaHeight, data.Status, {},
+      TMessage message{data.Flag,
+                       data.X,
+                       data.Y,
+                       data.Width,
+                       data.Height,
+                       data.AreaWidth,
+                       data.AreaHeight,
+                       data.Status,
+                       {},
                        IPCReadText(data.FileName, IPCMaxFileName)};
       int count = 0;
       if (data.Flag == cfPixel || data.Flag == cfRectangle)

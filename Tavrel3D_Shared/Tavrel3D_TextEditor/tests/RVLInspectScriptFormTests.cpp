@@ -108,7 +108,8 @@ TEST(InspectScriptForm, FindReportsMissesAndFindNextRepeatsTheLatestSearch) {
 
   // A Find through the form, answered when it shows.
   QTimer::singleShot(0, [] {
-    auto *Dialog = qobject_cast<TRVLTextEditorSearchDialogForm *>(QApplication::activeModalWidget());
+    auto *Dialog =
+        qobject_cast<TRVLTextEditorSearchDialogForm *>(QApplication::activeModalWidget());
     ASSERT_NE(nullptr, Dialog);
     Dialog->findChild<QComboBox *>("ComboBox_SearchFor")->setEditText("box");
     Dialog->findChild<QPushButton *>("BitBtn_Search")->click();
@@ -183,7 +184,8 @@ TEST(InspectScriptForm, SaveAsAddsExtensionsAsksAndNeverTruncates) {
       return true;
     };
     Form.MenuItem_SaveAsClick();
-    EXPECT_EQ(QStringLiteral("sphere { 0, 1 }\n"), ReadInspectFile(Folder.path() + "/" + Case.Written));
+    EXPECT_EQ(QStringLiteral("sphere { 0, 1 }\n"),
+              ReadInspectFile(Folder.path() + "/" + Case.Written));
   }
   EXPECT_TRUE(Prompts.Shown.empty());
 

@@ -53,9 +53,11 @@ TEST(SearchDialogForm, StartsFromTheOptionsAndStoresThemOnOk) {
   Search.SetMatchCase(true);
   QsciScintilla Edit;
   Edit.setText("one\ntwo\nthree");
-  EXPECT_NE(std::string::npos,
-            FailureText([&] { TRVLTextEditorSearchDialogForm Form(nullptr, nullptr, Options); })
-                .find("Precondition Check Failed: 'Edit != NULL'. File: RVLTextEditorSearchDialogForm"));
+  EXPECT_NE(
+      std::string::npos,
+      FailureText([&] {
+        TRVLTextEditorSearchDialogForm Form(nullptr, nullptr, Options);
+      }).find("Precondition Check Failed: 'Edit != NULL'. File: RVLTextEditorSearchDialogForm"));
   {
     // No selection: global scope even with selected-only stored; the button waits for text.
     TRVLTextEditorSearchDialogForm Form(nullptr, &Edit, Options);
@@ -86,7 +88,8 @@ TEST(SearchDialogForm, StartsFromTheOptionsAndStoresThemOnOk) {
   auto *Combo = Child<QComboBox>(&Form, "ComboBox_SearchFor");
   EXPECT_EQ(QStringLiteral("ne\ntw"), Combo->currentText());
   EXPECT_TRUE(Child<QRadioButton>(&Form, "RadioButton_SelectedText")->isChecked());
-  EXPECT_EQ(ssoMatchCase | ssoBackwards | ssoEntireScope | ssoSelectedOnly, Form.GetSearchOptions());
+  EXPECT_EQ(ssoMatchCase | ssoBackwards | ssoEntireScope | ssoSelectedOnly,
+            Form.GetSearchOptions());
   Child<QCheckBox>(&Form, "CheckBox_RegularExpressions")->setChecked(true);
   Child<QRadioButton>(&Form, "RadioButton_FromCursor")->setChecked(true);
   Combo->setEditText("older");
@@ -154,9 +157,9 @@ TEST(GotoLineNumberForm, AcceptsOnlyLinesOfTheEditor) {
   Lines.AddLine(4);
   QsciScintilla Edit;
   Edit.setText("1\n2\n3\n4\n5");
-  EXPECT_NE(std::string::npos,
-            FailureText([&] { TRVLTextEditorGotoLineNumberForm Form(nullptr, nullptr, Lines); })
-                .find("'Edit != NULL'. File: RVLTextEditorGotoLineNumberForm"));
+  EXPECT_NE(std::string::npos, FailureText([&] {
+                                 TRVLTextEditorGotoLineNumberForm Form(nullptr, nullptr, Lines);
+                               }).find("'Edit != NULL'. File: RVLTextEditorGotoLineNumberForm"));
   TRVLTextEditorGotoLineNumberForm Form(nullptr, &Edit, Lines);
   Edit.append("\n6"); // the count is the one when the form was made
   auto *Combo = Child<QComboBox>(&Form, "ComboBox_LineNumber");

@@ -57,26 +57,26 @@ const TBlendFieldCase BlendFieldCases[] = {
      bfAgateTurb, 0.75f, "0.75"},
     {"RVLSpinEdit_NumberOfArms", TBlendAction::Type, "2.9", PDensityPattern::ptSpiral1, bsNone,
      bfNumberOfArms, 2, "2.9"},
-    {"RVLEdit_GradientY", TBlendAction::Type, "2", PDensityPattern::ptGradient, bsNone,
-     bfGradientY, 2.0f, "2.0"},
-    {"RVLEdit_Control0", TBlendAction::Type, "0.25", PDensityPattern::ptQuilted, bsNone,
-     bfControl0, 0.25f, "0.25"},
-    {"RVLEdit_Control1", TBlendAction::Type, "0.5", PDensityPattern::ptQuilted, bsNone,
-     bfControl1, 0.5f, "0.5"},
+    {"RVLEdit_GradientY", TBlendAction::Type, "2", PDensityPattern::ptGradient, bsNone, bfGradientY,
+     2.0f, "2.0"},
+    {"RVLEdit_Control0", TBlendAction::Type, "0.25", PDensityPattern::ptQuilted, bsNone, bfControl0,
+     0.25f, "0.25"},
+    {"RVLEdit_Control1", TBlendAction::Type, "0.5", PDensityPattern::ptQuilted, bsNone, bfControl1,
+     0.5f, "0.5"},
     {"RVLEdit_FormZ", TBlendAction::Type, "0.5", Crackle, bsNone, bfFormZ, 0.5f, "0.5"},
     {"RVLEdit_Metric", TBlendAction::Type, "3", Crackle, bsNone, bfMetric, 3.0f, "3.0"},
     {"RVLEdit_Offset", TBlendAction::Type, "0.5", Crackle, bsNone, bfOffset, 0.5f, "0.5"},
     {"CheckBox_Solid", TBlendAction::Click, "", Crackle, bsNone, bfSolid, true, "on"},
-    {"ComboBox_Fractal", TBlendAction::Pick, "1", Fractal, bsNone, bfFractalType,
-     std::uint8_t(1), "Julia"},
+    {"ComboBox_Fractal", TBlendAction::Pick, "1", Fractal, bsNone, bfFractalType, std::uint8_t(1),
+     "Julia"},
     {"CheckBox_Magnet", TBlendAction::Click, "", Fractal, bsNone, bfMagnet, true, "on"},
     {"ComboBox_MagnetType", TBlendAction::Pick, "2", Fractal, bsMagnet, bfMagnetType, 2, "2"},
     {"RVLSpinEdit_Interior", TBlendAction::Type, "3.5", Fractal, bsNone, bfInterior, 4, "3.5"},
     {"RVLSpinEdit_Exterior", TBlendAction::Type, "2.4", Fractal, bsNone, bfExterior, 2, "2.4"},
     {"RVLEdit_InteriorFactor", TBlendAction::Type, "0.5", Fractal, bsNone, bfInteriorFactor, 0.5f,
      "0.5"},
-    {"RVLEdit_ExteriorFactor", TBlendAction::Type, "0.25", Fractal, bsNone, bfExteriorFactor,
-     0.25f, "0.25"},
+    {"RVLEdit_ExteriorFactor", TBlendAction::Type, "0.25", Fractal, bsNone, bfExteriorFactor, 0.25f,
+     "0.25"},
     {"RVLSpinEdit_Iterations", TBlendAction::Type, "2.9", Fractal, bsNone, bfIterations, 2, "2.9"},
     {"RVLSpinEdit_Exponent", TBlendAction::Type, "2.5", Fractal, bsNone, bfExponent, 3, "2.5"},
     {"RVLEdit_JuliaComplex_Im", TBlendAction::Type, "0.5", Fractal, bsJulia, bfJuliaImg, 0.5f,
@@ -107,8 +107,8 @@ const TBlendFieldCase BlendFieldCases[] = {
 
 // The normal's own fields; Kind -1 stands for its "Facets".
 const TBlendFieldCase NormalFieldCases[] = {
-    {"RVLEdit_BumpDepth", TBlendAction::Type, "0.5", PDensityPattern::ptAgate, bsNone,
-     bfBumpDepth, 0.5f, "0.5"},
+    {"RVLEdit_BumpDepth", TBlendAction::Type, "0.5", PDensityPattern::ptAgate, bsNone, bfBumpDepth,
+     0.5f, "0.5"},
     {"CheckBox_Coord", TBlendAction::Click, "", -1, bsNone, bfUseCoords, true, "on"},
     {"RVLEdit_Coord", TBlendAction::Type, "0.3", -1, bsCoords, bfCoords, 0.3f, "0.3"},
     {"RVLEdit_SizeFactor", TBlendAction::Type, "0.2", -1, bsNone, bfSize, 0.2f, "0.2"},
@@ -137,9 +137,15 @@ template <class M> void RunBlendFieldCase(const TBlendFieldCase &Case) {
   const QString BeforeText = Fx.Shown(Case.Control);
   Fx.Host.TakeNotices();
   switch (Case.Action) {
-  case TBlendAction::Type: Fx.Type(Case.Control, Case.Typed); break;
-  case TBlendAction::Click: Fx.Click(Case.Control); break;
-  case TBlendAction::Pick: Fx.Pick(Case.Control, std::atoi(Case.Typed)); break;
+  case TBlendAction::Type:
+    Fx.Type(Case.Control, Case.Typed);
+    break;
+  case TBlendAction::Click:
+    Fx.Click(Case.Control);
+    break;
+  case TBlendAction::Pick:
+    Fx.Pick(Case.Control, std::atoi(Case.Typed));
+    break;
   }
   TBlendMapFieldValue Stored = Case.Stored;
   if (Case.Field == bfPattern)
@@ -411,18 +417,49 @@ TEST(BlendMapBodyDialog, TheEnabledControlsFollowTheKindAndTheSwitches) {
       {PDensityPattern::ptAgate, bsNone, {"RVLSpinEdit_AgateTurb"}},
       {PDensityPattern::ptSpiral1, bsNone, {"RVLSpinEdit_NumberOfArms"}},
       {PDensityPattern::ptSpiral2, bsNone, {"RVLSpinEdit_NumberOfArms"}},
-      {PDensityPattern::ptGradient, bsNone, {"RVLEdit_GradientX", "RVLEdit_GradientY", "RVLEdit_GradientZ"}},
+      {PDensityPattern::ptGradient,
+       bsNone,
+       {"RVLEdit_GradientX", "RVLEdit_GradientY", "RVLEdit_GradientZ"}},
       {PDensityPattern::ptQuilted, bsNone, {"RVLEdit_Control0", "RVLEdit_Control1"}},
-      {Crackle, bsNone, {"RVLEdit_FormX", "RVLEdit_FormY", "RVLEdit_FormZ", "RVLEdit_Metric", "RVLEdit_Offset", "CheckBox_Solid"}},
-      {Fractal, bsNone, {"ComboBox_Fractal", "CheckBox_Magnet", "RVLSpinEdit_Exterior", "RVLEdit_ExteriorFactor", "RVLSpinEdit_Interior", "RVLEdit_InteriorFactor", "RVLSpinEdit_Iterations", "RVLSpinEdit_Exponent"}},
-      {Fractal, bsMagnet | bsJulia, {"ComboBox_Fractal", "CheckBox_Magnet", "RVLSpinEdit_Exterior", "RVLEdit_ExteriorFactor", "RVLSpinEdit_Interior", "RVLEdit_InteriorFactor", "RVLSpinEdit_Iterations", "ComboBox_MagnetType", "RVLEdit_JuliaComplex_Re", "RVLEdit_JuliaComplex_Im"}},
-      {PDensityPattern::ptDensityFile, bsNone, {"RVLButtonEdit_DensityFile", "ComboBox_DensityInterpolation"}},
+      {Crackle,
+       bsNone,
+       {"RVLEdit_FormX", "RVLEdit_FormY", "RVLEdit_FormZ", "RVLEdit_Metric", "RVLEdit_Offset",
+        "CheckBox_Solid"}},
+      {Fractal,
+       bsNone,
+       {"ComboBox_Fractal", "CheckBox_Magnet", "RVLSpinEdit_Exterior", "RVLEdit_ExteriorFactor",
+        "RVLSpinEdit_Interior", "RVLEdit_InteriorFactor", "RVLSpinEdit_Iterations",
+        "RVLSpinEdit_Exponent"}},
+      {Fractal,
+       bsMagnet | bsJulia,
+       {"ComboBox_Fractal", "CheckBox_Magnet", "RVLSpinEdit_Exterior", "RVLEdit_ExteriorFactor",
+        "RVLSpinEdit_Interior", "RVLEdit_InteriorFactor", "RVLSpinEdit_Iterations",
+        "ComboBox_MagnetType", "RVLEdit_JuliaComplex_Re", "RVLEdit_JuliaComplex_Im"}},
+      {PDensityPattern::ptDensityFile,
+       bsNone,
+       {"RVLButtonEdit_DensityFile", "ComboBox_DensityInterpolation"}},
       {PDensityPattern::ptPigmentPattern, bsNone, {"RVLComboBox_Pigment"}},
-      {Image, bsNone, {"RVLButtonEdit_ImageFile", "ComboBox_ImageInterpolation", "CheckBox_Once", "ComboBox_MapType", "CheckBox_UseAlpha"}},
-      {Slope, bsNone, {"RVLEdit_DirectionX", "RVLEdit_DirectionY", "RVLEdit_DirectionZ", "CheckBox_HiLoSlope", "CheckBox_Altitude", "CheckBox_HiLoAltitude"}},
-      {Slope, bsHiLoSlope, {"RVLEdit_DirectionX", "RVLEdit_DirectionY", "RVLEdit_DirectionZ", "CheckBox_HiLoSlope", "CheckBox_Altitude", "CheckBox_HiLoAltitude", "RVLEdit_LoSlope", "RVLEdit_HiSlope"}},
-      {Slope, bsAltitude, {"RVLEdit_DirectionX", "RVLEdit_DirectionY", "RVLEdit_DirectionZ", "CheckBox_HiLoSlope", "CheckBox_Altitude", "CheckBox_HiLoAltitude", "RVLEdit_AltitudeX", "RVLEdit_AltitudeY", "RVLEdit_AltitudeZ"}},
-      {Slope, bsHiLoAltitude, {"RVLEdit_DirectionX", "RVLEdit_DirectionY", "RVLEdit_DirectionZ", "CheckBox_HiLoSlope", "CheckBox_Altitude", "CheckBox_HiLoAltitude", "RVLEdit_LoAltitude", "RVLEdit_HiAltitude"}},
+      {Image,
+       bsNone,
+       {"RVLButtonEdit_ImageFile", "ComboBox_ImageInterpolation", "CheckBox_Once",
+        "ComboBox_MapType", "CheckBox_UseAlpha"}},
+      {Slope,
+       bsNone,
+       {"RVLEdit_DirectionX", "RVLEdit_DirectionY", "RVLEdit_DirectionZ", "CheckBox_HiLoSlope",
+        "CheckBox_Altitude", "CheckBox_HiLoAltitude"}},
+      {Slope,
+       bsHiLoSlope,
+       {"RVLEdit_DirectionX", "RVLEdit_DirectionY", "RVLEdit_DirectionZ", "CheckBox_HiLoSlope",
+        "CheckBox_Altitude", "CheckBox_HiLoAltitude", "RVLEdit_LoSlope", "RVLEdit_HiSlope"}},
+      {Slope,
+       bsAltitude,
+       {"RVLEdit_DirectionX", "RVLEdit_DirectionY", "RVLEdit_DirectionZ", "CheckBox_HiLoSlope",
+        "CheckBox_Altitude", "CheckBox_HiLoAltitude", "RVLEdit_AltitudeX", "RVLEdit_AltitudeY",
+        "RVLEdit_AltitudeZ"}},
+      {Slope,
+       bsHiLoAltitude,
+       {"RVLEdit_DirectionX", "RVLEdit_DirectionY", "RVLEdit_DirectionZ", "CheckBox_HiLoSlope",
+        "CheckBox_Altitude", "CheckBox_HiLoAltitude", "RVLEdit_LoAltitude", "RVLEdit_HiAltitude"}},
       {-1, bsNone, {"CheckBox_Coord", "RVLEdit_SizeFactor"}},
       {-1, bsCoords, {"CheckBox_Coord", "RVLEdit_Coord"}},
   };
@@ -453,8 +490,10 @@ TEST(BlendMapBodyDialog, TheEnabledControlsFollowTheKindAndTheSwitches) {
       // The pattern combo and the bump depth stay enabled; labels follow their fields.
       EXPECT_TRUE(Normal.F().RVLComboBox_Pattern->isEnabled());
       EXPECT_TRUE(Normal.F().RVLEdit_BumpDepth->isEnabled());
-      EXPECT_EQ(Normal.F().Label_Exponent->isEnabled(), Normal.F().RVLSpinEdit_Exponent->isEnabled());
-      EXPECT_EQ(Normal.F().Label_SizeFactor->isEnabled(), Normal.F().RVLEdit_SizeFactor->isEnabled());
+      EXPECT_EQ(Normal.F().Label_Exponent->isEnabled(),
+                Normal.F().RVLSpinEdit_Exponent->isEnabled());
+      EXPECT_EQ(Normal.F().Label_SizeFactor->isEnabled(),
+                Normal.F().RVLEdit_SizeFactor->isEnabled());
       EXPECT_EQ(Normal.F().RVLButtonEdit_ImageFile->ButtonEnabled(),
                 Normal.F().RVLButtonEdit_ImageFile->isEnabled());
       if (DensityKind >= 0) {

@@ -143,8 +143,8 @@ TEST(Screenshot, BlendMapDensityAndNormalBodyForms) {
   Normal.Dialog.Reload();
   QWidget Window;
   auto *Layout = new QHBoxLayout(&Window);
-  for (TRVLCustomDialogForm *Form :
-       {static_cast<TRVLCustomDialogForm *>(&Density.F()), static_cast<TRVLCustomDialogForm *>(&Normal.F())}) {
+  for (TRVLCustomDialogForm *Form : {static_cast<TRVLCustomDialogForm *>(&Density.F()),
+                                     static_cast<TRVLCustomDialogForm *>(&Normal.F())}) {
     Form->setMinimumSize(Form->size());
     Layout->addWidget(Form);
   }
@@ -155,8 +155,8 @@ TEST(Screenshot, BlendMapDensityAndNormalBodyForms) {
   EXPECT_TRUE(Density.F().grab().save(BlendScreenshotFolder() + "/blend-map-density-body.png"));
   EXPECT_TRUE(Normal.F().grab().save(BlendScreenshotFolder() + "/blend-map-normal-body.png"));
   // The forms go back to their dialogs' care before the window goes.
-  for (TRVLCustomDialogForm *Form :
-       {static_cast<TRVLCustomDialogForm *>(&Density.F()), static_cast<TRVLCustomDialogForm *>(&Normal.F())})
+  for (TRVLCustomDialogForm *Form : {static_cast<TRVLCustomDialogForm *>(&Density.F()),
+                                     static_cast<TRVLCustomDialogForm *>(&Normal.F())})
     Form->setParent(nullptr);
 }
 

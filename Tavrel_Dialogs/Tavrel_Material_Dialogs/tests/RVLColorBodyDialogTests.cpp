@@ -27,13 +27,15 @@ TEST(BodyColourConversions, TruncateAndKeepFilterAndTransmit) {
                               {PColor(0.999f, 0.004f, 0.25f, 0, 0), 0x3F01FE}};
   for (const TToBytes &Case : ToBytes) {
     SCOPED_TRACE(Case.Rgb);
-    EXPECT_EQ(static_cast<unsigned>(TRVLCustomOpticalDialogForm::PColorToTColor(Case.Colour)), Case.Rgb);
+    EXPECT_EQ(static_cast<unsigned>(TRVLCustomOpticalDialogForm::PColorToTColor(Case.Colour)),
+              Case.Rgb);
   }
   struct TGrey {
     double Value;
     unsigned Rgb;
   };
-  for (const TGrey &Case : {TGrey{0.3, 0x4C4C4C}, TGrey{0.5, 0x7F7F7F}, TGrey{1, 0xFFFFFF}, TGrey{0, 0}}) {
+  for (const TGrey &Case :
+       {TGrey{0.3, 0x4C4C4C}, TGrey{0.5, 0x7F7F7F}, TGrey{1, 0xFFFFFF}, TGrey{0, 0}}) {
     SCOPED_TRACE(Case.Value);
     EXPECT_EQ(static_cast<unsigned>(BodyGreyOf(Case.Value)), Case.Rgb);
   }
@@ -129,7 +131,8 @@ TEST(ColorListPigmentBodyDialog, APickedColourKeepsFilterAndTransmit) {
   Prompts.Confirm = true;
   Prompts.Rgb = 0x804000;
   QTest::mouseClick(F.Panel_Color, Qt::LeftButton);
-  EXPECT_EQ(FiveOf(Fx.Body->Color1), (std::vector<float>{128 / 255.0f, 64 / 255.0f, 0, 0.3f, 0.6f}));
+  EXPECT_EQ(FiveOf(Fx.Body->Color1),
+            (std::vector<float>{128 / 255.0f, 64 / 255.0f, 0, 0.3f, 0.6f}));
   EXPECT_EQ(Fx.Shown("RVLFaderSpinEdit_Red"), "0.502");
   EXPECT_EQ(F.Panel_Color->Color(), QColor(128, 64, 0));
   EXPECT_EQ(Fx.Host.Undo.UndoCount(), 1);
@@ -144,7 +147,8 @@ TEST(ColorListPigmentBodyDialog, PatternFieldsAreOneCommandEach) {
       {{"RVLComboBox_Pattern", "2", [](B &Body) { return Body.PatternType(); }, 2, 0},
        {"RVLEdit_Mortar", "0.75", [](B &Body) { return Body.Mortar(); }, 0.75, 1},
        {"RVLEdit_BrickZ", "5", [](B &Body) { return Body.BrickSizeZ(); }, 5, 4},
-       {"RVLFaderSpinEdit_Transmit", "0.5", [](B &Body) { return Body.Color1.Transmit(); }, 0.5, 5}},
+       {"RVLFaderSpinEdit_Transmit", "0.5", [](B &Body) { return Body.Color1.Transmit(); }, 0.5,
+        5}},
       [](B &Body) { Body.SetPatternType(B::ptBrick); });
 }
 

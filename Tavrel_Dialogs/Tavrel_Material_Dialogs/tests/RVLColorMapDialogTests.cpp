@@ -70,7 +70,6 @@ struct TColorMapFixture {
   }
 };
 
-
 TEST(ColorMapDialog, ShortMapsAreCompletedWithoutACommand) {
   struct TCase {
     std::vector<Entry> Given;
@@ -256,8 +255,7 @@ TEST(ColorMapDialog, DraggingAMarker) {
 }
 
 TEST(ColorMapDialog, MapsAsFilesLeaveThemLoadPaintAndEdit) {
-  const std::vector<std::vector<float>> Maps = {
-      {0.9f, 0.1f, 0.5f}, {0.5f, 0.5f, 0.5f}, {}, {0.7f}};
+  const std::vector<std::vector<float>> Maps = {{0.9f, 0.1f, 0.5f}, {0.5f, 0.5f, 0.5f}, {}, {0.7f}};
   for (const auto &Positions : Maps) {
     SCOPED_TRACE(Positions.size());
     TColorMapFixture Fx;

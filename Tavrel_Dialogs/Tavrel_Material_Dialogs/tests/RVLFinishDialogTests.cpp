@@ -59,8 +59,7 @@ TEST(FinishDialog, SelectingLoadsTheControlsAndPushesNothing) {
   EXPECT_EQ(Fx.Box("RVLFaderSpinEdit_Phong")->text(), "0.25");
   EXPECT_TRUE(Fx.F().CheckBox_Conserve_Energy->isChecked());
   EXPECT_EQ(Fx.F().Panel_Ambient->Color(), QColor(127, 0, 0));
-  EXPECT_THAT(FailedCheck([&] { Fx.F().Edit(nullptr); }),
-              testing::HasSubstr("Finish != NULL"));
+  EXPECT_THAT(FailedCheck([&] { Fx.F().Edit(nullptr); }), testing::HasSubstr("Finish != NULL"));
 }
 
 struct TFinishCase {
@@ -74,18 +73,27 @@ struct TFinishCase {
 
 TEST(FinishDialog, EachCommitIsOneCommandUndoneAndRedoneWhileShownOrNot) {
   const TFinishCase Cases[] = {
-      {"RVLFaderSpinEdit_Specular", "0.5", [](const PFinish &F) { return F.Specular(); }, 0.5f, "0.5", 0},
-      {"RVLFaderSpinEdit_Diffuse", "0.3", [](const PFinish &F) { return F.Diffuse(); }, 0.3f, "0.3", 1},
-      {"RVLFaderSpinEdit_Metallic", "0.75", [](const PFinish &F) { return F.Metallic(); }, 0.75f, "0.75", 2},
-      {"RVLFaderSpinEdit_Phong", "0.125", [](const PFinish &F) { return F.Phong(); }, 0.125f, "0.125", 3},
-      {"RVLFaderSpinEdit_Phong_Size", "80", [](const PFinish &F) { return F.PhongSize(); }, 80.0f, "80.0", 4},
-      {"RVLFaderSpinEdit_Brilliance", "2*3", [](const PFinish &F) { return F.Brilliance(); }, 6.0f, "6.0", 5},
-      {"RVLFaderSpinEdit_Roughness", "0.2", [](const PFinish &F) { return F.Roughness(); }, 0.2f, "0.2", 6},
+      {"RVLFaderSpinEdit_Specular", "0.5", [](const PFinish &F) { return F.Specular(); }, 0.5f,
+       "0.5", 0},
+      {"RVLFaderSpinEdit_Diffuse", "0.3", [](const PFinish &F) { return F.Diffuse(); }, 0.3f, "0.3",
+       1},
+      {"RVLFaderSpinEdit_Metallic", "0.75", [](const PFinish &F) { return F.Metallic(); }, 0.75f,
+       "0.75", 2},
+      {"RVLFaderSpinEdit_Phong", "0.125", [](const PFinish &F) { return F.Phong(); }, 0.125f,
+       "0.125", 3},
+      {"RVLFaderSpinEdit_Phong_Size", "80", [](const PFinish &F) { return F.PhongSize(); }, 80.0f,
+       "80.0", 4},
+      {"RVLFaderSpinEdit_Brilliance", "2*3", [](const PFinish &F) { return F.Brilliance(); }, 6.0f,
+       "6.0", 5},
+      {"RVLFaderSpinEdit_Roughness", "0.2", [](const PFinish &F) { return F.Roughness(); }, 0.2f,
+       "0.2", 6},
       {"RVLFaderSpinEdit_Crand", "0.1", [](const PFinish &F) { return F.Crand(); }, 0.1f, "0.1", 7},
       // The kernel keeps the multiplier within 1..10 though the control takes 0..10 and keeps
       // showing what was typed.
-      {"RVLSpinEdit_Ambient_Multiplier", "0.5", [](const PFinish &F) { return F.Multiplier(); }, 1.0f, "0.5", 10},
-      {"RVLSpinEdit_Ambient_Green", "0.4", [](const PFinish &F) { return F.Ambient.Green(); }, 0.4f, "0.4", 8},
+      {"RVLSpinEdit_Ambient_Multiplier", "0.5", [](const PFinish &F) { return F.Multiplier(); },
+       1.0f, "0.5", 10},
+      {"RVLSpinEdit_Ambient_Green", "0.4", [](const PFinish &F) { return F.Ambient.Green(); }, 0.4f,
+       "0.4", 8},
   };
   for (const TFinishCase &Case : Cases) {
     SCOPED_TRACE(Case.Control);

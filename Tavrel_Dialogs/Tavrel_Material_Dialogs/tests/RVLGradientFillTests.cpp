@@ -23,16 +23,17 @@ TEST(GradientFill, ColumnsBlendFromTheLeftVertexAndStopBeforeTheRight) {
   const TRIVERTEX Vertices[] = {GradientVertex(2, 1, 0, 0, 0), GradientVertex(10, 4, 255, 128, 8),
                                 // A rectangle given right to left, and one past the image.
                                 GradientVertex(11, 4, 0, 0, 255), GradientVertex(10, 5, 0, 0, 0),
-                                GradientVertex(-5, 5, 255, 0, 0), GradientVertex(30, 40, 255, 0, 0)};
+                                GradientVertex(-5, 5, 255, 0, 0),
+                                GradientVertex(30, 40, 255, 0, 0)};
   const GRADIENT_RECT Rectangles[] = {{0, 1}, {2, 3}, {4, 5}, {0, 9}};
   ASSERT_TRUE(GradientFill(Image, Vertices, 6, Rectangles, 4, GRADIENT_FILL_RECT_H));
   const struct {
     int X, Y;
     QRgb Expected;
   } Cases[] = {
-      {2, 1, qRgb(0, 0, 0)},      {6, 2, qRgb(127, 64, 4)},   {9, 3, qRgb(223, 112, 7)},
-      {10, 3, qRgb(255, 255, 255)}, {1, 1, qRgb(255, 255, 255)}, {2, 4, qRgb(255, 255, 255)},
-      {10, 4, qRgb(0, 0, 0)},     {11, 4, qRgb(255, 255, 255)}, {0, 5, qRgb(255, 0, 0)},
+      {2, 1, qRgb(0, 0, 0)},        {6, 2, qRgb(127, 64, 4)},     {9, 3, qRgb(223, 112, 7)},
+      {10, 3, qRgb(255, 255, 255)}, {1, 1, qRgb(255, 255, 255)},  {2, 4, qRgb(255, 255, 255)},
+      {10, 4, qRgb(0, 0, 0)},       {11, 4, qRgb(255, 255, 255)}, {0, 5, qRgb(255, 0, 0)},
       {11, 5, qRgb(255, 0, 0)},
   };
   for (const auto &Case : Cases) {

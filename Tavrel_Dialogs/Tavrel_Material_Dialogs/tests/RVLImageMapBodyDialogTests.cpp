@@ -72,9 +72,9 @@ TEST(ImageMapBodyDialog, FieldsShowTheBodyAndItsLists) {
   EXPECT_EQ(Fx.Shown("RVLButtonEdit_ImageFile"), "tiles.png");
   EXPECT_EQ(Fx.Shown("ComboBox_Mapping"), "Toroidal");
   EXPECT_FALSE(F.RVLSpinEdit_FilterAll->isEnabled());
-  EXPECT_THAT(RowsOf(F.VirtualStringTree_Filter),
-              testing::ElementsAre("2 0.5", "4 0.25", "9 1.0"));
-  EXPECT_EQ(F.VirtualStringTree_Filter->model()->headerData(1, Qt::Horizontal).toString(), "Filter");
+  EXPECT_THAT(RowsOf(F.VirtualStringTree_Filter), testing::ElementsAre("2 0.5", "4 0.25", "9 1.0"));
+  EXPECT_EQ(F.VirtualStringTree_Filter->model()->headerData(1, Qt::Horizontal).toString(),
+            "Filter");
   EXPECT_EQ(F.VirtualStringTree_Transmit->model()->headerData(1, Qt::Horizontal).toString(),
             "Transmit");
   // The first row is focused: its entry in the fields, "Delete" and "Clear" offered.
@@ -172,7 +172,8 @@ TEST(ImageMapBodyDialog, InsertPutsTheEntryInOrderAsOneStep) {
   SetSpinQuietly(F.RVLSpinEdit_TransmitAmount, 0.35);
   F.SpeedButton_TransmitInsert->click();
   EXPECT_EQ(ListOf(Fx.Body->TransmitIndexList), (TEntries{{1, 0.1f}, {4, 0.35f}, {9, 0.9f}}));
-  EXPECT_THAT(RowsOf(F.VirtualStringTree_Transmit), testing::ElementsAre("1 0.1", "4 0.35", "9 0.9"));
+  EXPECT_THAT(RowsOf(F.VirtualStringTree_Transmit),
+              testing::ElementsAre("1 0.1", "4 0.35", "9 0.9"));
   EXPECT_EQ(FocusedRow(F.VirtualStringTree_Transmit), 1);
   EXPECT_FALSE(F.SpeedButton_TransmitInsert->isEnabled());
   EXPECT_EQ(Fx.Host.Undo.UndoCount(), 1);

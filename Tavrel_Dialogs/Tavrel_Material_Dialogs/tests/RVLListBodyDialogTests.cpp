@@ -26,7 +26,8 @@ template <class M> void RunListCases(const char *Description, bool Bump) {
       {"RVLEdit_BrickY", "5", [](B &Body) { return Body.BrickSizeY(); }, 5, 3},
       {"RVLEdit_BrickZ", "4", [](B &Body) { return Body.BrickSizeZ(); }, 4, 4}};
   if constexpr (std::is_same_v<B, PNormalListNormalBody>)
-    Cases.push_back({"RVLEdit_BumpDepth", "-2.5", [](B &Body) { return Body.BumpDepth(); }, -2.5, 5});
+    Cases.push_back(
+        {"RVLEdit_BumpDepth", "-2.5", [](B &Body) { return Body.BumpDepth(); }, -2.5, 5});
   EXPECT_EQ(Bump, Cases.size() == 7);
   RunBodyCases<M, typename M::Form::TRVLCommand>(Description, Cases, [](B &Body) {
     Body.SetPatternType(B::ptBrick);

@@ -61,8 +61,9 @@ struct TPigmentMapFixture {
   }
   std::string Focused() {
     const QModelIndex Current = View()->currentIndex();
-    return Current.isValid() ? View()->model()->index(Current.row(), 1).data().toString().toStdString()
-                             : std::string("none");
+    return Current.isValid()
+               ? View()->model()->index(Current.row(), 1).data().toString().toStdString()
+               : std::string("none");
   }
   void Focus(int Row) { View()->setCurrentIndex(View()->model()->index(Row, 0)); }
   // Types Text into the position cell of the focused row and accepts it.
@@ -173,7 +174,8 @@ TEST(MapListDialog, UndoWhileAnotherOpticalIsShownKeepsTheMapAscending) {
   EXPECT_EQ(Fx.Rows(), OtherRows);
   PPovStream Script;
   Fx.Map->ExportPov(Script);
-  EXPECT_THAT(Script.Text(), testing::ContainsRegex("\\[0\\.200,(.|\n)*\\[0\\.500,(.|\n)*\\[0\\.800,"));
+  EXPECT_THAT(Script.Text(),
+              testing::ContainsRegex("\\[0\\.200,(.|\n)*\\[0\\.500,(.|\n)*\\[0\\.800,"));
   Fx.Host.Undo.Redo(1);
   EXPECT_EQ(Fx.Map->Pigment(2), Fx.A);
   EXPECT_EQ(Fx.SortRequests(), Requests + 2);

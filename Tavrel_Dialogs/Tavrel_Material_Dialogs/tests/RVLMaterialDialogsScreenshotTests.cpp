@@ -43,7 +43,8 @@ TEST(Screenshot, MaterialDialogFormsStacked) {
   Slopes->Entries.Add(PSlopeMap::PSlopeMapEntry(0.5f, 1, 0));
   Slopes->Entries.Add(PSlopeMap::PSlopeMapEntry(1, 0, -1));
   auto Pigments = NewOptical<PPigmentMap>(idPigmentMap, "Marble");
-  const std::pair<const char *, float> Entries[] = {{"Vein", 0.0f}, {"Stone", 0.45f}, {"Dust", 1.0f}};
+  const std::pair<const char *, float> Entries[] = {
+      {"Vein", 0.0f}, {"Stone", 0.45f}, {"Dust", 1.0f}};
   for (const auto &Entry : Entries) {
     PPigment *Pigment = TestSupport::CreateOptical<PPigment>(idPigment, Entry.first);
     Pigments->AddPigment(Pigment);

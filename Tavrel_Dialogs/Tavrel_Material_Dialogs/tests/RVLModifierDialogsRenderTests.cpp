@@ -129,7 +129,8 @@ TEST(Render, EditedModifiersAreSavedReadExportedAndRendered) {
   // One edit through each dialog; the first, then undone, leaves the default.
   THost Host;
   std::vector<std::unique_ptr<TRVLCustomOpticalDialog>> Dialogs;
-  EditThrough(Host, Dialogs, "RVLReflectionDialog", Shiny->Reflection(), "RVLSpinEdit_Max_Red", "0.2");
+  EditThrough(Host, Dialogs, "RVLReflectionDialog", Shiny->Reflection(), "RVLSpinEdit_Max_Red",
+              "0.2");
   EditThrough(Host, Dialogs, "RVLIridescenceDialog", Shiny->Iridescence(),
               "RVLFaderSpinEdit_Iridescence_Amount", "0.3");
   for (int i = 1; i < 8; ++i) {
@@ -151,12 +152,16 @@ TEST(Render, EditedModifiersAreSavedReadExportedAndRendered) {
   }
   auto *Bumps = dynamic_cast<PBlendMapNormalBody *>(Bumpy->NormalBody());
   ASSERT_NE(Bumps, nullptr);
-  EditThrough(Host, Dialogs, "RVLWaveModifierDialog", Bumps->WaveModifier(), "RVLEdit_Frequency", "2");
-  EditThrough(Host, Dialogs, "RVLNormalModifierDialog", Bumps->NormalModifier(), "RVLEdit_BumpSize", "0.4");
+  EditThrough(Host, Dialogs, "RVLWaveModifierDialog", Bumps->WaveModifier(), "RVLEdit_Frequency",
+              "2");
+  EditThrough(Host, Dialogs, "RVLNormalModifierDialog", Bumps->NormalModifier(), "RVLEdit_BumpSize",
+              "0.4");
   PMedia *Fog = Glass->Interior()->Media(0);
-  EditThrough(Host, Dialogs, "RVLInteriorDialog", Glass->Interior(), "RVLEdit_RefractionIndex", "1.2");
+  EditThrough(Host, Dialogs, "RVLInteriorDialog", Glass->Interior(), "RVLEdit_RefractionIndex",
+              "1.2");
   EditThrough(Host, Dialogs, "RVLMediaDialog", Fog, "RVLSpinEdit_Intervals", "2");
-  EditThrough(Host, Dialogs, "RVLScatteringDialog", Fog->Scattering(), "RVLSpinEdit_Extinction", "0.5");
+  EditThrough(Host, Dialogs, "RVLScatteringDialog", Fog->Scattering(), "RVLSpinEdit_Extinction",
+              "0.5");
   EXPECT_EQ(Host.Undo.UndoCount(), 14);
   Host.Undo.Undo(1);
 

@@ -38,13 +38,19 @@ TEST(Screenshot, ModifierDialogFormsStacked) {
     GTEST_SKIP() << "TAVREL_SCREENSHOT_DIR is not set";
   TestSupport::RegisterOpticalFactories();
   const std::pair<const char *, std::uint32_t> Kinds[] = {
-      {"RVLReflectionDialog", idReflection},       {"RVLIridescenceDialog", idIridescence},
-      {"RVLInteriorDialog", idInterior},           {"RVLScatteringDialog", idScattering},
-      {"RVLMediaDialog", idMedia},                 {"RVLTurbulenceDialog", idTurbulence},
-      {"RVLWarpTurbulenceDialog", idWarpTurbulence}, {"RVLWarpBlackHoleDialog", idWarpBlackHole},
-      {"RVLWarpMappingDialog", idWarpMapping},     {"RVLWarpRepeatDialog", idWarpRepeat},
+      {"RVLReflectionDialog", idReflection},
+      {"RVLIridescenceDialog", idIridescence},
+      {"RVLInteriorDialog", idInterior},
+      {"RVLScatteringDialog", idScattering},
+      {"RVLMediaDialog", idMedia},
+      {"RVLTurbulenceDialog", idTurbulence},
+      {"RVLWarpTurbulenceDialog", idWarpTurbulence},
+      {"RVLWarpBlackHoleDialog", idWarpBlackHole},
+      {"RVLWarpMappingDialog", idWarpMapping},
+      {"RVLWarpRepeatDialog", idWarpRepeat},
       {"RVLPatternTransformDialog", idPatternTransform},
-      {"RVLWaveModifierDialog", idWaveModifier},   {"RVLNormalModifierDialog", idNormalModifier},
+      {"RVLWaveModifierDialog", idWaveModifier},
+      {"RVLNormalModifierDialog", idNormalModifier},
       {"RVLQuickColorDialog", idQuickColor}};
   THost Host;
   std::vector<std::unique_ptr<POptical>> Opticals;

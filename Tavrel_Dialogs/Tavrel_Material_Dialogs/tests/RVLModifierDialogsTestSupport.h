@@ -121,9 +121,8 @@ void RunFieldCases(std::uint32_t Id, const char *DialogName, const char *Descrip
 
 // Commits from inside a running undo: nothing is recorded, and the optical keeps its value.
 template <class D, class K>
-void ExpectLockedBufferRecordsNothing(std::uint32_t Id, const char *DialogName,
-                                      const char *Control, const char *Typed,
-                                      const std::function<double(K &)> &Stored) {
+void ExpectLockedBufferRecordsNothing(std::uint32_t Id, const char *DialogName, const char *Control,
+                                      const char *Typed, const std::function<double(K &)> &Stored) {
   TModifierFixture<D, K> Fx(Id, DialogName);
   const double Before = Stored(*Fx.Optical);
   struct TReentrant : TRVLCustomUndoRedoManager::TRVLCommand {

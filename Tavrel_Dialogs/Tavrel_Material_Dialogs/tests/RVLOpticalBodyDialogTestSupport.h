@@ -77,12 +77,12 @@ template <class TBody> TBody *DensityHeld(PScene &Scene, std::uint32_t Id, const
   return Made;
 }
 
-#define RVL_BODY_MEMBER(MemberName, DialogClass, FormClass, BodyClass, Id, Holder, DialogName)      \
-  struct MemberName {                                                                               \
-    using Dialog = DialogClass;                                                                     \
-    using Form = FormClass;                                                                         \
-    using Body = BodyClass;                                                                         \
-    static constexpr const char *Name = DialogName;                                                 \
+#define RVL_BODY_MEMBER(MemberName, DialogClass, FormClass, BodyClass, Id, Holder, DialogName)     \
+  struct MemberName {                                                                              \
+    using Dialog = DialogClass;                                                                    \
+    using Form = FormClass;                                                                        \
+    using Body = BodyClass;                                                                        \
+    static constexpr const char *Name = DialogName;                                                \
     static Body *Make(PScene &Scene, const char *Owner) { return Holder<Body>(Scene, Id, Owner); } \
   }
 

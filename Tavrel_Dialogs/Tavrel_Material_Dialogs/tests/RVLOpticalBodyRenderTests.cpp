@@ -26,7 +26,8 @@ using namespace OpticalBodyTest;
 // A 4 x 4 palette picture of four colours, each a column.
 std::string WritePalettePicture(const std::filesystem::path &Folder) {
   QImage Picture(4, 4, QImage::Format_Indexed8);
-  Picture.setColorTable({qRgb(200, 40, 40), qRgb(40, 200, 40), qRgb(40, 40, 200), qRgb(220, 220, 60)});
+  Picture.setColorTable(
+      {qRgb(200, 40, 40), qRgb(40, 200, 40), qRgb(40, 40, 200), qRgb(220, 220, 60)});
   for (int Y = 0; Y < 4; ++Y)
     for (int X = 0; X < 4; ++X)
       Picture.setPixel(X, Y, static_cast<uint>(X));

@@ -25,12 +25,13 @@ namespace PatternModifierDialogTests {
 using namespace ModifierDialogsTest;
 
 template <class K> std::vector<TFieldCase<K>> TurbulenceCases() {
-  return {{"RVLEdit_Turbulence_X", "7", [](K &T) { return T.Turbulence[0]; }, 5.0, "5.0", 0},
-          {"RVLEdit_Turbulence_Y", "0.5", [](K &T) { return T.Turbulence[1]; }, 0.5, "0.5", 1},
-          {"RVLEdit_Turbulence_Z", "-0.25", [](K &T) { return T.Turbulence[2]; }, -0.25, "-0.25", 2},
-          {"RVLSpinEdit_Octaves", "3", [](K &T) { return T.Octaves(); }, 3, "3", 3},
-          {"RVLSpinEdit_Lambda", "1.5", [](K &T) { return T.Lambda(); }, 1.5f, "1.5", 4},
-          {"RVLSpinEdit_Omega", "0.25", [](K &T) { return T.Omega(); }, 0.25f, "0.25", 5}};
+  return {
+      {"RVLEdit_Turbulence_X", "7", [](K &T) { return T.Turbulence[0]; }, 5.0, "5.0", 0},
+      {"RVLEdit_Turbulence_Y", "0.5", [](K &T) { return T.Turbulence[1]; }, 0.5, "0.5", 1},
+      {"RVLEdit_Turbulence_Z", "-0.25", [](K &T) { return T.Turbulence[2]; }, -0.25, "-0.25", 2},
+      {"RVLSpinEdit_Octaves", "3", [](K &T) { return T.Octaves(); }, 3, "3", 3},
+      {"RVLSpinEdit_Lambda", "1.5", [](K &T) { return T.Lambda(); }, 1.5f, "1.5", 4},
+      {"RVLSpinEdit_Omega", "0.25", [](K &T) { return T.Omega(); }, 0.25f, "0.25", 5}};
 }
 
 TEST(TurbulenceDialogs, BothDialogsCommitEachFieldAsOneCommand) {
@@ -44,10 +45,11 @@ TEST(TurbulenceDialogs, BothDialogsCommitEachFieldAsOneCommand) {
 
 TEST(TurbulenceDialogs, NewValuesOutOfRangeComponentsAndFloatPrecision) {
   TModifierFixture<TRVLTurbulenceDialog, PTurbulence> Fx(idTurbulence, "RVLTurbulenceDialog");
-  const std::pair<const char *, const char *> Shown[] = {
-      {"RVLEdit_Turbulence_X", "0.0"}, {"RVLEdit_Turbulence_Z", "0.0"},
-      {"RVLSpinEdit_Octaves", "6"},    {"RVLSpinEdit_Omega", "0.5"},
-      {"RVLSpinEdit_Lambda", "2.0"}};
+  const std::pair<const char *, const char *> Shown[] = {{"RVLEdit_Turbulence_X", "0.0"},
+                                                         {"RVLEdit_Turbulence_Z", "0.0"},
+                                                         {"RVLSpinEdit_Octaves", "6"},
+                                                         {"RVLSpinEdit_Omega", "0.5"},
+                                                         {"RVLSpinEdit_Lambda", "2.0"}};
   for (const auto &Item : Shown)
     EXPECT_EQ(Fx.Shown(Item.first), Item.second) << Item.first;
   // A stored component beyond 5 shows clamped; the kernel keeps it.
@@ -74,13 +76,17 @@ TEST(TurbulenceDialogs, NewValuesOutOfRangeComponentsAndFloatPrecision) {
 TEST(WarpBlackHoleDialog, EachCommitIsOneCommandUndoneAndRedone) {
   RunFieldCases<TRVLWarpBlackHoleDialog, PWarpBlackHole, TRVLWarpBlackHoleDialogForm::TRVLCommand>(
       idWarpBlackHole, "RVLWarpBlackHoleDialog", "modify warp black hole",
-      {{"RVLEdit_Location_X", "1.5", [](PWarpBlackHole &W) { return W.Location[0]; }, 1.5, "1.5", 11},
-       {"RVLEdit_Location_Z", "-2", [](PWarpBlackHole &W) { return W.Location[2]; }, -2, "-2.0", 13},
+      {{"RVLEdit_Location_X", "1.5", [](PWarpBlackHole &W) { return W.Location[0]; }, 1.5, "1.5",
+        11},
+       {"RVLEdit_Location_Z", "-2", [](PWarpBlackHole &W) { return W.Location[2]; }, -2, "-2.0",
+        13},
        {"RVLEdit_Radius", "2", [](PWarpBlackHole &W) { return W.Radius(); }, 2, "2.0", 4},
        {"RVLEdit_Strength", "3", [](PWarpBlackHole &W) { return W.Strength(); }, 3, "3.0", 2},
-       {"RVLEdit_Falloff", "2000000", [](PWarpBlackHole &W) { return W.FallOff(); }, 1000000, "1000000.0", 3},
+       {"RVLEdit_Falloff", "2000000", [](PWarpBlackHole &W) { return W.FallOff(); }, 1000000,
+        "1000000.0", 3},
        {"RVLEdit_Repeat_Y", "0.5", [](PWarpBlackHole &W) { return W.Repeat[1]; }, 0.5, "0.5", 6},
-       {"RVLEdit_Turbulence_Z", "7", [](PWarpBlackHole &W) { return W.Turbulence[2]; }, 5, "5.0", 10}},
+       {"RVLEdit_Turbulence_Z", "7", [](PWarpBlackHole &W) { return W.Turbulence[2]; }, 5, "5.0",
+        10}},
       [](PWarpBlackHole &W) { W.SetRepeatFlag(true); });
 }
 
@@ -123,7 +129,8 @@ TEST(WarpBlackHoleDialog, TheRepeatRowsFollowTheRepeatBox) {
 TEST(WarpMappingDialog, CommitsAndTheMajorRadiusRule) {
   RunFieldCases<TRVLWarpMappingDialog, PWarpMapping, TRVLWarpMappingDialogForm::TRVLCommand>(
       idWarpMapping, "RVLWarpMappingDialog", "modify warp mapping",
-      {{"RVLEdit_Orientation_X", "0.5", [](PWarpMapping &W) { return W.Orientation[0]; }, 0.5, "0.5", 1},
+      {{"RVLEdit_Orientation_X", "0.5", [](PWarpMapping &W) { return W.Orientation[0]; }, 0.5,
+        "0.5", 1},
        {"RVLEdit_Distance", "2", [](PWarpMapping &W) { return W.DistExp(); }, 2, "2.0", 4},
        {"RVLEdit_Major_Radius", "3", [](PWarpMapping &W) { return W.MajorRadius(); }, 3, "3.0", 5}},
       [](PWarpMapping &W) { W.SetMapping(PWarpMapping::wmToroidal); });
@@ -233,8 +240,9 @@ TEST(PatternTransformDialog, AScaleNearZeroBecomesAThousandth) {
   Fx.Host.Undo.Undo(2);
   EXPECT_DOUBLE_EQ(ScaleX(), 1);
   EXPECT_EQ(Fx.Shown("RVLEdit_ScaleX"), "1.0");
-  EXPECT_THAT(FailedCheck([&] { Fx.As<TRVLPatternTransformDialogForm>().RVLEdit_ScaleXChanged(nullptr); }),
-              testing::HasSubstr("not here"));
+  EXPECT_THAT(
+      FailedCheck([&] { Fx.As<TRVLPatternTransformDialogForm>().RVLEdit_ScaleXChanged(nullptr); }),
+      testing::HasSubstr("not here"));
 }
 
 TEST(PatternModifierDialogs, ALockedBufferRecordsNothing) {

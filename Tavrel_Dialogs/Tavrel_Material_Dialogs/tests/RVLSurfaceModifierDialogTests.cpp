@@ -28,11 +28,16 @@ using TMediaFixture = TModifierFixture<TRVLMediaDialog, PMedia>;
 TEST(ReflectionDialog, EachCommitIsOneCommandUndoneAndRedone) {
   RunFieldCases<TRVLReflectionDialog, PReflection, TRVLReflectionDialogForm::TRVLCommand>(
       idReflection, "RVLReflectionDialog", "Edit Reflection",
-      {{"RVLSpinEdit_Min_Red", "0.5", [](PReflection &R) { return R.MinColor.Red(); }, 0.5f, "0.5", 1},
-       {"RVLSpinEdit_Max_Blue", "0.25", [](PReflection &R) { return R.MaxColor.Blue(); }, 0.25f, "0.25", 0},
-       {"RVLFaderSpinEdit_Exponent", "0.5", [](PReflection &R) { return R.Exponent(); }, 0.5f, "0.5", 3},
-       {"RVLFaderSpinEdit_Falloff", "0.3", [](PReflection &R) { return R.FallOff(); }, 0.3f, "0.3", 4},
-       {"RVLFaderSpinEdit_Metallic", "2", [](PReflection &R) { return R.Metallic(); }, 1.0f, "1.0", 5}});
+      {{"RVLSpinEdit_Min_Red", "0.5", [](PReflection &R) { return R.MinColor.Red(); }, 0.5f, "0.5",
+        1},
+       {"RVLSpinEdit_Max_Blue", "0.25", [](PReflection &R) { return R.MaxColor.Blue(); }, 0.25f,
+        "0.25", 0},
+       {"RVLFaderSpinEdit_Exponent", "0.5", [](PReflection &R) { return R.Exponent(); }, 0.5f,
+        "0.5", 3},
+       {"RVLFaderSpinEdit_Falloff", "0.3", [](PReflection &R) { return R.FallOff(); }, 0.3f, "0.3",
+        4},
+       {"RVLFaderSpinEdit_Metallic", "2", [](PReflection &R) { return R.Metallic(); }, 1.0f, "1.0",
+        5}});
 }
 
 TEST(ReflectionDialog, AColourUndoRestoresAllThreeComponentsAndThePanel) {
@@ -76,21 +81,27 @@ TEST(ReflectionDialog, AColourUndoRestoresAllThreeComponentsAndThePanel) {
 TEST(IridescenceDialog, EachCommitIsOneCommandUndoneAndRedone) {
   RunFieldCases<TRVLIridescenceDialog, PIridescence, TRVLIridescenceDialogForm::TRVLCommand>(
       idIridescence, "RVLIridescenceDialog", "edit iridescence",
-      {{"RVLFaderSpinEdit_Iridescence_Amount", "0.5", [](PIridescence &I) { return I.Amount(); }, 0.5f, "0.5", 2},
-       {"RVLFaderSpinEdit_Iridescence_Thickness", "0.25", [](PIridescence &I) { return I.Thickness(); }, 0.25f, "0.25", 1},
-       {"RVLFaderSpinEdit_Iridescence_Turbulence", "0.125", [](PIridescence &I) { return I.Turbulence(); }, 0.125f, "0.125", 0}});
+      {{"RVLFaderSpinEdit_Iridescence_Amount", "0.5", [](PIridescence &I) { return I.Amount(); },
+        0.5f, "0.5", 2},
+       {"RVLFaderSpinEdit_Iridescence_Thickness", "0.25",
+        [](PIridescence &I) { return I.Thickness(); }, 0.25f, "0.25", 1},
+       {"RVLFaderSpinEdit_Iridescence_Turbulence", "0.125",
+        [](PIridescence &I) { return I.Turbulence(); }, 0.125f, "0.125", 0}});
 }
 
 TEST(InteriorDialog, EachCommitIsOneCommandUndoneAndRedone) {
   RunFieldCases<TRVLInteriorDialog, PInterior, TRVLInteriorDialogForm::TRVLCommand>(
       idInterior, "RVLInteriorDialog", "Edit Interior",
-      {{"RVLEdit_RefractionIndex", "1+0.33", [](PInterior &I) { return I.Ior(); }, 1.33f, "1.33", 0},
+      {{"RVLEdit_RefractionIndex", "1+0.33", [](PInterior &I) { return I.Ior(); }, 1.33f, "1.33",
+        0},
        {"RVLEdit_Caustics", "0.5", [](PInterior &I) { return I.Caustics(); }, 0.5f, "0.5", 1},
        // Not limited: the edit takes more than its maximum.
-       {"RVLEdit_FadeDistance", "200000", [](PInterior &I) { return I.FadeDistance(); }, 200000.0f, "200000.0", 2},
+       {"RVLEdit_FadeDistance", "200000", [](PInterior &I) { return I.FadeDistance(); }, 200000.0f,
+        "200000.0", 2},
        {"RVLEdit_FadePower", "7", [](PInterior &I) { return I.FadePower(); }, 7.0f, "7.0", 3},
        {"RVLEdit_Dispersion", "1.5", [](PInterior &I) { return I.Dispersion(); }, 1.5f, "1.5", 4},
-       {"RVLSpinEdit_Green", "0.5", [](PInterior &I) { return I.FadeColor.Green(); }, 0.5f, "0.5", 6}});
+       {"RVLSpinEdit_Green", "0.5", [](PInterior &I) { return I.FadeColor.Green(); }, 0.5f, "0.5",
+        6}});
 }
 
 TEST(InteriorDialog, DispersionSamplesRoundToTheNearestWholeNumber) {
@@ -113,9 +124,12 @@ TEST(InteriorDialog, DispersionSamplesRoundToTheNearestWholeNumber) {
 TEST(ScatteringDialog, CommitsAndTheEccentricityRule) {
   RunFieldCases<TRVLScatteringDialog, PScattering, TRVLScatteringDialogForm::TRVLCommand>(
       idScattering, "RVLScatteringDialog", "Edit Scattering",
-      {{"RVLSpinEdit_Extinction", "0.5", [](PScattering &S) { return S.Extinction(); }, 0.5f, "0.5", 2},
-       {"RVLSpinEdit_Eccentricity", "0.25", [](PScattering &S) { return S.Eccentricity(); }, 0.25f, "0.25", 3},
-       {"RVLSpinEdit_Blue", "0.75", [](PScattering &S) { return S.Color.Blue(); }, 0.75f, "0.75", 0}},
+      {{"RVLSpinEdit_Extinction", "0.5", [](PScattering &S) { return S.Extinction(); }, 0.5f, "0.5",
+        2},
+       {"RVLSpinEdit_Eccentricity", "0.25", [](PScattering &S) { return S.Eccentricity(); }, 0.25f,
+        "0.25", 3},
+       {"RVLSpinEdit_Blue", "0.75", [](PScattering &S) { return S.Color.Blue(); }, 0.75f, "0.75",
+        0}},
       [](PScattering &S) { S.SetScatteringType(PScattering::stHenyeyGreenstein); });
 
   TScatteringFixture Fx(idScattering, "RVLScatteringDialog");
@@ -149,9 +163,12 @@ TEST(MediaDialog, EachCommitIsOneCommandUndoneAndRedone) {
        {"RVLSpinEdit_Confidence", "0.5", [](PMedia &M) { return M.Confidence(); }, 0.5f, "0.5", 7},
        {"RVLSpinEdit_Variance", "0.25", [](PMedia &M) { return M.Variance(); }, 0.25f, "0.25", 8},
        {"RVLSpinEdit_Ratio", "0.75", [](PMedia &M) { return M.Ratio(); }, 0.75f, "0.75", 9},
-       {"RVLSpinEdit_AaThreshold", "0.125", [](PMedia &M) { return M.AaThreshold(); }, 0.125f, "0.125", 10},
-       {"RVLSpinEdit_Absorption_Red", "0.5", [](PMedia &M) { return M.Absorption.Red(); }, 0.5f, "0.5", 0},
-       {"RVLSpinEdit_Emission_Green", "0.25", [](PMedia &M) { return M.Emission.Green(); }, 0.25f, "0.25", 1}});
+       {"RVLSpinEdit_AaThreshold", "0.125", [](PMedia &M) { return M.AaThreshold(); }, 0.125f,
+        "0.125", 10},
+       {"RVLSpinEdit_Absorption_Red", "0.5", [](PMedia &M) { return M.Absorption.Red(); }, 0.5f,
+        "0.5", 0},
+       {"RVLSpinEdit_Emission_Green", "0.25", [](PMedia &M) { return M.Emission.Green(); }, 0.25f,
+        "0.25", 1}});
 }
 
 TEST(MediaDialog, UndoOfARaisedMinimumTakesBackTheRaisedMaximumToo) {

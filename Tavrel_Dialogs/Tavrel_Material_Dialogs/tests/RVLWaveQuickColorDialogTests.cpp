@@ -20,11 +20,14 @@ using namespace ModifierDialogsTest;
 TEST(WaveModifierDialog, EachCommitIsOneCommandUndoneAndRedone) {
   RunFieldCases<TRVLWaveModifierDialog, PWaveModifier, TRVLWaveModifierDialogForm::TRVLCommand>(
       idWaveModifier, "RVLWaveModifierDialog", "Edit WaveModifier",
-      {{"RVLEdit_Frequency", "2000000", [](PWaveModifier &W) { return W.Frequency(); }, 1000000, "1000000.0", 4},
-       {"RVLEdit_Frequency", "-2000000", [](PWaveModifier &W) { return W.Frequency(); }, -100000, "-100000.0", 4},
+      {{"RVLEdit_Frequency", "2000000", [](PWaveModifier &W) { return W.Frequency(); }, 1000000,
+        "1000000.0", 4},
+       {"RVLEdit_Frequency", "-2000000", [](PWaveModifier &W) { return W.Frequency(); }, -100000,
+        "-100000.0", 4},
        {"RVLEdit_Phase", "5", [](PWaveModifier &W) { return W.Phase(); }, 1, "1.0", 0},
        {"RVLEdit_Phase", "-0.5", [](PWaveModifier &W) { return W.Phase(); }, -0.5f, "-0.5", 0},
-       {"RVLEdit_PolyWaveExponent", "3", [](PWaveModifier &W) { return W.WaveExponent(); }, 3, "3.0", 1}},
+       {"RVLEdit_PolyWaveExponent", "3", [](PWaveModifier &W) { return W.WaveExponent(); }, 3,
+        "3.0", 1}},
       [](PWaveModifier &W) { W.SetWaveForm(PWaveModifier::wfPolyWave); });
 }
 
@@ -65,8 +68,10 @@ TEST(NormalModifierDialog, CommitsAndTheFlag) {
   RunFieldCases<TRVLNormalModifierDialog, PNormalModifier,
                 TRVLNormalModifierDialogForm::TRVLCommand>(
       idNormalModifier, "RVLNormalModifierDialog", "Edit NormalModifier",
-      {{"RVLEdit_BumpSize", "20000", [](PNormalModifier &N) { return N.BumpSize(); }, 10000, "10000.0", 0},
-       {"RVLEdit_Accuracy", "0.25", [](PNormalModifier &N) { return N.Accuracy(); }, 0.25f, "0.25", 2}});
+      {{"RVLEdit_BumpSize", "20000", [](PNormalModifier &N) { return N.BumpSize(); }, 10000,
+        "10000.0", 0},
+       {"RVLEdit_Accuracy", "0.25", [](PNormalModifier &N) { return N.Accuracy(); }, 0.25f, "0.25",
+        2}});
   TModifierFixture<TRVLNormalModifierDialog, PNormalModifier> Fx(idNormalModifier,
                                                                  "RVLNormalModifierDialog");
   auto &F = Fx.As<TRVLNormalModifierDialogForm>();
@@ -105,16 +110,14 @@ TEST(QuickColorDialog, CommitsAskForNoRedrawAndUndoRestoresAllFive) {
     Fx.Type(Case.Control, "0.75");
     EXPECT_FLOAT_EQ(static_cast<float>(Component(Case.Index)(*Fx.Optical)), 0.75f);
     EXPECT_EQ(Fx.Host.NextUndo(), "Edit QuickColor");
-    EXPECT_EQ(Fx.Host.TakeNotices(),
-              std::vector<std::string>{Fx.Optical->Interface().Caption()});
+    EXPECT_EQ(Fx.Host.TakeNotices(), std::vector<std::string>{Fx.Optical->Interface().Caption()});
     // Changed meanwhile by another path: undo brings back all five as they were.
     Fx.Optical->Color.SetTransmit(0.9f);
     Fx.Host.Undo.Undo(1);
     const float Expected[] = {0.2f, 0.3f, 0.4f, 0.1f, 0.2f};
     for (int i = 0; i < 5; ++i)
       EXPECT_FLOAT_EQ(static_cast<float>(Component(i)(*Fx.Optical)), Expected[i]) << i;
-    EXPECT_EQ(Fx.Host.TakeNotices(),
-              std::vector<std::string>{Fx.Optical->Interface().Caption()});
+    EXPECT_EQ(Fx.Host.TakeNotices(), std::vector<std::string>{Fx.Optical->Interface().Caption()});
     Fx.Host.Undo.Redo(1);
     EXPECT_FLOAT_EQ(Fx.Optical->Color.Transmit(), 0.9f);
   }

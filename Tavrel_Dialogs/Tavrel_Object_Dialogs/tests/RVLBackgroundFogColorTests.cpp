@@ -102,8 +102,8 @@ TEST_F(BackgroundRollUp, RedrawFlagsAndColourDialog) {
   // The bytes shown come back: nothing changes, no step.
   Scene->Background().Red().SetValue(0.5, -1);
   Dialog->Reload();
-  Prompts.Answers.push_back(QColor(128, Form->Panel_Color->Color().green(),
-                                   Form->Panel_Color->Color().blue()));
+  Prompts.Answers.push_back(
+      QColor(128, Form->Panel_Color->Color().green(), Form->Panel_Color->Color().blue()));
   Form->Panel_ColorClick(Form->Panel_Color);
   EXPECT_EQ(Scene->Background().Red().Value(10), 0.5);
   EXPECT_EQ(Manager.UndoCount(), 0);

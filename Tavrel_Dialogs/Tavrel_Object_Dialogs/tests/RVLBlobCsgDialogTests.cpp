@@ -75,8 +75,8 @@ protected:
     Drop->SetScene(&Scene);
     Holder->AddChild(Drop);
     for (const char *Name : {"Ball", "Bead"}) {
-      auto *Component = SceneFileTest::CreateModel<PSphericalBlobComponent>(
-          idSphericalBlobComponent, Name);
+      auto *Component =
+          SceneFileTest::CreateModel<PSphericalBlobComponent>(idSphericalBlobComponent, Name);
       Component->SetScene(&Scene);
       Drop->AddChild(Component);
     }

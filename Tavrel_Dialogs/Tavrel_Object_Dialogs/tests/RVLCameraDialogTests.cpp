@@ -112,8 +112,8 @@ TEST_F(CameraDialog, DragIsOneStepWithItsKeys) {
 
   Drag({Vector3D(1, 0, 0), Vector3D(2, 0.5, -1)});
   EXPECT_EQ(LookAt(), Vector3D(3, 2.5, 2));
-  EXPECT_EQ(Host->Log, (TLog{"change Cam redraw", "keycount Cam null", "change Cam redraw",
-                             "key Cam null"}));
+  EXPECT_EQ(Host->Log,
+            (TLog{"change Cam redraw", "keycount Cam null", "change Cam redraw", "key Cam null"}));
   ASSERT_EQ(Manager.UndoCount(), 1);
   EXPECT_EQ(Manager.GetDescription(0), "Undo Edit object Cam");
   PKey *Made[3];
@@ -182,7 +182,8 @@ TEST_F(CameraDialog, FormEnablingFollowsTypeAndFocalBlur) {
     EXPECT_FALSE(W->isEnabled());
 }
 
-// Each spin shows its whole number: a variance of 1/128 in six decimals is "0.007813", not its tail.
+// Each spin shows its whole number: a variance of 1/128 in six decimals is "0.007813", not its
+// tail.
 TEST_F(CameraDialog, SpinsShowTheirWholeNumbers) {
   Cam->SetVariance(1.0f / 128.0f);
   Cam->SetConfidence(0.999f);
@@ -191,10 +192,11 @@ TEST_F(CameraDialog, SpinsShowTheirWholeNumbers) {
     TRVLSpinEdit *Spin;
     double Value; // the value with the most digits the spin shows, or NAN for the loaded one
   };
-  const TCase Cases[] = {{Form->RVLSpinEdit_Variance, NAN},   {Form->RVLSpinEdit_Confidence, NAN},
-                         {Form->RVLSpinEdit_RollAngle, -99999.999}, {Form->RVLSpinEdit_AspectRatio, 99.999},
-                         {Form->RVLSpinEdit_Fovx, 178.999},   {Form->RVLSpinEdit_Aperture, 99.999},
-                         {Form->RVLSpinEdit_Samples, 9999}};
+  const TCase Cases[] = {
+      {Form->RVLSpinEdit_Variance, NAN},         {Form->RVLSpinEdit_Confidence, NAN},
+      {Form->RVLSpinEdit_RollAngle, -99999.999}, {Form->RVLSpinEdit_AspectRatio, 99.999},
+      {Form->RVLSpinEdit_Fovx, 178.999},         {Form->RVLSpinEdit_Aperture, 99.999},
+      {Form->RVLSpinEdit_Samples, 9999}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Spin->objectName().toStdString());
     if (!std::isnan(Case.Value))
@@ -204,7 +206,8 @@ TEST_F(CameraDialog, SpinsShowTheirWholeNumbers) {
     Option.initFrom(Edit);
     Option.rect = Edit->rect();
     Option.lineWidth = Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Edit);
-    const QRect Contents = Edit->style()->subElementRect(QStyle::SE_LineEditContents, &Option, Edit);
+    const QRect Contents =
+        Edit->style()->subElementRect(QStyle::SE_LineEditContents, &Option, Edit);
     // A line edit keeps 2 pixels of margin on each side of its text.
     EXPECT_LE(Edit->fontMetrics().horizontalAdvance(Edit->text()), Contents.width() - 4)
         << Edit->text().toStdString();

@@ -96,8 +96,7 @@ TEST(HandleDialogs, CaptionsSelectionAndItsChecks) {
     for (int I = 0; I < Count; ++I)
       EXPECT_EQ(Dialog->GetSelected(I), I == Count - 1);
     ExpectHandleCheck([&] { Dialog->Select(Count); }, "Index > -1 && Index < InnerControlsCount");
-    ExpectHandleCheck([&] { Dialog->GetSelected(-1); },
-                      "index > -1 && index < InnerControlsCount");
+    ExpectHandleCheck([&] { Dialog->GetSelected(-1); }, "index > -1 && index < InnerControlsCount");
     if (Count > 1)
       ExpectHandleCheck([&] { Dialog->Deselect(0); },
                         "FInnerObjectIndex != -1 && FInnerObjectIndex == Index");
@@ -168,8 +167,8 @@ TEST(HandleDialogs, DragsSetTheValueFromTheStartAndTheMembersRules) {
     S.NorthSouthExponent().SetValue(1, -1);
     S.EastWestExponent().SetValue(1, -1);
   });
-  const auto NS = Read<PSuperEllipsoid>(
-      [](PSuperEllipsoid &S) { return S.NorthSouthExponent().Value(0); });
+  const auto NS =
+      Read<PSuperEllipsoid>([](PSuperEllipsoid &S) { return S.NorthSouthExponent().Value(0); });
   const auto EW =
       Read<PSuperEllipsoid>([](PSuperEllipsoid &S) { return S.EastWestExponent().Value(0); });
   const double H = 0.7071067811865476;
@@ -191,9 +190,9 @@ TEST(HandleDialogs, DragsSetTheValueFromTheStartAndTheMembersRules) {
       {"cylindrical component radius", MakeDialog<TRVLCylindricalBlobComponentDialog>(),
        MakeComponent<PCylindricalBlobComponent>(
            [](PCylindricalBlobComponent &C) { C.Radius().SetValue(1, -1); }),
-       0, -0.25f, 0, 0,
-       Read<PCylindricalBlobComponent>(
-           [](PCylindricalBlobComponent &C) { return C.Radius().Value(0); }),
+       0, -0.25f, 0, 0, Read<PCylindricalBlobComponent>([](PCylindricalBlobComponent &C) {
+         return C.Radius().Value(0);
+       }),
        0.75},
       {"disc radius into the hole", MakeDialog<TRVLDiscDialog>(), Disc, 0, -0.9f, 0, 0,
        Read<PDisc>([](PDisc &D) { return D.Radius().Value(0); }), 0.500001},
@@ -202,9 +201,8 @@ TEST(HandleDialogs, DragsSetTheValueFromTheStartAndTheMembersRules) {
       {"height field from any corner", MakeDialog<TRVLHeightFieldDialog>(),
        MakeShape<PHeightField>([](PHeightField &F) { F.WaterLevel().SetValue(0.25, -1); }), 3, 5,
        0.5f, 5, Read<PHeightField>([](PHeightField &F) { return F.WaterLevel().Value(0); }), 0.75},
-      {"plane keeps at least 1", MakeDialog<TRVLPlaneDialog>(),
-       MakeShape<PPlane>([](PPlane &) {}), 0, -50, 0, 0,
-       Read<PPlane>([](PPlane &P) { return P.XExtents(); }), 1},
+      {"plane keeps at least 1", MakeDialog<TRVLPlaneDialog>(), MakeShape<PPlane>([](PPlane &) {}),
+       0, -50, 0, 0, Read<PPlane>([](PPlane &P) { return P.XExtents(); }), 1},
       {"plane z by dz", MakeDialog<TRVLPlaneDialog>(),
        MakeShape<PPlane>([](PPlane &P) { P.SetZExtents(2); }), 1, 9, 9, 1.5f,
        Read<PPlane>([](PPlane &P) { return P.ZExtents(); }), 3.5},
@@ -214,22 +212,23 @@ TEST(HandleDialogs, DragsSetTheValueFromTheStartAndTheMembersRules) {
       {"spherical component radius", MakeDialog<TRVLSphericalBlobComponentDialog>(),
        MakeComponent<PSphericalBlobComponent>(
            [](PSphericalBlobComponent &S) { S.Radius().SetValue(1, -1); }),
-       0, 0.5f, 0, 0,
-       Read<PSphericalBlobComponent>(
-           [](PSphericalBlobComponent &S) { return S.Radius().Value(0); }),
+       0, 0.5f, 0, 0, Read<PSphericalBlobComponent>([](PSphericalBlobComponent &S) {
+         return S.Radius().Value(0);
+       }),
        1.5},
       {"torus major keeps the tube", MakeDialog<TRVLTorusDialog>(), Torus, 0, 0.25f, 1, 1,
-       Read<PTorus>([](PTorus &T) { return T.MajorRadius().Value(0) * 10 + T.MinorRadius().Value(0); }),
+       Read<PTorus>(
+           [](PTorus &T) { return T.MajorRadius().Value(0) * 10 + T.MinorRadius().Value(0); }),
        10.25},
       {"torus minor", MakeDialog<TRVLTorusDialog>(), Torus, 1, 0.25f, 0, 0,
        Read<PTorus>([](PTorus &T) { return T.MinorRadius().Value(0); }), 0.5},
       {"superellipsoid still", MakeDialog<TRVLSuperEllipsoidDialog>(), Super, 0, 0, 0, 0, NS, 1},
       {"superellipsoid east-west to distance 2", MakeDialog<TRVLSuperEllipsoidDialog>(), Super, 1,
        static_cast<float>(H), 5, static_cast<float>(H), EW, 0.001},
-      {"superellipsoid north-south inward", MakeDialog<TRVLSuperEllipsoidDialog>(), Super, 0, 0,
-       -1, 0, NS, 1.0 - 2.0 * std::log2(std::sqrt(H * H + (H - 1) * (H - 1)))},
-      {"superellipsoid past the origin", MakeDialog<TRVLSuperEllipsoidDialog>(), Super, 0, 0, -2,
-       0, NS, 10},
+      {"superellipsoid north-south inward", MakeDialog<TRVLSuperEllipsoidDialog>(), Super, 0, 0, -1,
+       0, NS, 1.0 - 2.0 * std::log2(std::sqrt(H * H + (H - 1) * (H - 1)))},
+      {"superellipsoid past the origin", MakeDialog<TRVLSuperEllipsoidDialog>(), Super, 0, 0, -2, 0,
+       NS, 10},
   };
   for (const TDragRow &Row : Rows) {
     SCOPED_TRACE(Row.Title);
@@ -274,8 +273,8 @@ TEST_F(HandleDragKeys, AKeyCreatedAtTheStartIsUndoneAndTheSameKeyComesBack) {
   Dialog.DoOnMouseEdition(0.5f, 0, 0, 5);
   Dialog.DoOnFinishMouseEdition();
   EXPECT_DOUBLE_EQ(Box->LengthX().Value(5), 3);
-  EXPECT_EQ(Host.Log, (TLog{"change Box1 redraw", "key count Box1", "change Box1 redraw",
-                            "key Box1"}));
+  EXPECT_EQ(Host.Log,
+            (TLog{"change Box1 redraw", "key count Box1", "change Box1 redraw", "key Box1"}));
   EXPECT_EQ(Host.Undos(), std::vector<std::string>{"Edit Object Box1"});
   Host.Log.clear();
   Host.Manager.Undo(1);

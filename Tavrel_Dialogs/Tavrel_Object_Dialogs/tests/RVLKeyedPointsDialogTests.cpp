@@ -53,7 +53,9 @@ struct TKeyedPointsBench {
     Bench->Dialog->SetEditionTarget(S);
     Bench->Host = std::make_unique<THost>(*Bench->Dialog);
     Bench->Host->Frame = 5;
-    Bench->Point = [S](int Index) -> PVectorParameter & { return Dialog::TPointTraits::Point(*S, Index); };
+    Bench->Point = [S](int Index) -> PVectorParameter & {
+      return Dialog::TPointTraits::Point(*S, Index);
+    };
     Bench->Unit = Unit;
     return Bench;
   }
@@ -79,16 +81,19 @@ const std::vector<TKeyedPointsKind> &KeyedPointsKinds() {
          return TKeyedPointsBench::Make<TRVLBicubicBezierPatchDialog, PBicubicBezierPatch>(
              "RVLBicubicBezierPatchDialog");
        },
-       16, {5, 10}},
+       16,
+       {5, 10}},
       {"triangle",
        [] { return TKeyedPointsBench::Make<TRVLTriangleDialog, PTriangle>("RVLTriangleDialog"); },
-       3, {0, 2}},
+       3,
+       {0, 2}},
       {"smooth triangle",
        [] {
          return TKeyedPointsBench::Make<TRVLSmoothTriangleDialog, PSmoothTriangle>(
              "RVLSmoothTriangleDialog");
        },
-       3, {0, 2}},
+       3,
+       {0, 2}},
   };
   return Kinds;
 }
@@ -205,12 +210,18 @@ TEST(KeyedPoints, DragTablesOverPlainKeyedAndKeylessCoordinates) {
   const TLog Change = {"change P1 redraw"};
   const std::vector<TKeyedDragRow> Rows = {
       {"plain", kaPlain, {}, {}, {}},
-      {"animated without a key at the frame", kaKeyless, {"key count P1"}, {"key P1"},
+      {"animated without a key at the frame",
+       kaKeyless,
+       {"key count P1"},
+       {"key P1"},
        {"key count P1"}},
       {"animated with a key at the frame", kaKeyed, {"key P1"}, {"key P1"}, {"key P1"}},
       // The x coordinate, recorded first, is animated and keyed; the key that the drag creates on
       // y must still be announced as a new key.
-      {"a new key behind a keyed coordinate", kaXKeyedYKeyless, {"key count P1"}, {"key P1"},
+      {"a new key behind a keyed coordinate",
+       kaXKeyedYKeyless,
+       {"key count P1"},
+       {"key P1"},
        {"key count P1"}},
   };
   for (const TKeyedPointsKind &Kind : KeyedPointsKinds()) {
@@ -297,13 +308,12 @@ TEST(KeyedPoints, SnapKindsAndSeveralPoints) {
       auto B = Kind.Make();
       TRVLCustomInnerTransformDialog &D = *B->Dialog;
       std::multiset<int> Kinds;
-      B->Dialog->OnRequestSnapQuantize = [&Kinds](TRVLCustomSnapper::PSnapType Type,
-                                                  double &Value, double Offset) {
+      B->Dialog->OnRequestSnapQuantize = [&Kinds](TRVLCustomSnapper::PSnapType Type, double &Value,
+                                                  double Offset) {
         Kinds.insert(Type);
         Value += 2 * Offset;
       };
-      const std::vector<int> Points =
-          Several ? Kind.Several : std::vector<int>{Kind.Several[0]};
+      const std::vector<int> Points = Several ? Kind.Several : std::vector<int>{Kind.Several[0]};
       std::vector<Vector3D> Starts;
       for (int Index : Points) {
         D.AddToSelection(Index);
@@ -414,8 +424,8 @@ TEST(KeyedPoints, RecordAndRestoreOfOneCoordinate) {
   EXPECT_DOUBLE_EQ(Triangle->V2().Z().Value(4), Old);
   EXPECT_DOUBLE_EQ(Plain.Value, 3.5);
   TRVLKeyedCoordinate Empty;
-  ExpectKeyedPointsCheck([&] { Empty.Restore(4, "RVLTriangleDialog"); },
-                         "Data->Parameter != NULL", "RVLTriangleDialog");
+  ExpectKeyedPointsCheck([&] { Empty.Restore(4, "RVLTriangleDialog"); }, "Data->Parameter != NULL",
+                         "RVLTriangleDialog");
 }
 
 TEST(KeyedPoints, PatchNetSegments) {

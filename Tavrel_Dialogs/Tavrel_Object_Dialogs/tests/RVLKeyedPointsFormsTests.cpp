@@ -55,9 +55,8 @@ template <class Dialog, class Form, class Shape> struct TKeyedFormBench {
   THost Host;
 };
 
-using TPatchFormBench =
-    TKeyedFormBench<TRVLBicubicBezierPatchDialog, TRVLBicubicBezierPatchDialogForm,
-                    PBicubicBezierPatch>;
+using TPatchFormBench = TKeyedFormBench<TRVLBicubicBezierPatchDialog,
+                                        TRVLBicubicBezierPatchDialogForm, PBicubicBezierPatch>;
 using TTriangleFormBench = TKeyedFormBench<TRVLTriangleDialog, TRVLTriangleDialogForm, PTriangle>;
 using TSmoothFormBench =
     TKeyedFormBench<TRVLSmoothTriangleDialog, TRVLSmoothTriangleDialogForm, PSmoothTriangle>;
@@ -148,8 +147,7 @@ TEST(PatchForm, SettingsWithTheirRedrawFlags) {
        [](const auto &P) { return double(P.Divisions()); }, 8, 12, "change P1 redraw",
        "change P1 redraw"},
       {"type", [](auto &F) { F.CheckBox_Peprocess->click(); },
-       [](const auto &P) { return double(P.Type()); }, 1, 0, "change P1 quiet",
-       "change P1 quiet"},
+       [](const auto &P) { return double(P.Type()); }, 1, 0, "change P1 quiet", "change P1 quiet"},
   };
   for (const TRow &Row : Rows) {
     SCOPED_TRACE(Row.Case);
@@ -179,9 +177,12 @@ TEST(PatchForm, TypedCoordinates) {
     bool Command;
   };
   const std::vector<TRow> Rows = {
-      {"1,5", 1, 1.5, true},          {"2*(1+2)", 2, 6.0, true},
-      {"nonsense(", 3, 0.0, false},    {"20000000", 1, 10000000.0, true},
-      {"-20000000", 2, -10000000.0, true}, {"0.0000004", 3, 0.0, false},
+      {"1,5", 1, 1.5, true},
+      {"2*(1+2)", 2, 6.0, true},
+      {"nonsense(", 3, 0.0, false},
+      {"20000000", 1, 10000000.0, true},
+      {"-20000000", 2, -10000000.0, true},
+      {"0.0000004", 3, 0.0, false},
   };
   for (const TRow &Row : Rows) {
     SCOPED_TRACE(Row.Typed);
@@ -250,7 +251,7 @@ TEST(PatchForm, ColumnWidthsShareTheLastColumnsSurplus) {
   // (y, z) -> the new width of y and x: a third of the surplus, truncated, one less for exact
   // multiples of three.
   const std::vector<std::array<int, 3>> Rows = {
-      {60, 60, 60}, {60, 61, 60}, {60, 63, 60}, {60, 64, 61}, {60, 66, 61},
+      {60, 60, 60}, {60, 61, 60}, {60, 63, 60},   {60, 64, 61}, {60, 66, 61},
       {60, 69, 62}, {60, 70, 63}, {60, 360, 159}, {60, 57, 60}, {60, 50, 57},
   };
   for (const auto &[Y, Z, Expected] : Rows) {
@@ -335,8 +336,7 @@ TEST(TriangleForms, TypedCornersAndNormalsWithUndo) {
   };
   const std::vector<TRow> Rows = {
       {"plain corner", false, "RVLEdit_V1Y", Corner, false, {"change P1 redraw"}},
-      {"animated corner", false, "RVLEdit_V1Y", Corner, true,
-       {"change P1 redraw", "key count P1"}},
+      {"animated corner", false, "RVLEdit_V1Y", Corner, true, {"change P1 redraw", "key count P1"}},
       {"smooth corner", true, "RVLEdit_V2Z", SmoothCorner, false, {"change P1 redraw"}},
       {"animated normal", true, "RVLEdit_N1Y", Normal, true, {"change P1 redraw", "key count P1"}},
   };

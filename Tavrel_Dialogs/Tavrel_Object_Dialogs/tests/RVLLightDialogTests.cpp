@@ -131,9 +131,9 @@ TEST_F(LightForm, CommittedNumberIsOneStepOnItsParameter) {
       {"fade power", [](PLight &L) -> PFloatParameter & { return L.FadePower(); },
        Spin(&TRVLLightDialogForm::RVLSpinEdit_FadePower), 3},
   };
-  PFloatParameter *All[] = {&Sun->LightColor().Red(), &Sun->LightColor().Green(),
-                            &Sun->LightColor().Blue(), &Sun->Multiplier(), &Sun->FadeDistance(),
-                            &Sun->FadePower()};
+  PFloatParameter *All[] = {&Sun->LightColor().Red(),  &Sun->LightColor().Green(),
+                            &Sun->LightColor().Blue(), &Sun->Multiplier(),
+                            &Sun->FadeDistance(),      &Sun->FadePower()};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Manager.Clear();
@@ -162,8 +162,8 @@ TEST_F(LightForm, CommittedNumberIsOneStepOnItsParameter) {
 
 // The swatch's byte of a channel value: rounded, held within 0..255.
 TEST(LightFormColorByte, RoundsAndClamps) {
-  const std::pair<double, int> Cases[] = {{0, 0},     {-0.5, 0},    {0.5, 128}, {0.498, 127},
-                                          {1, 255},   {1.5, 255},   {0.2, 51},  {1 / 3.0, 85},
+  const std::pair<double, int> Cases[] = {{0, 0},     {-0.5, 0},  {0.5, 128}, {0.498, 127},
+                                          {1, 255},   {1.5, 255}, {0.2, 51},  {1 / 3.0, 85},
                                           {0.001, 0}, {0.003, 1}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
@@ -187,7 +187,8 @@ TEST_F(LightForm, CommitOnAnimatedChannelKeysIt) {
   AnimateParameter(Sun->LightColor().Red(), {{0, 1.0}, {20, 1.0}});
   Host->NameTrack(Sun->LightColor().Red(), "red");
   Dialog->Reload();
-  PFloatSequence *Sequence = static_cast<PFloatSequence *>(Sun->LightColor().Red().Track()->Sequence());
+  PFloatSequence *Sequence =
+      static_cast<PFloatSequence *>(Sun->LightColor().Red().Track()->Sequence());
   Form->RVLFaderSpinEdit_Red->SetValue(0.25);
   Form->RVLFaderSpinEdit_RedChanged(Form->RVLFaderSpinEdit_Red);
   ASSERT_TRUE(Sequence->HasKey(10));
@@ -229,9 +230,9 @@ TEST_F(LightForm, ColourDialogAnswerIsOneStepOverMovedChannels) {
       Prompts.Answers.push_back(Case.Answer);
     Form->Panel_ColorClick(Form->Panel_Color);
     ASSERT_EQ(Prompts.Opened.size(), 1u);
-    EXPECT_EQ(Prompts.Opened[0], QColor(TRVLLightDialogForm::ColorByte(Case.R),
-                                        TRVLLightDialogForm::ColorByte(Case.G),
-                                        TRVLLightDialogForm::ColorByte(Case.B)));
+    EXPECT_EQ(Prompts.Opened[0],
+              QColor(TRVLLightDialogForm::ColorByte(Case.R), TRVLLightDialogForm::ColorByte(Case.G),
+                     TRVLLightDialogForm::ColorByte(Case.B)));
     EXPECT_NEAR(Channel(0), Case.NewR, 1e-6);
     EXPECT_NEAR(Channel(1), Case.NewG, 1e-6);
     EXPECT_NEAR(Channel(2), Case.NewB, 1e-6);

@@ -154,10 +154,10 @@ TEST_F(ModelColorForm, EveryFlagIsOneStepWithItsNotices) {
   const TRow Rows[] = {
       {"CheckBox_VisibleInEditor", [&] { return Csg->VisibleInEditor(); }, "change Group redraw",
        "change Group {1} redraw"},
-      {"CheckBox_VisibleInRender", [&] { return Csg->VisibleInRender(); },
-       "change Group {1} quiet", "change Group {1} quiet"},
-      {"CheckBox_ForceDeclaration", [&] { return Csg->ForceDeclaration(); },
-       "change Group quiet", "change Group quiet"},
+      {"CheckBox_VisibleInRender", [&] { return Csg->VisibleInRender(); }, "change Group {1} quiet",
+       "change Group {1} quiet"},
+      {"CheckBox_ForceDeclaration", [&] { return Csg->ForceDeclaration(); }, "change Group quiet",
+       "change Group quiet"},
       {"CheckBox_ForceExport", [&] { return Csg->ForceExport(); }, "change Group quiet",
        "change Group quiet"},
       {"CheckBox_UseLayerColor", [&] { return Csg->UseLayerColor(); }, "change Group redraw",
@@ -209,9 +209,9 @@ TEST_F(ModelColorForm, SwatchGoesThroughTheColourDialog) {
   Crate->SetUseLayerColor(true);
   TRVLModelColorDialogForm &Form = Edit(Crate);
   EXPECT_EQ(Form.Panel1->Color(), QColor(255, 0, 0));
-  Form.Panel1Click(Form.Panel1);  // cancelled
+  Form.Panel1Click(Form.Panel1); // cancelled
   Prompts.Answers = {0xFF0000u, 0x336699u};
-  Form.Panel1Click(Form.Panel1);  // unchanged
+  Form.Panel1Click(Form.Panel1); // unchanged
   EXPECT_EQ(Manager.UndoCount(), 0);
   Form.Panel1Click(Form.Panel1);
   EXPECT_EQ(Prompts.Asked, (std::vector<unsigned>{0xFF0000u, 0xFF0000u, 0xFF0000u}));
@@ -312,8 +312,8 @@ TEST_F(ModelColorForm, FlagsNoticeRebuildsTheLayerList) {
 TEST_F(ModelColorForm, OverrideBoxShiftsTheFlags) {
   auto *Reference = SceneFileTest::AddTopLevel(
       *Scene, SceneFileTest::CreateModel<PReference>(idReference, "Ref"));
-  auto *Camera = SceneFileTest::AddTopLevel(
-      *Scene, SceneFileTest::CreateModel<PCamera>(idCamera, "Eye"));
+  auto *Camera =
+      SceneFileTest::AddTopLevel(*Scene, SceneFileTest::CreateModel<PCamera>(idCamera, "Eye"));
   struct TStep {
     PModel *Model;
     bool Shown;
@@ -360,14 +360,14 @@ TEST_F(ModelColorForm, LockedModelKeepsItsLayerControls) {
   TRVLModelColorDialogForm &Form = Edit(Crate);
   Host->Locked = true;
   Dialog->Reload();
-  for (QWidget *Control : {static_cast<QWidget *>(Form.RVLComboBox_Layers),
-                           static_cast<QWidget *>(Form.Label_Layer),
-                           static_cast<QWidget *>(Form.SpeedButton_EditLayer)})
+  for (QWidget *Control :
+       {static_cast<QWidget *>(Form.RVLComboBox_Layers), static_cast<QWidget *>(Form.Label_Layer),
+        static_cast<QWidget *>(Form.SpeedButton_EditLayer)})
     EXPECT_TRUE(Control->isEnabled()) << Control->objectName().toStdString();
-  for (QWidget *Control : {static_cast<QWidget *>(Form.Panel1),
-                           static_cast<QWidget *>(Form.CheckBox_SemiTransparent),
-                           static_cast<QWidget *>(Form.CheckBox_VisibleInEditor),
-                           static_cast<QWidget *>(Form.CheckBox_ForceExport)})
+  for (QWidget *Control :
+       {static_cast<QWidget *>(Form.Panel1), static_cast<QWidget *>(Form.CheckBox_SemiTransparent),
+        static_cast<QWidget *>(Form.CheckBox_VisibleInEditor),
+        static_cast<QWidget *>(Form.CheckBox_ForceExport)})
     EXPECT_FALSE(Control->isEnabled()) << Control->objectName().toStdString();
   Host->Locked = false;
   Dialog->Reload();

@@ -97,8 +97,7 @@ public:
     Dialog.OnKeyChange = [this](PObject *Object, PTrack *) {
       Log.push_back("key " + Object->Interface().Caption());
     };
-    Dialog.OnRequestParameterPopupMenu = [this](PObject *, PParameter &Parameter,
-                                                const QPoint &P) {
+    Dialog.OnRequestParameterPopupMenu = [this](PObject *, PParameter &Parameter, const QPoint &P) {
       Log.push_back("menu " + Parameter.Interface().Caption());
       MenuPoint = P;
     };

@@ -113,14 +113,15 @@ std::vector<std::string> VerbTexts(TRVLCustomInnerTransformDialog &Dialog) {
   std::vector<std::string> Texts;
   for (int I = 0; I < Verbs.Count(); ++I) {
     const TRVLVerb &V = Verbs.Verb(I);
-    Texts.push_back(V.Caption + (V.Enabled ? " on" : " off") + (V.ViewTool ? " view" : "") +
-                    " " + std::to_string(V.Cursor) + " " + std::to_string(V.ImageIndex));
+    Texts.push_back(V.Caption + (V.Enabled ? " on" : " off") + (V.ViewTool ? " view" : "") + " " +
+                    std::to_string(V.Cursor) + " " + std::to_string(V.ImageIndex));
   }
   return Texts;
 }
 
 TEST(PointListDialogs, MainWindowInstancesAreThePointEditors) {
-  std::unique_ptr<TRVLCustomObjectDialog> Prism(NewShapeHandleDialog("RVLPrismDialog_Modeller", nullptr));
+  std::unique_ptr<TRVLCustomObjectDialog> Prism(
+      NewShapeHandleDialog("RVLPrismDialog_Modeller", nullptr));
   std::unique_ptr<TRVLCustomObjectDialog> Polygon(
       NewShapeHandleDialog("RVLPolygonDialog_Modeller", nullptr));
   ASSERT_NE(dynamic_cast<TRVLPrismDialog *>(Prism.get()), nullptr);
@@ -196,7 +197,7 @@ struct TVerbRow {
 
 TEST(PointListDialogs, VerbsEnableByCountMinimumAndLock) {
   const std::vector<TVerbRow> Rows = {
-      {3, {0}, false, false}, {3, {}, false, false},     {4, {1}, false, true},
+      {3, {0}, false, false},    {3, {}, false, false},    {4, {1}, false, true},
       {4, {1, 2}, false, false}, {5, {0, 4}, false, true}, {4, {1}, true, false},
   };
   for (bool Polygon : {false, true})
@@ -218,11 +219,11 @@ TEST(PointListDialogs, VerbsEnableByCountMinimumAndLock) {
       Layer.SetLocked(Row.Locked);
       (Polygon ? static_cast<PModel *>(Polygons.S) : Prisms.S)->SetLayer(&Layer);
       const std::string On = Row.Locked ? " off" : " on";
-      EXPECT_EQ(VerbTexts(D), (std::vector<std::string>{
-                                  "Toggle Selection" + On + " 0 -1",
-                                  std::string("Delete Selected Points") +
-                                      (Row.DeleteEnabled ? " on" : " off") + " 0 -1",
-                                  "Insert Point" + On + " view -3 -1"}));
+      EXPECT_EQ(VerbTexts(D),
+                (std::vector<std::string>{"Toggle Selection" + On + " 0 -1",
+                                          std::string("Delete Selected Points") +
+                                              (Row.DeleteEnabled ? " on" : " off") + " 0 -1",
+                                          "Insert Point" + On + " view -3 -1"}));
       (Polygon ? static_cast<PModel *>(Polygons.S) : Prisms.S)->SetLayer(nullptr);
     }
   // The minimum follows the prism's spline type: a Bezier prism needs four points.

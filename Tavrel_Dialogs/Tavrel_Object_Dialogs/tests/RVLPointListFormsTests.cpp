@@ -110,10 +110,10 @@ struct TTypedRow {
 TEST(PointTable, PrismTypedCoordinates) {
   // Point 0 starts at (1, 0); x shows "1.0".
   const std::vector<TTypedRow> Rows = {
-      {"1,5", 1, 1.5, true},        {"2*3", 1, 6, true},          {"-0,25", 2, -0.25, true},
-      {"xyz", 1, 1, false},         {"1+", 1, 1, false},          {"1.0004", 1, 1, false},
-      {"1.001", 1, 1.001, true},    {"1e9", 1, 10000000, true},   {"-1e9", 2, -10000000, true},
-      {"1e400", 1, 1, false},       {"inf", 1, 1, false},         {"", 2, 0, false},
+      {"1,5", 1, 1.5, true},     {"2*3", 1, 6, true},        {"-0,25", 2, -0.25, true},
+      {"xyz", 1, 1, false},      {"1+", 1, 1, false},        {"1.0004", 1, 1, false},
+      {"1.001", 1, 1.001, true}, {"1e9", 1, 10000000, true}, {"-1e9", 2, -10000000, true},
+      {"1e400", 1, 1, false},    {"inf", 1, 1, false},       {"", 2, 0, false},
   };
   for (const TTypedRow &Row : Rows) {
     SCOPED_TRACE(Row.Text);
@@ -182,28 +182,36 @@ struct TRoleRow {
 
 TEST(PrismPointRoles, TableOverTheFourSplines) {
   const std::vector<TRoleRow> Rows = {
-      {"linear, one closed contour and a new start", PPrism::stLinear,
+      {"linear, one closed contour and a new start",
+       PPrism::stLinear,
        {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {2, 2}},
        {0, 1, 1, 3, 0}},
-      {"linear, two closed contours", PPrism::stLinear,
+      {"linear, two closed contours",
+       PPrism::stLinear,
        {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {5, 5}, {6, 5}, {6, 6}, {5, 5}, {9, 9}},
        {0, 1, 1, 3, 0, 1, 1, 3, 0}},
-      {"linear, open", PPrism::stLinear,
+      {"linear, open",
+       PPrism::stLinear,
        {{0, 0}, {1, 0}, {1, 1}, {0.5, 0.0005}, {0.0009, -0.0009}},
        {0, 1, 1, 2, 3}},
-      {"quadratic, point 5 equals point 1", PPrism::stQuadratic,
+      {"quadratic, point 5 equals point 1",
+       PPrism::stQuadratic,
        {{9, 9}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {8, 8}},
        {4, 0, 1, 1, 2, 3, 4}},
-      {"quadratic, two contours", PPrism::stQuadratic,
+      {"quadratic, two contours",
+       PPrism::stQuadratic,
        {{9, 9}, {0, 0}, {1, 0}, {1, 1}, {0, 0}, {7, 7}, {5, 5}, {6, 5}, {6, 6}, {5, 5}},
        {4, 0, 1, 1, 3, 4, 0, 1, 1, 3}},
-      {"cubic, closed", PPrism::stCubic,
+      {"cubic, closed",
+       PPrism::stCubic,
        {{9, 9}, {0, 0}, {1, 0}, {1, 1}, {0, 0}, {8, 8}, {7, 7}, {5, 5}},
        {4, 0, 1, 1, 3, 5, 4, 0}},
-      {"Bezier, point 6 equals point 0", PPrism::stBezier,
+      {"Bezier, point 6 equals point 0",
+       PPrism::stBezier,
        {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {0, 0}},
        {0, 1, 1, 2, 1, 1, 3}},
-      {"Bezier, two contours", PPrism::stBezier,
+      {"Bezier, two contours",
+       PPrism::stBezier,
        {{0, 0}, {1, 0}, {2, 0}, {0, 0}, {5, 5}, {6, 5}, {7, 5}, {5, 5}},
        {0, 1, 1, 3, 0, 1, 1, 3}},
   };

@@ -89,8 +89,9 @@ protected:
       Renders.push_back({Testing::FreshRenderFolder("tavrel_property_" + Name), Text, 64, 48});
     std::vector<Testing::PPovRayPicture> Pictures = Testing::RenderScripts(Renders);
     for (std::size_t i = 0; i < Pictures.size(); ++i) {
-      EXPECT_EQ(Pictures[i].Status, 0)
-          << Scripts[i].first << ":\n" << Pictures[i].Log << "\n" << Scripts[i].second;
+      EXPECT_EQ(Pictures[i].Status, 0) << Scripts[i].first << ":\n"
+                                       << Pictures[i].Log << "\n"
+                                       << Scripts[i].second;
     }
     return Pictures;
   }
@@ -169,7 +170,8 @@ TEST_F(PropertyRender, EditsChangeThePicture) {
   Ball->Interface().InsertTo(0, Group->Interface());
   Scripts.emplace_back("grouped", Script());
   GroupDialog.SetEditionTarget(Group);
-  auto *Box = GroupDialog.DialogForm()->findChild<QCheckBox *>(QStringLiteral("CheckBox_GlobalLights"));
+  auto *Box =
+      GroupDialog.DialogForm()->findChild<QCheckBox *>(QStringLiteral("CheckBox_GlobalLights"));
   ASSERT_NE(Box, nullptr);
   ASSERT_TRUE(Box->isChecked());
   Box->click();
@@ -207,8 +209,8 @@ TEST_F(PropertyRender, SceneRollUpsChangeThePicture) {
   TRVLBackgroundDialog BackgroundDialog;
   TRVLFogDialog FogDialog;
   TRVLSkySphereDialog SkyDialog;
-  for (TRVLCustomObjectDialog *Dialog : std::initializer_list<TRVLCustomObjectDialog *>{
-           &BackgroundDialog, &FogDialog, &SkyDialog}) {
+  for (TRVLCustomObjectDialog *Dialog :
+       std::initializer_list<TRVLCustomObjectDialog *>{&BackgroundDialog, &FogDialog, &SkyDialog}) {
     Dialog->UndoRedoManager = &Manager;
     Dialog->SetExpanded(true);
   }
@@ -240,8 +242,8 @@ TEST_F(PropertyRender, SceneRollUpsChangeThePicture) {
   Scripts.emplace_back("ground_fog", Script());
   // The ground fog stays: it leaves the sky above it alone.
 
-  auto *Sphere =
-      SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PSkySphere>(idSkySphere, "Dome"));
+  auto *Sphere = SceneFileTest::AddTopLevel(
+      Scene, SceneFileTest::CreateModel<PSkySphere>(idSkySphere, "Dome"));
   for (const auto &[Name, Colour] : {std::make_pair("Green_Layer", PColor(0, 1, 0, 0, 0)),
                                      std::make_pair("Blue_Layer", PColor(0, 0, 1, 0, 0))}) {
     auto *Pigment = TestSupport::CreateOptical<PPigment>(idPigment, Name);

@@ -156,8 +156,8 @@ TEST_F(ReferenceForms, CandidatesAndRefusalsForEachReference) {
     SCOPED_TRACE(Case.Edited->Name());
     TRVLComboBox *Combo;
     if (auto *Array = dynamic_cast<PReferenceArray *>(Case.Edited))
-      Combo = Edit<TRVLReferenceArrayDialog, TRVLReferenceArrayDialogForm>(Array)
-                  .RVLComboBox_Target;
+      Combo =
+          Edit<TRVLReferenceArrayDialog, TRVLReferenceArrayDialogForm>(Array).RVLComboBox_Target;
     else
       Combo = Edit<TRVLCustomReferenceDialog, TRVLCustomReferenceDialogForm>(Case.Edited)
                   .RVLComboBox_Target;
@@ -183,9 +183,9 @@ TEST_F(ReferenceForms, ChoosingMapsEntriesToModelsByPosition) {
 
   Choose(Combo, ItemOf(Combo, "Beam"));
   EXPECT_EQ(Ref->Target(), HighAlpha);
-  Choose(Combo, ItemOf(Combo, "Echo"));  // refused: Echo uses Ref
+  Choose(Combo, ItemOf(Combo, "Echo")); // refused: Echo uses Ref
   EXPECT_EQ(Ref->Target(), HighAlpha);
-  Choose(Combo, ItemOf(Combo, "Beam"));  // the target already: no step
+  Choose(Combo, ItemOf(Combo, "Beam")); // the target already: no step
   Choose(Combo, 0);
   EXPECT_EQ(Ref->Target(), nullptr);
   EXPECT_FALSE(Form.SpeedButton_EditCustomReference->isEnabled());
@@ -202,7 +202,9 @@ TEST_F(ReferenceForms, ChoosingMapsEntriesToModelsByPosition) {
 
   // The edit button asks for the target's selection.
   std::vector<PObject *> Asked;
-  Dialogs.back().get()->OnRequestObjectSelection = [&](PObject *Object) { Asked.push_back(Object); };
+  Dialogs.back().get()->OnRequestObjectSelection = [&](PObject *Object) {
+    Asked.push_back(Object);
+  };
   Ref->SetTarget(Crate);
   Dialogs.back()->Reload();
   Form.SpeedButton_EditCustomReference->click();
@@ -375,8 +377,7 @@ TEST_F(ReferenceForms, OffsetsRememberTheOpenPage) {
   EXPECT_EQ(Dialog.FActivePageIndex, 4);
   Dialog.SetEditionTarget(Row);
   Form = static_cast<TRVLReferenceArrayOffsetsDialogForm *>(Dialog.DialogForm());
-  EXPECT_EQ(Form->PageControl_Offsets->tabText(Form->PageControl_Offsets->currentIndex()),
-            "Orbit");
+  EXPECT_EQ(Form->PageControl_Offsets->tabText(Form->PageControl_Offsets->currentIndex()), "Orbit");
 }
 
 } // namespace

@@ -127,27 +127,70 @@ struct TRevolutionDragRow {
 
 TEST(RevolutionSolidDialog, DragsAreLimitedForTheWholeGroup) {
   const std::vector<TRevolutionDragRow> Rows = {
-      {"lathe point onto the axis", false, {1}, -5, 0, false,
-       {{1, 0}, {0, 1}, {3, 2}, {1, 3.5}}},
-      {"lathe points at 1 and 3 by -2: both by -1", false, {0, 2}, -2, 0, false,
+      {"lathe point onto the axis", false, {1}, -5, 0, false, {{1, 0}, {0, 1}, {3, 2}, {1, 3.5}}},
+      {"lathe points at 1 and 3 by -2: both by -1",
+       false,
+       {0, 2},
+       -2,
+       0,
+       false,
        {{0, 0}, {2, 1}, {2, 2}, {1, 3.5}}},
-      {"lathe point up past its neighbour", false, {1}, 0, 5, false,
+      {"lathe point up past its neighbour",
+       false,
+       {1},
+       0,
+       5,
+       false,
        {{1, 0}, {2, 6}, {3, 2}, {1, 3.5}}},
-      {"sor point up stops below its neighbour", true, {1}, 0, 5, false,
+      {"sor point up stops below its neighbour",
+       true,
+       {1},
+       0,
+       5,
+       false,
        {{1, 0}, {2, 1.999}, {3, 2}, {1, 3.5}}},
-      {"sor point down stops above its neighbour", true, {2}, 0.5, -5, false,
+      {"sor point down stops above its neighbour",
+       true,
+       {2},
+       0.5,
+       -5,
+       false,
        {{1, 0}, {2, 1}, {3.5, 1.001}, {1, 3.5}}},
-      {"sor top point rises freely", true, {3}, 0, 5, false,
-       {{1, 0}, {2, 1}, {3, 2}, {1, 8.5}}},
-      {"sor bottom point sinks freely", true, {0}, 0, -5, false,
+      {"sor top point rises freely", true, {3}, 0, 5, false, {{1, 0}, {2, 1}, {3, 2}, {1, 8.5}}},
+      {"sor bottom point sinks freely",
+       true,
+       {0},
+       0,
+       -5,
+       false,
        {{1, -5}, {2, 1}, {3, 2}, {1, 3.5}}},
-      {"sor group: the most constrained point decides", true, {0, 2}, 0, 1.2f, false,
+      {"sor group: the most constrained point decides",
+       true,
+       {0, 2},
+       0,
+       1.2f,
+       false,
        {{1, 0.999}, {2, 1}, {3, 2.999}, {1, 3.5}}},
-      {"sor group against the axis and a neighbour", true, {0, 3}, -3, -2, false,
+      {"sor group against the axis and a neighbour",
+       true,
+       {0, 3},
+       -3,
+       -2,
+       false,
        {{0, -1.499}, {2, 1}, {3, 2}, {0, 2.001}}},
-      {"snapped past the limit: the kernel keeps the gap", true, {1}, 0, 5, true,
+      {"snapped past the limit: the kernel keeps the gap",
+       true,
+       {1},
+       0,
+       5,
+       true,
        {{1, 0}, {2.5, 1.999}, {3, 2}, {1, 3.5}}},
-      {"snapped lathe: no limit but the axis", false, {0, 1}, -4, 1, true,
+      {"snapped lathe: no limit but the axis",
+       false,
+       {0, 1},
+       -4,
+       1,
+       true,
        {{0.5, 1.5}, {1.5, 2.5}, {3, 2}, {1, 3.5}}},
   };
   for (const TRevolutionDragRow &Row : Rows) {
@@ -296,8 +339,8 @@ TEST(RevolutionSolidDialog, ClickInsertsOnTheProfileWithUndoAndRedo) {
     B.Host.Manager.Redo(1);
     ExpectRevolutionProfile(*B.S, After);
     std::string Other = "Insert Sphere";
-    ExpectRevolutionCheck([&] { B.D.ExecuteViewClick(Other, Info); },
-                          "Caption == \"Insert Point\"", "RVLRevolutionSolidDialog");
+    ExpectRevolutionCheck([&] { B.D.ExecuteViewClick(Other, Info); }, "Caption == \"Insert Point\"",
+                          "RVLRevolutionSolidDialog");
   }
 }
 
@@ -395,8 +438,8 @@ struct TRevolutionTypedRow {
 TEST(RevolutionSolidForm, TypedCoordinatesAndExactUndo) {
   // Point 1 starts at (2, 1) on a lathe.
   const std::vector<TRevolutionTypedRow> Rows = {
-      {"1,5", 1, 1.5, true},      {"2*3", 2, 6, true},      {"abc", 1, 2, false},
-      {"2.0004", 1, 2, false},    {"2.001", 1, 2.001, true}, {"1e9", 2, 10000000, true},
+      {"1,5", 1, 1.5, true},        {"2*3", 2, 6, true},       {"abc", 1, 2, false},
+      {"2.0004", 1, 2, false},      {"2.001", 1, 2.001, true}, {"1e9", 2, 10000000, true},
       {"-1e9", 2, -10000000, true}, {"-4", 1, 0, true},
   };
   for (const TRevolutionTypedRow &Row : Rows) {
@@ -454,9 +497,7 @@ TEST(RevolutionSolidForm, SturmSlicesAndDivisionsAreUndoable) {
        [](TRVLRevolutionSolidDialogForm &F) { CommitRevolutionSpin(F.RVLSpinEdit_Slices, "3"); },
        [](const PRevolutionSolid &S) { return S.Slices(); }, 10, 8, true},
       {"divisions",
-       [](TRVLRevolutionSolidDialogForm &F) {
-         CommitRevolutionSpin(F.RVLSpinEdit_Divisions, "7");
-       },
+       [](TRVLRevolutionSolidDialogForm &F) { CommitRevolutionSpin(F.RVLSpinEdit_Divisions, "7"); },
        [](const PRevolutionSolid &S) { return S.Divisions(); }, 4, 7, true},
   };
   for (bool Sor : {false, true})

@@ -90,11 +90,10 @@ TEST_F(XvfbSceneRollUps, Screenshots) {
   if (Folder.isEmpty())
     GTEST_SKIP() << "TAVREL_SCREENSHOT_DIR is not set";
   QDir().mkpath(Folder);
-  auto *Pigments =
-      Show<TRVLSkySphereDialogForm>(new TRVLSkySphereDialog, "Pigment", Sky, 40, 40);
+  auto *Pigments = Show<TRVLSkySphereDialogForm>(new TRVLSkySphereDialog, "Pigment", Sky, 40, 40);
   Pigments->VirtualStringTree_Pigments->setFocus();
-  auto *Medias = Show<TRVLSceneMediaDialogForm>(new TRVLSceneMediaDialog, "Scene Medias", Scene,
-                                                300, 40);
+  auto *Medias =
+      Show<TRVLSceneMediaDialogForm>(new TRVLSceneMediaDialog, "Scene Medias", Scene, 300, 40);
   auto *Texture = Show<TRVLDefaultTextureDialogForm>(new TRVLDefaultTextureDialog,
                                                      "Default Texture", Scene, 560, 40);
   auto *Camera = Show<TRVLRenderCameraDialogForm>(new TRVLRenderCameraDialog, "Render Camera",
@@ -119,9 +118,8 @@ TEST_F(XvfbSceneRollUps, LayerDraggedWithTheMouse) {
   // The drag runs its own loop once started: the rest of the gesture comes from timers.
   QTimer::singleShot(100, Port, [Port, To] { QTest::mouseMove(Port, To - QPoint(0, 6)); });
   QTimer::singleShot(200, Port, [Port, To] { QTest::mouseMove(Port, To); });
-  QTimer::singleShot(300, Port, [Port, To] {
-    QTest::mouseRelease(Port, Qt::LeftButton, Qt::NoModifier, To);
-  });
+  QTimer::singleShot(300, Port,
+                     [Port, To] { QTest::mouseRelease(Port, Qt::LeftButton, Qt::NoModifier, To); });
   QTest::mousePress(Port, Qt::LeftButton, Qt::NoModifier, From);
   ASSERT_EQ(Form->FocusedRow(), 0);
   const int Step = QApplication::startDragDistance() + 2;

@@ -34,7 +34,8 @@ protected:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Manager.Clear();
   }
-  template <class T> T *Open(std::unique_ptr<TRVLCustomObjectDialog> &Dialog, TRVLCustomObjectDialog *Made) {
+  template <class T>
+  T *Open(std::unique_ptr<TRVLCustomObjectDialog> &Dialog, TRVLCustomObjectDialog *Made) {
     Dialog.reset(Made);
     Host = std::make_unique<TRecordingHost>(*Dialog);
     Dialog->UndoRedoManager = &Manager;
@@ -79,7 +80,8 @@ TEST_F(SceneRollUps, FrameCountRule) {
   EXPECT_EQ(Host->Log, (TLog{"change World"}));
 
   // Keys up to frame 120, nested three levels down.
-  auto *Outer = SceneFileTest::AddTopLevel(*Scene, SceneFileTest::CreateModel<PCSG>(idCSG, "Outer"));
+  auto *Outer =
+      SceneFileTest::AddTopLevel(*Scene, SceneFileTest::CreateModel<PCSG>(idCSG, "Outer"));
   auto *Middle = SceneFileTest::CreateModel<PCSG>(idCSG, "Middle");
   Middle->Interface().InsertTo(0, Outer->Interface());
   auto *Ball = SceneFileTest::CreateModel<PSphere>(idSphere, "Ball");

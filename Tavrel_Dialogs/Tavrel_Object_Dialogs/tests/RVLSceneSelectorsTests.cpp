@@ -187,8 +187,8 @@ void PaintSelectorThumbnail(PThumbnail &Thumbnail, std::uint8_t Blue, std::uint8
       Pixel[1] = Green;
       Pixel[2] = Red;
     }
-  ASSERT_TRUE(PThumbnailCompressor::ThumbnailCompressor().CopyBitmapToThumbnailBuffer(
-      &Picture, &Thumbnail));
+  ASSERT_TRUE(PThumbnailCompressor::ThumbnailCompressor().CopyBitmapToThumbnailBuffer(&Picture,
+                                                                                      &Thumbnail));
 }
 
 // Only non-patterned textures are candidates; the UV-mapped and the layered ones are greyed; a
@@ -306,9 +306,9 @@ protected:
   // Delete, Clear, Insert, Edit, Replace.
   static std::string Buttons(const TRVLSkySphereDialogForm &Form) {
     std::string States;
-    for (QToolButton *Button : {Form.SpeedButton_Delete, Form.SpeedButton_Clear,
-                                Form.SpeedButton_Insert, Form.SpeedButton_EditPigment,
-                                Form.SpeedButton_Replace})
+    for (QToolButton *Button :
+         {Form.SpeedButton_Delete, Form.SpeedButton_Clear, Form.SpeedButton_Insert,
+          Form.SpeedButton_EditPigment, Form.SpeedButton_Replace})
       States += Button->isEnabled() ? '1' : '0';
     return States;
   }

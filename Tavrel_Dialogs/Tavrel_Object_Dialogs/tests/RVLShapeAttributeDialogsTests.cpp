@@ -109,8 +109,8 @@ void PaintThumbnail(PThumbnail &Thumbnail, std::uint8_t Blue, std::uint8_t Green
       Pixel[1] = Green;
       Pixel[2] = Red;
     }
-  ASSERT_TRUE(
-      PThumbnailCompressor::ThumbnailCompressor().CopyBitmapToThumbnailBuffer(&Picture, &Thumbnail));
+  ASSERT_TRUE(PThumbnailCompressor::ThumbnailCompressor().CopyBitmapToThumbnailBuffer(&Picture,
+                                                                                      &Thumbnail));
 }
 
 std::string CheckFailure(const std::function<void()> &Call) {
@@ -200,7 +200,8 @@ TEST(ShapeTextureDialog, PicturesAreTheClassGlyphsAndHintsTheThumbnails) {
   auto *Ball = Scene.Shapes.Add<PSphere>("Ball");
   TShapeBench Bench(Ball);
   TRVLComboBox &Combo = *Bench.F().RVLComboBox_Texture;
-  ASSERT_EQ(ComboItems(Combo), (std::vector<std::string>{"<<none>>", "Damaged", "Painted", "Plain"}));
+  ASSERT_EQ(ComboItems(Combo),
+            (std::vector<std::string>{"<<none>>", "Damaged", "Painted", "Plain"}));
 
   EXPECT_EQ(Combo.ImageIndexOf(0), -1);
   EXPECT_EQ(Combo.ImageIndexOf(2), Painted->Interface().Info().ImageIndex);
@@ -217,8 +218,8 @@ TEST(ShapeTextureDialog, PicturesAreTheClassGlyphsAndHintsTheThumbnails) {
     bool Shown;
   };
   // Item 0, a damaged buffer, no thumbnail and an item past the list show nothing.
-  for (const TRow Row : {TRow{0, false}, TRow{1, false}, TRow{2, true}, TRow{3, false},
-                         TRow{9, false}}) {
+  for (const TRow Row :
+       {TRow{0, false}, TRow{1, false}, TRow{2, true}, TRow{3, false}, TRow{9, false}}) {
     SCOPED_TRACE(Row.Item);
     QImage Canvas(122, 92, QImage::Format_RGB888);
     Canvas.fill(Qt::white);
@@ -251,8 +252,8 @@ TEST(ShapeTextureDialog, EveryChoiceIsOneCommandThatUndoAndRedoAlternate) {
     POpticalAttribute *Material;
   };
   // Material to texture, texture to none, none to material, material to none.
-  const TStep Steps[] = {{2, T, nullptr}, {0, nullptr, nullptr}, {1, nullptr, M},
-                         {0, nullptr, nullptr}};
+  const TStep Steps[] = {
+      {2, T, nullptr}, {0, nullptr, nullptr}, {1, nullptr, M}, {0, nullptr, nullptr}};
   std::vector<std::pair<POpticalAttribute *, POpticalAttribute *>> Worn = {{nullptr, M}};
   for (const TStep &Step : Steps) {
     ChooseItem(Combo, Step.Item);
@@ -444,9 +445,9 @@ TEST(ShapeModifiersDialog, LoadingSetsEveryBoxAndRecordsNothingAndAnEmptyFormIgn
   using TBench = TAttributeBench<TRVLShapeModifierDialog, TRVLShapeModifiersDialogForm>;
   TShapeScene Scene;
   auto *Ball = Scene.Add<PSphere>("Ball");
-  for (auto Set : {&PShape::SetInverse, &PShape::SetNoShadow, &PShape::SetHollow,
-                   &PShape::SetNoImage, &PShape::SetUVMapping, &PShape::SetNoReflection,
-                   &PShape::SetDoubleIlluminate})
+  for (auto Set :
+       {&PShape::SetInverse, &PShape::SetNoShadow, &PShape::SetHollow, &PShape::SetNoImage,
+        &PShape::SetUVMapping, &PShape::SetNoReflection, &PShape::SetDoubleIlluminate})
     (Ball->*Set)(true);
   TBench Bench(Ball);
   const auto Boxes = Bench.F().findChildren<QCheckBox *>();
@@ -569,7 +570,8 @@ TEST(MeshTwoDialog, ReplaceFollowsTheChoiceAndUndoGivesBackTextureAndColour) {
   EXPECT_EQ(Mesh->Texture(1), nullptr);
   EXPECT_EQ(F.VirtualStringTree_Textures->model()->index(1, 0).data().toString(),
             QStringLiteral("<<default>>"));
-  EXPECT_FALSE(F.VirtualStringTree_Textures->model()->index(1, 0).data(Qt::DecorationRole).isValid());
+  EXPECT_FALSE(
+      F.VirtualStringTree_Textures->model()->index(1, 0).data(Qt::DecorationRole).isValid());
 
   Bench.Host.Manager.Undo(2);
   EXPECT_EQ(Mesh->Texture(0), nullptr);

@@ -41,7 +41,8 @@ TEST(Screenshot, TextureListWithAThumbnailHint) {
   if (ShapeAttributeScreenshotFolder().isEmpty())
     GTEST_SKIP() << "TAVREL_SCREENSHOT_DIR is not set";
   TShapeScene Scene;
-  auto *Texture = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Stripes");
+  auto *Texture =
+      TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Stripes");
   PBitmap Picture(240, 180, 24);
   for (int Y = 0; Y < 180; ++Y)
     for (int X = 0; X < 240; ++X) {
@@ -100,9 +101,9 @@ TEST(Screenshot, FontSelectorWithAPreview) {
   const int Row = Selector.FileNames.indexOf(QStringLiteral("DejaVuSerif-Bold.ttf"));
   ASSERT_GE(Row, 0);
   Selector.StringGrid_Fonts->scrollToItem(Selector.StringGrid_Fonts->item(Row, 0));
-  QTest::mouseClick(Selector.StringGrid_Fonts->viewport(), Qt::LeftButton, {},
-                    Selector.StringGrid_Fonts->visualItemRect(Selector.StringGrid_Fonts->item(Row, 0))
-                        .center());
+  QTest::mouseClick(
+      Selector.StringGrid_Fonts->viewport(), Qt::LeftButton, {},
+      Selector.StringGrid_Fonts->visualItemRect(Selector.StringGrid_Fonts->item(Row, 0)).center());
   QTest::qWait(50);
   EXPECT_EQ(Selector.FSelectedFileName, QStringLiteral("DejaVuSerif-Bold.ttf"));
   QDir().mkpath(ShapeAttributeScreenshotFolder());

@@ -116,12 +116,17 @@ TEST(ShapeForms, ControlsSitWhereTheFormsPutThem) {
       {"RVLTorusDialog_Modeller", "CheckBox_Sturm", 8, 84, 200, 17, "Use Sturmian Root Solver"},
   };
   const std::vector<std::pair<const char *, int>> Heights = {
-      {"RVLBoxDialog_Modeller", 109},      {"RVLConeDialog_Modeller", 139},
-      {"RVLCylinderDialog_Modeller", 110}, {"RVLCylindricalBlobComponentDialog_Modeller", 116},
-      {"RVLDiscDialog_Modeller", 85},      {"RVLPlaneDialog_Modeller", 84},
-      {"RVLHeightFieldDialog_Modeller", 230}, {"RVLSphereDialog_Modeller", 54},
+      {"RVLBoxDialog_Modeller", 109},
+      {"RVLConeDialog_Modeller", 139},
+      {"RVLCylinderDialog_Modeller", 110},
+      {"RVLCylindricalBlobComponentDialog_Modeller", 116},
+      {"RVLDiscDialog_Modeller", 85},
+      {"RVLPlaneDialog_Modeller", 84},
+      {"RVLHeightFieldDialog_Modeller", 230},
+      {"RVLSphereDialog_Modeller", 54},
       {"RVLSphericalBlobComponentDialog_Modeller", 87},
-      {"RVLSuperEllipsoidDialog_Modeller", 91}, {"RVLTorusDialog_Modeller", 110}};
+      {"RVLSuperEllipsoidDialog_Modeller", 91},
+      {"RVLTorusDialog_Modeller", 110}};
   for (const auto &[Name, Height] : Heights) {
     SCOPED_TRACE(Name);
     std::unique_ptr<TRVLCustomObjectDialog> Dialog(NewShapeHandleDialog(Name, nullptr));
@@ -133,8 +138,8 @@ TEST(ShapeForms, ControlsSitWhereTheFormsPutThem) {
       SCOPED_TRACE(Row.Control);
       auto *Control = Form->findChild<QWidget *>(Row.Control);
       ASSERT_NE(Control, nullptr);
-      EXPECT_EQ(Control->geometry(),
-                QRect(Row.Left, Row.Top, Row.Width, Row.Height < 0 ? Control->height() : Row.Height));
+      EXPECT_EQ(Control->geometry(), QRect(Row.Left, Row.Top, Row.Width,
+                                           Row.Height < 0 ? Control->height() : Row.Height));
       if (Row.Text == nullptr)
         continue;
       if (auto *Label = qobject_cast<QLabel *>(Control)) {
@@ -357,26 +362,24 @@ public:
 
 // The kernel reads pictures through Qt's image reader here, as the program does.
 void InstallShapeFormsImageLoader() {
-  PBitmapConverter::BitmapConverter().OnGetBitmap = [](PBitmap *&Bitmap,
-                                                       const std::string &FileName, int &,
-                                                       bool &Gray) {
-    const QImage Image = QImage(QString::fromStdString(FileName));
-    if (Image.isNull())
-      return;
-    Gray = false;
-    const QImage Rgb = Image.convertToFormat(QImage::Format_RGB888);
-    Bitmap = new PBitmap(Rgb.width(), Rgb.height(), 24);
-    for (int Y = 0; Y < Rgb.height(); ++Y)
-      for (int X = 0; X < 3 * Rgb.width(); ++X)
-        Bitmap->ScanLine(Y)[X] = Rgb.constScanLine(Y)[X];
-  };
+  PBitmapConverter::BitmapConverter().OnGetBitmap =
+      [](PBitmap *&Bitmap, const std::string &FileName, int &, bool &Gray) {
+        const QImage Image = QImage(QString::fromStdString(FileName));
+        if (Image.isNull())
+          return;
+        Gray = false;
+        const QImage Rgb = Image.convertToFormat(QImage::Format_RGB888);
+        Bitmap = new PBitmap(Rgb.width(), Rgb.height(), 24);
+        for (int Y = 0; Y < Rgb.height(); ++Y)
+          for (int X = 0; X < 3 * Rgb.width(); ++X)
+            Bitmap->ScanLine(Y)[X] = Rgb.constScanLine(Y)[X];
+      };
 }
 
 class HeightFieldForm : public testing::Test {
 protected:
   HeightFieldForm()
-      : Csg(Scene.Add<PCSG>("Csg1")), Field(Scene.Add<PHeightField>("Field1", Csg)),
-        Bench(Field) {
+      : Csg(Scene.Add<PCSG>("Csg1")), Field(Scene.Add<PHeightField>("Field1", Csg)), Bench(Field) {
     Scene.Add<PBox>("Box1", Csg);
     InstallShapeFormsImageLoader();
     Previous = SetPromptService(&Pictures);
@@ -453,10 +456,13 @@ TEST(HeightFieldFilter, EveryCaptionAndMaskInOrder) {
   for (const auto &[Caption, Mask] : Entries)
     Expected += (Expected.empty() ? "" : "|") + Caption + "|" + Mask;
   EXPECT_EQ(TRVLHeightFieldDialogForm::PictureFilter(), Expected);
-  const std::vector<std::pair<int, const char *>> Statuses = {
-      {0, "ok"},           {1, "File format not suported"}, {2, "No File Specified"},
-      {3, "File not found"}, {4, "Could nor Open File"},     {5, "Unknow file type"},
-      {6, "ok"}};
+  const std::vector<std::pair<int, const char *>> Statuses = {{0, "ok"},
+                                                              {1, "File format not suported"},
+                                                              {2, "No File Specified"},
+                                                              {3, "File not found"},
+                                                              {4, "Could nor Open File"},
+                                                              {5, "Unknow file type"},
+                                                              {6, "ok"}};
   for (const auto &[Status, Text] : Statuses)
     EXPECT_STREQ(TRVLHeightFieldDialogForm::StatusText(static_cast<std::uint8_t>(Status)), Text);
 }

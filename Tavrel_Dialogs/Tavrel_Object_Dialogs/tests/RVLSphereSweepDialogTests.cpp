@@ -65,7 +65,9 @@ struct TSweepBench {
     if (WithForm)
       D.SetExpanded(true);
   }
-  TRVLSphereSweepDialogForm &F() { return *static_cast<TRVLSphereSweepDialogForm *>(D.DialogForm()); }
+  TRVLSphereSweepDialogForm &F() {
+    return *static_cast<TRVLSphereSweepDialogForm *>(D.DialogForm());
+  }
   TRVLPointTableModel &Table() { return *F().VirtualStringTree_Spheres->Points(); }
   QVariant Cell(int Row, int Column, int Role = Qt::DisplayRole) {
     return Table().data(Table().index(Row, Column), Role);
@@ -103,9 +105,11 @@ TEST(SphereSweepDialog, ClickInsertsAnInterpolatedSphere) {
   const std::vector<TSweepSphere> Two = {{0, 0, 0, 1}, {2, 0, 0, 3}, {2, 4, 1, 0.5f}};
   const std::vector<TSweepClickRow> Rows = {
       {"half way", {110, 100}, {{0, 0, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 3}, {2, 4, 1, 0.5f}}},
-      {"on the centre of sphere 0", {100, 100},
+      {"on the centre of sphere 0",
+       {100, 100},
        {{0, 0, 0, 1}, {0, 0, 0, 1}, {2, 0, 0, 3}, {2, 4, 1, 0.5f}}},
-      {"a quarter up the second segment, 3 pixels beside", {123, 110},
+      {"a quarter up the second segment, 3 pixels beside",
+       {123, 110},
        {{0, 0, 0, 1}, {2, 0, 0, 3}, {2, 1, 0.25f, 2.375f}, {2, 4, 1, 0.5f}}},
       {"5 pixels beside", {110, 105}, {}},
       {"past the last sphere", {120, 150}, {}},
@@ -225,7 +229,7 @@ TEST(SphereSweepDialog, DeletionKeepsTheKernelsMinimum) {
   }
   // Deleting spheres 1 and 3 of six is one step; undo brings both back with their radii.
   TSweepBench B;
-  const std::vector<TSweepSphere> Six = {{0, 0, 0, 1},   {1, 0, 0, 2}, {2, 0, 0, 3},
+  const std::vector<TSweepSphere> Six = {{0, 0, 0, 1},    {1, 0, 0, 2}, {2, 0, 0, 3},
                                          {3, 0, 0, 4.5f}, {4, 0, 0, 5}, {5, 0, 0, 6}};
   SetSweepSpheres(*B.S, Six);
   B.D.Select(1);
@@ -298,9 +302,9 @@ struct TSweepTypedRow {
 TEST(SphereSweepForm, TypedValues) {
   // Sphere 0 starts at (1, 0, 0) with radius 1.
   const std::vector<TSweepTypedRow> Rows = {
-      {"0,25", 3, 0.25f, true},  {"0", 3, 0.001f, true},    {"2*3", 0, 6, true},
-      {"abc", 0, 1, false},      {"1.0004", 0, 1, false},   {"1.001", 0, 1.001f, true},
-      {"-2", 1, -2, true},       {"1e9", 2, 10000000, true},
+      {"0,25", 3, 0.25f, true}, {"0", 3, 0.001f, true},     {"2*3", 0, 6, true},
+      {"abc", 0, 1, false},     {"1.0004", 0, 1, false},    {"1.001", 0, 1.001f, true},
+      {"-2", 1, -2, true},      {"1e9", 2, 10000000, true},
   };
   for (const TSweepTypedRow &Row : Rows) {
     SCOPED_TRACE(Row.Text);

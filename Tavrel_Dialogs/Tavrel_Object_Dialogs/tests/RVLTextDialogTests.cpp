@@ -71,9 +71,12 @@ TEST(TextDialog, TheStatusFollowsTheFontAndTheStringAndUndoRestoresIt) {
     const char *Status;
   };
   const TStep Steps[] = {
-      {"font", "timrom.ttf", "No Text Given"},     {"text", "Hi", "ok"},
-      {"font", "TIMROM.TTF", "Unknow File type"}, {"font", "Timrom.ttf", "ok"},
-      {"font", "missing.ttf", "font not instaled"}, {"font", "timrom.otf", "Unknow File type"},
+      {"font", "timrom.ttf", "No Text Given"},
+      {"text", "Hi", "ok"},
+      {"font", "TIMROM.TTF", "Unknow File type"},
+      {"font", "Timrom.ttf", "ok"},
+      {"font", "missing.ttf", "font not instaled"},
+      {"font", "timrom.otf", "Unknow File type"},
       {"font", "dejavusans.ttf", "ok"},
   };
   std::vector<std::string> Statuses = {Bench.Status()};
@@ -88,10 +91,9 @@ TEST(TextDialog, TheStatusFollowsTheFontAndTheStringAndUndoRestoresIt) {
   }
   // Each edit is a step named after the text; a redraw whenever it was or became valid.
   EXPECT_EQ(Bench.Host.Undos(), std::vector<std::string>(7, "Edit Object Sign"));
-  EXPECT_EQ(Bench.Host.Log,
-            (TLog{"change Sign quiet", "change Sign redraw", "change Sign redraw",
-                  "change Sign redraw", "change Sign redraw", "change Sign quiet",
-                  "change Sign redraw"}));
+  EXPECT_EQ(Bench.Host.Log, (TLog{"change Sign quiet", "change Sign redraw", "change Sign redraw",
+                                  "change Sign redraw", "change Sign redraw", "change Sign quiet",
+                                  "change Sign redraw"}));
   for (int I = 6; I >= 0; --I) {
     Bench.Host.Manager.Undo(1);
     EXPECT_EQ(Bench.Status(), Statuses[static_cast<std::size_t>(I)]) << I;

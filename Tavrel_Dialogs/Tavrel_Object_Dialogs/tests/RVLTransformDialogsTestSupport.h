@@ -37,8 +37,7 @@ inline bool SameBits(double A, double B) { return std::memcmp(&A, &B, sizeof A) 
 // (recorded; without quantizing the offset is added).
 struct TRecordingHost {
   explicit TRecordingHost(TRVLCustomObjectDialog &Dialog) {
-    Dialog.OnChange = [this](TRVLCustomDialog *, PObject *Object, ChangeTypes,
-                             bool RedrawNeeded) {
+    Dialog.OnChange = [this](TRVLCustomDialog *, PObject *Object, ChangeTypes, bool RedrawNeeded) {
       Log.push_back("change " + Name(Object) + (RedrawNeeded ? " redraw" : ""));
     };
     Dialog.OnKeyChange = [this](PObject *Object, PTrack *Track) {
@@ -48,9 +47,7 @@ struct TRecordingHost {
       Log.push_back("keycount " + Name(Object) + " " + TrackName(Track));
     };
     Dialog.OnGetFrameOnEdition = [this](TRVLCustomDialog *, int &Value) { Value = Frame; };
-    Dialog.OnGetLocked = [this](TRVLCustomDialog *, PPersistent *, bool &Value) {
-      Value = Locked;
-    };
+    Dialog.OnGetLocked = [this](TRVLCustomDialog *, PPersistent *, bool &Value) { Value = Locked; };
     Dialog.OnGetTextureAxisVisibility = [this](TRVLCustomDialog *, bool &Value) {
       Value = TextureAxisVisible;
     };

@@ -40,8 +40,8 @@ protected:
     Session = std::make_unique<PSession>();
     Scene = Session->Scene();
     Scene->SetFrameCount(30);
-    Ball = SceneFileTest::AddTopLevel(
-        *Scene, SceneFileTest::CreateModel<PSphere>(idSphere, "Ball"));
+    Ball =
+        SceneFileTest::AddTopLevel(*Scene, SceneFileTest::CreateModel<PSphere>(idSphere, "Ball"));
     Dialog = std::make_unique<TRVLSolidTransformDialog>();
     Host = std::make_unique<TRecordingHost>(*Dialog);
     Host->Frame = 10;
@@ -61,8 +61,8 @@ protected:
     Dialog->SetEditionTarget(nullptr);
     Ball->Interface().DetachFromParent();
     delete Ball;
-    Ball = SceneFileTest::AddTopLevel(
-        *Scene, SceneFileTest::CreateModel<PSphere>(idSphere, "Ball"));
+    Ball =
+        SceneFileTest::AddTopLevel(*Scene, SceneFileTest::CreateModel<PSphere>(idSphere, "Ball"));
     Dialog->SetEditionTarget(Ball);
     Host->TrackNames.clear();
   }
@@ -134,14 +134,16 @@ TEST_F(TransformDrag, EveryDragKindIsOneUndoableCommandOnEveryKindOfComponent) {
        [](PSolidTransform &S) -> PTransform::PCustomParameters & { return S.Translation(); },
        [](TRVLSolidTransformDialog &D, double K) { D.DoOnMouseTranslation(K, 2 * K, 3 * K); },
        [](const Vector3D &B, bool Single) {
-         return Single ? Vector3D(B[0], B[1] + 1, B[2]) : Vector3D(B[0] + 0.5, B[1] + 1, B[2] + 1.5);
+         return Single ? Vector3D(B[0], B[1] + 1, B[2])
+                       : Vector3D(B[0] + 0.5, B[1] + 1, B[2] + 1.5);
        },
        "translate object Ball"},
       {"scale", memScale, mecY,
        [](PSolidTransform &S) -> PTransform::PCustomParameters & { return S.Scaling(); },
        [](TRVLSolidTransformDialog &D, double K) { D.DoOnMouseScale(K, 2 * K, 3 * K); },
        [](const Vector3D &B, bool Single) {
-         return Single ? Vector3D(B[0], B[1] + 1, B[2]) : Vector3D(B[0] + 0.5, B[1] + 1, B[2] + 1.5);
+         return Single ? Vector3D(B[0], B[1] + 1, B[2])
+                       : Vector3D(B[0] + 0.5, B[1] + 1, B[2] + 1.5);
        },
        "scale object Ball"},
       {"rotate", memRotation, mecX,
@@ -270,12 +272,31 @@ TEST_F(TransformDrag, RotationStepsFollowTheParentsFrameAndStayContinuous) {
     Vector3D Expected;
   };
   const TCase Cases[] = {
-      {"about X, constrained", {0, 0, 0}, {1, 1, 1}, {10, 20, 30}, mecX, 25, {1, 0, 0}, {35, 20, 30}},
+      {"about X, constrained",
+       {0, 0, 0},
+       {1, 1, 1},
+       {10, 20, 30},
+       mecX,
+       25,
+       {1, 0, 0},
+       {35, 20, 30}},
       {"across +180", {0, 0, 0}, {1, 1, 1}, {170, 0, 0}, mecNone, 20, {1, 0, 0}, {190, 0, 0}},
       {"across -180", {0, 0, 0}, {1, 1, 1}, {-170, 0, 0}, mecNone, -20, {1, 0, 0}, {-190, 0, 0}},
-      {"parent turned about Z", {0, 0, 90}, {1, 1, 1}, {0, 0, 0}, mecNone, 30, {1, 0, 0},
+      {"parent turned about Z",
+       {0, 0, 90},
+       {1, 1, 1},
+       {0, 0, 0},
+       mecNone,
+       30,
+       {1, 0, 0},
        {0, -30, 0}},
-      {"parent scaled along the axis", {0, 0, 0}, {2, 2, 0.5}, {0, 0, 0}, mecNone, 40, {0, 0, 1},
+      {"parent scaled along the axis",
+       {0, 0, 0},
+       {2, 2, 0.5},
+       {0, 0, 0},
+       mecNone,
+       40,
+       {0, 0, 1},
        {0, 0, 40}},
   };
   for (const TCase &Case : Cases) {
@@ -339,17 +360,16 @@ TEST_F(TransformDrag, RotationAnglesOfAStepAreAPureFunction) {
   Pre[2][2] = 0.25;
   Matrix4D R(1.0);
   R.LoadRotation(30, 0, 1, 0);
-  const Vector3D E = rotationStepAngles(R, Pre, EulerRotationMatrix(Vector3D(0, 0, 0)),
-                                        Vector3D(0, 0, 0));
+  const Vector3D E =
+      rotationStepAngles(R, Pre, EulerRotationMatrix(Vector3D(0, 0, 0)), Vector3D(0, 0, 0));
   for (int I = 0; I < 3; ++I)
     EXPECT_TRUE(std::isfinite(E[I]));
   EXPECT_NEAR(E[0], 0, 1e-6);
   EXPECT_NEAR(E[2], 0, 1e-6);
   EXPECT_GT(E[1], 0);
   // The hint keeps whole turns.
-  const Vector3D Turned = rotationStepAngles(Matrix4D(1.0), Matrix4D(1.0),
-                                             EulerRotationMatrix(Vector3D(10, 0, 0)),
-                                             Vector3D(730, 0, 0));
+  const Vector3D Turned = rotationStepAngles(
+      Matrix4D(1.0), Matrix4D(1.0), EulerRotationMatrix(Vector3D(10, 0, 0)), Vector3D(730, 0, 0));
   EXPECT_NEAR(Turned[0], 730, 1e-6);
 }
 

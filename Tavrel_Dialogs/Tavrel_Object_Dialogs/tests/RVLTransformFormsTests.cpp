@@ -83,24 +83,32 @@ TEST(TransformFormLayout, RowsCaptionsColoursAndTabOrder) {
     std::vector<std::string> Rows; // the field suffixes from the top
     std::vector<int> TabOrders;
   };
-  const std::vector<std::string> Solid = {"RotateScaleAxisX", "RotateScaleAxisY",
-                                          "RotateScaleAxisZ", "ScaleX", "ScaleY", "ScaleZ",
-                                          "RotateX", "RotateY", "RotateZ", "TranslateX",
-                                          "TranslateY", "TranslateZ"};
+  const std::vector<std::string> Solid = {
+      "RotateScaleAxisX", "RotateScaleAxisY", "RotateScaleAxisZ", "ScaleX",
+      "ScaleY",           "ScaleZ",           "RotateX",          "RotateY",
+      "RotateZ",          "TranslateX",       "TranslateY",       "TranslateZ"};
   const TCase Cases[] = {
-      {[] { return new TRVLPointTransformDialog; }, {232, 99}, {"TranslateX", "TranslateY",
-                                                               "TranslateZ"}, {0, 1, 2}},
-      {[] { return new TRVLLineTransformDialog; }, {232, 168},
+      {[] { return new TRVLPointTransformDialog; },
+       {232, 99},
+       {"TranslateX", "TranslateY", "TranslateZ"},
+       {0, 1, 2}},
+      {[] { return new TRVLLineTransformDialog; },
+       {232, 168},
        {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"},
        {0, 1, 2, 0, 1, 2}},
-      {[] { return new TRVLSolidTransformDialog; }, {232, 307}, Solid,
+      {[] { return new TRVLSolidTransformDialog; },
+       {232, 307},
+       Solid,
        {0, 1, 2, 3, 4, 5, 0, 1, 2, 0, 1, 2}},
-      {[] { return new TRVLTextureAxisTransformDialog; }, {232, 300}, Solid,
+      {[] { return new TRVLTextureAxisTransformDialog; },
+       {232, 300},
+       Solid,
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
   };
-  const std::map<std::string, std::string> Captions = {
-      {"RotateScaleAxis", "Scale Axis Rot."}, {"Scale", "Scale."}, {"Rotate", "Rotate."},
-      {"Translate", "Translate."}};
+  const std::map<std::string, std::string> Captions = {{"RotateScaleAxis", "Scale Axis Rot."},
+                                                       {"Scale", "Scale."},
+                                                       {"Rotate", "Rotate."},
+                                                       {"Translate", "Translate."}};
   for (const TCase &Case : Cases) {
     std::unique_ptr<TRVLCustomObjectDialog> Dialog(Case.Make());
     Dialog->SetExpanded(true);
@@ -138,8 +146,8 @@ TEST(TransformFormLayout, RowsCaptionsColoursAndTabOrder) {
       }
       PreviousTop = Edit->y();
       if (I > 0) {
-        auto *Previous = Form->findChild<TRVLEdit *>(
-            QString::fromStdString("RVLEdit_" + Case.Rows[I - 1]));
+        auto *Previous =
+            Form->findChild<TRVLEdit *>(QString::fromStdString("RVLEdit_" + Case.Rows[I - 1]));
         QWidget *Next = Previous->nextInFocusChain();
         while (qobject_cast<TRVLEdit *>(Next) == nullptr)
           Next = Next->nextInFocusChain();
@@ -198,7 +206,9 @@ TEST_F(SolidTransformForm, TypedValuesAreUndoableAndTheLabelsFollowTheKeys) {
       EXPECT_EQ(Label->State(), Keying == 0 ? tsClear : tsKey);
       ASSERT_EQ(Manager.UndoCount(), 1);
       EXPECT_EQ(Manager.GetDescription(0), "Undo Edit Object Ball");
-      const std::string Heard = Keying == 0 ? "" : Keying == 1 ? "key Ball track" : "keycount Ball track";
+      const std::string Heard = Keying == 0   ? ""
+                                : Keying == 1 ? "key Ball track"
+                                              : "keycount Ball track";
       EXPECT_EQ(Host->Log.front(), "change Ball redraw");
       EXPECT_EQ(Host->Log.size(), Keying == 0 ? 1u : 2u);
       if (Keying != 0) {
@@ -247,8 +257,7 @@ TEST_F(SolidTransformForm, ARightClickOnALabelAsksForTheParameterMenu) {
     QTest::mouseClick(Label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(Host->Log.empty());
     QTest::mouseClick(Label, Qt::RightButton, Qt::NoModifier, QPoint(5, 6));
-    EXPECT_EQ(Host->Log,
-              TransformTest::TLog{"menu Ball " + Case.Parameter->Interface().Caption()});
+    EXPECT_EQ(Host->Log, TransformTest::TLog{"menu Ball " + Case.Parameter->Interface().Caption()});
     EXPECT_EQ(Host->MenuPoint, Label->mapToGlobal(QPoint(5, 6)));
   }
 }

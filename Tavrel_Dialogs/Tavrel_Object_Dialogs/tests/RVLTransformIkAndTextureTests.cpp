@@ -118,13 +118,12 @@ TEST_F(IkDrag, AChainIsRestoredExactlyAndRedoneWithTheSameKeys) {
         EXPECT_EQ(Host->Log, TransformTest::TLog{"change Hand redraw"});
       } else {
         // Root first; the keys once per successful step.
-        EXPECT_EQ(Host->Log, (TransformTest::TLog{"keycount Wrist Wrist",
-                                                  "keycount Shoulder Shoulder",
-                                                  "change Hand redraw"}));
+        EXPECT_EQ(Host->Log,
+                  (TransformTest::TLog{"keycount Wrist Wrist", "keycount Shoulder Shoulder",
+                                       "change Hand redraw"}));
       }
-      PKey *Created = Keying == ikKeyedElsewhere
-                          ? ZOf(Wrist).Track()->Sequence()->GetKey(10)
-                          : nullptr;
+      PKey *Created =
+          Keying == ikKeyedElsewhere ? ZOf(Wrist).Track()->Sequence()->GetKey(10) : nullptr;
       Manager.Undo(1);
       EXPECT_TRUE(SameBits(ZOf(Shoulder).Value(10), Before[0]));
       EXPECT_TRUE(SameBits(ZOf(Wrist).Value(10), Before[1]));
@@ -270,7 +269,8 @@ TEST_F(TextureAxisDrag, DragsMoveTheTextureAxisAloneInItsAttributeSpace) {
     PShape::Attribute_Space Space;
     Vector3D Expected;
   };
-  for (const TCase &Case : {TCase{PShape::asLocal, {0, -30, 0}}, TCase{PShape::asWorld, {30, 0, 0}}}) {
+  for (const TCase &Case :
+       {TCase{PShape::asLocal, {0, -30, 0}}, TCase{PShape::asWorld, {30, 0, 0}}}) {
     SCOPED_TRACE(Case.Space);
     Ball->SetAttributeSpace(Case.Space);
     for (PFloatParameter *P : {Axis().Rotation().X(), Axis().Rotation().Y(), Axis().Rotation().Z()})
@@ -281,8 +281,9 @@ TEST_F(TextureAxisDrag, DragsMoveTheTextureAxisAloneInItsAttributeSpace) {
     Dialog->DoOnMouseRotation(R);
     Dialog->DoOnFinishMouseEdition();
     for (int I = 0; I < 3; ++I)
-      EXPECT_NEAR((I == 0 ? Axis().Rotation().X() : I == 1 ? Axis().Rotation().Y()
-                                                            : Axis().Rotation().Z())
+      EXPECT_NEAR((I == 0   ? Axis().Rotation().X()
+                   : I == 1 ? Axis().Rotation().Y()
+                            : Axis().Rotation().Z())
                       ->Value(10),
                   Case.Expected[I], 1e-6);
   }
@@ -304,7 +305,7 @@ TEST_F(TextureAxisDrag, AnimatedComponentsGetKeysThatUndoTakesBack) {
   Dialog->DoOnMouseTranslation(0, 0, 6);
   Dialog->DoOnFinishMouseEdition();
   EXPECT_EQ(Host->Log, (TransformTest::TLog{"change Ball redraw", "keycount Ball z",
-                                           "change Ball redraw", "key Ball z"}));
+                                            "change Ball redraw", "key Ball z"}));
   PKey *Key = Sequence->GetKey(10);
   ASSERT_NE(Key, nullptr);
   Manager.Undo(1);

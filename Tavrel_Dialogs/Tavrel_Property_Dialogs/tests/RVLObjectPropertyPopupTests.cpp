@@ -151,9 +151,9 @@ TEST(ShapePhotonsPopup, OkUndoAndRedo) {
 std::string IkFields(const PIk &K) {
   std::ostringstream S;
   S << K.ConstrainedX() << K.ConstrainedY() << K.ConstrainedZ() << K.LockedX() << K.LockedY()
-    << K.LockedZ() << " [" << K.MinX() << ',' << K.MaxX() << "] [" << K.MinY() << ','
-    << K.MaxY() << "] [" << K.MinZ() << ',' << K.MaxZ() << "] " << K.DampingX() << ' '
-    << K.DampingY() << ' ' << K.DampingZ();
+    << K.LockedZ() << " [" << K.MinX() << ',' << K.MaxX() << "] [" << K.MinY() << ',' << K.MaxY()
+    << "] [" << K.MinZ() << ',' << K.MaxZ() << "] " << K.DampingX() << ' ' << K.DampingY() << ' '
+    << K.DampingZ();
   return S.str();
 }
 
@@ -185,11 +185,12 @@ TEST(IkPopup, LoadsAndEnablesByLockAndLimit) {
       bool LimitOn, LimitsOn;
     };
     const Axis Axes[] = {
-        {"X", F.CheckBox_LimitX, F.RVLSpinEdit_DampingX, F.RVLEdit_MaxX, F.RVLEdit_MinX, true, true},
+        {"X", F.CheckBox_LimitX, F.RVLSpinEdit_DampingX, F.RVLEdit_MaxX, F.RVLEdit_MinX, true,
+         true},
         {"Y locked", F.CheckBox_LimitY, F.RVLSpinEdit_DampingY, F.RVLEdit_MaxY, F.RVLEdit_MinY,
          false, false},
-        {"Z free", F.CheckBox_LimitZ, F.RVLSpinEdit_DampingZ, F.RVLEdit_MaxZ, F.RVLEdit_MinZ,
-         true, false},
+        {"Z free", F.CheckBox_LimitZ, F.RVLSpinEdit_DampingZ, F.RVLEdit_MaxZ, F.RVLEdit_MinZ, true,
+         false},
     };
     for (const Axis &A : Axes) {
       SCOPED_TRACE(A.Name);

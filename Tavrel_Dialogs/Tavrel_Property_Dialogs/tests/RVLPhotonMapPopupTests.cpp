@@ -27,8 +27,8 @@ std::string PhotonFields(const PPhotonMap &P) {
     << P.MinGather() << ' ' << P.MaxGather() << ' ' << P.MaxSteps() << ' ' << P.Spacing() << ' '
     << P.Factor() << ' ' << P.Jitter() << ' ' << P.AdcBailout() << ' ' << P.AutoStop() << ' '
     << P.PercentIncrease() << ' ' << P.ExpandMin() << ' ' << P.Radius() << ' '
-    << P.RadiusMultiplier() << ' ' << P.MediaRadius() << ' ' << P.MediaRadiusMultiplier()
-    << " '" << P.SaveFileName() << "' '" << P.LoadFileName() << "'";
+    << P.RadiusMultiplier() << ' ' << P.MediaRadius() << ' ' << P.MediaRadiusMultiplier() << " '"
+    << P.SaveFileName() << "' '" << P.LoadFileName() << "'";
   return S.str();
 }
 

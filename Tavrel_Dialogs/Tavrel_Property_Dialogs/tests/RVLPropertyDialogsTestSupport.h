@@ -53,7 +53,8 @@ inline const PObjectInterfaceInfo &PopupObjectInfo() {
 }
 
 inline const PObjectPropertyInterfaceInfo &PopupPropertyInfo() {
-  static const PObjectPropertyInterfaceInfo Info(PObjectPropertyInterfaceInfoInitStruct{20, "property"});
+  static const PObjectPropertyInterfaceInfo Info(
+      PObjectPropertyInterfaceInfoInitStruct{20, "property"});
   return Info;
 }
 

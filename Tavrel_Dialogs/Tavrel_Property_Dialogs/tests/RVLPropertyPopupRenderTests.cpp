@@ -117,12 +117,11 @@ TEST(Render, RadiosityBrightnessRaisedLightsTheShadows) {
   TRenderedSettings Settings;
   PRadiosity *Radiosity = Settings.Insert<PRadiosity>();
   Radiosity->SetBrightness(0.2f);
-  const std::string Geometry =
-      "camera { location <0, 2, -5> look_at <0, 0.5, 0> }\n"
-      "light_source { <4, 6, -3> color rgb 1 }\n"
-      "plane { y, 0 pigment { rgb 1 } }\n"
-      "plane { z, 2 pigment { rgb 1 } }\n"
-      "box { <-0.5, 0, -0.5>, <0.5, 1.5, 0.5> pigment { rgb 1 } }\n";
+  const std::string Geometry = "camera { location <0, 2, -5> look_at <0, 0.5, 0> }\n"
+                               "light_source { <4, 6, -3> color rgb 1 }\n"
+                               "plane { y, 0 pigment { rgb 1 } }\n"
+                               "plane { z, 2 pigment { rgb 1 } }\n"
+                               "box { <-0.5, 0, -0.5>, <0.5, 1.5, 0.5> pigment { rgb 1 } }\n";
   // Rendered beside the picture after the edit.
   const std::string BeforeScript = Settings.Script(Geometry);
 
@@ -199,8 +198,7 @@ TEST(Render, ShapePhotonsRefractionTurnedOffRemovesTheCaustic) {
   });
   ASSERT_FALSE(Ball.Refraction());
   std::vector<Testing::PPovRayPicture> Pictures;
-  ASSERT_TRUE(
-      RenderBeforeAndAfter(Folder, BeforeScript, Caustic.Script(Ball), 48, 36, Pictures));
+  ASSERT_TRUE(RenderBeforeAndAfter(Folder, BeforeScript, Caustic.Script(Ball), 48, 36, Pictures));
   const Testing::PPovRayPicture &Before = Pictures[0];
   const Testing::PPovRayPicture &After = Pictures[1];
   EXPECT_GE(TCausticScene::Bright(Before), 4) << Before.Log;

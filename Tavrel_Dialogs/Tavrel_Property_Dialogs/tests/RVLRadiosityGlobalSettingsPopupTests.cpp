@@ -332,8 +332,7 @@ TEST(GlobalSettingsPopup, OkUndoAndRedoSwapTheWholeColours) {
     PressF1(F.CharsetComboBox);
     EndPopup(&F, TPopupExit::Ok);
   });
-  EXPECT_EQ(Host.Manager.GetDescription(0),
-            "Undo Edit Property global_settings for object Stage");
+  EXPECT_EQ(Host.Manager.GetDescription(0), "Undo Edit Property global_settings for object Stage");
   Host.Manager.Undo(1);
   EXPECT_EQ(GlobalFields(G), Before);
   Host.Manager.Redo(1);

@@ -27,9 +27,9 @@ std::string RenderFields(const PRenderSettings &R) {
   S << R.Width() << 'x' << R.Height() << ' ' << int(R.DeformingStrategy()) << ' '
     << R.CameraAspectRatio() << ' ' << R.UseAA() << R.OutputAlphaChannel() << ' '
     << int(R.SamplingMethod()) << ' ' << R.Jitter() << ' ' << R.JitterAmount() << ' '
-    << R.Threshold() << ' ' << R.Depth() << ' ' << R.InitialFrame() << '-' << R.FinalFrame()
-    << ' ' << int(R.OutputFileType()) << ' ' << R.SaveImage() << ' ' << R.QuickRenderQuality()
-    << ' ' << R.QuickRenderAntiAlias() << R.QuickRenderSaveImage();
+    << R.Threshold() << ' ' << R.Depth() << ' ' << R.InitialFrame() << '-' << R.FinalFrame() << ' '
+    << int(R.OutputFileType()) << ' ' << R.SaveImage() << ' ' << R.QuickRenderQuality() << ' '
+    << R.QuickRenderAntiAlias() << R.QuickRenderSaveImage();
   return S.str();
 }
 
@@ -162,9 +162,8 @@ TEST(RenderSettingsPopup, ThePreservedHeightStaysWithinWhatTheRendererTakes) {
     int Height;
   };
   const Case Cases[] = {
-      {320, 4.0f / 3.0f, 240}, {100, 4.0f / 3.0f, 75}, {101, 4.0f / 3.0f, 76},
-      {1, 2.5f, 1},            {1, 0.0f, 262144},       {32768, 0.0001f, 262144},
-      {64, 1.6f, 40},
+      {320, 4.0f / 3.0f, 240}, {100, 4.0f / 3.0f, 75},   {101, 4.0f / 3.0f, 76}, {1, 2.5f, 1},
+      {1, 0.0f, 262144},       {32768, 0.0001f, 262144}, {64, 1.6f, 40},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(std::to_string(C.Width) + " / " + std::to_string(C.Ratio));
@@ -198,10 +197,9 @@ TEST(RenderSettingsPopup, EnablingRulesAndTheOtherWrites) {
   R.SetQuickRenderSaveImage(true);
   TRenderHost Host;
   Host.Open<TRenderForm>(&R, [&](TRenderForm &F) {
-    for (QWidget *W : {static_cast<QWidget *>(F.ComboBox_Method),
-                       static_cast<QWidget *>(F.ComboBox_Sampling),
-                       static_cast<QWidget *>(F.CheckBox_Jitter),
-                       static_cast<QWidget *>(F.Label_Threshold)})
+    for (QWidget *W :
+         {static_cast<QWidget *>(F.ComboBox_Method), static_cast<QWidget *>(F.ComboBox_Sampling),
+          static_cast<QWidget *>(F.CheckBox_Jitter), static_cast<QWidget *>(F.Label_Threshold)})
       EXPECT_FALSE(W->isEnabled()) << W->objectName().toStdString();
     EXPECT_FALSE(F.RVLSpinEdit_Threshold->Enabled());
     F.CheckBox_AA->click();

@@ -93,8 +93,8 @@ TEST_F(FloatKeyDialog, WritesOnlyChangesOfMoreThanOneThousandth) {
     int Frame;
     const char *Typed;
     TKeyFormEnd End;
-    double Value;   // the key's value after the dialog
-    bool Recorded;  // one undo entry and one notice
+    double Value;  // the key's value after the dialog
+    bool Recorded; // one undo entry and one notice
   };
   const TCase Cases[] = {
       {"one thousandth is no change", 0, "1.501", TKeyFormEnd::Enter, 1.5, false},
@@ -203,8 +203,8 @@ protected:
       ASSERT_NE(nullptr, Form);
       EXPECT_EQ("1.0", Form->RVLEdit_Factor->text().toStdString());
       EXPECT_EQ("0.0", Form->RVLEdit_Offset->text().toStdString());
-      for (auto [Field, Text] : {std::pair{Form->RVLEdit_Factor, Factor},
-                                 std::pair{Form->RVLEdit_Offset, Offset}}) {
+      for (auto [Field, Text] :
+           {std::pair{Form->RVLEdit_Factor, Factor}, std::pair{Form->RVLEdit_Offset, Offset}}) {
         Field->setText(QString::fromLatin1(Text));
         EXPECT_TRUE(Field->ValidateInput());
       }

@@ -18,7 +18,8 @@ namespace RVL {
 namespace {
 
 const PTrackInterfaceInfo &FloatPainterTrackInfo() {
-  static const PTrackInterfaceInfo Info(PTrackInterfaceInfoInitStruct{0, nullptr, nullptr, nullptr});
+  static const PTrackInterfaceInfo Info(
+      PTrackInterfaceInfoInitStruct{0, nullptr, nullptr, nullptr});
   return Info;
 }
 
@@ -183,16 +184,15 @@ TEST(FloatTrackDialog, KeyAndCurveColoursFollowTheSelection) {
   const QColor Red(255, 0, 0), Black(0, 0, 0), White(255, 255, 255);
   TRVLFloatTrackDialog Dialog;
   const auto Track = FloatPainterTrack({{0, 0.0}, {5, 2.0}});
-  for (const TCase &Case : std::vector<TCase>{
-           {"selected track, key 5 selected", 10, true, true, Red, Red, Black},
-           {"other track: all black", 10, false, true, Black, Black, Black},
-           {"no key set: red curve, black keys", 10, true, false, Red, Black, Black},
-           {"key 5 past the frame count", 5, true, true, Red, White, Black}}) {
+  for (const TCase &Case :
+       std::vector<TCase>{{"selected track, key 5 selected", 10, true, true, Red, Red, Black},
+                          {"other track: all black", 10, false, true, Black, Black, Black},
+                          {"no key set: red curve, black keys", 10, true, false, Red, Black, Black},
+                          {"key 5 past the frame count", 5, true, true, Red, White, Black}}) {
     SCOPED_TRACE(Case.Name);
     std::set<int> Keys{5};
-    const QImage Picture =
-        FloatPainterPicture(Dialog, Track.get(), Case.FrameCount, Case.Selected,
-                            Case.WithKeys ? &Keys : nullptr);
+    const QImage Picture = FloatPainterPicture(Dialog, Track.get(), Case.FrameCount, Case.Selected,
+                                               Case.WithKeys ? &Keys : nullptr);
     EXPECT_EQ(Case.Curve, Picture.pixelColor(7 * 2 + 3, 40));
     EXPECT_EQ(Case.Key5, Picture.pixelColor(7 * 5 + 1, 16));
     EXPECT_EQ(Case.Key0, Picture.pixelColor(1, 52));

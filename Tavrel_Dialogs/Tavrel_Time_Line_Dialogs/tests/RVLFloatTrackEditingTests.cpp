@@ -106,7 +106,8 @@ protected:
   int Notices = 0;
 };
 
-void FloatTrackExpectKeys(const std::map<int, double> &Expected, const std::map<int, double> &Actual) {
+void FloatTrackExpectKeys(const std::map<int, double> &Expected,
+                          const std::map<int, double> &Actual) {
   ASSERT_EQ(Expected.size(), Actual.size());
   for (const auto &[Frame, Value] : Expected) {
     SCOPED_TRACE(Frame);
@@ -130,8 +131,18 @@ TEST_F(FloatTrackEditing, DragsFollowTheMouseAsFarAsTheKeysMayGo) {
   };
   const std::vector<TCase> Cases{
       // -8, -7 and -6 would put the key of frame 5 before frame 0.
-      {"block stops at frame 0", {{5, 0}, {10, 2}}, {5, 10}, 10, {{At(2, 2), -5}}, {{0, 0}, {5, 2}}},
-      {"jumps over a key that stays", {{5, 0}, {8, 2}}, {5}, 5, {{At(10, 0), 5}}, {{8, 2}, {10, 0}}},
+      {"block stops at frame 0",
+       {{5, 0}, {10, 2}},
+       {5, 10},
+       10,
+       {{At(2, 2), -5}},
+       {{0, 0}, {5, 2}}},
+      {"jumps over a key that stays",
+       {{5, 0}, {8, 2}},
+       {5},
+       5,
+       {{At(10, 0), 5}},
+       {{8, 2}, {10, 0}}},
       {"stops before a key that stays, then passes it",
        {{5, 0}, {8, 2}},
        {5},
@@ -257,8 +268,7 @@ TEST_F(FloatTrackEditing, ACommittedDragIsUndoneAndRedoneAsAWhole) {
   const std::map<int, double> Dragged{{11, -0.5}, {15, 1}, {16, 1.5}};
   FloatTrackExpectKeys(Dragged, Keys());
   ASSERT_EQ(1, Undo.UndoCount());
-  EXPECT_EQ("Undo Edit Keys for " + Caption() + " track of object " +
-                Light->Interface().Caption(),
+  EXPECT_EQ("Undo Edit Keys for " + Caption() + " track of object " + Light->Interface().Caption(),
             Undo.GetDescription(0));
   EXPECT_EQ(0, Notices);
 

@@ -89,8 +89,8 @@ TEST_F(FloatTrackFunction, DefaultsFillAnEmptyTrackAsOneUndoableStep) {
   std::set<int> None;
   TFunctionForm::ExecuteOn(&Dialog, Box.Box, Box.Track(), -1, None);
   const std::map<int, double> Values = Box.Values();
-  EXPECT_EQ((std::vector<int>{0, 5, 10, 15, 21, 26, 31, 36, 42, 47, 52, 57, 63, 68, 73, 78, 84,
-                              89, 94, 100}),
+  EXPECT_EQ((std::vector<int>{0,  5,  10, 15, 21, 26, 31, 36, 42, 47,
+                              52, 57, 63, 68, 73, 78, 84, 89, 94, 100}),
             FunctionFrames(Values));
   for (const auto &[Frame, Value] : Values) {
     SCOPED_TRACE(Frame);
@@ -100,7 +100,8 @@ TEST_F(FloatTrackFunction, DefaultsFillAnEmptyTrackAsOneUndoableStep) {
   EXPECT_DOUBLE_EQ(1.0, Values.at(0));
   EXPECT_NEAR(0.1353, Values.at(100), 1e-4);
   ASSERT_EQ(1, Manager.UndoCount());
-  EXPECT_EQ("Undo Edit Keys for " + Box.Caption() + " track of object Crate", Manager.GetDescription(0));
+  EXPECT_EQ("Undo Edit Keys for " + Box.Caption() + " track of object Crate",
+            Manager.GetDescription(0));
   EXPECT_EQ(1, Notices);
   Manager.Undo(1);
   EXPECT_TRUE(Box.Values().empty());
@@ -194,15 +195,11 @@ TEST_F(FloatTrackFunction, FieldsAndSettersClamp) {
     int First, Last, Count, Kind;
   };
   const TCase Cases[] = {
-      {5, "L", "500", 0, 9, 10, 1},      // a scene of 5 frames counts as 10
-      {20000, "L", "20000", 0, 9999, 20, 1},
-      {101, "L", "500", 0, 100, 20, 1},
-      {101, "K", "1", 0, 100, 2, 1},
-      {101, "K", "1000", 0, 100, 101, 1},
-      {101, "F", "-4", 0, 100, 20, 1},
-      {101, "F", "100", 99, 100, 2, 1},
-      {101, "F", "12.9", 12, 100, 20, 1},
-      {101, "I", "0", 0, 100, 20, 1},
+      {5, "L", "500", 0, 9, 10, 1}, // a scene of 5 frames counts as 10
+      {20000, "L", "20000", 0, 9999, 20, 1}, {101, "L", "500", 0, 100, 20, 1},
+      {101, "K", "1", 0, 100, 2, 1},         {101, "K", "1000", 0, 100, 101, 1},
+      {101, "F", "-4", 0, 100, 20, 1},       {101, "F", "100", 99, 100, 2, 1},
+      {101, "F", "12.9", 12, 100, 20, 1},    {101, "I", "0", 0, 100, 20, 1},
       {101, "I", "9", 0, 100, 20, 3},
   };
   for (const TCase &Case : Cases) {
@@ -356,9 +353,8 @@ TEST_F(FloatTrackFunction, HelpAndChecks) {
   EXPECT_EQ((std::vector<int>{200}), Contexts);
   std::set<int> Selected{10};
   TFunctionForm Other(&Dialog);
-  for (auto [Focused, Keys, Text] :
-       {std::tuple{-1, Selected, "SelectedKeys.empty()"},
-        std::tuple{10, std::set<int>(), "FocusedKey == -1"}}) {
+  for (auto [Focused, Keys, Text] : {std::tuple{-1, Selected, "SelectedKeys.empty()"},
+                                     std::tuple{10, std::set<int>(), "FocusedKey == -1"}}) {
     try {
       Other.Execute(Box.Box, Box.Track(), Focused, Keys);
       ADD_FAILURE() << Text;

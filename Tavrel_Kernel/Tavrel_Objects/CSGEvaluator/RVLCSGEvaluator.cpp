@@ -28,8 +28,7 @@ namespace RVL {
 PFaces::PFaces() : FaceVector(nullptr), Node(nullptr), Complemented(false), OpenMesh(false) {}
 
 PFaces::PFaces(const PFaces &rhs)
-    : FaceVector(nullptr), Node(nullptr), Complemented(rhs.Complemented),
-      OpenMesh(rhs.OpenMesh) {
+    : FaceVector(nullptr), Node(nullptr), Complemented(rhs.Complemented), OpenMesh(rhs.OpenMesh) {
   try {
     for (const PFace *F : rhs.Faces)
       Faces.push_back(F->Clone());

@@ -129,8 +129,8 @@ void PCSGOperations::Advance(int ALimit, PProgressReporter &AReporter) {
   }
 }
 
-void PCSGOperations::Apply(Boolean_Operation AOperation, PFaces &Lhs, PFaces &Rhs,
-                           PFaces &Result, PProgressReporter &AReporter) {
+void PCSGOperations::Apply(Boolean_Operation AOperation, PFaces &Lhs, PFaces &Rhs, PFaces &Result,
+                           PProgressReporter &AReporter) {
   Lhs.Initialize(AReporter);
   Lhs.Normalize();
   Rhs.Initialize(AReporter);
@@ -445,13 +445,11 @@ void SplitOperands(PFaces &A, TPieces &APieces, PFaces &B, TPieces &BPieces,
   }
 }
 
-
 // MarkFaces over any list of pieces: AProgress and ANotified are the operations' progress counter
 // and its flag of a notification made, AAdvance advances the counter by one step.
 template <class TPieces, class TAdvance>
 void MarkPieces(TPieces &APieces, PFaces &AOther, PFaces &Result, bool AKeepInside, bool AInvert,
-                PProgressReporter &AReporter, int &AProgress, bool &ANotified,
-                TAdvance AAdvance) {
+                PProgressReporter &AReporter, int &AProgress, bool &ANotified, TAdvance AAdvance) {
   AProgress = 0;
   ANotified = false;
   for (auto It = APieces.begin(); It != APieces.end() && !AReporter.Cancel(); ++It) {
@@ -492,11 +490,9 @@ void PCSGOperations::Classify(PFaces &A, PFaces &B, PFaces &Result, bool AKeepA,
   const auto MarkStep = [this, &AReporter] { Advance(MarkNotifyLimit, AReporter); };
   SplitOperands(A, PA, B, PB, AReporter, FProgress, SplitStep);
   const Vector3D CentreA = NodeCentre(*A.Node), CentreB = NodeCentre(*B.Node);
-  A.Node->MarkFaces(AKeepA, AInvertA, B.Node, CentreB, B.OpenMesh, B.Complemented,
-                    Result.Faces);
+  A.Node->MarkFaces(AKeepA, AInvertA, B.Node, CentreB, B.OpenMesh, B.Complemented, Result.Faces);
   MarkPieces(PA, B, Result, AKeepA, AInvertA, AReporter, FProgress, FNotified, MarkStep);
-  B.Node->MarkFaces(AKeepB, AInvertB, A.Node, CentreA, A.OpenMesh, A.Complemented,
-                    Result.Faces);
+  B.Node->MarkFaces(AKeepB, AInvertB, A.Node, CentreA, A.OpenMesh, A.Complemented, Result.Faces);
   MarkPieces(PB, A, Result, AKeepB, AInvertB, AReporter, FProgress, FNotified, MarkStep);
   DeleteUntaken(PA);
   DeleteUntaken(PB);

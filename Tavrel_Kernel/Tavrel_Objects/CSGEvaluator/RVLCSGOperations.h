@@ -71,8 +71,8 @@ public:
   void DoIntersection(PFaces &Lhs, PFaces &Rhs, PFaces &Result, PProgressReporter &AReporter);
   // Splits the faces of both operands along each other; the split faces stay in their operands
   // marked for removal and their pieces go to APieces and BPieces.
-  void DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces &B,
-                    std::list<PFace *> &BPieces, PProgressReporter &AReporter);
+  void DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces &B, std::list<PFace *> &BPieces,
+                    PProgressReporter &AReporter);
   // Splits F by G's plane; the pieces, with F's Model, go to AWork and F is marked for removal.
   // ACut tells whether F's plane cuts through G.
   bool SplitFace(PFace *F, PFace *G, std::list<PFace *> &AWork, bool &ACut,

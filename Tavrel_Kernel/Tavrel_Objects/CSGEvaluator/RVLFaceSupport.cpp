@@ -91,8 +91,8 @@ void CutEnds(const PCutEnds &Ends, const Vector3D *V, int Count, const PFace &AO
 }
 
 bool PrepareSplit(const PFace &AFace, const PFace &AOther, bool &AOtherSplit,
-                  PFace::Plane_Intersection &c1, Vector3D &q, Vector3D &r, double &t1,
-                  double &t2, bool &ACutFlag) {
+                  PFace::Plane_Intersection &c1, Vector3D &q, Vector3D &r, double &t1, double &t2,
+                  bool &ACutFlag) {
   AOtherSplit = false;
   if (!(AOther.MinX() <= AFace.MaxX() && AFace.MinX() <= AOther.MaxX() &&
         AOther.MinY() <= AFace.MaxY() && AFace.MinY() <= AOther.MaxY() &&

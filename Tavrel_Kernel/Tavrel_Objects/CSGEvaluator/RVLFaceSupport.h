@@ -90,8 +90,8 @@ void CutEnds(const PCutEnds &Ends, const Vector3D *V, int Count, const PFace &AO
 // both faces, AOtherSplit, the two cuts and their overlap, and the flag that the cut edges get.
 // False when nothing is to be split.
 bool PrepareSplit(const PFace &AFace, const PFace &AOther, bool &AOtherSplit,
-                  PFace::Plane_Intersection &c1, Vector3D &q, Vector3D &r, double &t1,
-                  double &t2, bool &ACutFlag);
+                  PFace::Plane_Intersection &c1, Vector3D &q, Vector3D &r, double &t1, double &t2,
+                  bool &ACutFlag);
 
 // A piece in the split face's winding: Count (3 or 4) references, each a corner 0 to 3 or one
 // of the two ends of the cut.

@@ -72,8 +72,8 @@ struct PAxisBox {
 struct PIcosepTree {
   PIcosepTree(PIcosepNode::PIterator First, PIcosepNode::PIterator Last)
       : Base(First), Size(static_cast<std::size_t>(Last - First)), Ids(new std::uint32_t[Size]),
-        Keys(new PKeyedFace[Size]), Groups(new std::uint8_t[Size]),
-        MovedFaces(new PFace *[Size]), MovedIds(new std::uint32_t[Size]) {
+        Keys(new PKeyedFace[Size]), Groups(new std::uint8_t[Size]), MovedFaces(new PFace *[Size]),
+        MovedIds(new std::uint32_t[Size]) {
     for (auto &A : Axes)
       A.reset(new PAxisBox[Size]);
     for (std::size_t i = 0; i < Size; ++i) {
@@ -262,11 +262,11 @@ PSplitResult SplitRange(PIcosepNode::PIterator First, PIcosepNode::PIterator Las
 
 PIcosepNode::PIcosepNode(PIcosepNode *AParent, PPlane APlane, PIterator AFirst, PIterator ALast,
                          int AFailedSplits)
-    : FXInitialized(false), FYInitialized(false), FZInitialized(false),
-      FChildrenInitialized(false), FInterferenceFree(true), FMaxX(-Infinity), FMinX(Infinity),
-      FMaxY(-Infinity), FMinY(Infinity), FMaxZ(-Infinity), FMinZ(Infinity), FParent(AParent),
-      FLeft(nullptr), FCenter(nullptr), FRight(nullptr), FFirst(AFirst), FLast(ALast),
-      FPlane(APlane), FFailedSplits(AFailedSplits), FTree(nullptr), FOwnsTree(false), FOrder(0) {
+    : FXInitialized(false), FYInitialized(false), FZInitialized(false), FChildrenInitialized(false),
+      FInterferenceFree(true), FMaxX(-Infinity), FMinX(Infinity), FMaxY(-Infinity), FMinY(Infinity),
+      FMaxZ(-Infinity), FMinZ(Infinity), FParent(AParent), FLeft(nullptr), FCenter(nullptr),
+      FRight(nullptr), FFirst(AFirst), FLast(ALast), FPlane(APlane), FFailedSplits(AFailedSplits),
+      FTree(nullptr), FOwnsTree(false), FOrder(0) {
   RVL_CHECK(AParent != this);
   RVL_CHECK(FFirst != FLast);
 }
@@ -539,8 +539,7 @@ double PIcosepNode::Min(int AAxis) {
 }
 
 void PIcosepNode::SetInterference() {
-  for (PIcosepNode *Node = this; Node != nullptr && Node->FInterferenceFree;
-       Node = Node->FParent)
+  for (PIcosepNode *Node = this; Node != nullptr && Node->FInterferenceFree; Node = Node->FParent)
     Node->FInterferenceFree = false;
 }
 
@@ -563,11 +562,11 @@ bool PIcosepNode::CanCollide(PIcosepNode *rhs) {
   RVL_CHECK(rhs != nullptr);
   if (FPlane > plZ)
     RVL_UNREACHABLE();
-  if (FXInitialized && FYInitialized && FZInitialized && rhs->FXInitialized &&
-      rhs->FYInitialized && rhs->FZInitialized) {
+  if (FXInitialized && FYInitialized && FZInitialized && rhs->FXInitialized && rhs->FYInitialized &&
+      rhs->FZInitialized) {
     // Every bound is known: the order of the axes changes nothing.
-    return !(FMaxX < rhs->FMinX || FMinX > rhs->FMaxX || FMaxY < rhs->FMinY ||
-             FMinY > rhs->FMaxY || FMaxZ < rhs->FMinZ || FMinZ > rhs->FMaxZ);
+    return !(FMaxX < rhs->FMinX || FMinX > rhs->FMaxX || FMaxY < rhs->FMinY || FMinY > rhs->FMaxY ||
+             FMaxZ < rhs->FMinZ || FMinZ > rhs->FMaxZ);
   }
   for (int k = 0; k < 3; ++k) {
     const int Axis = (FPlane + k) % 3;
@@ -584,8 +583,7 @@ std::uint32_t PIcosepNode::FaceNumber(int i) const {
   return FTree->Ids[static_cast<std::size_t>((FFirst - FTree->Base) + i)];
 }
 
-template <class TLeaves>
-void PIcosepNode::Collide(TLeaves &ALeaves, PIcosepNode *CollisionNode) {
+template <class TLeaves> void PIcosepNode::Collide(TLeaves &ALeaves, PIcosepNode *CollisionNode) {
   RVL_CHECK(CollisionNode != nullptr);
   if (!CanCollide(CollisionNode))
     return;
@@ -624,8 +622,8 @@ void PIcosepNode::Collide(TLeaves &ALeaves, PIcosepNode *CollisionNode) {
     for (int j = 0; j < TheirCount; ++j) {
       double GLo[3], GHi[3];
       CollisionNode->FaceBox(j, GLo, GHi);
-      if (!(FHi[0] < GLo[0]) && !(FLo[0] > GHi[0]) && !(FHi[1] < GLo[1]) &&
-          !(FLo[1] > GHi[1]) && !(FHi[2] < GLo[2]) && !(FLo[2] > GHi[2]))
+      if (!(FHi[0] < GLo[0]) && !(FLo[0] > GHi[0]) && !(FHi[1] < GLo[1]) && !(FLo[1] > GHi[1]) &&
+          !(FHi[2] < GLo[2]) && !(FLo[2] > GHi[2]))
         ALeaves.Pair(*CollisionNode, j);
     }
   }
@@ -701,8 +699,8 @@ bool PIcosepNode::Accepts(PFace *F, bool AInside, PIcosepNode *AOther, const Vec
   return AInside ? s > 0 : s <= 0;
 }
 
-void PIcosepNode::MarkFaces(bool AInside, bool AInvert, PIcosepNode *AOther,
-                            const Vector3D &APoint, bool AAimAtFaces, bool AOtherComplemented,
+void PIcosepNode::MarkFaces(bool AInside, bool AInvert, PIcosepNode *AOther, const Vector3D &APoint,
+                            bool AAimAtFaces, bool AOtherComplemented,
                             std::list<PFace *> &AResult) {
   const auto Accept = [&](PFace *F) {
     AResult.push_back(F);

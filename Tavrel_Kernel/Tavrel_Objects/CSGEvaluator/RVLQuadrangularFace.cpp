@@ -153,9 +153,9 @@ PQuadrangularFace::~PQuadrangularFace() = default;
 PFace *PQuadrangularFace::Clone() const { return new PQuadrangularFace(*this); }
 
 PFace::Plane_Intersection PQuadrangularFace::CheckPlaneIntersection(const PFace &AOther) const {
-  return QuadrangleCodes.Codes[27 * (Side(Vertices[0], AOther) + 1) +
-                               9 * (Side(Vertices[1], AOther) + 1) +
-                               3 * (Side(Vertices[2], AOther) + 1) + Side(Vertices[3], AOther) + 1];
+  return QuadrangleCodes
+      .Codes[27 * (Side(Vertices[0], AOther) + 1) + 9 * (Side(Vertices[1], AOther) + 1) +
+             3 * (Side(Vertices[2], AOther) + 1) + Side(Vertices[3], AOther) + 1];
 }
 
 int PQuadrangularFace::CheckRayIntersection(const Vector3D &AOrigin,

@@ -130,8 +130,7 @@ void PTriangularFace::GetIntersectionWithFacePlane(Vector3D &APoint1, Vector3D &
   CutEnds(TriangleCut(AIntersection), Vertices, 3, AOther, APoint1, APoint2, AParam1, AParam2);
 }
 
-PFace::Split_Result PTriangularFace::SplitFaceIfNecessary(const PFace &AOther,
-                                                          bool &AOtherSplit) {
+PFace::Split_Result PTriangularFace::SplitFaceIfNecessary(const PFace &AOther, bool &AOtherSplit) {
   Split_Result Result;
   Plane_Intersection c1 = 0;
   PSplitSource S;

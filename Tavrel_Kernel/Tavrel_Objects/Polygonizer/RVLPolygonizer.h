@@ -20,8 +20,8 @@ class PTriangularFace;
 // faces in a CSG evaluation. A point is inside where the field is at least the threshold.
 //
 // The field is evaluated once at every grid point, and every edge of the grid has one identifier,
-// so each surface point is computed once and shared by the triangles that use it. The mesh leaves the polygonizer with its triangles turning
-// counter-clockwise seen from outside.
+// so each surface point is computed once and shared by the triangles that use it. The mesh leaves
+// the polygonizer with its triangles turning counter-clockwise seen from outside.
 class TAVREL3D_KERNEL_API PPolygonizer {
 public:
   struct POINT3DID {

@@ -89,14 +89,22 @@ protected:
 TEST_F(ProgressWindow, StartsWithTheFormsCaptions) {
   EXPECT_EQ(Form->windowTitle(), "Progress");
   const std::vector<std::pair<const char *, const char *>> Captions = {
-      {"Label_ParsingFile", "Parsing File:"}, {"Label_File", "Label_File"},
-      {"Label7", "Current Line:"},            {"Label_CurrentLine", "0"},
-      {"Label2", "Total Lines:"},             {"Label_TotalLines", "0"},
-      {"Label9", "Total Tokens:"},            {"Label_TotalTokens", "0"},
-      {"Label3", "Errors:"},                  {"Label_Errors", "0"},
-      {"Label4", "Warnings:"},                {"Label_Warnings", "0"},
-      {"Label6", "Hints:"},                   {"Label_Hints", "0"},
-      {"Label8", "Elapsed Time:"},            {"Label_Time", "00:00:00"}};
+      {"Label_ParsingFile", "Parsing File:"},
+      {"Label_File", "Label_File"},
+      {"Label7", "Current Line:"},
+      {"Label_CurrentLine", "0"},
+      {"Label2", "Total Lines:"},
+      {"Label_TotalLines", "0"},
+      {"Label9", "Total Tokens:"},
+      {"Label_TotalTokens", "0"},
+      {"Label3", "Errors:"},
+      {"Label_Errors", "0"},
+      {"Label4", "Warnings:"},
+      {"Label_Warnings", "0"},
+      {"Label6", "Hints:"},
+      {"Label_Hints", "0"},
+      {"Label8", "Elapsed Time:"},
+      {"Label_Time", "00:00:00"}};
   for (const auto &Caption : Captions)
     EXPECT_EQ(Label(Caption.first), Caption.second) << Caption.first;
   EXPECT_EQ(Form->findChild<QPushButton *>("BitBtn1")->text(), "Cancel");
@@ -227,8 +235,8 @@ TEST_F(ProgressWindow, TheOutcomeClosesWithReturnOrTheKeypadsEnter) {
         return;
       Pressed = true;
       FrameShown = Form->Bevel_File->isVisible();
-      QWidget *Focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
-                                                                : Form.get();
+      QWidget *Focused =
+          QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Form.get();
       QKeyEvent Press(QEvent::KeyPress, Case.Key, Case.Modifiers);
       QCoreApplication::sendEvent(Focused, &Press);
       // A box the key did not close is closed by the test, as a user would with the mouse.

@@ -57,8 +57,7 @@ template <class T> std::function<PModel *(TShapeScene &)> Shape(std::function<vo
   };
 }
 
-template <class T>
-std::function<PModel *(TShapeScene &)> Component(std::function<void(T &)> Set) {
+template <class T> std::function<PModel *(TShapeScene &)> Component(std::function<void(T &)> Set) {
   return [Set](TShapeScene &Scene) -> PModel * {
     T *Made = Scene.Add<T>("Shape1", Scene.Add<PBlob>("Blob1"));
     Set(*Made);
@@ -86,8 +85,8 @@ std::set<TSegment> Strip(std::vector<TMilliPoint> Points) {
 std::set<TSegment> HeightFieldCage(double W) {
   std::set<TSegment> Result;
   for (double Y : {0.0, W}) {
-    const auto Loop = Strip({Milli(0, Y, 0), Milli(0, Y, 1), Milli(1, Y, 1), Milli(1, Y, 0),
-                             Milli(0, Y, 0)});
+    const auto Loop =
+        Strip({Milli(0, Y, 0), Milli(0, Y, 1), Milli(1, Y, 1), Milli(1, Y, 0), Milli(0, Y, 0)});
     Result.insert(Loop.begin(), Loop.end());
   }
   for (const auto &[X, Z] : std::vector<std::pair<int, int>>{{1, 1}, {0, 1}, {1, 0}, {0, 0}})
@@ -97,21 +96,24 @@ std::set<TSegment> HeightFieldCage(double W) {
 
 const std::vector<TDrawingRow> &DrawingRows() {
   static const std::vector<TDrawingRow> Rows = {
-      {"RVLBoxDialog_Modeller", Shape<PBox>([](PBox &B) {
+      {"RVLBoxDialog_Modeller",
+       Shape<PBox>([](PBox &B) {
          B.LengthX().SetValue(2, -1);
          B.LengthY().SetValue(3, -1);
          B.LengthZ().SetValue(4, -1);
        }),
        Spokes({Milli(1, 0, 0), Milli(0, 1.5, 0), Milli(0, 0, 2)}),
        {Milli(1, 0, 0), Milli(0, 1.5, 0), Milli(0, 0, 2)}},
-      {"RVLConeDialog_Modeller", Shape<PCone>([](PCone &C) {
+      {"RVLConeDialog_Modeller",
+       Shape<PCone>([](PCone &C) {
          C.TopRadius().SetValue(0.5, -1);
          C.BaseRadius().SetValue(1.5, -1);
          C.Height().SetValue(2, -1);
        }),
        Strip({Milli(0, 1, 0), Milli(0.5, 1, 0), Milli(1.5, -1, 0), Milli(0, -1, 0)}),
        {Milli(0.5, 1, 0), Milli(0, 1, 0), Milli(1.5, -1, 0)}},
-      {"RVLCylinderDialog_Modeller", Shape<PCylinder>([](PCylinder &C) {
+      {"RVLCylinderDialog_Modeller",
+       Shape<PCylinder>([](PCylinder &C) {
          C.Radius().SetValue(1.5, -1);
          C.Height().SetValue(3, -1);
        }),
@@ -124,7 +126,8 @@ const std::vector<TDrawingRow> &DrawingRows() {
        }),
        Strip({Milli(0, 0, 0), Milli(0.5, 0, 0), Milli(0.5, 0.5, 0), Milli(0, 0.5, 0)}),
        {Milli(0.5, 0, 0), Milli(0, 0.5, 0)}},
-      {"RVLDiscDialog_Modeller", Shape<PDisc>([](PDisc &D) {
+      {"RVLDiscDialog_Modeller",
+       Shape<PDisc>([](PDisc &D) {
          D.Radius().SetValue(2, -1);
          D.HoleRadius().SetValue(0.5, -1);
        }),
@@ -134,13 +137,15 @@ const std::vector<TDrawingRow> &DrawingRows() {
        Shape<PHeightField>([](PHeightField &F) { F.WaterLevel().SetValue(0.5, -1); }),
        HeightFieldCage(0.5),
        {Milli(1, 0.5, 1), Milli(0, 0.5, 1), Milli(1, 0.5, 0), Milli(0, 0.5, 0)}},
-      {"RVLPlaneDialog_Modeller", Shape<PPlane>([](PPlane &P) {
+      {"RVLPlaneDialog_Modeller",
+       Shape<PPlane>([](PPlane &P) {
          P.SetXExtents(2);
          P.SetZExtents(3);
        }),
        Spokes({Milli(2, 0, 0), Milli(0, 0, 3)}),
        {Milli(2, 0, 0), Milli(0, 0, 3)}},
-      {"RVLSphereDialog_Modeller", Shape<PSphere>([](PSphere &S) { S.Radius().SetValue(2, -1); }),
+      {"RVLSphereDialog_Modeller",
+       Shape<PSphere>([](PSphere &S) { S.Radius().SetValue(2, -1); }),
        Spokes({Milli(2, 0, 0)}),
        {Milli(2, 0, 0)}},
       {"RVLSphericalBlobComponentDialog_Modeller",
@@ -148,7 +153,8 @@ const std::vector<TDrawingRow> &DrawingRows() {
            [](PSphericalBlobComponent &S) { S.Radius().SetValue(1.5, -1); }),
        Spokes({Milli(1.5, 0, 0)}),
        {Milli(1.5, 0, 0)}},
-      {"RVLSuperEllipsoidDialog_Modeller", Shape<PSuperEllipsoid>([](PSuperEllipsoid &S) {
+      {"RVLSuperEllipsoidDialog_Modeller",
+       Shape<PSuperEllipsoid>([](PSuperEllipsoid &S) {
          S.NorthSouthExponent().SetValue(2, -1);
          S.EastWestExponent().SetValue(1, -1);
        }),
@@ -160,14 +166,16 @@ const std::vector<TDrawingRow> &DrawingRows() {
          return Result;
        }(),
        {Milli(0.5, 0.5, 0), Milli(0.7071067811865476, 0, 0.7071067811865476)}},
-      {"RVLTextDialog_Modeller", Shape<PText>([](PText &T) {
+      {"RVLTextDialog_Modeller",
+       Shape<PText>([](PText &T) {
          T.SetFont("timrom.ttf");
          T.SetText("Hi");
          T.Extrude().SetValue(1.5, -1);
        }),
        Spokes({Milli(0, 0, 1.5)}),
        {Milli(0, 0, 1.5)}},
-      {"RVLTorusDialog_Modeller", Shape<PTorus>([](PTorus &T) {
+      {"RVLTorusDialog_Modeller",
+       Shape<PTorus>([](PTorus &T) {
          T.MajorRadius().SetValue(1.5, -1);
          T.MinorRadius().SetValue(0.5, -1);
        }),
@@ -213,8 +221,8 @@ TEST(HandleDrawing, OutlinesHandlesAndPickingNamesOfEveryDialog) {
         if (Primitive.Token == GL_POINT_TOKEN)
           Points.push_back(FromWindow(Primitive.Vertices[0]));
         else if (Primitive.Token == GL_LINE_TOKEN || Primitive.Token == GL_LINE_RESET_TOKEN)
-          Outline.insert(Segment(FromWindow(Primitive.Vertices[0]),
-                                 FromWindow(Primitive.Vertices[1])));
+          Outline.insert(
+              Segment(FromWindow(Primitive.Vertices[0]), FromWindow(Primitive.Vertices[1])));
       }
       EXPECT_EQ(Outline, Row.Outline);
       const auto Colour = POffscreenContext::CurrentColor();
@@ -244,8 +252,8 @@ TEST(HandleDrawing, OutlinesHandlesAndPickingNamesOfEveryDialog) {
     Dialog->Select(Count - 1);
     SetUpView();
     int PointsDrawn = 0;
-    for (const auto &Primitive : POffscreenContext::Feedback(
-             [&] { Dialog->DrawInnerObjectControls(0); }))
+    for (const auto &Primitive :
+         POffscreenContext::Feedback([&] { Dialog->DrawInnerObjectControls(0); }))
       PointsDrawn += Primitive.Token == GL_POINT_TOKEN;
     EXPECT_EQ(PointsDrawn, 2 * Count - 1);
     EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
@@ -257,7 +265,8 @@ TEST(HandleDrawing, ATextWithoutGlyphsShowsNoHandleAndLosesItsSelection) {
   TShapeScene Scene;
   auto *Text = Scene.Add<PText>("Text1");
   Text->SetFont("timrom.ttf");
-  std::unique_ptr<TRVLCustomObjectDialog> Made(NewShapeHandleDialog("RVLTextDialog_Modeller", nullptr));
+  std::unique_ptr<TRVLCustomObjectDialog> Made(
+      NewShapeHandleDialog("RVLTextDialog_Modeller", nullptr));
   auto *Dialog = dynamic_cast<TRVLCustomInnerTransformDialog *>(Made.get());
   Dialog->SetEditionTarget(Text);
   Dialog->Select(0);
@@ -278,7 +287,8 @@ TEST(HandleDrawing, ATextWithoutGlyphsShowsNoHandleAndLosesItsSelection) {
 TEST(HandleDrawing, AShapeOfAnotherClassOrWithoutASceneIsAProgrammingError) {
   POffscreenContext Context(64, 64);
   TShapeScene Scene;
-  std::unique_ptr<TRVLCustomObjectDialog> Made(NewShapeHandleDialog("RVLTorusDialog_Modeller", nullptr));
+  std::unique_ptr<TRVLCustomObjectDialog> Made(
+      NewShapeHandleDialog("RVLTorusDialog_Modeller", nullptr));
   auto *Dialog = dynamic_cast<TRVLCustomInnerTransformDialog *>(Made.get());
   Dialog->SetEditionTarget(Scene.Add<PBox>("Box1"));
   try {

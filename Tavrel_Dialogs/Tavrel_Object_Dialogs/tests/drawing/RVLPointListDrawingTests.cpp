@@ -67,8 +67,8 @@ PPrism *PointDrawingPrism(TShapeScene &Scene, bool Conic) {
   while (Prism->Count() > 3)
     Prism->RemovePoint(Prism->Count() - 1);
   for (int I = 0; I < 3; ++I)
-    Prism->SetPoint(I, PPrism::PXZPoint(PointDrawingTriangle[I].first,
-                                        PointDrawingTriangle[I].second));
+    Prism->SetPoint(
+        I, PPrism::PXZPoint(PointDrawingTriangle[I].first, PointDrawingTriangle[I].second));
   Prism->Height1().SetValue(0.5, -1);
   Prism->Height2().SetValue(Conic ? 2.0 : 1.5, -1);
   if (Conic)
@@ -91,9 +91,9 @@ PSphereSweep *PointDrawingSweep(TShapeScene &Scene) {
   PSphereSweep *Sweep = Scene.Add<PSphereSweep>("Sweep1");
   Sweep->AddSphere(PSphereSweep::PControlSphere());
   for (int I = 0; I < 3; ++I)
-    Sweep->SetSphere(I, PSphereSweep::PControlSphere(
-                            static_cast<float>(PointDrawingTriangle[I].first), 0.5f,
-                            static_cast<float>(PointDrawingTriangle[I].second), 3.0f));
+    Sweep->SetSphere(
+        I, PSphereSweep::PControlSphere(static_cast<float>(PointDrawingTriangle[I].first), 0.5f,
+                                        static_cast<float>(PointDrawingTriangle[I].second), 3.0f));
   return Sweep;
 }
 
@@ -118,20 +118,30 @@ std::vector<TPointDrawingRow> PointDrawingRows() {
   std::set<TPointSegment> Centres;
   PointStrip(Centres, PointDrawingTriangle, 1, 0.5);
   return {
-      {"linear prism", [](TShapeScene &S) -> PModel * { return PointDrawingPrism(S, false); },
-       [] { return new TRVLPrismDialog; }, Linear,
+      {"linear prism",
+       [](TShapeScene &S) -> PModel * { return PointDrawingPrism(S, false); },
+       [] { return new TRVLPrismDialog; },
+       Linear,
        {PointMilli(1, 0.5, 0), PointMilli(0, 0.5, 1), PointMilli(-1, 0.5, 0)}},
-      {"conic prism", [](TShapeScene &S) -> PModel * { return PointDrawingPrism(S, true); },
-       [] { return new TRVLPrismDialog; }, Conic,
+      {"conic prism",
+       [](TShapeScene &S) -> PModel * { return PointDrawingPrism(S, true); },
+       [] { return new TRVLPrismDialog; },
+       Conic,
        {PointMilli(1, 1, 0), PointMilli(0, 1, 1), PointMilli(-1, 1, 0)}},
-      {"polygon", [](TShapeScene &S) -> PModel * { return S.Add<PPolygon>("Polygon1"); },
-       [] { return new TRVLPolygonDialog; }, Closed,
+      {"polygon",
+       [](TShapeScene &S) -> PModel * { return S.Add<PPolygon>("Polygon1"); },
+       [] { return new TRVLPolygonDialog; },
+       Closed,
        {PointMilli(-1, 0, -1), PointMilli(1, 0, -1), PointMilli(0, 0, 1)}},
-      {"lathe profile", [](TShapeScene &S) -> PModel * { return PointDrawingLathe(S); },
-       [] { return new TRVLRevolutionSolidDialog; }, Profile,
+      {"lathe profile",
+       [](TShapeScene &S) -> PModel * { return PointDrawingLathe(S); },
+       [] { return new TRVLRevolutionSolidDialog; },
+       Profile,
        {PointMilli(2, 0, 0), PointMilli(1, 1, 0), PointMilli(0, 0, 0)}},
-      {"sphere sweep", [](TShapeScene &S) -> PModel * { return PointDrawingSweep(S); },
-       [] { return new TRVLSphereSweepDialog; }, Centres,
+      {"sphere sweep",
+       [](TShapeScene &S) -> PModel * { return PointDrawingSweep(S); },
+       [] { return new TRVLSphereSweepDialog; },
+       Centres,
        {PointMilli(1, 0.5, 0), PointMilli(0, 0.5, 1), PointMilli(-1, 0.5, 0)}},
   };
 }
