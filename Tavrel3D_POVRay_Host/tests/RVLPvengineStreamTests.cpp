@@ -74,17 +74,25 @@ TEST(PovRayJobTest, PreviewSizeIsWhatPovrayDrew) {
   }
 }
 
-class PvengineStreamTest : public TPovrayStandInTest {};
+class PvengineStreamTest : public TPovrayStandInTest {
+protected:
+  // Skips the test (GTEST_SKIP) where povray cannot draw a preview here: no X display, no povray,
+  // or a display that cannot take the hidden window it draws into.
+  void SkipUnlessPovrayDrawsAPreview() {
+    if (!TRVLPovRayPreview::DisplayAvailable())
+      GTEST_SKIP() << "no X display: povray draws no preview here";
+    if (std::system("command -v povray >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "povray is not installed";
+    TRVLPovRayPreview preview;
+    if (!preview.Open(16, 16))
+      GTEST_SKIP() << "the X display cannot take povray's preview: " << preview.ErrorText();
+  }
+};
 
 TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
-  if (!TRVLPovRayPreview::DisplayAvailable())
-    GTEST_SKIP() << "no X display: povray draws no preview here";
-  if (std::system("command -v povray >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed";
-  TRVLPovRayPreview preview;
-  if (!preview.Open(16, 16))
-    GTEST_SKIP() << "the X display cannot take povray's preview: " << preview.ErrorText();
-  preview.Close();
+  SkipUnlessPovrayDrawsAPreview();
+  if (IsSkipped())
+    return;
 
   TRVLPvengineHost host(nullptr, 102);
   host.LoadExtensions({TAVREL_END_PROBE});
@@ -189,16 +197,11 @@ QImage CaptureOfTheScreen() {
 // povray draws its preview into a window of the host's that is never shown: a capture of the
 // screen while it draws (as screen recorders and VNC servers take one) holds none of its pixels.
 TEST_F(PvengineStreamTest, NoCaptureOfTheScreenHoldsTheHiddenPreview) {
-  if (!TRVLPovRayPreview::DisplayAvailable())
-    GTEST_SKIP() << "no X display: povray draws no preview here";
-  if (std::system("command -v povray >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed";
+  SkipUnlessPovrayDrawsAPreview();
+  if (IsSkipped())
+    return;
   if (CaptureOfTheScreen().isNull())
     GTEST_SKIP() << "xwd cannot capture this screen";
-  TRVLPovRayPreview preview;
-  if (!preview.Open(16, 16))
-    GTEST_SKIP() << "the X display cannot take povray's preview: " << preview.ErrorText();
-  preview.Close();
 
   TRVLPvengineHost host(nullptr, 102);
   host.LoadExtensions({TAVREL_END_PROBE});
@@ -359,14 +362,9 @@ TEST_F(PvengineStreamTest, EveryDisplayShowsTheRenderAsDrawnOrSaysWhy) {
 // A range of frames: each frame after the first streams from a cleared (black) picture, not over
 // the frame before, and the range ends on the last frame, povray's file of it in every pixel.
 TEST_F(PvengineStreamTest, EachFrameOfARangeStreamsFromAClearedPictureAndTheRangeEndsOnTheLast) {
-  if (!TRVLPovRayPreview::DisplayAvailable())
-    GTEST_SKIP() << "no X display: povray draws no preview here";
-  if (std::system("command -v povray >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed";
-  TRVLPovRayPreview preview;
-  if (!preview.Open(16, 16))
-    GTEST_SKIP() << "the X display cannot take povray's preview: " << preview.ErrorText();
-  preview.Close();
+  SkipUnlessPovrayDrawsAPreview();
+  if (IsSkipped())
+    return;
 
   TRVLPvengineHost host(nullptr, 102);
   host.LoadExtensions({TAVREL_END_PROBE});

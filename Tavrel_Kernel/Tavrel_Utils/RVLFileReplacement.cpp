@@ -436,10 +436,12 @@ void CloseQuietly(int Descriptor) {
   errno = Saved;
 }
 
-// Writes Bytes whole into Descriptor; false with errno set.
-bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size) {
+// Writes Bytes whole into Descriptor, at its file offset or, where At is not -1, from the offset
+// At on (pwrite, which leaves the file offset as it was); false with errno set.
+bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size, off_t At = -1) {
   while (Size > 0) {
-    const ssize_t Written = ::write(Descriptor, Bytes, Size);
+    const ssize_t Written =
+        At < 0 ? ::write(Descriptor, Bytes, Size) : ::pwrite(Descriptor, Bytes, Size, At);
     if (Written < 0 && errno == EINTR)
       continue;
     if (Written <= 0) {
@@ -449,6 +451,8 @@ bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size) {
     }
     Bytes += Written;
     Size -= static_cast<std::size_t>(Written);
+    if (At >= 0)
+      At += Written;
   }
   return true;
 }
@@ -547,18 +551,8 @@ bool CopyRange(int From, int To, off_t Offset, off_t Size) {
         errno = EIO;
       return false;
     }
-    for (ssize_t Done = 0; Done < Read;) {
-      const ssize_t Written =
-          ::pwrite(To, Bytes + Done, static_cast<std::size_t>(Read - Done), Offset + Done);
-      if (Written < 0 && errno == EINTR)
-        continue;
-      if (Written <= 0) {
-        if (Written == 0)
-          errno = EIO;
-        return false;
-      }
-      Done += Written;
-    }
+    if (!WriteAll(To, Bytes, static_cast<std::size_t>(Read), Offset))
+      return false;
     Offset += Read;
     Size -= Read;
   }

@@ -214,18 +214,6 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   EXPECT_TRUE(Prompts.Log.size() <= 1) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
 }
 
-// Gives the parameter a track, so that its values are keys by frame.
-void RenderCommandsAnimate(PFloatParameter &Float) {
-  auto *Track =
-      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
-  PTrack::PInterface &Face = Track->Interface();
-  Face.InsertTo(Float.Interface().Caption(), Float.Interface());
-  std::unique_ptr<PSequence> Sequence(Face.CreateSequence());
-  static_cast<PFloatSequence *>(Sequence.get())->Interface()->InsertTo(Face);
-  Sequence.release();
-  Face.InitSequence(0);
-}
-
 // Every render command, on a saved scene and an unsaved one, of one frame and of a range, ends
 // with povray's picture of its last frame: the modeler receives it through the render link (what
 // POV-Ray's window shows at the end), and where the command keeps a picture, povray's file of it
@@ -235,43 +223,7 @@ TEST_F(RenderCommands, EveryCommandEndsWithPovraysPictureOfItsLastFrame) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder)));
   PScene &Scene = *Main->Scene();
   Scene.SetFrameCount(3);
-  auto *Camera = MakeRenderCommandsItem<PCamera>(idCamera);
-  Camera->SetName("View");
-  Camera->Transform().Translation().Y()->SetValue(1.0, 0);
-  Camera->Transform().Translation().Z()->SetValue(-6.0, 0);
-  Camera->SetScene(&Scene);
-  Scene.AddChild(Camera);
-  Scene.SetRenderCamera(Camera);
-  Main->CheckRenderCameraChange();
-  auto *Light = MakeRenderCommandsItem<PLight>(idLight);
-  Light->SetName("Sun");
-  Light->Transform().Translation().Y()->SetValue(5.0, 0);
-  Light->Transform().Translation().Z()->SetValue(-4.0, 0);
-  Light->SetScene(&Scene);
-  Scene.AddChild(Light);
-  // A ball that moves across the picture over frames 0 to 2.
-  // Red: without a texture povray draws it black on black.
-  auto *Pigment = MakeRenderCommandsOptical<PPigment>(idPigment, "");
-  auto *Solid = MakeRenderCommandsOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody, "");
-  Solid->Color.SetRed(0.9f);
-  Solid->Color.SetGreen(0.2f);
-  Solid->Color.SetBlue(0.1f);
-  Pigment->SetPigmentBody(Solid);
-  auto *Body = MakeRenderCommandsOptical<PPlainTextureBody>(idPlainTextureBody, "");
-  Body->SetPigment(Pigment);
-  auto *Red = MakeRenderCommandsOptical<PNonPatternedTexture>(idNonPatternedTexture, "Red");
-  Red->SetTextureBody(Body);
-  Scene.Attributes.Textures.Add(Red);
-  auto *Ball = MakeRenderCommandsItem<PShape>(idSphere);
-  Ball->SetName("Ball");
-  Ball->SetTexture(Red);
-  Ball->SetScene(&Scene);
-  Scene.AddChild(Ball);
-  PFloatParameter &Across = *Ball->Transform().Translation().X();
-  RenderCommandsAnimate(Across);
-  Across.SetValue(-1.5, 0);
-  Across.SetValue(0.0, 1);
-  Across.SetValue(1.5, 2);
+  BuildMovingBallScene();
   TRVLRenderDefaultOptions &Defaults = *Main->OptionsManager().RenderOptions()->DefaultOptions();
   Defaults.OutputDefaultOptions()->SetDeformingStrategy(
       TRVLRenderOutputDefaultOptions::dsAllowDeformation);

@@ -11,6 +11,11 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -63,6 +69,59 @@ protected:
     Main->RefreshAfterSessionChange();
     TDocumentFixture::TearDown();
   }
+  // A camera, a light and a red ball that moves across the picture over frames 0 to 2 (without a
+  // texture povray would draw it black on black).
+  void BuildMovingBallScene() {
+    PScene &Scene = *Main->Scene();
+    PFactories &Factories = PFactories::Factories();
+    auto *Camera = dynamic_cast<PCamera *>(Factories.ModelFactories().Create(idCamera));
+    Camera->SetName("View");
+    Camera->Transform().Translation().Y()->SetValue(1.0, 0);
+    Camera->Transform().Translation().Z()->SetValue(-6.0, 0);
+    Camera->SetScene(&Scene);
+    Scene.AddChild(Camera);
+    Scene.SetRenderCamera(Camera);
+    Main->CheckRenderCameraChange();
+    auto *Light = dynamic_cast<PLight *>(Factories.ModelFactories().Create(idLight));
+    Light->SetName("Sun");
+    Light->Transform().Translation().Y()->SetValue(5.0, 0);
+    Light->Transform().Translation().Z()->SetValue(-4.0, 0);
+    Light->SetScene(&Scene);
+    Scene.AddChild(Light);
+    auto *Pigment = dynamic_cast<PPigment *>(Factories.OpticalFactories().Create(idPigment));
+    auto *Solid = dynamic_cast<PSolidColorPigmentBody *>(
+        Factories.OpticalFactories().Create(idSolidColorPigmentBody));
+    Solid->Color.SetRed(0.9f);
+    Solid->Color.SetGreen(0.2f);
+    Solid->Color.SetBlue(0.1f);
+    Pigment->SetPigmentBody(Solid);
+    auto *Body =
+        dynamic_cast<PPlainTextureBody *>(Factories.OpticalFactories().Create(idPlainTextureBody));
+    Body->SetPigment(Pigment);
+    auto *Red = dynamic_cast<PNonPatternedTexture *>(
+        Factories.OpticalFactories().Create(idNonPatternedTexture));
+    Red->SetName("Red");
+    Red->SetTextureBody(Body);
+    Scene.Attributes.Textures.Add(Red);
+    auto *Ball = dynamic_cast<PShape *>(Factories.ModelFactories().Create(idSphere));
+    Ball->SetName("Ball");
+    Ball->SetTexture(Red);
+    Ball->SetScene(&Scene);
+    Scene.AddChild(Ball);
+    PFloatParameter &Across = *Ball->Transform().Translation().X();
+    // A track, so that its values are keys by frame.
+    auto *Track = static_cast<PFloatTrack *>(Factories.TrackFactories().Create(idFloatTrack));
+    PTrack::PInterface &Face = Track->Interface();
+    Face.InsertTo(Across.Interface().Caption(), Across.Interface());
+    std::unique_ptr<PSequence> Sequence(Face.CreateSequence());
+    static_cast<PFloatSequence *>(Sequence.get())->Interface()->InsertTo(Face);
+    Sequence.release();
+    Face.InitSequence(0);
+    Across.SetValue(-1.5, 0);
+    Across.SetValue(0.0, 1);
+    Across.SetValue(1.5, 2);
+  }
+
   // Records the hosts the link knows of now, to be ended after the test.
   void NoteHosts() {
     TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();

@@ -33,22 +33,6 @@ namespace {
 
 using namespace DocumentsTest;
 
-template <class T> T *MakeRenderWindowItem(std::uint32_t Id) {
-  return dynamic_cast<T *>(PFactories::Factories().ModelFactories().Create(Id));
-}
-
-// Gives the parameter a track, so that its values are keys by frame.
-void RenderWindowAnimate(PFloatParameter &Float) {
-  auto *Track =
-      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
-  PTrack::PInterface &Face = Track->Interface();
-  Face.InsertTo(Float.Interface().Caption(), Float.Interface());
-  std::unique_ptr<PSequence> Sequence(Face.CreateSequence());
-  static_cast<PFloatSequence *>(Sequence.get())->Interface()->InsertTo(Face);
-  Sequence.release();
-  Face.InitSequence(0);
-}
-
 class RenderPreviewWindow : public TRenderHostFixture {
 protected:
   void TearDown() override {
@@ -56,58 +40,13 @@ protected:
       Main->OptionsManager().ExporterOptions()->Reset();
     TRenderHostFixture::TearDown();
   }
-
-  // A camera, a light and a ball that moves across the picture over frames 0 to 2.
-  void BuildScene() {
-    PScene &Scene = *Main->Scene();
-    auto *Camera = MakeRenderWindowItem<PCamera>(idCamera);
-    Camera->SetName("View");
-    Camera->Transform().Translation().Y()->SetValue(1.0, 0);
-    Camera->Transform().Translation().Z()->SetValue(-6.0, 0);
-    Camera->SetScene(&Scene);
-    Scene.AddChild(Camera);
-    Scene.SetRenderCamera(Camera);
-    Main->CheckRenderCameraChange();
-    auto *Light = MakeRenderWindowItem<PLight>(idLight);
-    Light->SetName("Sun");
-    Light->Transform().Translation().Y()->SetValue(5.0, 0);
-    Light->Transform().Translation().Z()->SetValue(-4.0, 0);
-    Light->SetScene(&Scene);
-    Scene.AddChild(Light);
-    auto *Pigment =
-        dynamic_cast<PPigment *>(PFactories::Factories().OpticalFactories().Create(idPigment));
-    auto *Solid = dynamic_cast<PSolidColorPigmentBody *>(
-        PFactories::Factories().OpticalFactories().Create(idSolidColorPigmentBody));
-    Solid->Color.SetRed(0.9f);
-    Solid->Color.SetGreen(0.2f);
-    Solid->Color.SetBlue(0.1f);
-    Pigment->SetPigmentBody(Solid);
-    auto *Body = dynamic_cast<PPlainTextureBody *>(
-        PFactories::Factories().OpticalFactories().Create(idPlainTextureBody));
-    Body->SetPigment(Pigment);
-    auto *Red = dynamic_cast<PNonPatternedTexture *>(
-        PFactories::Factories().OpticalFactories().Create(idNonPatternedTexture));
-    Red->SetName("Red");
-    Red->SetTextureBody(Body);
-    Scene.Attributes.Textures.Add(Red);
-    auto *Ball = MakeRenderWindowItem<PShape>(idSphere);
-    Ball->SetName("Ball");
-    Ball->SetTexture(Red);
-    Ball->SetScene(&Scene);
-    Scene.AddChild(Ball);
-    PFloatParameter &Across = *Ball->Transform().Translation().X();
-    RenderWindowAnimate(Across);
-    Across.SetValue(-1.5, 0);
-    Across.SetValue(0.0, 1);
-    Across.SetValue(1.5, 2);
-  }
 };
 
 TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
   const std::string Folder = Path("scenes");
   const std::string Alone = Path("alone");
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder)));
-  BuildScene();
+  BuildMovingBallScene();
   TRVLRenderDefaultOptions &Defaults = *Main->OptionsManager().RenderOptions()->DefaultOptions();
   Defaults.OutputDefaultOptions()->SetDeformingStrategy(
       TRVLRenderOutputDefaultOptions::dsAllowDeformation);
