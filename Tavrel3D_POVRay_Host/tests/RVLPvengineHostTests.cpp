@@ -37,7 +37,8 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
     int Status;
   } cases[] = {{"a failed render", "#!/bin/sh\nexit 3\n", false, 1},
                {"a stopped render", "#!/bin/sh\nexec sleep 30\n", true, 2}};
-  int heard = 0;
+  // The probe counts every end it heard in this process, other tests' renders too.
+  int heard = ReadEndProbe(TAVREL_END_PROBE).Ends;
   for (const auto &test : cases) {
     SCOPED_TRACE(test.What);
     WritePovray(test.Povray);

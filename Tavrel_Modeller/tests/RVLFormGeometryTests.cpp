@@ -440,8 +440,9 @@ TEST_F(FormGeometry, EveryWindowComesBackAtTheSizeTheUserGaveIt) {
   FillScene();
   for (const TWindow &Window : Windows()) {
     SCOPED_TRACE(Window.Name);
-    QSize Given;
-    OnWindow(Window.Name, Window.Open, [&Given](QWidget *Shown) {
+    QSize Given, First;
+    OnWindow(Window.Name, Window.Open, [&Given, &First](QWidget *Shown) {
+      First = Shown->size();
       Given = Shown->size() - QSize(23, 17);
       Shown->resize(Given);
       QCoreApplication::processEvents();
@@ -450,6 +451,12 @@ TEST_F(FormGeometry, EveryWindowComesBackAtTheSizeTheUserGaveIt) {
     QSize Again;
     OnWindow(Window.Name, Window.Open, [&Again](QWidget *Shown) { Again = Shown->size(); });
     EXPECT_EQ(Given, Again);
+    // The windows live on with the process: the size they first had is given back, so that a test
+    // after this one sees them as they first open.
+    OnWindow(Window.Name, Window.Open, [&First](QWidget *Shown) {
+      Shown->resize(First);
+      QCoreApplication::processEvents();
+    });
   }
 }
 

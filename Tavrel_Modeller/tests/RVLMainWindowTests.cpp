@@ -70,6 +70,9 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
   Form_Main->show();
   Form_Main->findChild<QWidget *>(QStringLiteral("VirtualDrawTree_Main"))->setFocus();
   ASSERT_NE(nullptr, Form_Main->focusWidget());
+  // The offscreen window is never active, so the focus change routes nothing by itself: a test
+  // before may have left the text route in place.
+  Form_Main->RouteEditActionsToFocus(Form_Main->focusWidget());
   Form_Main->UpdateToolHints();
   for (const TActionCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -263,8 +263,8 @@ QWidget *OpenSanityReport(TForm_Main &Main) {
 // stays there, at the size it was shown with. Its status bar takes room for a size grip as it is
 // shown; laid out only afterwards, the window grew while the window manager framed it, and the
 // toolkit sent it, with the new size, to the place it had read from the window manager's
-// half-made frame: the screen's corner (on a loaded machine). (First in this file: a window is
-// placed the first time it is shown.)
+// half-made frame: the screen's corner (on a loaded machine). (A window is placed the first time
+// it is shown: this test runs in a process of its own.)
 TEST_F(XvfbWindowManager, TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey("\\" + TForm_Main::ApplicationRegistryTopKey() +
                                            "\\Windows\\Form_ObjectsTimeLine"));
@@ -336,9 +336,12 @@ TEST_F(XvfbWindowManager, CompanionWindowsTheUserOpensComeToTheFrontWithTheKeys)
         << (QApplication::activeWindow() != nullptr
                 ? QApplication::activeWindow()->objectName().toStdString()
                 : std::string("no window"));
-  }
-  for (const TCase &Case : Cases)
+    // Gone before the next is asked for: a companion stays above the main window, and where an
+    // earlier test left it, it may cover the next window's button, which the pointer then misses.
     Case.Window->hide();
+    TestSupport::WaitUntil([&Case] { return !Case.Window->isVisible(); },
+                           WindowManagerMilliseconds);
+  }
   Report->hide();
 }
 
@@ -568,6 +571,8 @@ TEST_F(XvfbWindowManager, ModalWindowsOpenAboveTheWindowTheyAreOpenedFromAndTake
   TimeLine->hide();
 }
 
+// The time line's stored place is read the first time it is shown: this test runs in a process of
+// its own.
 TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOfTheMenuBar) {
   const QRect Area = Main->screen()->availableGeometry();
   // The objects time line where a place at the screen's corner was stored: as the user met it.
