@@ -276,12 +276,17 @@ TEST_F(PreviewWindowRange, EachFrameIsWrittenRequestedAndPreviewed) {
   EXPECT_TRUE(Site.StopEnabled);
   // The picture's name carries the frame; the display is always on, the quick variant holds.
   const std::string Settings = File("ball.ini");
-  EXPECT_EQ(Settings.rfind("; head 3\nWidth = 64\nHeight = 48\n", 0), 0u) << Settings;
+  EXPECT_EQ(Settings.rfind("; Tavrel3D render file: each render of its scene writes it anew\n"
+                           "; head 3\nWidth = 64\nHeight = 48\n",
+                           0),
+            0u)
+      << Settings;
   EXPECT_NE(Settings.find("Display = On\n"), std::string::npos);
   EXPECT_NE(Settings.find("Quality = "), std::string::npos);
   EXPECT_NE(Settings.find("Output_File_Name = ball3\nTest_Abort = On\nTest_Abort_Count = 100"),
             std::string::npos);
-  EXPECT_EQ(File("ball.pov"), "// frame 3 64x48");
+  EXPECT_EQ(File("ball.pov"),
+            "// Tavrel3D render file: each render of its scene writes it anew\n// frame 3 64x48");
   for (int Frame = 3; Frame <= 5; ++Frame) {
     SCOPED_TRACE(Frame);
     ASSERT_EQ(Manager.Requests.size(), static_cast<std::size_t>(Frame - 2));

@@ -70,9 +70,11 @@ bool RunPovRay(const std::filesystem::path &Folder, const std::string &File, std
   const int Status = Testing::RunPovRay(Command, Folder / "povray.log");
   std::ifstream In(Folder / "povray.log");
   Log.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-  // On a machine loaded far past its cores povray 3.7 has been seen to print its parse error and
-  // then render what it had read and end with 0: the error it printed is its verdict on the script.
-  return Status == 0 && Log.find("Parse Error") == std::string::npos;
+  // On a machine loaded far past its cores povray 3.7 has been seen to print its parse error
+  // ("File '...' line 10: Parse Error: ...") and then render what it had read and end with 0: the
+  // error it printed is its verdict on the script. Its warnings ("Possible Parse Error: ...") are
+  // not.
+  return Status == 0 && Log.find(": Parse Error:") == std::string::npos;
 }
 
 struct PImportResult {

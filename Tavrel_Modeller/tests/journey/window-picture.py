@@ -59,15 +59,20 @@ def main():
     if bottom <= top or right <= left:
         raise SystemExit("the window is too small")
     background = rows[(top + bottom) // 2][left]
-    inside = [(x, y) for y in range(top, bottom) for x in range(left, right)
-              if rows[y][x] != background]
-    if not inside:
-        print("drawn 0 of 0")
-        return
-    first_x = min(x for x, _ in inside)
-    last_x = max(x for x, _ in inside)
-    first_y = min(y for _, y in inside)
-    last_y = max(y for _, y in inside)
+    # The window fits a picture that fits the screen: the picture then fills the area, and its
+    # left edge is the placeholder too (not yet drawn, like the bottom row's middle).
+    if background == rows[bottom - 1][(left + right) // 2]:
+        first_x, last_x, first_y, last_y = left, right - 1, top, bottom - 1
+    else:
+        inside = [(x, y) for y in range(top, bottom) for x in range(left, right)
+                  if rows[y][x] != background]
+        if not inside:
+            print("drawn 0 of 0")
+            return
+        first_x = min(x for x, _ in inside)
+        last_x = max(x for x, _ in inside)
+        first_y = min(y for _, y in inside)
+        last_y = max(y for _, y in inside)
     placeholder = rows[last_y][(first_x + last_x) // 2]
     looked = drawn = 0
     for y in range(first_y, last_y + 1):
