@@ -72,6 +72,8 @@ public:
   void Reset();
 
   bool RenderingByRequest() const { return FRendering; }
+  // A cancelled render's end is awaited (for at most CancelWaitMs): a request now is held.
+  bool CancelPending() const { return FCancelPending; }
   // While a request runs: tells the user that POV-Ray is busy and answers true. A new request
   // would be refused; who asks first, before writing its render files, leaves alone the files
   // the running render reads.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -61,6 +62,24 @@ struct TRecordingMonitor {
   std::vector<int> Flags;
   std::atomic<int> DirUpdates{0};
 };
+
+// The end of a check that nothing more comes: the connected client (a peer) is asked to show
+// its window and answers once it has done all it had to before; the monitor's thread takes
+// messages and hands them on one after another, so once the answer is recorded, so is all that
+// the thread had to tell before it.
+void RoundTrip(TRecordingMonitor &recorder) {
+  const auto answers = [&recorder] {
+    const std::vector<int> flags = recorder.FlagsSeen();
+    return std::count(flags.begin(), flags.end(), static_cast<int>(cfShowWindow));
+  };
+  const auto before = answers();
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !recorder.Monitor.ClientMessagePending(); },
+                                     LinkMilliseconds));
+  ASSERT_NE(recorder.Monitor.ClientID(), 0) << "no client is connected";
+  recorder.Monitor.SignalClient(cfShowWindow);
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return answers() > before; }, LinkMilliseconds))
+      << "the client did not answer";
+}
 
 TEST_F(LinkTest, NamedObjectsAreFilesOfTheSpecifiedSizesInAPrivateFolder) {
   const TIPCMonitor monitor(1234, "TAVREL");
@@ -263,14 +282,17 @@ TEST_F(LinkTest, DirectoryMutexSurvivesAScribbledFileAndAStoppedHolder) {
   int status;
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
   auto start = Clock::now();
+  // Bounded: the stopped holder never lets go.
   EXPECT_FALSE(mutex.Get(300));
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(LinkMilliseconds));
   EXPECT_EQ(directory.AddClient(self, "x"), -1);
   kill(child, SIGKILL);
   waitpid(child, &status, 0);
+  // Freed by the holder's death, not by a wait running out: the link's own waits for the lock
+  // give up after two seconds.
   start = Clock::now();
-  EXPECT_TRUE(mutex.Get(2000));
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_TRUE(mutex.Get(LinkMilliseconds));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
   EXPECT_TRUE(mutex.Release());
   EXPECT_FALSE(mutex.Release());
 }
@@ -411,7 +433,7 @@ TEST_F(LinkTest, DirectoryMutexSurvivesTheDeathOfItsHolder) {
   }
   int status;
   waitpid(child, &status, 0);
-  EXPECT_TRUE(mutex.Get(2000));
+  EXPECT_TRUE(mutex.Get(LinkMilliseconds));
   EXPECT_TRUE(mutex.Release());
 }
 
@@ -531,15 +553,18 @@ TEST_F(LinkTest, HandshakeAndRequestBytes) {
   EXPECT_EQ(bytes[8 + 259], 0);
   EXPECT_EQ(client.Log().back(), "request flag=1 width=8 height=8 file=" + std::string(259, 'n'));
 
-  // A data message that claims another sender is dropped unconfirmed.
+  // A data message that claims another sender is dropped unconfirmed. The monitor takes the
+  // channel's messages one after another: once it has handed on the one sent after, it has
+  // dealt with the first.
   TIPCEvent channel(nullptr, "TAVREL3D_POV_MONITOR_EVENT", false);
   channel.Data().Flag = cfStatus;
   channel.SignalData(ClientSignal, client.Pid() + 1);
-  TestSupport::ProcessEventsFor(300);
-  EXPECT_TRUE(recorder.FlagsSeen().empty());
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !channel.Signalled(); }, LinkMilliseconds));
+  channel.Data().Flag = cfFinished;
   channel.SignalData(ClientSignal, client.Pid());
-  EXPECT_TRUE(TestSupport::WaitUntil(
-      [&] { return recorder.FlagsSeen() == std::vector<int>({cfStatus}); }, LinkMilliseconds));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return !recorder.FlagsSeen().empty(); }, LinkMilliseconds));
+  EXPECT_EQ(recorder.FlagsSeen(), std::vector<int>({cfFinished}));
 }
 
 TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
@@ -585,6 +610,8 @@ TEST_F(LinkTest, ConnectReachesItsClientAmongOthersWaiting) {
                recorder.ConnectsSeen() == std::vector<bool>({true});
       },
       LinkMilliseconds));
+  RoundTrip(recorder);
+  EXPECT_EQ(recorder.ConnectsSeen(), std::vector<bool>({true}));
   for (int round = 0; round < 2; ++round)
     for (int i = 0; i < Count; ++i) {
       SCOPED_TRACE("client " + std::to_string(i) + ", round " + std::to_string(round));
@@ -597,6 +624,7 @@ TEST_F(LinkTest, ConnectReachesItsClientAmongOthersWaiting) {
                    seen.back();
           },
           LinkMilliseconds));
+      RoundTrip(recorder);
       // The client before is let go and this one connects: no connect failed on the way.
       const std::vector<bool> seen = recorder.ConnectsSeen();
       EXPECT_EQ(std::vector<bool>(seen.begin() + before, seen.end()),
@@ -610,7 +638,7 @@ TEST_F(LinkTest, SecondMonitorRefusedAndStaleMonitorReplaced) {
     monitor.Activate();
     TLinkPeer second;
     second.Start("monitor log=" + PeerLog("second"));
-    EXPECT_EQ(second.WaitExit(5000), 3);
+    EXPECT_EQ(second.WaitExit(LinkMilliseconds), 3);
     EXPECT_EQ(second.Log().back(), "refused Tavrel3D is Already Active.");
     EXPECT_EQ(monitor.Directory().GetMonitorID(), getpid());
     // In this process too: the lock, not the id, decides.
@@ -624,9 +652,7 @@ TEST_F(LinkTest, SecondMonitorRefusedAndStaleMonitorReplaced) {
   stale.Start("monitor log=" + PeerLog("stale"));
   ASSERT_TRUE(stale.WaitForLine("active"));
   client.Start("client log=" + PeerLog("client"));
-  // Two processes of their own finish the handshake: on a loaded machine (a sanitized run beside
-  // a dozen others) that took more than the usual five seconds.
-  ASSERT_TRUE(client.WaitForLine("connected", 15000));
+  ASSERT_TRUE(client.WaitForLine("connected"));
   const int staleID = stale.Pid();
   stale.Kill();
   TRecordingMonitor recorder;
@@ -635,7 +661,8 @@ TEST_F(LinkTest, SecondMonitorRefusedAndStaleMonitorReplaced) {
   EXPECT_NO_THROW(monitor.Activate());
   EXPECT_EQ(monitor.Directory().GetMonitorID(), getpid());
   // The client lets the dead monitor go and takes the new one's connect.
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return monitor.ClientID() == client.Pid(); }, 4000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return monitor.ClientID() == client.Pid(); }, LinkMilliseconds));
   EXPECT_EQ(recorder.ConnectsSeen().back(), true);
   monitor.DeActivate();
   EXPECT_EQ(monitor.Directory().GetMonitorID(), 0);
@@ -648,7 +675,8 @@ TEST_F(LinkTest, ClientThatNeverAnswersLeavesTheMonitorUnconnected) {
   TRecordingMonitor recorder;
   const auto start = Clock::now();
   recorder.Monitor.Activate();
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !recorder.ConnectsSeen().empty(); }, 4000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return !recorder.ConnectsSeen().empty(); }, LinkMilliseconds));
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1900));
   EXPECT_EQ(recorder.ConnectsSeen(), std::vector<bool>({false}));
   EXPECT_EQ(recorder.Monitor.ClientID(), 0);
@@ -665,7 +693,8 @@ TEST_F(LinkTest, ConnectAnsweredAfterTheHandshakesWaitIsTakenUpOrLetGo) {
   ASSERT_TRUE(slow.WaitForLine("registered"));
   TRecordingMonitor recorder;
   recorder.Monitor.Activate();
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !recorder.ConnectsSeen().empty(); }, 4000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return !recorder.ConnectsSeen().empty(); }, LinkMilliseconds));
   ASSERT_EQ(recorder.Monitor.ClientID(), 0);
   TIPCEvent answer(nullptr, "TAVREL3D_POV_MONITOR_EVENT", false);
   answer.Data().Flag = cfConnected;
@@ -683,7 +712,7 @@ TEST_F(LinkTest, ConnectAnsweredAfterTheHandshakesWaitIsTakenUpOrLetGo) {
   TLinkPeer other;
   other.Start("register log=" + PeerLog("other"));
   ASSERT_TRUE(other.WaitForLine("registered"));
-  TestSupport::ProcessEventsFor(300);
+  ASSERT_GE(recorder.Monitor.Directory().IndexOf(other.Pid()), 0);
   answer.Data().Flag = cfConnected;
   answer.SignalID(ClientConnect, other.Pid());
   TSharedMem request("TAVREL3D_POV_CLIENT_EVENT", 3372);
@@ -706,7 +735,7 @@ TEST_F(LinkTest, SwitchAskedForWhileAClientAnswersKeepsTheAnswer) {
   TIPCEvent connect(nullptr, "TAVREL3D_POV_CONNECT_EVENT", false);
   recorder.Monitor.Activate();
   // The test answers for the client.
-  ASSERT_TRUE(connect.Wait(3000));
+  ASSERT_TRUE(connect.Wait(LinkMilliseconds));
   ASSERT_EQ(connect.GetID(), client.Pid());
   ASSERT_EQ(connect.GetKind(), MonitorConnect);
   TIPCEvent answer(nullptr, "TAVREL3D_POV_MONITOR_EVENT", false);
@@ -717,8 +746,8 @@ TEST_F(LinkTest, SwitchAskedForWhileAClientAnswersKeepsTheAnswer) {
   record->Padding[0] = 0;
   recorder.Monitor.SetCurrentClient(client.Pid());
   answer.TRVLEvent::Signal();
-  ASSERT_TRUE(
-      TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); }, 4000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); },
+                                     LinkMilliseconds));
   // Told once for the connect, and once more for the ask, which found it connected.
   EXPECT_TRUE(TestSupport::WaitUntil([&] { return recorder.ConnectsSeen().size() == 2; },
                                      LinkMilliseconds));
@@ -733,13 +762,15 @@ TEST_F(LinkTest, ConnectedClientKilledIsDroppedAndDeactivationIsBounded) {
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); },
                                      LinkMilliseconds));
   client.Kill();
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == 0; }, 3000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == 0; }, LinkMilliseconds));
   EXPECT_EQ(recorder.Monitor.ClientCount(), 0);
   EXPECT_EQ(recorder.ConnectsSeen().back(), false);
   EXPECT_GE(recorder.DirUpdates.load(), 2);
   const auto start = Clock::now();
   recorder.Monitor.DeActivate();
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  // Bounded: no wait for an answer from the dead client.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(10000));
   EXPECT_EQ(recorder.Monitor.State(), 0);
 }
 

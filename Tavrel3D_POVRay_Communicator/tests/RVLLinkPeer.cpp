@@ -134,6 +134,18 @@ protected:
   }
 };
 
+// How long the peer waits for the modeler's confirmation of a pixel message, or for the modeler
+// to take a message: a limit that only a hung modeler reaches.
+constexpr int ConfirmationMs = 60000;
+
+// Waits until the modeler has taken the last message sent to it.
+void WaitMonitorTook() {
+  static TRVLEvent sent("TAVREL3D_POV_MONITOR_EVENT", false);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ConfirmationMs);
+  while (sent.Signalled() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void Send(TPeerClient &client, TRVLEvent &confirmation, std::uint8_t flag, int status = 0) {
   _TRVLEventData data;
   std::memset(&data, 0, sizeof(data));
@@ -151,7 +163,7 @@ void SendPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &monito
   std::memcpy(record->Data.Pixels, data.Pixels, sizeof(data.Pixels));
   confirmation.Reset();
   client.SignalMonitor(data, false);
-  Log(std::string(confirmation.Wait(1000) ? "confirmed " : "unconfirmed ") +
+  Log(std::string(confirmation.Wait(ConfirmationMs) ? "confirmed " : "unconfirmed ") +
       std::to_string(data.Flag));
 }
 
@@ -190,7 +202,7 @@ void StreamPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &reco
   SendPixels(client, confirmation, record, data);
   Send(client, confirmation, cfStatus);
   // A status is not confirmed: the next message must not overwrite it before it was read.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  WaitMonitorTook();
 }
 
 int RunClient(const std::map<std::string, std::string> &options) {
@@ -282,6 +294,7 @@ int RunClient(const std::map<std::string, std::string> &options) {
     }
     if (message.Flag == cfShowWindow) {
       Log("show window");
+      Send(client, confirmation, cfShowWindow);
       continue;
     }
     Log("request flag=" + std::to_string(message.Flag) + " width=" + std::to_string(message.Width) +

@@ -169,7 +169,8 @@ void TLinkTest::TearDown() {
   SetPromptService(FOldPrompts);
   if (!FMark.empty()) {
     // A process told to end (a renderer whose lifeline closed) is given a while to get there.
-    TestSupport::WaitUntil([this] { return ProcessesMarked(MarkVariable, FMark).empty(); }, 15000);
+    TestSupport::WaitUntil([this] { return ProcessesMarked(MarkVariable, FMark).empty(); },
+                           LinkMilliseconds);
     for (const auto &process : ProcessesMarked(MarkVariable, FMark)) {
       ADD_FAILURE() << "the test left process " << process.first << " (" << process.second
                     << ") running";

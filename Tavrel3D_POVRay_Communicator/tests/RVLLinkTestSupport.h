@@ -29,6 +29,11 @@ public:
   int ReadingMs = 0;
 };
 
+// How long a step of the link may take at most: the peer's answer, a queued call to the GUI
+// thread. A limit that only a hung link reaches, however loaded the machine: every wait ends on
+// the event it waits for.
+inline constexpr int LinkMilliseconds = 60000;
+
 // A peer process; killed and reaped when the object goes.
 class TLinkPeer {
 public:
@@ -47,7 +52,7 @@ public:
   std::string LogFile() const { return FLog; }
   std::vector<std::string> Log() const;
   // Waits (letting queued calls run) until the log holds a line that begins with `prefix`.
-  bool WaitForLine(const std::string &prefix, int milliseconds = 5000) const;
+  bool WaitForLine(const std::string &prefix, int milliseconds = LinkMilliseconds) const;
   int CountLines(const std::string &prefix) const;
 
   static std::string PeerPath();
@@ -56,9 +61,6 @@ private:
   pid_t FPid = -1;
   std::string FLog;
 };
-
-// How long a step of the link may take: the peer's answer, a queued call to the GUI thread.
-inline constexpr int LinkMilliseconds = 5000;
 
 // The processes (other than this one) that were started while the environment variable held
 // this value, which they inherited, however far they went from this process (a renderer started

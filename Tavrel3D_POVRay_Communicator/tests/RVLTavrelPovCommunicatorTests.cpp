@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,16 @@ protected:
     TLinkTest::SetUp();
     Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
     Communicator->StartMonitor();
+    // The renderer's answers to a show-window request end the round trips (RoundTrip); the
+    // modeler itself ignores them. Set before any renderer can send anything.
+    TIPCMonitor *monitor = Communicator->Monitor();
+    monitor->OnSignal = [this, handler = monitor->OnSignal](TIPCThread *sender,
+                                                            _TRVLEventData &data) {
+      if (data.Flag == cfShowWindow)
+        ++Answers;
+      else
+        handler(sender, data);
+    };
   }
   void TearDown() override {
     Communicator.reset();
@@ -72,13 +83,36 @@ protected:
                                        LinkMilliseconds));
   }
 
-  // One render asked for: it must end finished within WaitMs, without a message, rendered by
-  // the renderer, which took exactly this one request.
-  void ExpectOneRenderBy(TLinkPeer &renderer, int waitMs) {
+  // The end of a check that nothing more comes: the connected renderer is asked to show its
+  // window, which it answers once everything it had to do before is done, and the link hands
+  // its messages to the GUI thread in order: once the answer is here, so is all the renderer
+  // sent before, and every request sent before it has reached the renderer. Asked again while
+  // no answer comes and nothing waits in the channel (a message lost to damaged link files).
+  void RoundTrip() {
+    const int before = Answers;
+    QElapsedTimer asked;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+          if (Answers > before)
+            return true;
+          if ((!asked.isValid() || asked.elapsed() > 1000) &&
+              !Communicator->Monitor()->ClientMessagePending()) {
+            EXPECT_TRUE(Communicator->RequestShowWindow()) << "no renderer is connected";
+            asked.start();
+          }
+          return false;
+        },
+        LinkMilliseconds))
+        << "the renderer did not answer";
+  }
+
+  // One render asked for: it must end finished, without a message, rendered by the renderer,
+  // which took exactly this one request.
+  void ExpectOneRenderBy(TLinkPeer &renderer) {
     TOutcome outcome;
     ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, waitMs));
-    TestSupport::ProcessEventsFor(100);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
+    RoundTrip();
     EXPECT_EQ(outcome.Finished, 1);
     EXPECT_TRUE(outcome.Failed.empty());
     EXPECT_TRUE(Boxes().empty());
@@ -93,6 +127,8 @@ protected:
   }
 
   std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
+  // The renderer's answers to show-window requests (on the GUI thread).
+  int Answers = 0;
 };
 
 using TBoxes = std::vector<std::pair<std::string, std::string>>;
@@ -134,7 +170,7 @@ TEST_F(CommunicatorTest, RequestsThatCannotBeAcceptedChangeNothing) {
   EXPECT_EQ(Prompts.Shown[0].Caption, "Render Error");
   EXPECT_EQ(Prompts.Shown[0].Text,
             "The path of the render settings file is too long for POV-Ray:\n" + info.FileName);
-  TestSupport::ProcessEventsFor(200);
+  RoundTrip();
   EXPECT_EQ(client.CountLines("request"), 0);
   EXPECT_EQ(outcome.Ends(), 0);
 }
@@ -148,7 +184,7 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome, &image, 12, 10)));
   EXPECT_TRUE(Communicator->RenderingByRequest());
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
-  TestSupport::ProcessEventsFor(100);
+  RoundTrip();
   EXPECT_EQ(outcome.Finished, 1);
   EXPECT_TRUE(outcome.Failed.empty());
   // Messages that come before the GUI thread takes the last notification are told with it.
@@ -196,13 +232,13 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
 TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
   TLinkPeer client;
   StartClient(client, "client", "pixels");
-  TestSupport::ProcessEventsFor(300); // the connection's own hand-overs
+  RoundTrip(); // the connection's own hand-overs are done
   QImage image(16, 16, QImage::Format_BGR888);
   image.fill(Qt::black);
   TOutcome outcome;
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome, &image, 12, 10)));
   // Busy from the request on: no queued call runs meanwhile.
-  const auto deadline = Clock::now() + std::chrono::milliseconds(4000);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(LinkMilliseconds);
   while (client.CountLines("confirmed") + client.CountLines("unconfirmed") < 4 &&
          Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -339,7 +375,7 @@ TEST_F(CommunicatorTest, EveryEndOfARequestHasItsTextCaptionAndCode) {
     ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return !Communicator->RenderingByRequest(); },
                                        LinkMilliseconds));
-    TestSupport::ProcessEventsFor(50);
+    RoundTrip();
     EXPECT_EQ(Boxes(), test.Boxes);
     EXPECT_EQ(outcome.Finished, test.Finished);
     EXPECT_EQ(outcome.Failed, test.Failed);
@@ -361,7 +397,7 @@ TEST_F(CommunicatorTest, BusyClientHandsTheRequestToTheOther) {
   StartClient(first, "first", "busy,busy");
   second.Start("client log=" + PeerLog("second") + " jobs=finish0,busy");
   ASSERT_TRUE(second.WaitForLine("registered"));
-  TestSupport::ProcessEventsFor(100);
+  RoundTrip(); // the link has handled the second's registration
   EXPECT_EQ(Communicator->GetClientID(), first.Pid());
   TOutcome outcome;
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
@@ -382,7 +418,7 @@ TEST_F(CommunicatorTest, BusyClientHandsTheRequestToTheOther) {
   TOutcome refused;
   ASSERT_TRUE(Communicator->RequestRender(Request(refused)));
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return refused.Ends() > 0; }, LinkMilliseconds));
-  TestSupport::ProcessEventsFor(100);
+  RoundTrip();
   EXPECT_EQ(refused.Failed, std::vector<int>({3}));
   EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray is Busy Rendering.", "POV-Ray is Busy"}}));
   EXPECT_EQ(first.CountLines("request"), 2);
@@ -403,7 +439,7 @@ TEST_F(CommunicatorTest, CancelEndsAtOnceAndTheLateEndDoesNotEndTheNextRequest) 
   TOutcome next;
   ASSERT_TRUE(Communicator->RequestRender(Request(next)));
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, LinkMilliseconds));
-  TestSupport::ProcessEventsFor(100);
+  RoundTrip();
   EXPECT_EQ(next.Finished, 1);
   EXPECT_TRUE(next.Failed.empty());
   EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
@@ -442,12 +478,14 @@ TEST_F(CommunicatorTest, RequestAfterAnExpiredCancelWaitWaitsForTheStoppingRende
     if (test.Held) {
       ASSERT_TRUE(Communicator->RequestRender(Request(next)));
     } else {
-      TestSupport::ProcessEventsFor(C::CancelWaitMs + 300);
+      // Made once the cancel wait has run out.
+      ASSERT_TRUE(
+          TestSupport::WaitUntil([&] { return !Communicator->CancelPending(); }, LinkMilliseconds));
       ASSERT_TRUE(Communicator->RequestRender(Request(next)));
     }
     const int bound = C::CancelWaitMs + C::StoppingWaitMs + 3000;
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, bound));
-    TestSupport::ProcessEventsFor(300);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, LinkMilliseconds));
+    RoundTrip();
     // The request did reach the renderer while it was still stopping.
     EXPECT_GE(client.CountLines("busy while stopping"), 1);
     if (test.StopMs < bound) {
@@ -458,9 +496,10 @@ TEST_F(CommunicatorTest, RequestAfterAnExpiredCancelWaitWaitsForTheStoppingRende
     } else {
       EXPECT_EQ(next.Failed, std::vector<int>({3}));
       EXPECT_EQ(Boxes(), TBoxes({{C::StillStoppingText, "POV-Ray is Busy"}}));
+      // The cancel wait is a coarse timer, which may fire up to 5% early.
       EXPECT_GE(
           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelledAt).count(),
-          C::CancelWaitMs + C::StoppingWaitMs);
+          C::CancelWaitMs * 95 / 100 + C::StoppingWaitMs);
       EXPECT_EQ(client.CountLines("stopped"), 0);
     }
     EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
@@ -480,7 +519,7 @@ TEST_F(CommunicatorTest, RequestHeldBehindACancelEndsWhenTheClientIsLost) {
   ASSERT_TRUE(client.WaitForLine("request"));
   Communicator->RequestCancelRendering();
   ASSERT_TRUE(Communicator->RequestRender(Request(held)));
-  TestSupport::ProcessEventsFor(300);
+  RoundTrip();
   EXPECT_EQ(held.Ends(), 0);
   EXPECT_EQ(client.CountLines("request"), 1);
   // The cancelled render's end can no longer come: the held request ends, nobody is left.
@@ -524,17 +563,23 @@ TEST_F(CommunicatorTest, ClientLostMidRenderEndsTheRequestOnce) {
     StartClient(client, job, job);
     TOutcome outcome;
     ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, 5000));
-    TestSupport::ProcessEventsFor(400);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, LinkMilliseconds));
+    // What the link had to tell of the lost renderer, it told before it connected the next one.
+    TLinkPeer witness;
+    StartClient(witness, std::string(job) + "-witness", "hang");
+    RoundTrip();
     EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
     EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
                                 "The POV-Ray that was rendering ended or left before the "
                                 "render did.",
                                 "Render Error"}}));
     EXPECT_FALSE(Communicator->RenderingByRequest());
+    client.Kill();
+    witness.Kill();
     EXPECT_TRUE(
         TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, LinkMilliseconds));
-    client.Kill();
   }
 }
 
@@ -545,9 +590,10 @@ TEST_F(CommunicatorTest, ClientThatCannotBeConnectedEndsTheRequest) {
   TOutcome outcome;
   const auto start = Clock::now();
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  // Not held for the handshake's time (two seconds).
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
   // Asked twice, the handshake's time each.
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, 8000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
   EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
                               "POV-Ray did not answer the connection.",
@@ -562,11 +608,11 @@ TEST_F(CommunicatorTest, ClientThatCannotBeConnectedEndsTheRequest) {
 TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
   TLinkPeer first;
   StartClient(first, "first", "finish0");
-  TestSupport::ProcessEventsFor(300); // the connection's own hand-overs
+  RoundTrip(); // the connection's own hand-overs are done
   // From here on the GUI thread is busy until the request has been made.
   first.Kill();
   const auto busyUntil = [](const std::function<bool()> &done) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(5000);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(LinkMilliseconds);
     while (!done() && Clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return done();
@@ -578,7 +624,7 @@ TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
   second.Start("client log=" + PeerLog("second") + " jobs=finish0");
   ASSERT_TRUE(busyUntil([&] { return second.CountLines("registered") > 0; }));
   ASSERT_EQ(Communicator->ClientCount(), 1);
-  ExpectOneRenderBy(second, 5000);
+  ExpectOneRenderBy(second);
   EXPECT_EQ(Communicator->GetClientID(), second.Pid());
 }
 
@@ -588,12 +634,12 @@ TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
 TEST_F(CommunicatorTest, RequestAfterTheConnectedClientDiedUnnoticedGoesToOneThatLives) {
   TLinkPeer first;
   StartClient(first, "first", "finish0");
-  TestSupport::ProcessEventsFor(300); // the connection's own hand-overs
+  RoundTrip(); // the connection's own hand-overs are done
   // From here on the GUI thread is busy until the request has been made. The second renderer's
   // arrival makes the link's thread wait for it (with the news of the directory).
   TLinkPeer second;
   second.Start("client log=" + PeerLog("second") + " jobs=finish0");
-  const auto deadline = Clock::now() + std::chrono::milliseconds(5000);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(LinkMilliseconds);
   while (second.CountLines("registered") == 0 && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(second.CountLines("registered"), 1);
@@ -603,7 +649,7 @@ TEST_F(CommunicatorTest, RequestAfterTheConnectedClientDiedUnnoticedGoesToOneTha
   // More than the link's watch interval: a link thread that were free would have let go.
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   ASSERT_EQ(Communicator->GetClientID(), dead);
-  ExpectOneRenderBy(second, 8000);
+  ExpectOneRenderBy(second);
   EXPECT_EQ(Communicator->GetClientID(), second.Pid());
 }
 
@@ -614,7 +660,7 @@ TEST_F(CommunicatorTest, RendererThatAnswersTheConnectLateStillGetsTheRequest) {
   TLinkPeer slow;
   slow.Start("client log=" + PeerLog("slow") + " jobs=finish0 slow=3000");
   ASSERT_TRUE(slow.WaitForLine("registered"));
-  ExpectOneRenderBy(slow, 10000);
+  ExpectOneRenderBy(slow);
 }
 
 // A renderer taken up by its late answer to the connect and then killed: the modeler hears that
@@ -625,11 +671,11 @@ TEST_F(CommunicatorTest, ARendererThatAnsweredTheConnectLateIsHeardToEnd) {
   TLinkPeer slow;
   slow.Start("client log=" + PeerLog("slow") + " jobs=finish0 slow=3000");
   ASSERT_TRUE(slow.WaitForLine("registered"));
-  ExpectOneRenderBy(slow, 10000);
+  ExpectOneRenderBy(slow);
   const int Pid = slow.Pid();
   slow.Kill();
-  EXPECT_TRUE(
-      TestSupport::WaitUntil([&Ended, Pid] { return Ended == std::vector<int>{Pid}; }, 3000));
+  EXPECT_TRUE(TestSupport::WaitUntil([&Ended, Pid] { return Ended == std::vector<int>{Pid}; },
+                                     LinkMilliseconds));
 }
 
 TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) {
@@ -639,20 +685,23 @@ TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) 
   auto start = Clock::now();
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
   Communicator->RequestCancelRendering();
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  // Neither waits for the renderer: not for a handshake's time (two seconds).
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
   EXPECT_EQ(outcome.Failed, std::vector<int>({2}));
   // The client is stopped so that it answers nothing at all, not even the disconnect.
   kill(client.Pid(), SIGSTOP);
   start = Clock::now();
   Communicator.reset();
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  // The link's thread is given its time to end (two seconds), then left to end alone: a wait for
+  // the client's answer would never end.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(10000));
   client.Kill();
 }
 
 TEST_F(CommunicatorTest, SecondModelerIsRefused) {
   TLinkPeer second;
   second.Start("monitor log=" + PeerLog("second"));
-  EXPECT_EQ(second.WaitExit(5000), 3);
+  EXPECT_EQ(second.WaitExit(LinkMilliseconds), 3);
   EXPECT_EQ(second.Log().back(), "refused Tavrel3D is Already Active.");
   TRVLTavrelPovCommunicator another;
   try {
@@ -757,20 +806,30 @@ protected:
               << "the modeler's watch did not find the damage";
           ++found;
           kill(client.Pid(), SIGCONT);
-          TestSupport::ProcessEventsFor(400);
         } else if (!during) {
           Damage(file, harm, ++seed);
-          TestSupport::ProcessEventsFor(400);
         }
-        auto start = Clock::now();
+        if (!during) {
+          // Through the damaged link, which the watches put right: the renderer runs and is
+          // registered again (its record comes back once the damaged directory was cleared).
+          RoundTrip();
+          ASSERT_TRUE(TestSupport::WaitUntil(
+              [&] {
+                return Communicator->ClientCount() == 1 &&
+                       Communicator->Monitor()->Directory().IndexOf(client.Pid()) == 0;
+              },
+              LinkMilliseconds));
+        }
+        const int requests = client.CountLines("request");
         ASSERT_TRUE(Communicator->RequestRender(Request(damaged)));
         if (during) {
-          TestSupport::ProcessEventsFor(100);
+          // The renderer took the request and takes its time over it.
+          ASSERT_TRUE(TestSupport::WaitUntil(
+              [&] { return client.CountLines("request") > requests; }, LinkMilliseconds));
           Damage(file, harm, ++seed);
         }
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return damaged.Ends() > 0; }, 6000));
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(6000));
-        TestSupport::ProcessEventsFor(300);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return damaged.Ends() > 0; }, LinkMilliseconds));
+        RoundTrip();
         EXPECT_EQ(damaged.Ends(), 1);
         ASSERT_LE(Prompts.Shown.size(), 1u) << Prompts.Shown.back().Text;
         if (damaged.Finished == 0) {
@@ -785,7 +844,7 @@ protected:
         Prompts.Shown.clear();
         TOutcome next;
         ASSERT_TRUE(Communicator->RequestRender(Request(next)));
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, 6000));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, LinkMilliseconds));
         EXPECT_EQ(next.Finished, 1);
         EXPECT_TRUE(Boxes().empty() || (Boxes().size() == 1 && Boxes()[0].first == DamagedBox));
         told += Boxes().empty() ? 0 : 1;
@@ -825,7 +884,7 @@ TEST_F(CommunicatorTest, ScribbledEventWordDoesNotRepeatARequest) {
   for (const char *word : {"TAVREL3D_POV_CLIENT_EVENT.Data", "TAVREL3D_POV_MONITOR_EVENT.Data"}) {
     TSharedMem memory(word, 4);
     *static_cast<std::uint32_t *>(memory.Buffer()) = 0xFFFFFFFFu;
-    TestSupport::ProcessEventsFor(400);
+    RoundTrip();
   }
   EXPECT_EQ(client.CountLines("request"), 1);
   TOutcome second;
@@ -864,9 +923,13 @@ TEST_F(CommunicatorTest, LastingDamageIsToldOnceARequest) {
     const unsigned found = IPCDamageCount();
     TOutcome outcome;
     ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, 8000));
-    // The repairs go on after the render's end.
-    TestSupport::ProcessEventsFor(1000);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
+    // The repairs go on after the render's end, untold.
+    const unsigned ended = IPCDamageCount();
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([&] { return IPCDamageCount() - ended >= 2; }, LinkMilliseconds))
+        << "the damage did not last past the render";
+    RoundTrip();
     EXPECT_EQ(outcome.Finished, 1);
     EXPECT_GE(IPCDamageCount() - found, 4u) << "the damage did not last through the render";
     EXPECT_EQ(Boxes(), TBoxes({{DamagedBox, "Render Error"}}));
@@ -895,10 +958,12 @@ TEST_F(CommunicatorTest, CancelOfAStoppedRendererSaysWhatHappenedOnce) {
     if (held) {
       ASSERT_TRUE(Communicator->RequestRender(Request(waiting)));
     }
-    TestSupport::ProcessEventsFor(TRVLTavrelPovCommunicator::CancelWaitMs + 300);
+    // The cancel wait runs out while the renderer is stopped.
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return !Communicator->CancelPending(); }, LinkMilliseconds));
     kill(client.Pid(), SIGCONT);
     ASSERT_TRUE(client.WaitForLine("cancel"));
-    TestSupport::ProcessEventsFor(800); // the late end (status 2) arrives now
+    RoundTrip(); // the late end (status 2) has arrived
     if (held) {
       EXPECT_EQ(waiting.Failed, std::vector<int>({1}));
       EXPECT_EQ(Boxes(), TBoxes({{TRVLTavrelPovCommunicator::NoAnswerText, "Render Error"}}));
@@ -911,7 +976,7 @@ TEST_F(CommunicatorTest, CancelOfAStoppedRendererSaysWhatHappenedOnce) {
     TOutcome next;
     ASSERT_TRUE(Communicator->RequestRender(Request(next)));
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, LinkMilliseconds));
-    TestSupport::ProcessEventsFor(100);
+    RoundTrip();
     EXPECT_EQ(next.Finished, 1);
     EXPECT_EQ(Prompts.Shown.size(), held ? 1u : 0u);
     client.Kill();

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +23,6 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -181,8 +179,9 @@ private:
   std::vector<TMessage> FMessages;
 };
 
-// How long the extension may take to answer the host or the monitor.
-constexpr int ExtensionMilliseconds = 5000;
+// How long the extension may take at most to answer the host or the monitor: a limit that only a
+// hung extension reaches, however loaded the machine.
+constexpr int ExtensionMilliseconds = 60000;
 
 int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
   return std::remove(path);
@@ -255,8 +254,27 @@ protected:
   }
 
   std::vector<TMessage> WaitMessages(std::size_t count) {
-    TestSupport::WaitUntil([&] { return FMonitor->Messages().size() >= count; }, 3000);
+    TestSupport::WaitUntil([&] { return FMonitor->Messages().size() >= count; },
+                           ExtensionMilliseconds);
     return FMonitor->Messages();
+  }
+
+  // All that the extension sent before now, and nothing more can follow: ends on a status
+  // message, which the extension sends after them through the same channel, one message at a
+  // time, and which the monitor takes after them. The status is left recorded too.
+  std::vector<TMessage> MessagesBeforeARoundTrip() {
+    EXPECT_EQ(FBlock.ExtensionEvent(&FRecord, peStatusMessage, 0), 1);
+    std::vector<TMessage> messages;
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] {
+          messages = FMonitor->Messages();
+          return !messages.empty() && messages.back().Flag == cfStatus;
+        },
+        ExtensionMilliseconds))
+        << "the status sent last did not come";
+    if (!messages.empty())
+      messages.pop_back();
+    return messages;
   }
 
   TPovPointerBlock FBlock{};
@@ -595,9 +613,8 @@ TEST_F(ExtensionTest, Version101SendsCompleteRowsOnly) {
   FBlock.ExtensionDisplayRect(&FRecord, 0, 0, 1, 1, 1, 2, 3, 0);
   for (int x = 0; x < 10; ++x)
     FBlock.ExtensionDisplayPixel(&FRecord, x, 2, x, 2 * x, 3 * x, 0);
-  const std::vector<TMessage> messages = WaitMessages(1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(FMonitor->Messages().size(), 1u);
+  const std::vector<TMessage> messages = MessagesBeforeARoundTrip();
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Flag, cfRow);
   EXPECT_EQ(messages[0].X, 9);
   EXPECT_EQ(messages[0].Y, 2);
@@ -609,7 +626,7 @@ TEST_F(ExtensionTest, Version101SendsCompleteRowsOnly) {
   }
   // A plain render sends no pixels at all.
   EXPECT_EQ(FBlock.ExtensionEvent(&FRecord, peRenderEnded, 0), 1);
-  ASSERT_EQ(WaitMessages(2).size(), 2u);
+  ASSERT_EQ(WaitMessages(3).size(), 3u);
   FMonitor->Clear();
   {
     std::lock_guard<std::mutex> lock(Host.Mutex);
@@ -618,8 +635,7 @@ TEST_F(ExtensionTest, Version101SendsCompleteRowsOnly) {
   Request(cfRender, 10, 4, 4);
   for (int x = 0; x < 10; ++x)
     FBlock.ExtensionDisplayPixel(&FRecord, x, 0, 1, 1, 1, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(FMonitor->Messages().empty());
+  EXPECT_TRUE(MessagesBeforeARoundTrip().empty());
 }
 
 } // namespace
