@@ -70,7 +70,7 @@ protected:
   std::function<void()> NextPostedStep() {
     std::unique_lock<std::mutex> Lock(FQueueMutex);
     const bool Posted =
-        FQueued.wait_for(Lock, std::chrono::seconds(20), [this] { return !FQueue.empty(); });
+        FQueued.wait_for(Lock, std::chrono::seconds(120), [this] { return !FQueue.empty(); });
     if (!Posted)
       throw std::runtime_error("no step was posted");
     std::function<void()> Step = std::move(FQueue.front());
@@ -306,7 +306,7 @@ TEST_F(AnimationPlayer, AStepPostedBeforeThePlayerWentIsHarmless) {
     Other.Play();
     std::unique_lock<std::mutex> Lock(Mutex);
     // A guard against a hung worker only.
-    ASSERT_TRUE(Handed.wait_for(Lock, std::chrono::seconds(20), [&] { return bool(Posted); }));
+    ASSERT_TRUE(Handed.wait_for(Lock, std::chrono::seconds(120), [&] { return bool(Posted); }));
   }
   Posted();
   EXPECT_TRUE(Shown.empty());

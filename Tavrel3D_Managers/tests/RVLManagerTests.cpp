@@ -402,6 +402,15 @@ TEST_F(ManagerTest, LaunchWaitsSevenHalfSecondsAtDelayThree) {
   EXPECT_EQ(first.rfind("started ", 0), 0u);
 }
 
+// The lines of the renderer's log that are `line`.
+int CountLines(const std::string &log, const std::string &line) {
+  std::ifstream in(log);
+  int count = 0;
+  for (std::string read; std::getline(in, read);)
+    count += read == line ? 1 : 0;
+  return count;
+}
+
 // The pid that the renderer's log says it started with, once it says so; 0 until then.
 int StartedPid(const std::string &log) {
   std::ifstream in(log);
@@ -420,17 +429,21 @@ TEST_F(ManagerTest, ALaunchedRendererEndsWithTheManagerThatStartedIt) {
     UsePeerAsRenderer(mode, log);
     ASSERT_TRUE(Manager->LaunchRenderer(false));
     int pid = 0;
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return (pid = StartedPid(log)) != 0; }, 10000));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return (pid = StartedPid(log)) != 0; }, LinkMilliseconds));
     if (mode == "client") {
-      ASSERT_TRUE(
-          TestSupport::WaitUntil([this] { return Communicator->ClientCount() == 1; }, 10000));
+      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() == 1; },
+                                         LinkMilliseconds));
     }
-    TestSupport::ProcessEventsFor(200);
     EXPECT_TRUE(IPCProcessAlive(pid));
+    EXPECT_EQ(CountLines(log, "lifeline closed"), 0);
     Manager.reset();
-    EXPECT_TRUE(TestSupport::WaitUntil([pid] { return !IPCProcessAlive(pid); }, 10000));
+    EXPECT_TRUE(TestSupport::WaitUntil([pid] { return !IPCProcessAlive(pid); }, LinkMilliseconds));
+    // It ended because its lifeline closed.
+    EXPECT_EQ(CountLines(log, "lifeline closed"), 1);
     // A client leaves the link on its way out.
-    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() == 0; }, 5000));
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() == 0; },
+                                       LinkMilliseconds));
     Manager = std::make_unique<TCountingManager>(Options, *Communicator);
   }
 }
@@ -441,7 +454,8 @@ TEST_F(ManagerTest, DeclinedIniEditStartsNothing) {
   Prompts.Answers = {mrNo};
   std::vector<std::string> events;
   EXPECT_FALSE(Manager->RequestRender(Request(events)));
-  TestSupport::ProcessEventsFor(300);
+  // A renderer started would be there now, carrying the test's mark.
+  EXPECT_EQ(ProcessesMarked(MarkVariable, Mark()), (std::vector<std::pair<pid_t, std::string>>()));
   EXPECT_FALSE(std::ifstream(PeerLog("never")).good());
   EXPECT_EQ(Manager->Pauses, 0);
   EXPECT_TRUE(events.empty());
@@ -460,16 +474,16 @@ TEST_F(ManagerTest, ClientKilledMidRenderFailsOnceAndTheNextRequestLaunchesAnoth
   ASSERT_TRUE(running.WaitForLine("request flag=1 width=32 height=24"));
   running.Kill();
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return !first.empty(); }, LinkMilliseconds));
-  TestSupport::ProcessEventsFor(400);
-  EXPECT_EQ(first, std::vector<std::string>({"failed 1"}));
-  EXPECT_EQ(Communicator->ClientCount(), 0);
+  EXPECT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() == 0; },
+                                     LinkMilliseconds));
 
   UsePeerAsRenderer("client jobs=finish0", PeerLog("launched"));
   std::vector<std::string> second;
   ASSERT_TRUE(Manager->RequestRender(Request(second)));
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return !second.empty(); }, LinkMilliseconds));
   EXPECT_EQ(second, std::vector<std::string>({"finished"}));
-  EXPECT_EQ(first.size(), 1u);
+  // The link told all it had of the killed renderer before it connected the launched one.
+  EXPECT_EQ(first, std::vector<std::string>({"failed 1"}));
 }
 
 TEST_F(ManagerTest, RendererThatEndedWithoutLeavingDoesNotStopALaunch) {

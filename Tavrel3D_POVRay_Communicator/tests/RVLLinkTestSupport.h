@@ -79,6 +79,8 @@ protected:
   void TearDown() override;
 
   std::string Folder() const { return FFolder; }
+  // The test's mark, which every process started during it carries (ProcessesMarked).
+  std::string Mark() const { return FMark; }
   std::string PeerLog(const std::string &name) const { return FFolder + "/" + name + ".log"; }
   static void WriteFile(const std::string &path, const std::string &text);
   static std::string ReadFile(const std::string &path);

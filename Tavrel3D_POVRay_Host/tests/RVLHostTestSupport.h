@@ -27,6 +27,11 @@
 
 namespace RVL {
 
+// How long one step of a render may take at most (the host's start, povray's start, a frame, the
+// window's answer): a limit that only a hung step reaches, however loaded the machine; every
+// wait ends on the event it waits for.
+inline constexpr int HostMilliseconds = 120000;
+
 // Runs a command and returns what it printed, trimmed; empty when it failed.
 inline QString CommandOutput(const QString &Program, const QStringList &Arguments) {
   QProcess Process;

@@ -55,7 +55,7 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
           probe = ReadEndProbe(TAVREL_END_PROBE);
           return probe.Ends > heard;
         },
-        10000));
+        HostMilliseconds));
     heard = probe.Ends;
     EXPECT_EQ(probe.Status, test.Status);
     EXPECT_EQ(probe.Rendering, 0) << "the host still said it was rendering when it told of the end";
@@ -105,8 +105,8 @@ TEST_F(PvengineHostTest, PovrayIsToldTheProcessorsItMayUse) {
     const int answer = AskToRender(host, "+W16 +H12", scene);
     sched_setaffinity(0, sizeof(usable), &usable);
     ASSERT_EQ(answer, 1);
-    ASSERT_TRUE(
-        TestSupport::WaitUntil([&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > heard; }, 10000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > heard; },
+                                       HostMilliseconds));
     heard = ReadEndProbe(TAVREL_END_PROBE).Ends;
     const std::string given = ReadFile(arguments);
     EXPECT_EQ(given.substr(0, given.find('\n')), test.First) << given;

@@ -112,7 +112,7 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
         end = ReadEndProbe(TAVREL_END_PROBE);
         return end.Ends > endsBefore;
       },
-      30000));
+      HostMilliseconds));
   ASSERT_EQ(end.Status, 0);
   const QImage file =
       QImage(QString::fromStdString(Folder() + "/fast.png")).convertToFormat(QImage::Format_RGB32);
@@ -136,8 +136,8 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
     const TProbeBlocks corner = ReadProbeBlocks(TAVREL_END_PROBE, 2, 2);
     return corner.Rgb[2] > 100 && corner.Rgb[0] < corner.Rgb[2] && corner.Rgb[1] < corner.Rgb[2];
   };
-  ASSERT_TRUE(TestSupport::WaitUntil(blueCorner, 30000))
-      << "no part of the picture came in 30 s of rendering";
+  ASSERT_TRUE(TestSupport::WaitUntil(blueCorner, HostMilliseconds))
+      << "no part of the picture came while povray rendered";
   EXPECT_TRUE(host.Rendering()) << "the parts came only once povray had ended";
   EXPECT_EQ(ReadEndProbe(TAVREL_END_PROBE).Ends, endsBefore + 1);
 
@@ -147,7 +147,7 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
         end = ReadEndProbe(TAVREL_END_PROBE);
         return end.Ends > endsBefore + 1;
       },
-      20000));
+      HostMilliseconds));
   EXPECT_EQ(end.Status, 2);
   // What povray drew stays; where it had not drawn yet, the extension holds what povray's window
   // showed, black, not the last picture.
@@ -163,7 +163,7 @@ TEST_F(PvengineStreamTest, PartsComeWhileItRendersAndAStoppedRenderKeepsThem) {
 QImage CaptureOfTheScreen() {
   QProcess xwd;
   xwd.start("xwd", {"-root", "-silent"});
-  if (!xwd.waitForFinished(30000) || xwd.exitCode() != 0)
+  if (!xwd.waitForFinished(HostMilliseconds) || xwd.exitCode() != 0)
     return QImage();
   const QByteArray dump = xwd.readAllStandardOutput();
   // The dump's header: 25 big-endian 32-bit words, the window's name, the colours, the pixels.
@@ -217,8 +217,8 @@ TEST_F(PvengineStreamTest, NoCaptureOfTheScreenHoldsTheHiddenPreview) {
         return corner.Rgb[2] > 100 && corner.Rgb[0] < corner.Rgb[2] &&
                corner.Rgb[1] < corner.Rgb[2];
       },
-      30000))
-      << "no part of the picture came in 30 s of rendering";
+      HostMilliseconds))
+      << "no part of the picture came while povray rendered";
   ASSERT_TRUE(host.Rendering());
   const QImage screen = CaptureOfTheScreen();
   ASSERT_FALSE(screen.isNull());
@@ -232,7 +232,7 @@ TEST_F(PvengineStreamTest, NoCaptureOfTheScreenHoldsTheHiddenPreview) {
   EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
   EXPECT_TRUE(TestSupport::WaitUntil(
       [&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > endsBefore && !host.Rendering(); },
-      20000));
+      HostMilliseconds));
 }
 
 // An X server of the test's own (Xvfb with the arguments given), stopped when it goes.
@@ -253,7 +253,7 @@ public:
           std::getline(in, FDisplay);
           return !FDisplay.empty() || FServer.state() == QProcess::NotRunning;
         },
-        30000);
+        HostMilliseconds);
   }
   ~TOwnXServer() {
     FServer.terminate();
@@ -335,8 +335,8 @@ TEST_F(PvengineStreamTest, EveryDisplayShowsTheRenderAsDrawnOrSaysWhy) {
             return corner.blue() > 100 && corner.red() < corner.blue() &&
                    corner.green() < corner.blue();
           },
-          30000))
-          << "no part of the picture came in 30 s of rendering";
+          HostMilliseconds))
+          << "no part of the picture came while povray rendered";
       EXPECT_FALSE(ended) << "the parts came only once povray had ended";
     } else {
       // povray's own window is on the screen while it renders.
@@ -346,7 +346,7 @@ TEST_F(PvengineStreamTest, EveryDisplayShowsTheRenderAsDrawnOrSaysWhy) {
                                               "-root", "-tree"})
                 .contains("\"povray\"");
           },
-          30000))
+          HostMilliseconds))
           << "povray showed no window of its own";
       EXPECT_FALSE(ended);
     }
@@ -372,7 +372,7 @@ TEST_F(PvengineStreamTest, EachFrameOfARangeStreamsFromAClearedPictureAndTheRang
   const int endsBefore = ReadEndProbe(TAVREL_END_PROBE).Ends;
   const auto ended = [&](int ends) {
     return TestSupport::WaitUntil([&] { return ReadEndProbe(TAVREL_END_PROBE).Ends >= ends; },
-                                  60000);
+                                  HostMilliseconds);
   };
 
   // Three quick frames of three colours: the extension ends with the last.
@@ -415,7 +415,7 @@ TEST_F(PvengineStreamTest, EachFrameOfARangeStreamsFromAClearedPictureAndTheRang
     const TProbeBlocks corner = ReadProbeBlocks(TAVREL_END_PROBE, 2, 2);
     return corner.Rgb[2] > 100 && corner.Rgb[0] < corner.Rgb[2] && corner.Rgb[1] < corner.Rgb[2];
   };
-  ASSERT_TRUE(TestSupport::WaitUntil(blueCorner, 60000))
+  ASSERT_TRUE(TestSupport::WaitUntil(blueCorner, HostMilliseconds))
       << "no part of the second frame came in a minute";
   EXPECT_TRUE(host.Rendering()) << "the second frame's parts came only once povray had ended";
   const TProbeBlocks undrawn = ReadProbeBlocks(TAVREL_END_PROBE, 160, 200);

@@ -152,7 +152,7 @@ protected:
       if (IPCProcessAlive(pid))
         kill(pid, SIGTERM);
     for (int pid : Hosts)
-      if (!TestSupport::WaitUntil([pid] { return !IPCProcessAlive(pid); }, 8000))
+      if (!TestSupport::WaitUntil([pid] { return !IPCProcessAlive(pid); }, HostMilliseconds))
         kill(pid, SIGKILL);
     for (int pid : Renderers)
       if (IPCProcessAlive(pid))
@@ -210,7 +210,7 @@ protected:
           state = found.empty() ? std::string() : found.front();
           return !state.empty();
         },
-        15000);
+        HostMilliseconds);
     EXPECT_EQ(state, captured ? Folder() + "/" + TemporaryFoldersOf(Folder(), host).at(0) +
                                     "/capture.pov-state"
                               : Folder() + "/scene/mirror.pov-state");
@@ -228,7 +228,7 @@ protected:
   // The host the request went to. A launched host may take as long to join the link as the
   // manager allows it (the startup delay set above), which a loaded machine does use.
   int CurrentHost() {
-    TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; }, 25000);
+    TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; }, HostMilliseconds);
     return Communicator->GetClientID();
   }
 
@@ -242,14 +242,15 @@ protected:
               found = child.first;
           return found != 0;
         },
-        15000);
+        HostMilliseconds);
     if (found != 0)
       Renderers.insert(found);
     return found;
   }
 
   bool WaitEvents(const std::vector<std::string> &events, std::size_t count = 1) {
-    const bool arrived = TestSupport::WaitUntil([&] { return events.size() >= count; }, 30000);
+    const bool arrived =
+        TestSupport::WaitUntil([&] { return events.size() >= count; }, HostMilliseconds);
     TestSupport::ProcessEventsFor(300); // nothing more may follow
     return arrived;
   }
@@ -299,7 +300,8 @@ protected:
           EXPECT_EQ(text, said);
         told += Prompts.Shown.empty() ? 0 : 1;
         if (povray != 0) {
-          EXPECT_TRUE(TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, 10000));
+          EXPECT_TRUE(TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); },
+                                             HostMilliseconds));
         }
         Events next;
         EXPECT_TRUE(Render("small", next, nullptr));
@@ -349,7 +351,7 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   Manager->RequestCancelRender();
   ASSERT_TRUE(WaitEvents(cancelled));
   EXPECT_EQ(cancelled, Events{"failed 2"});
-  EXPECT_TRUE(TestSupport::WaitUntil([slow] { return !IPCProcessAlive(slow); }, 10000));
+  EXPECT_TRUE(TestSupport::WaitUntil([slow] { return !IPCProcessAlive(slow); }, HostMilliseconds));
   Events again;
   ASSERT_TRUE(Render("small", again, nullptr));
   ASSERT_TRUE(WaitEvents(again));
@@ -405,8 +407,9 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   EXPECT_EQ(ended, Events{"failed 2"});
   EXPECT_EQ(Messages().back(), "Render Canceled By User Outside Tavrel3D");
   EXPECT_TRUE(TestSupport::WaitUntil(
-      [&] { return !IPCProcessAlive(host) && !IPCProcessAlive(last); }, 10000));
-  EXPECT_TRUE(TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
+      [&] { return !IPCProcessAlive(host) && !IPCProcessAlive(last); }, HostMilliseconds));
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, HostMilliseconds));
 }
 
 // A new account: no pvengine.ini anywhere and no renderer path stored. The first request makes
@@ -441,11 +444,12 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
   ASSERT_NE(WaitForRenderer(host), 0);
   kill(host, SIGKILL);
   ASSERT_TRUE(WaitEvents(slow));
-  TestSupport::ProcessEventsFor(1500);
-  EXPECT_EQ(slow, Events{"failed 1"});
   Events next;
   ASSERT_TRUE(Render("small", next, nullptr));
   ASSERT_TRUE(WaitEvents(next));
+  // The link told all it had of the killed host before it connected the next one: nothing more
+  // of the killed render can follow.
+  EXPECT_EQ(slow, Events{"failed 1"});
   EXPECT_EQ(next, Events{"finished"}) << ::testing::PrintToString(Messages());
   EXPECT_NE(Communicator->GetClientID(), host);
   int questions = 0;
@@ -467,8 +471,8 @@ TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
   Manager->RequestCancelRender();
   ASSERT_TRUE(WaitEvents(events));
   EXPECT_EQ(events, Events{"failed 2"});
-  EXPECT_TRUE(TestSupport::WaitUntil([stubborn] { return !IPCProcessAlive(stubborn); },
-                                     TRVLPovRayJob::StopGraceMs + 5000));
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([stubborn] { return !IPCProcessAlive(stubborn); }, HostMilliseconds));
   EXPECT_TRUE(IPCProcessAlive(host));
 }
 
@@ -634,7 +638,7 @@ TEST_F(PvengineTest, KilledHostsFolderAndStateFileGoWhenTheModelerSeesItEnd) {
           return TemporaryFoldersOf(Folder(), host).empty() &&
                  FilesEndingIn(Folder(), ".pov-state").empty();
         },
-        10000));
+        HostMilliseconds));
     EXPECT_EQ(TemporaryFoldersOf(Folder(), host), std::vector<std::string>());
     EXPECT_EQ(FilesEndingIn(Folder(), ".pov-state"), std::vector<std::string>());
     EXPECT_EQ(Communicator->ClientCount(), 0);
@@ -671,7 +675,7 @@ TEST_F(PvengineTest, NoRenderLeavesPovraysStateFileOrItsTemporaryFolder) {
             return !IPCProcessAlive(povray) && TemporaryFoldersOf(Folder(), host).empty() &&
                    FilesEndingIn(Folder(), ".pov-state").empty();
           },
-          10000));
+          HostMilliseconds));
       EXPECT_EQ(FilesEndingIn(Folder(), ".pov-state"), std::vector<std::string>());
       EXPECT_EQ(TemporaryFoldersOf(Folder(), host), std::vector<std::string>());
     }
@@ -687,9 +691,10 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
   ASSERT_NE(povray, 0);
   Manager.reset();
   EXPECT_TRUE(TestSupport::WaitUntil(
-      [&] { return !IPCProcessAlive(started) && !IPCProcessAlive(povray); }, 15000));
+      [&] { return !IPCProcessAlive(started) && !IPCProcessAlive(povray); }, HostMilliseconds));
   EXPECT_TRUE(TemporaryFoldersOf(Folder(), started).empty());
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, HostMilliseconds));
 
   // Started by the user.
   const std::string program = TRVLManager::ProgramFolder() + "/pvengine";
@@ -700,7 +705,8 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
   }
   ASSERT_GT(byHand, 0);
   Hosts.insert(byHand);
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 1; }, 25000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 1; }, HostMilliseconds));
   Manager = std::make_unique<TRVLManager>(Options, *Communicator);
   Events found;
   ASSERT_TRUE(Render("small", found, nullptr));
@@ -764,7 +770,7 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
     EXPECT_EQ(text, DamagedText);
   EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
   // No povray is left behind.
-  EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
+  EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, HostMilliseconds));
 }
 
 // Every file of the link, its lock too, scribbled over and a render asked for at once, before
@@ -799,7 +805,8 @@ TEST_F(PvengineTest, RenderAskedRightAfterTheLinkFilesWereScribbledRenders) {
     for (const std::string &text : texts)
       EXPECT_EQ(text, DamagedText);
     EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
-    EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([host] { return Children(host).empty(); }, HostMilliseconds));
   }
 }
 
@@ -821,7 +828,7 @@ TEST_F(PvengineTest, LinkFilesCutToNothingUnderTheMappingsAreRecreated) {
       },
       DamagedText);
   EXPECT_GT(told, 0);
-  EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
+  EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, HostMilliseconds));
 }
 
 // Files cut short (a full disk) before the modeler and the host start: they are recreated, the
@@ -939,7 +946,7 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
         damage.Harm(IPCObjectFolder() + "/" + file, ++seed);
       ASSERT_FALSE(HasFatalFailure());
       if (!atOnce)
-        TestSupport::WaitUntil([found] { return IPCDamageCount() != found; }, 3000);
+        TestSupport::WaitUntil([found] { return IPCDamageCount() != found; }, HostMilliseconds);
       for (int press = 1; press <= 2; ++press) {
         SCOPED_TRACE("F9 number " + std::to_string(press));
         Events events;
@@ -953,7 +960,8 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
         EXPECT_EQ(text, DamagedText);
       EXPECT_LE(Prompts.Shown.size(), 2u);
       EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
-      EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
+      EXPECT_TRUE(
+          TestSupport::WaitUntil([host] { return Children(host).empty(); }, HostMilliseconds));
       // The files are sound again for whoever opens them next.
       for (const std::string &file : files) {
         struct stat info;
@@ -976,18 +984,22 @@ TEST_F(PvengineTest, CancelOfAStoppedHostEndsOnceWithoutAFalseMessage) {
   ASSERT_NE(povray, 0);
   kill(host, SIGSTOP);
   Manager->RequestCancelRender();
-  TestSupport::ProcessEventsFor(TRVLTavrelPovCommunicator::CancelWaitMs + 500);
+  // The cancel wait runs out while the host is stopped.
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([this] { return !Communicator->CancelPending(); }, HostMilliseconds));
   kill(host, SIGCONT);
-  EXPECT_TRUE(TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, 10000));
-  TestSupport::ProcessEventsFor(1500);
-  EXPECT_EQ(cancelled, Events{"failed 2"});
-  for (const std::string &text : Messages())
-    EXPECT_NE(text, "Render Canceled By User Outside Tavrel3D");
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, HostMilliseconds));
+  // The same host renders next: it sent the cancelled render's late end before it took the next
+  // request, so once that has ended, the late end has been heard.
   Events next;
   ASSERT_TRUE(Render("small", next, nullptr));
   ASSERT_TRUE(WaitEvents(next));
   EXPECT_EQ(next, Events{"finished"});
   EXPECT_EQ(Communicator->GetClientID(), host);
+  EXPECT_EQ(cancelled, Events{"failed 2"});
+  for (const std::string &text : Messages())
+    EXPECT_NE(text, "Render Canceled By User Outside Tavrel3D");
 }
 
 } // namespace

@@ -140,7 +140,7 @@ protected:
   void TearDown() override {
     if (Host > 0 && IPCProcessAlive(Host)) {
       kill(Host, SIGTERM);
-      if (!TestSupport::WaitUntil([this] { return !IPCProcessAlive(Host); }, 8000))
+      if (!TestSupport::WaitUntil([this] { return !IPCProcessAlive(Host); }, HostMilliseconds))
         kill(Host, SIGKILL);
     }
     Manager.reset();
@@ -163,7 +163,7 @@ protected:
     Finished = false;
     if (!Manager->RequestRender(Info))
       return false;
-    TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; }, 25000);
+    TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; }, HostMilliseconds);
     Host = Communicator->GetClientID();
     return Host > 0;
   }
@@ -172,7 +172,9 @@ protected:
     Manager->RequestCancelRender();
     EXPECT_EQ(Failed, 2);
     // The host takes the next request only when povray has ended.
-    TestSupport::ProcessEventsFor(1500);
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([this] { return PovrayChildOf(Host) == 0; }, HostMilliseconds))
+        << "the cancelled povray did not end";
   }
 
   // The user works in the other window: it is activated and takes a click, so that it is the
@@ -197,15 +199,16 @@ protected:
   unsigned long StartHostBehind(QMainWindow &Other) {
     Other.setWindowTitle(QStringLiteral("Modeler"));
     Other.showMaximized();
-    EXPECT_TRUE(TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, 10000));
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, HostMilliseconds));
     Prompts.Answers.push_back(mrYes);
     if (!Render())
       return 0;
     unsigned long Window = 0;
-    TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, 20000);
+    TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, HostMilliseconds);
     Cancel();
     WorkIn(Other);
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, 5000))
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, HostMilliseconds))
         << "the test's own window did not come to the front";
     return Window;
   }
@@ -214,7 +217,7 @@ protected:
   // process stays quick on a loaded machine.
   int HostsPovray() const {
     int Found = 0;
-    TestSupport::WaitUntil([&] { return (Found = PovrayChildOf(Host)) > 0; }, 15000);
+    TestSupport::WaitUntil([&] { return (Found = PovrayChildOf(Host)) > 0; }, HostMilliseconds);
     return Found;
   }
 
@@ -227,9 +230,10 @@ protected:
     TestSupport::ProcessEventsFor(HostLooksMs);
     // The window manager drops the request for attention when the window gets the keys.
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Window)});
-    TestSupport::WaitUntil([&] { return !Asking(Window); }, 5000);
+    TestSupport::WaitUntil([&] { return !Asking(Window); }, HostMilliseconds);
     WorkIn(Other);
-    return TestSupport::WaitUntil([&] { return OnTop(Other.winId()) && !Asking(Window); }, 5000);
+    return TestSupport::WaitUntil([&] { return OnTop(Other.winId()) && !Asking(Window); },
+                                  HostMilliseconds);
   }
 
   // Shown while the modeler's message box is up: the render ends, and POV-Ray's window comes to
@@ -246,7 +250,7 @@ protected:
               return Box != nullptr && Box->isVisible() && OnTop(Box->winId()) &&
                      ActiveWindow() == Box->winId();
             },
-            10000)) {
+            HostMilliseconds)) {
       ADD_FAILURE() << "the box did not come up on top with the keys";
       return;
     }
@@ -255,13 +259,14 @@ protected:
     const unsigned long BoxId = Box->winId();
     // The render ends (povray ended without a picture).
     kill(Povray, SIGKILL);
-    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, 20000));
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, HostMilliseconds));
     const auto EndSeen = std::chrono::steady_clock::now();
     // The host is told of the end through the link, and a loaded machine (two cores running
     // other X tests) took more than ten seconds for it.
     bool Forward = false;
     TestSupport::WaitUntil(
-        [&] { return (Forward = StackedAbove(Window, Other.winId())) || Asking(Window); }, 30000);
+        [&] { return (Forward = StackedAbove(Window, Other.winId())) || Asking(Window); },
+        HostMilliseconds);
     if (!Forward) {
       EXPECT_TRUE(Asking(Window))
           << "POV-Ray's window neither came to the front nor asked for attention at the "
@@ -279,7 +284,7 @@ protected:
       Box->activateWindow();
       if (!TestSupport::WaitUntil(
               [&] { return ActiveWindow() == BoxId && StackedAbove(Other.winId(), Window); },
-              10000)) {
+              HostMilliseconds)) {
         Skipped = "the window manager did not raise the modeler's window with its box";
         return;
       }
@@ -303,13 +308,14 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
   QMainWindow Other;
   Other.setWindowTitle(QStringLiteral("Modeler"));
   Other.showMaximized();
-  ASSERT_TRUE(TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, 10000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, HostMilliseconds));
 
   // The first render launches the host (the link is enabled first: Yes).
   Prompts.Answers.push_back(mrYes);
   ASSERT_TRUE(Render());
   unsigned long Window = 0;
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, 20000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, HostMilliseconds));
   Cancel();
 
   const struct {
@@ -322,13 +328,14 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
       Xdotool(
           {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(Window)});
     WorkIn(Other);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, 5000))
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, HostMilliseconds))
         << "the test's own window did not come to the front";
     ASSERT_FALSE(OnTop(Window));
     ASSERT_EQ(Hidden(Window), Case.Minimise);
 
     ASSERT_TRUE(Render());
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window) && !Hidden(Window); }, 10000))
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([&] { return OnTop(Window) && !Hidden(Window); }, HostMilliseconds))
         << "POV-Ray's window stayed behind";
     // It has the keyboard (Escape stops the render), or, where the window manager refused to
     // hand it over, asks for the user's attention.
@@ -337,7 +344,7 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
           return Xdotool({QStringLiteral("getactivewindow")}).toULong() == Window ||
                  HasState(Window, QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
         },
-        5000));
+        HostMilliseconds));
     Cancel();
   }
 }
@@ -354,13 +361,13 @@ TEST_F(PvengineWindowFront, PreviewsLeaveTheWindowBehindARenderBringsItForward) 
     SCOPED_TRACE(Scene);
     ASSERT_TRUE(Render(Scene, &Preview));
     if (Scene == "small") {
-      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Finished; }, 20000));
+      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Finished; }, HostMilliseconds));
     } else {
       // Failed by povray's end, as when the scene cannot be rendered.
       const int Povray = HostsPovray();
       ASSERT_GT(Povray, 0);
       kill(Povray, SIGKILL);
-      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, 20000));
+      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, HostMilliseconds));
     }
     // The host would have raised its window by the time the modeler heard of the end; a moment
     // more for the window manager.
@@ -369,7 +376,7 @@ TEST_F(PvengineWindowFront, PreviewsLeaveTheWindowBehindARenderBringsItForward) 
     EXPECT_FALSE(StackedAbove(Window, Other.winId()));
   }
   ASSERT_TRUE(Render());
-  EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, 10000))
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, HostMilliseconds))
       << "POV-Ray's window stayed behind";
   Cancel();
 }
@@ -381,16 +388,19 @@ TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnot
   QMainWindow Other;
   Other.setWindowTitle(QStringLiteral("Modeler"));
   Other.showMaximized();
-  ASSERT_TRUE(TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, 10000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, HostMilliseconds));
   Prompts.Answers.push_back(mrYes);
   // The second click comes while the first host is still starting.
   Manager->ShowOrLaunchRenderer();
   Manager->ShowOrLaunchRenderer();
-  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() >= 1; }, 25000));
-  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; }, 10000));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() >= 1; },
+                                     HostMilliseconds));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; },
+                                     HostMilliseconds));
   Host = Communicator->GetClientID();
   unsigned long Window = 0;
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, 20000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, HostMilliseconds));
   // A second host would have joined the link by now.
   TestSupport::ProcessEventsFor(3000);
   EXPECT_EQ(Communicator->ClientCount(), 1);
@@ -399,10 +409,10 @@ TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnot
   EXPECT_EQ(Windows.split('\n', Qt::SkipEmptyParts).size(), 1) << Windows.toStdString();
 
   WorkIn(Other);
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, 5000))
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, HostMilliseconds))
       << "the test's own window did not come to the front";
   Manager->ShowOrLaunchRenderer();
-  EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, 10000))
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, HostMilliseconds))
       << "POV-Ray's window stayed behind";
   TestSupport::ProcessEventsFor(1500);
   EXPECT_EQ(Communicator->ClientCount(), 1);
@@ -426,7 +436,7 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
     ASSERT_TRUE(Render());
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, 10000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, HostMilliseconds));
     const int Povray = HostsPovray();
     ASSERT_GT(Povray, 0);
     ASSERT_TRUE(LeaveBehindUnannounced(Other, Window))

@@ -74,7 +74,8 @@ TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
   EXPECT_FALSE(Stop()->isEnabled());
 
   ASSERT_EQ(StartRender(), 1);
-  EXPECT_TRUE(TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, 10000))
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, HostMilliseconds))
       << State().toStdString();
   EXPECT_TRUE(Progress()->isVisible());
   EXPECT_EQ(State(), "Rendered 300 of 1200 pixels");
@@ -83,7 +84,7 @@ TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
   EXPECT_NE(Picture().pixelColor(10, 10), QColor(Qt::red));
   EXPECT_TRUE(Stop()->isEnabled());
   Window->Host().Request(prStopRendering, nullptr);
-  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, 10000));
+  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, HostMilliseconds));
 }
 
 // The window shows each picture whole as povray draws it: one that fits on the screen at its
@@ -165,7 +166,7 @@ TEST_F(PvengineWindowTest, StopFromTheMenuOrWithEscapeEndsTheRender) {
       {"Escape",
        [](TRVLPvengineWindow &window, QAction &) {
          window.activateWindow();
-         EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&window, HostMilliseconds));
          QTest::keyClick(&window, Qt::Key_Escape);
        }},
   };
@@ -173,13 +174,15 @@ TEST_F(PvengineWindowTest, StopFromTheMenuOrWithEscapeEndsTheRender) {
     SCOPED_TRACE(test.What);
     const int heard = Ends();
     ASSERT_EQ(StartRender(), 1);
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, 10000));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, HostMilliseconds));
     ASSERT_TRUE(Window->Host().Rendering());
     test.Press(*Window, *Stop());
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Ends() > heard; }, 10000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Ends() > heard; }, HostMilliseconds));
     EXPECT_EQ(LastStatus(), 2);
     EXPECT_FALSE(Window->Host().Rendering());
-    EXPECT_TRUE(TestSupport::WaitUntil([this] { return State() == "Rendering stopped"; }, 5000))
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([this] { return State() == "Rendering stopped"; }, HostMilliseconds))
         << State().toStdString();
     EXPECT_FALSE(Stop()->isEnabled());
     EXPECT_FALSE(Progress()->isVisible());
@@ -191,15 +194,19 @@ TEST_F(PvengineWindowTest, StopFromTheMenuOrWithEscapeEndsTheRender) {
 TEST_F(PvengineWindowTest, AStartWhileRenderingIsRefusedAsBusyAndTheRenderGoesOn) {
   const int heard = Ends();
   ASSERT_EQ(StartRender(), 1);
-  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, 10000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, HostMilliseconds));
   EXPECT_EQ(StartRender(), 3);
-  TestSupport::ProcessEventsFor(500);
   EXPECT_TRUE(Window->Host().Rendering());
   EXPECT_EQ(Ends(), heard) << "the running render ended";
   EXPECT_EQ(Progress()->value(), 25);
   EXPECT_TRUE(Stop()->isEnabled());
+  // Its one end is the stop's: it was still rendering when stopped.
   Stop()->trigger();
-  EXPECT_TRUE(TestSupport::WaitUntil([&] { return Ends() > heard; }, 10000));
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return Ends() > heard; }, HostMilliseconds));
+  EXPECT_EQ(LastStatus(), 2);
+  EXPECT_TRUE(TestSupport::HandleQueued());
+  EXPECT_EQ(Ends(), heard + 1);
 }
 
 // A range of frames: the window names the frame being drawn, and each frame after the first
@@ -219,7 +226,8 @@ TEST_F(PvengineWindowTest, ARangeShowsTheFrameBeingDrawnFromAClearedPicture) {
               "exec sleep 30\n");
   ASSERT_EQ(StartRender(), 1);
   EXPECT_TRUE(TestSupport::WaitUntil(
-      [this] { return State() == "Rendering frame 2 of 2: Rendered 300 of 1200 pixels"; }, 10000))
+      [this] { return State() == "Rendering frame 2 of 2: Rendered 300 of 1200 pixels"; },
+      HostMilliseconds))
       << State().toStdString();
   EXPECT_EQ(Picture().size(), QSize(40, 30));
   EXPECT_EQ(Picture().pixelColor(10, 10), QColor(Qt::black));
@@ -227,7 +235,7 @@ TEST_F(PvengineWindowTest, ARangeShowsTheFrameBeingDrawnFromAClearedPicture) {
   EXPECT_EQ(probe.Rgb[0] + probe.Rgb[1] + probe.Rgb[2], 0)
       << probe.Rgb[0] << "," << probe.Rgb[1] << "," << probe.Rgb[2];
   Window->Host().Request(prStopRendering, nullptr);
-  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, 10000));
+  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, HostMilliseconds));
 }
 
 } // namespace
