@@ -588,6 +588,8 @@ TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
                                      LinkMilliseconds));
   EXPECT_TRUE(second.WaitForLine("disconnected"));
   EXPECT_EQ(recorder.Monitor.State(), 2);
+  // Connected once: the client logs its connect before it can take a request.
+  RoundTrip(recorder);
   EXPECT_EQ(first.CountLines("connected"), 1);
 }
 

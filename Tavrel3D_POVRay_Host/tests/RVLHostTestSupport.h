@@ -36,7 +36,7 @@ inline constexpr int HostMilliseconds = 120000;
 inline QString CommandOutput(const QString &Program, const QStringList &Arguments) {
   QProcess Process;
   Process.start(Program, Arguments);
-  if (!Process.waitForFinished(10000) || Process.exitCode() != 0)
+  if (!Process.waitForFinished(HostMilliseconds) || Process.exitCode() != 0)
     return QString();
   return QString::fromLocal8Bit(Process.readAllStandardOutput()).trimmed();
 }

@@ -459,7 +459,9 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
     Boxes.Show(Busy);
     EXPECT_TRUE(Looked);
     // The host takes the next request only when povray has ended.
-    TestSupport::ProcessEventsFor(1500);
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([this] { return PovrayChildOf(Host) == 0; }, HostMilliseconds))
+        << "the cancelled povray did not end";
   }
   if (!Skipped.empty())
     GTEST_SKIP() << Skipped;

@@ -43,7 +43,7 @@ protected:
     QProcess Host;
     Host.setProcessChannelMode(QProcess::ForwardedChannels);
     Host.start(QString::fromStdString(TRVLManager::ProgramFolder() + "/pvengine"), {});
-    EXPECT_TRUE(Host.waitForStarted(10000));
+    EXPECT_TRUE(Host.waitForStarted(HostMilliseconds));
     const QString Pid = QString::number(Host.processId());
     const bool Shown = TestSupport::WaitUntil(
         [&Pid] {
@@ -52,11 +52,11 @@ protected:
                                  QStringLiteral("--pid"), Pid})
                       .isEmpty();
         },
-        60000);
+        HostMilliseconds);
     EXPECT_TRUE(Shown) << "the host's window did not show";
     TestSupport::ProcessEventsFor(500);
     kill(static_cast<pid_t>(Host.processId()), SIGTERM);
-    EXPECT_TRUE(Host.waitForFinished(30000));
+    EXPECT_TRUE(Host.waitForFinished(HostMilliseconds));
     EXPECT_EQ(Host.exitStatus(), QProcess::NormalExit);
     if (!TRVLSettingsStore::KeyExists(PlaceKey))
       return QRect();
