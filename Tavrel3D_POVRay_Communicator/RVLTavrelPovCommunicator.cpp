@@ -729,7 +729,11 @@ void TRVLTavrelPovCommunicator::CheckLostClient() {
   if (FLateEndFrom != 0 && FMonitor->ClientID() != FLateEndFrom)
     FLateEndFrom = 0;
   if (!FRendering || FSentToID == 0 || FMonitor->ClientID() == FSentToID) {
-    TellDamage();
+    // Damage found between requests waits for the next one, which tells it before it goes out:
+    // a box that came up by itself would take the keys meant for the modeler, and the user's
+    // F9 would only close it, rendering nothing.
+    if (FRendering)
+      TellDamage();
     return;
   }
   // The request is lost: one message says why, the damage when it was not told yet.

@@ -138,8 +138,9 @@ private:
   // follows on the GUI thread. False for any other message, which is handed over as before.
   bool TakePixels(TIPCThread *Sender, const _TRVLEventData &Data);
   // True when the link found damage in its files that the user has not been told of, and the
-  // user may be told now: once for each request (and once between two requests), however often
-  // lasting damage is found again meanwhile. Who hears true tells it: it counts as told.
+  // user may be told now: once for each request, however often lasting damage is found again
+  // meanwhile (damage found between requests is told with the next one). Who hears true tells
+  // it: it counts as told.
   bool TakeUntoldDamage();
   // Tells the damage when there is some to tell.
   void TellDamage();

@@ -56,7 +56,7 @@ bool TRVLPovRayPreview::Open(int width, int height) {
   FWhole = false;
   FStarted = false;
   FLastRead = std::chrono::steady_clock::time_point{};
-  FReadCost = std::chrono::steady_clock::duration{};
+  FReadTimes.clear();
   return true;
 }
 
@@ -80,6 +80,16 @@ void TRVLPovRayPreview::ClearPicture() {
   PictureStarts();
 }
 
+std::chrono::steady_clock::duration
+TRVLPovRayPreview::ReadInterval(const std::vector<std::chrono::steady_clock::duration> &lastReads) {
+  const std::chrono::steady_clock::duration least = std::chrono::milliseconds(ReadIntervalMs);
+  // Too few reads tell nothing (the first one also sets up the shared image).
+  if (lastReads.size() < static_cast<std::size_t>(ReadCostsKept))
+    return least;
+  const auto cost = *std::min_element(lastReads.end() - ReadCostsKept, lastReads.end());
+  return std::max(least, 10 * cost);
+}
+
 std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
   std::vector<TRegion> regions;
   if (!FWindow.IsOpen())
@@ -90,11 +100,7 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
   if (!FStarted)
     return regions;
   const auto now = std::chrono::steady_clock::now();
-  // A read costs in proportion to the window: it is taken at most every interval, and never
-  // more often than ten times its own cost, so that a large picture does not slow povray down.
-  const auto interval = std::max<std::chrono::steady_clock::duration>(
-      std::chrono::milliseconds(ReadIntervalMs), 10 * FReadCost);
-  if (!FDamaged || (!force && now - FLastRead < interval))
+  if (!FDamaged || (!force && now - FLastRead < ReadInterval(FReadTimes)))
     return regions;
   // The damage is taken before the read, so that what povray draws during the read is told
   // again.
@@ -103,7 +109,9 @@ std::vector<TRVLPovRayPreview::TRegion> TRVLPovRayPreview::Take(bool force) {
   int stride = 0;
   const unsigned char *pixels = FWindow.Read(FDrawnWidth, FDrawnHeight, stride);
   FLastRead = std::chrono::steady_clock::now();
-  FReadCost = FLastRead - now;
+  if (FReadTimes.size() >= static_cast<std::size_t>(ReadCostsKept))
+    FReadTimes.erase(FReadTimes.begin());
+  FReadTimes.push_back(FLastRead - now);
   if (pixels == nullptr)
     return regions;
   // The window's rows, as a picture of its own (no copy): blue, green, red, unused.

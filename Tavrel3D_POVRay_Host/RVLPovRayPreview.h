@@ -65,6 +65,15 @@ public:
   // The least time between two reads of the window: a read of a large window costs
   // milliseconds, and the modeler takes what it gets in confirmed messages.
   static constexpr int ReadIntervalMs = 250;
+  // How many of the last reads' times tell what a read costs.
+  static constexpr int ReadCostsKept = 4;
+  // The time between two reads, from the times the reads so far took (the latest last): at
+  // least the interval, and ten times what a read costs, so that reading a large window does not
+  // slow povray down. A read costs what the quickest of the last ReadCostsKept took (before that
+  // many, it is not known): on a loaded machine a read may wait for a processor far longer than
+  // it works, and ten times that wait would hold the stream for seconds.
+  static std::chrono::steady_clock::duration
+  ReadInterval(const std::vector<std::chrono::steady_clock::duration> &lastReads);
 
   // povray shrinks its preview when the picture is larger than the screen (less a margin for
   // the window's frame: 10 pixels across, 80 down); the size it draws the preview at.
@@ -80,7 +89,8 @@ private:
   bool FStarted = false; // povray renders: its window shows the picture
   QImage FLast;          // the window as read last time
   std::chrono::steady_clock::time_point FLastRead{};
-  std::chrono::steady_clock::duration FReadCost{};
+  // The times the last reads took, the latest last (at most ReadCostsKept).
+  std::vector<std::chrono::steady_clock::duration> FReadTimes;
   std::string FErrorText;
 };
 

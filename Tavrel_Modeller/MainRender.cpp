@@ -226,6 +226,11 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
         S.Frame = Frame;
         WritePovScript(S, W, H);
       };
+      // Each frame's script is one of the render's files: created anew, or written over only
+      // where it is the program's own or the user agreed.
+      Progress.OnWriteScriptFile = [&Files](const std::string &Name, const std::string &Text) {
+        return Files.Write(Name, Text);
+      };
       if (OnExecuteExportProgress)
         OnExecuteExportProgress(Progress);
       else
@@ -233,7 +238,7 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
       if (Progress.FError)
         std::rethrow_exception(Progress.FError);
       if (!Progress.FCompleted) {
-        if (!Progress.FFailedFile.empty())
+        if (!Progress.FFailedFile.empty() && !Progress.FFailureTold)
           ShowMessageBox("The file \"" + Progress.FFailedFile + "\" could not be written.",
                          "File Write Error", TRVLPromptIcon::Error);
         return;

@@ -77,19 +77,33 @@ void TForm_ExportProgress::FormActivate() {
     Label1->setText(
         QStringLiteral("Exporting Frame %1 (%2 of %3)").arg(Frame).arg(Position).arg(Count));
     QCoreApplication::processEvents();
-    const std::string Path = FFolder + FrameScriptName(FScriptFileName, Frame);
+    const std::string Name = FrameScriptName(FScriptFileName, Frame);
+    const std::string Path = FFolder + Name;
     try {
-      PPovStream S(Path);
-      S.Frame = Frame;
-      if (OnWritePovScript)
-        OnWritePovScript(S, FWidth, FHeight);
-      QCoreApplication::processEvents();
-      S.Close();
       // A script that could not be written ends the export: a range with a frame missing
       // must not be rendered.
-      if (!S.Good()) {
-        FFailedFile = Path;
-        Failed = true;
+      if (OnWriteScriptFile) {
+        PPovStream S;
+        S.Frame = Frame;
+        if (OnWritePovScript)
+          OnWritePovScript(S, FWidth, FHeight);
+        QCoreApplication::processEvents();
+        if (!OnWriteScriptFile(Name, S.Text())) {
+          FFailedFile = Path;
+          FFailureTold = true;
+          Failed = true;
+        }
+      } else {
+        PPovStream S(Path);
+        S.Frame = Frame;
+        if (OnWritePovScript)
+          OnWritePovScript(S, FWidth, FHeight);
+        QCoreApplication::processEvents();
+        S.Close();
+        if (!S.Good()) {
+          FFailedFile = Path;
+          Failed = true;
+        }
       }
     } catch (...) {
       FError = std::current_exception();

@@ -39,6 +39,9 @@ public:
   void BitBtn2Click();
 
   TWriteScript OnWritePovScript;
+  // Writes one frame's script (its name of FrameScriptName, its text) into the folder; false
+  // when it could not, the user having been told why. Without one, the form writes the file.
+  std::function<bool(const std::string &Name, const std::string &Text)> OnWriteScriptFile;
   QProgressBar *ProgressBar1;
   QLabel *Label1;
   QPushButton *BitBtn2;
@@ -49,6 +52,8 @@ public:
   // when one did (the caller reports both).
   std::string FFailedFile;
   std::exception_ptr FError;
+  // The user was told already why FFailedFile could not be written (by OnWriteScriptFile).
+  bool FFailureTold = false;
 
   int FirstFrame() const { return FFirstFrame; }
   int LastFrame() const { return FLastFrame; }

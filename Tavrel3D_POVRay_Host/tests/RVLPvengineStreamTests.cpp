@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -71,6 +73,43 @@ TEST(PovRayJobTest, PreviewSizeIsWhatPovrayDrew) {
     EXPECT_EQ(TRVLPovRayPreview::PreviewSize(test.Width, test.Height, test.ScreenWidth,
                                              test.ScreenHeight),
               QSize(test.DrawnWidth, test.DrawnHeight));
+  }
+}
+
+// The window is read at most every interval, and never more often than ten times a read's cost;
+// a read costs what the quickest of the last ones took. On a loaded machine one read waited
+// 0.3 s for a processor, and ten times that held the stream for 3 s while povray drew.
+TEST(PovRayJobTest, ReadIntervalIsTenTimesTheQuickestOfTheLastReads) {
+  using std::chrono::milliseconds;
+  using Times = std::vector<std::chrono::steady_clock::duration>;
+  const struct {
+    const char *Name;
+    Times LastReads;
+    milliseconds Interval;
+  } cases[] = {
+      {"no read yet", {}, milliseconds(250)},
+      {"quick reads",
+       {milliseconds(2), milliseconds(3), milliseconds(1), milliseconds(2)},
+       milliseconds(250)},
+      {"one read that waited for a processor",
+       {milliseconds(4), milliseconds(5), milliseconds(3), milliseconds(298)},
+       milliseconds(250)},
+      {"the first reads, the first of which sets up the shared image",
+       {milliseconds(173), milliseconds(40), milliseconds(45)},
+       milliseconds(250)},
+      {"a large window that costs every time",
+       {milliseconds(60), milliseconds(45), milliseconds(52), milliseconds(70)},
+       milliseconds(450)},
+      {"a slow read long ago is forgotten",
+       {milliseconds(2), milliseconds(90), milliseconds(80), milliseconds(70), milliseconds(60)},
+       milliseconds(600)},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.Name);
+    EXPECT_EQ(
+        std::chrono::duration_cast<milliseconds>(TRVLPovRayPreview::ReadInterval(test.LastReads))
+            .count(),
+        test.Interval.count());
   }
 }
 

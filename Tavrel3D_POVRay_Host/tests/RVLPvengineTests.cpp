@@ -872,8 +872,8 @@ std::vector<std::string> LinkFolderEntries() {
 
 // Whatever another process of the user does to every file of the link between two renders, as
 // the user then presses F9 (at once, or once the link's watches have looked, with the box that
-// tells of the damage read for a moment): that F9 renders, and so does the next, on the same
-// host, with at most the note that the files were recreated.
+// tells of the damage read for a moment): no box comes up before it, that F9 renders, and so does
+// the next, on the same host, with at most the note that the files were recreated.
 TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
   const struct {
     const char *Name;
@@ -942,11 +942,25 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
       SCOPED_TRACE(std::string(damage.Name) + (atOnce ? ", F9 at once" : ", F9 a moment later"));
       Prompts.Shown.clear();
       const unsigned found = IPCDamageCount();
+      // The modeler's directory updates that came once the damage was found: the link's watch
+      // hands one over as it puts the files right.
+      int updatesSinceFound = 0;
+      Communicator->OnDirectoryUpdate = [&updatesSinceFound, found](TRVLTavrelPovCommunicator *) {
+        if (IPCDamageCount() != found)
+          ++updatesSinceFound;
+      };
       for (const std::string &file : files)
         damage.Harm(IPCObjectFolder() + "/" + file, ++seed);
       ASSERT_FALSE(HasFatalFailure());
-      if (!atOnce)
-        TestSupport::WaitUntil([found] { return IPCDamageCount() != found; }, HostMilliseconds);
+      if (!atOnce) {
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return updatesSinceFound > 0; }, HostMilliseconds))
+            << "the link's watch did not find the damage";
+        // In the program a box is modal: one that came up by itself before the user pressed
+        // F9 takes that key, and the F9 only closes it.
+        EXPECT_EQ(Messages(), std::vector<std::string>())
+            << "a box came up before the F9, which it would take";
+      }
+      Communicator->OnDirectoryUpdate = nullptr;
       for (int press = 1; press <= 2; ++press) {
         SCOPED_TRACE("F9 number " + std::to_string(press));
         Events events;

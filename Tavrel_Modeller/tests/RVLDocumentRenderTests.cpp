@@ -601,6 +601,55 @@ TEST_F(DocumentRender, ARenderWritesOnlyFilesItMade) {
   EXPECT_EQ(Requests.back().FileName, Path("row3/myscene.ini"));
 }
 
+// A file planted in the folder after the render looked at its names and before it wrote them (a
+// frame's script of a range, a link in its place, the script that includes the frames) is never
+// replaced or written through: the command ends naming it, once, and nothing is rendered.
+TEST_F(DocumentRender, AFilePlantedAfterTheCheckIsNotReplaced) {
+  const std::string Mine = "// my own script\n";
+  const struct {
+    const char *Name;
+    const char *Planted;
+    bool Link;
+  } Rows[] = {
+      {"a frame's script", "myscene0001.pov", false},
+      {"a link as a frame's script", "myscene0000.pov", true},
+      {"the script that includes the frames", "myscene.pov", false},
+  };
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  Defaults().AnimationDefaultOptions()->SetFinalFrame(2);
+  int Row = 0;
+  for (const auto &Case : Rows) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Folder = "planted" + std::to_string(++Row);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(Folder))));
+    Name(Folder + "/myscene.rvl");
+    Scene().SetFrameCount(3);
+    const std::string Planted = Path(Folder + "/" + Case.Planted);
+    const std::string Target = Path(Folder + "/target");
+    bool PlantedInTime = false;
+    // The settings are written and the names were checked: the frames' scripts come next.
+    Main->OnExecuteExportProgress = [&](TForm_ExportProgress &Form) {
+      PlantedInTime = !QFile::exists(QString::fromStdString(Planted)) &&
+                      TRVLRenderFiles::Written(Path(Folder + "/myscene.ini"));
+      if (Case.Link) {
+        WriteBytes(Target, Mine);
+        PlantedInTime = symlink(Target.c_str(), Planted.c_str()) == 0 && PlantedInTime;
+      } else {
+        WriteBytes(Planted, Mine);
+      }
+      Form.FormActivate();
+    };
+    Prompts.Log.clear();
+    const std::size_t Before = Requests.size();
+    Trigger("Action_RenderSelectedFrames");
+    ASSERT_TRUE(PlantedInTime) << "the file could not be planted between the check and the write";
+    EXPECT_EQ(Requests.size(), Before);
+    EXPECT_EQ(Prompts.Log, std::vector<std::string>({"File Write Error|The file \"" + Planted +
+                                                     "\" could not be written."}));
+    EXPECT_EQ(ReadBytes(Case.Link ? Target : Planted), Mine);
+  }
+}
+
 TEST_F(DocumentRender, RefusalsAndFailedWritesSendNothing) {
   Name("scene.rvl");
   Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
