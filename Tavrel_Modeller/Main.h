@@ -855,6 +855,9 @@ public:
   void TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap);
   // A part of a view's scene pass, cleared first when the pass begins: true once complete.
   bool TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass);
+  // Darkens the outlines of what lies in front of something else in the current viewport's
+  // picture, from its depth: once a scene pass is complete.
+  static void DrawDepthOutlines();
   void TavrelViewerGetSceneState(TRVLTavrelView *Sender, std::uintptr_t &Drawn, int &Frame);
   void LoadViewRenderInfo(PRenderInfo &Info, TRVLTavrelView *Sender, int ModelViewDepth) const;
   void TavrelViewerRenderOverlay(TRVLTavrelView *Sender, int Left, int Right, int Top, int Bottom);
