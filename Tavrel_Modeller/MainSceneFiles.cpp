@@ -284,7 +284,18 @@ void TForm_Main::ReplaceSession(PSession *Loaded) {
 }
 
 void TForm_Main::RefreshAfterFileOperation() {
-  RefreshAfterSessionChange();
+  // A large scene's tree and material editor take their time (a scene of 500,000 objects, some
+  // tenths of a second each): each is made in a turn of the window's events of its own, so that
+  // the window answers between them, its input dropped meanwhile as during the read.
+  if (Scene()->ChildCount() + Scene()->Attributes.Count() >= LargeEditModels) {
+    TRVLFileOperation InputHeld;
+    RefreshAfterSessionChange([] {
+      QCoreApplication::processEvents();
+      return true;
+    });
+  } else {
+    RefreshAfterSessionChange();
+  }
   UndoRedoManager.Clear();
   UndoRedoManager.ResetModified();
   // A mark set on the scene that went (an imported one is unsaved) is not the read scene's: the
