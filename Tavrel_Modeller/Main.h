@@ -776,6 +776,13 @@ public:
   // Reads the file into Loaded (stripped of its content with Strip), apart from the document;
   // false when it was refused or failed (the user was told), Loaded then empty.
   bool ReadSceneFile(const std::string &Path, bool Strip, std::unique_ptr<PSession> &Loaded);
+  // The highest keyed frame of the scene ReadSceneFile read last, found on the reading thread
+  // while it had the scene (a walk over every parameter of a large scene would hold the window);
+  // -1 when stripped or nothing was read.
+  int FReadHighestKeyedFrame = -1;
+  // The scene's highest keyed frame where it is known without a walk (a scene just read, while
+  // its frame count is installed), else -1.
+  int FKnownHighestKeyedFrame = -1;
   // The window "Skip Missing Plugins?" for the plug-ins a file needs and this program lacks:
   // true when the user lets the file be read without their items.
   bool SkipMissingPlugins(const std::vector<const PPluginInfo *> &Missing);
@@ -855,6 +862,9 @@ public:
   void TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap);
   // A part of a view's scene pass, cleared first when the pass begins: true once complete.
   bool TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass);
+  // Darkens the outlines of what lies in front of something else in the current viewport's
+  // picture, from its depth: once a scene pass is complete.
+  static void DrawDepthOutlines();
   void TavrelViewerGetSceneState(TRVLTavrelView *Sender, std::uintptr_t &Drawn, int &Frame);
   void LoadViewRenderInfo(PRenderInfo &Info, TRVLTavrelView *Sender, int ModelViewDepth) const;
   void TavrelViewerRenderOverlay(TRVLTavrelView *Sender, int Left, int Right, int Top, int Bottom);

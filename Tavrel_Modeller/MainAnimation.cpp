@@ -57,7 +57,10 @@ void TForm_Main::FrameOnEditionChanged(int) {
 void TForm_Main::FrameCountChanged(int Count) {
   RVL_MAIN_CHECK(Scene() != nullptr, "Scene != NULL");
   Scene()->SetFrameCount(FRenderManager->GetFrameCount());
-  RVL_MAIN_CHECK(Scene()->FrameCount() > TRVLSceneFrameCountDialog::GetSceneHighestFrame(Scene()),
+  RVL_MAIN_CHECK(Scene()->FrameCount() >
+                     (FKnownHighestKeyedFrame >= 0
+                          ? FKnownHighestKeyedFrame
+                          : TRVLSceneFrameCountDialog::GetSceneHighestFrame(Scene())),
                  "Scene->FrameCount() > RVLSceneFrameCountDialog_Modeller->GetSceneHighestFrame( "
                  "Scene )");
   if (SelectedFrame() >= Count) {

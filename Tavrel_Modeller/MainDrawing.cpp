@@ -100,6 +100,8 @@ void LoadViewShading(const TRVLTavrelView &View, bool Lighting) {
   glDepthMask(GL_TRUE);
 }
 
+} // namespace
+
 // Darkens the picture where its depth jumps: the outlines of what lies in front of something
 // else. Shading alone cannot tell apart faces of one colour that face the light alike (a box's
 // top over a plane seen from above, or the box's three faces and the plane from the
@@ -107,13 +109,18 @@ void LoadViewShading(const TRVLTavrelView &View, bool Lighting) {
 // nearer one. Within a flat face the window depth changes evenly from pixel to pixel, also in
 // perspective, and from one facet of a curved surface to the next only slightly; across an
 // outline one step is far larger than the step beside it.
-void DrawDepthOutlines() {
+void TForm_Main::DrawDepthOutlines() {
   GLint Viewport[4];
   glGetIntegerv(GL_VIEWPORT, Viewport);
   const int W = Viewport[2], H = Viewport[3];
   if (W < 3 || H < 3)
     return;
-  std::vector<GLfloat> Depth(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+  // Kept from pass to pass: a picture's worth of fresh memory each time cost more in page faults
+  // than the pass itself.
+  thread_local std::vector<GLfloat> Depth;
+  thread_local std::vector<GLubyte> Outline;
+  const std::size_t Pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  Depth.resize(Pixels);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(Viewport[0], Viewport[1], W, H, GL_DEPTH_COMPONENT, GL_FLOAT, Depth.data());
   // Steps below this are the depth buffer's own rounding.
@@ -129,21 +136,21 @@ void DrawDepthOutlines() {
     const float Change = std::fabs(Ahead - Back);
     return Change > Least && Change > 2.0f * std::min(std::fabs(Back), std::fabs(Ahead));
   };
-  std::vector<GLubyte> Outline(static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 4, 0);
-  bool Any = false;
+  // The alpha of each pixel: black, over about half of the pixel's colour, on an outline.
+  Outline.assign(Pixels, 0);
+  // The rows that hold outlines: only those are drawn.
+  int Lowest = H, Highest = -1;
   for (int Y = 1; Y + 1 < H; ++Y)
     for (int X = 1; X + 1 < W; ++X) {
       const float Here = At(X, Y);
       if (!Jumps(At(X - 1, Y), Here, At(X + 1, Y)) && !Jumps(At(X, Y - 1), Here, At(X, Y + 1)))
         continue;
-      // Black, over about half of the pixel's colour.
-      Outline[(static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) +
-               static_cast<std::size_t>(X)) *
-                  4 +
-              3] = 128;
-      Any = true;
+      Outline[static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) +
+              static_cast<std::size_t>(X)] = 128;
+      Lowest = std::min(Lowest, Y);
+      Highest = Y;
     }
-  if (!Any)
+  if (Highest < 0)
     return;
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_PIXEL_MODE_BIT);
   glDisable(GL_DEPTH_TEST);
@@ -160,17 +167,17 @@ void DrawDepthOutlines() {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  glRasterPos2i(0, 0);
+  glRasterPos2i(0, Lowest);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glDrawPixels(W, H, GL_RGBA, GL_UNSIGNED_BYTE, Outline.data());
+  // Alpha alone: the colour it comes with is black.
+  glDrawPixels(W, Highest - Lowest + 1, GL_ALPHA, GL_UNSIGNED_BYTE,
+               Outline.data() + static_cast<std::size_t>(Lowest) * static_cast<std::size_t>(W));
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopAttrib();
 }
-
-} // namespace
 
 void TForm_Main::ConnectViewer() {
   TRVLTavrelViewer &Viewer = *TavrelViewer;

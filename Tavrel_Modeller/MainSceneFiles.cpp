@@ -37,6 +37,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -128,8 +129,16 @@ bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
     TFileOperationProgress Progress(*this);
     Options.OnProgress = Progress.Reporter();
     TRVLFileOperation Operation;
-    Operation.Run([&] { Loaded = RVL::OpenSceneFile(Path, Options, Refusal); },
-                  [&Progress] { Progress.Show(); });
+    FReadHighestKeyedFrame = -1;
+    int Highest = -1;
+    Operation.Run(
+        [&] {
+          Loaded = RVL::OpenSceneFile(Path, Options, Refusal);
+          if (Loaded != nullptr && !Strip)
+            Highest = Loaded->Scene()->HighestKeyedFrame();
+        },
+        [&Progress] { Progress.Show(); });
+    FReadHighestKeyedFrame = Highest;
   }
   if (Loaded == nullptr) {
     ShowSceneFileRefusal(this, Refusal);
@@ -160,7 +169,14 @@ bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
     if (!ReadSceneFile(Path, Strip, Loaded))
       return false;
     ReplaceSession(Loaded.release());
-    FRenderManager->SetFrameCount(Scene()->FrameCount());
+    {
+      struct TKnown {
+        int &Known;
+        ~TKnown() { Known = -1; }
+      } Known{FKnownHighestKeyedFrame};
+      FKnownHighestKeyedFrame = std::exchange(FReadHighestKeyedFrame, -1);
+      FRenderManager->SetFrameCount(Scene()->FrameCount());
+    }
     RefreshAfterFileOperation();
     return true;
   } catch (...) {
@@ -268,7 +284,18 @@ void TForm_Main::ReplaceSession(PSession *Loaded) {
 }
 
 void TForm_Main::RefreshAfterFileOperation() {
-  RefreshAfterSessionChange();
+  // A large scene's tree and material editor take their time (a scene of 500,000 objects, some
+  // tenths of a second each): each is made in a turn of the window's events of its own, so that
+  // the window answers between them, its input dropped meanwhile as during the read.
+  if (Scene()->ChildCount() + Scene()->Attributes.Count() >= LargeEditModels) {
+    TRVLFileOperation InputHeld;
+    RefreshAfterSessionChange([] {
+      QCoreApplication::processEvents();
+      return true;
+    });
+  } else {
+    RefreshAfterSessionChange();
+  }
   UndoRedoManager.Clear();
   UndoRedoManager.ResetModified();
   // A mark set on the scene that went (an imported one is unsaved) is not the read scene's: the

@@ -253,6 +253,7 @@ public:
   void Start() {
     std::lock_guard<std::mutex> Lock(Guard);
     Pending.clear();
+    LongTurns.clear();
     Longest = Clock::duration::zero();
     Answers = 0;
     Sending = true;
@@ -278,11 +279,18 @@ public:
     }
     std::lock_guard<std::mutex> Lock(Guard);
     const Clock::time_point Now = Clock::now();
-    for (const auto &[Unanswered, Sent] : Pending)
+    for (const auto &[Unanswered, Sent] : Pending) {
       Longest = std::max(Longest, Now - Sent);
+      if (Now - Sent > LongTurn)
+        NoteLongTurn(Sent, Now);
+    }
     Pending.clear();
+    ReportLongTurns();
     return Answers > 0 ? Seconds(Longest) : -1;
   }
+
+  // An answer later than this is a turn of the window's event loop worth finding.
+  static constexpr std::chrono::milliseconds LongTurn{250};
 
 private:
   xcb_atom_t Atom(const char *Name) {
@@ -307,6 +315,26 @@ private:
     }
     std::free(Reply);
     return Found;
+  }
+
+  // Pings sent while one turn held the window answer together: they make one stretch.
+  void NoteLongTurn(Clock::time_point Sent, Clock::time_point Answered) {
+    if (!LongTurns.empty() && Sent <= LongTurns.back().second) {
+      LongTurns.back().second = std::max(LongTurns.back().second, Answered);
+      return;
+    }
+    LongTurns.emplace_back(Sent, Answered);
+  }
+
+  // Each stretch over LongTurn on standard error, on the steady clock every process shares (as
+  // `perf record -k CLOCK_MONOTONIC` stamps its samples), so that the samples of the window's
+  // thread taken meanwhile tell what held it.
+  void ReportLongTurns() {
+    for (const auto &[From, To] : LongTurns)
+      std::fprintf(stderr, "long turn of window %u: %.6f to %.6f s (%.3f s)\n", Window,
+                   Seconds(From.time_since_epoch()), Seconds(To.time_since_epoch()),
+                   Seconds(To - From));
+    LongTurns.clear();
   }
 
   void Send() {
@@ -349,6 +377,8 @@ private:
             const auto Sent = Pending.find(Answer->data.data32[1]);
             if (Sent != Pending.end()) {
               Longest = std::max(Longest, Now - Sent->second);
+              if (Now - Sent->second > LongTurn)
+                NoteLongTurn(Sent->second, Now);
               Pending.erase(Sent);
               ++Answers;
             }
@@ -373,6 +403,7 @@ private:
   std::map<std::uint32_t, Clock::time_point> Pending;
   Clock::duration Longest = Clock::duration::zero();
   int Answers = 0;
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> LongTurns;
 };
 
 // Handles the events this process's windows were sent, for a ping's answer.
@@ -783,6 +814,12 @@ private:
     if (!PingError.empty())
       return Fail(Figures, PingError);
 
+    // TAVREL_BENCH_FRAMED_ONLY walks only the framed scenes, for a profile of them.
+    if (std::getenv("TAVREL_BENCH_FRAMED_ONLY") != nullptr) {
+      if (WalkFramed(Figures))
+        Figures.Load = LoadAverage();
+      return;
+    }
     const std::string Saved = Home->path().toStdString() + "/spheres.rvl";
     const std::string Small = Home->path().toStdString() + "/small.rvl";
     if (!Import(DrawnSceneCount, Figures.Drawn, Figures))
@@ -970,6 +1007,7 @@ private:
     for (const int Count : FramedCounts) {
       TFramedFigures &Framed = Figures.Framed[Count];
       double MiB = 0, Took = 0;
+      std::fprintf(stderr, "framed %d: import and install\n", Count);
       if (!Import(Count, Framed.Install, Figures, true))
         return false;
       const std::string Saved =
@@ -981,6 +1019,7 @@ private:
       if (!New(MiB, Took, Figures))
         return false;
 
+      std::fprintf(stderr, "framed %d: File > Open\n", Count);
       if (!Open(Saved, Figures, &Framed.OpenSeconds, [this] { Ping->Start(); }))
         return false;
       Framed.OpenUnansweredSeconds = Ping->Finish(PumpEvents);
@@ -1007,6 +1046,7 @@ private:
       Framed.KernelLoadSeconds = RVLBench::Median(Loads);
 
       std::string Error;
+      std::fprintf(stderr, "framed %d: start on the file\n", Count);
       if (!StartProgramOn(Saved, Framed.StartSeconds, Framed.StartUnansweredSeconds, Error)) {
         Fail(Figures, "the program started on " + Saved + ": " + Error);
         return false;

@@ -329,4 +329,61 @@ BENCHMARK(BM_FourViewsAgainstBareDrawing)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(RVLBench::SizeForRun(30, 3));
 
+// The outline pass (the main window's darkening of what lies in front of something else) over one
+// view of a large window, 1280 by 720 (a window of 2560 by 1440 holds four), once the mesh's
+// scene pass is drawn: its milliseconds a view, against one read of the view's colour, the least
+// a pass over the picture's pixels can cost. It runs once after each completed scene pass of each
+// view.
+constexpr int LargeWidth = 1280;
+constexpr int LargeHeight = 720;
+
+void BM_DepthOutlinesLargeView(benchmark::State &State) {
+  TScene &Scene = SharedScene();
+  std::vector<unsigned char> Pixels(static_cast<std::size_t>(LargeWidth) * LargeHeight * 4);
+  OSMesaContext Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+  if (Context == nullptr ||
+      !OSMesaMakeCurrent(Context, Pixels.data(), GL_UNSIGNED_BYTE, LargeWidth, LargeHeight)) {
+    if (Context != nullptr)
+      OSMesaDestroyContext(Context);
+    State.SkipWithError("no off-screen OpenGL context");
+    return;
+  }
+  RVL::TRVLTavrelView *View = Scene.Main->TavrelViewer->PerspectiveView;
+  View->resize(LargeWidth, LargeHeight);
+  glViewport(0, 0, LargeWidth, LargeHeight);
+  Scene.Main->TavrelViewerSetup(View, false);
+  View->ViewPort().SetChanged(true);
+  View->PrepareToRender();
+  RVL::TRVLScenePass Pass;
+  Pass.Deadline = std::chrono::steady_clock::time_point::max();
+  Scene.Main->TavrelViewerRenderScene(View, Pass);
+  glFinish();
+  std::vector<unsigned char> Colour(Pixels.size());
+  // Warm: Mesa makes the drawing of each kind of pixel transfer at its first use.
+  RVL::TForm_Main::DrawDepthOutlines();
+  glReadPixels(0, 0, LargeWidth, LargeHeight, GL_RGBA, GL_UNSIGNED_BYTE, Colour.data());
+  glFinish();
+  double Outlines = 0, Read = 0;
+  for (auto _ : State) {
+    const Clock::time_point Start = Clock::now();
+    RVL::TForm_Main::DrawDepthOutlines();
+    glFinish();
+    const Clock::time_point Drawn = Clock::now();
+    glReadPixels(0, 0, LargeWidth, LargeHeight, GL_RGBA, GL_UNSIGNED_BYTE, Colour.data());
+    const Clock::time_point Done = Clock::now();
+    Outlines += std::chrono::duration<double>(Drawn - Start).count();
+    Read += std::chrono::duration<double>(Done - Drawn).count();
+  }
+  View->resize(Width, Height);
+  OSMesaDestroyContext(Context);
+  const double Frames = static_cast<double>(State.iterations());
+  State.counters["outlines_ms_per_view"] = 1000.0 * Outlines / Frames;
+  State.counters["colour_read_ms"] = 1000.0 * Read / Frames;
+  State.counters["four_views_ms"] = 4000.0 * Outlines / Frames;
+  RVLBench::ReportTarget(State, "x one read of the view's colour", Outlines / Read, 3.0);
+}
+BENCHMARK(BM_DepthOutlinesLargeView)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(30, 2));
+
 } // namespace

@@ -13,7 +13,11 @@
 #include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
@@ -403,6 +407,54 @@ TEST_F(Documents, FrameCountHeldAboveTheKeysInFilesOfEveryVersion) {
     EXPECT_EQ(Main->Scene()->FrameCount(), 51);
     EXPECT_EQ(Main->RenderManager()->GetFrameCount(), 51);
   }
+}
+
+// A large scene opened: its tree and the material editor's are each made in a turn of the
+// window's events of their own (for hundreds of thousands of objects, tenths of a second each),
+// so that the window answers between them.
+TEST_F(Documents, OpeningALargeSceneAnswersBetweenItsTreeAndTheMaterialEditor) {
+  if (Form_MaterialEditor == nullptr)
+    GTEST_SKIP() << "the shell has no material editor";
+  {
+    PSession Session;
+    PScene &Scene = *Session.Scene();
+    for (int I = 0; I < LargeEditModels; ++I) {
+      PModel *Sphere = PFactories::Factories().ModelFactories().Create(idSphere);
+      Sphere->SetName("Ball" + std::to_string(I));
+      Sphere->Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+    }
+    SaveSceneFile(Path("large.rvl"), Session, PSceneFileWriteOptions());
+  }
+  // Asked once the scene tree has its rows: handled at the window's next turn.
+  struct TAnswer {
+    bool Handled = false;
+    bool MaterialEditorHadTheScene = false;
+  };
+  const auto Answer = std::make_shared<TAnswer>();
+  const QMetaObject::Connection Rows = QObject::connect(
+      Main->SceneTreeModel, &QAbstractItemModel::rowsInserted, Main, [this, Answer] {
+        QMetaObject::invokeMethod(
+            Main,
+            [this, Answer] {
+              if (Answer->Handled)
+                return;
+              Answer->Handled = true;
+              Answer->MaterialEditorHadTheScene =
+                  Form_MaterialEditor->MaterialTreeModel->Attributes() ==
+                  &Main->Scene()->Attributes;
+            },
+            Qt::QueuedConnection);
+      });
+  const bool Opened = Main->LoadScene(Path("large.rvl"), false);
+  QObject::disconnect(Rows);
+  const bool HandledWhileOpening = Answer->Handled;
+  ASSERT_TRUE(TestSupport::HandleQueued());
+  ASSERT_TRUE(Opened);
+  EXPECT_TRUE(HandledWhileOpening) << "the window handled no event once the scene tree was made";
+  EXPECT_FALSE(Answer->MaterialEditorHadTheScene)
+      << "the material editor was made in the same turn as the scene tree";
+  EXPECT_EQ(Form_MaterialEditor->MaterialTreeModel->Attributes(), &Main->Scene()->Attributes);
+  EXPECT_EQ(Main->SceneTreeModel->rowCount(Main->SceneTreeModel->RootNode()), LargeEditModels);
 }
 
 TEST_F(Documents, ViewPortsAreStoredAndRestoredWithTheWorkspaceOption) {
