@@ -527,8 +527,7 @@ TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
        },
        [&] {
          const auto *Copy = dynamic_cast<const PModel *>(Main.Clipboard.Object);
-         return Detached(Union) && Copy != nullptr &&
-                Copy->TotalChildCount() == LargeEditModels;
+         return Detached(Union) && Copy != nullptr && Copy->TotalChildCount() == LargeEditModels;
        }},
       {"undo cut", [&] { Main.Action_UndoExecute(nullptr); }, [&] { return InScene(Union); }},
       {"paste",
