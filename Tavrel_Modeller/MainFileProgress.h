@@ -66,13 +66,14 @@ inline bool IsLargeEdit(const PObject &Object) {
   if (dynamic_cast<const PModel *>(&Object) == nullptr)
     return false;
   std::vector<const PObject *> Pending{&Object};
-  int Models = 0;
+  int Models = 1;
   while (!Pending.empty()) {
-    const PObject *Next = Pending.back();
+    PObject::PInterface &Tree = const_cast<PObject *>(Pending.back())->Interface();
     Pending.pop_back();
-    if (++Models >= LargeEditModels)
+    // Each child is a model.
+    Models += Tree.ChildCount();
+    if (Models >= LargeEditModels)
       return true;
-    PObject::PInterface &Tree = const_cast<PObject *>(Next)->Interface();
     for (int I = 0; I < Tree.ChildCount(); ++I)
       Pending.push_back(Tree.Children(I));
   }

@@ -252,6 +252,8 @@ void EditPass(TLargeSceneKind Kind, int Count, benchmark::State &State,
   Main.SelectItemNode(Edited);
   Time("cut_s", [&] { Main.Action_CutExecute(nullptr); });
   Time("undo_cut_s", [&] { Main.Action_UndoExecute(nullptr); });
+  // As after a save: File > New asks nothing, and the history holding the deleted copy goes.
+  Main.UndoRedoManager.ResetModified();
   Time("new_s", [&] { Main.MenuItem_MainMenu_NewClick(); });
   State.PauseTiming();
   Main.Clipboard.Clear();

@@ -474,9 +474,10 @@ protected:
   void keyPressEvent(QKeyEvent *) override { ++Keys; }
 };
 
-// Delete, Cut, and Undo and Redo of a deletion, a cut and a paste of an object of many models run
-// as a file operation does: off the window's thread, while the window's events go on (a call
-// queued to it is answered), the progress bar shown and keys dropped; and each does its edit.
+// Delete, Cut, Undo and Redo of a deletion, a cut and a paste of an object of many models, and the
+// deletion of such an object when the history lets go of it, run as a file operation does: off
+// the window's thread, while the window's events go on (a call queued to it is answered), the
+// progress bar shown and keys dropped; and each does its edit.
 TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
   Shell();
   TForm_Main &Main = *Form_Main;
@@ -508,6 +509,7 @@ TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
     const char *Name;
     std::function<void()> Edit;
     std::function<bool()> Done;
+    int Operations = 1;
   };
   const std::vector<TCase> Cases = {
       {"delete",
@@ -539,6 +541,15 @@ TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
        [&] { return Pasted != Union && InScene(Pasted); }},
       {"undo paste", [&] { Main.Action_UndoExecute(nullptr); }, [&] { return Detached(Pasted); }},
       {"redo paste", [&] { Main.Action_RedoExecute(nullptr); }, [&] { return InScene(Pasted); }},
+      {"undo paste again", [&] { Main.Action_UndoExecute(nullptr); },
+       [&] { return Detached(Pasted); }},
+      // The undone paste leaves the history: its copy is deleted in a second operation.
+      {"paste over the undone paste",
+       [&] {
+         Select(Union);
+         Main.Action_PasteExecute(nullptr);
+       },
+       [&] { return InScene(Scene.Children(Count - 1)) && !Main.UndoRedoManager.GetCanRedo(); }, 2},
   };
   TKeyProbe Probe;
   for (const TCase &Case : Cases) {
@@ -547,7 +558,8 @@ TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
     std::thread::id Worker;
     bool Answered = false, ProgressShown = false;
     Probe.Keys = 0;
-    TRVLFileOperation::BeforeWork = [&] {
+    std::function<void()> Hook;
+    Hook = [&] {
       ++Operations;
       Worker = std::this_thread::get_id();
       // The work waits until the window's thread has answered a call queued to it.
@@ -562,10 +574,13 @@ TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
           },
           Qt::QueuedConnection);
       Answered = Answer.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+      // For the edit's next operation, if it makes one.
+      TRVLFileOperation::BeforeWork = Hook;
     };
+    TRVLFileOperation::BeforeWork = Hook;
     Case.Edit();
     TRVLFileOperation::BeforeWork = nullptr;
-    EXPECT_EQ(1, Operations);
+    EXPECT_EQ(Case.Operations, Operations);
     EXPECT_NE(std::this_thread::get_id(), Worker);
     EXPECT_TRUE(Answered);
     EXPECT_TRUE(ProgressShown);
