@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 
 namespace RVL {
 
@@ -27,5 +28,17 @@ void ReleaseOwned(T *Item, bool Holds, const char *Condition, const char *File, 
   } catch (...) {
   }
 }
+
+class PObject;
+
+// How the object commands let go of a model they own (with its tree) once they leave the history:
+// deleted at once, unless the program installs another way (a large tree deleted while the
+// window goes on answering). The way takes the model over and must not throw; an empty one puts
+// the default back.
+void SetObjectRelease(std::function<void(PObject *)> Release);
+
+// Deletes a model a command owns as ReleaseOwned does, through the installed way if there is one.
+void ReleaseOwnedObject(PObject *Object, bool Holds, const char *Condition, const char *File,
+                        int Line) noexcept;
 
 } // namespace RVL

@@ -9,8 +9,8 @@ TRVLDeleteObjectCommand::TRVLDeleteObjectCommand() = default;
 
 TRVLDeleteObjectCommand::~TRVLDeleteObjectCommand() {
   if (Detached && Object != nullptr)
-    ReleaseOwned(Object, Object->Parent() == nullptr, "Object->Parent() == NULL", __FILE__,
-                 __LINE__);
+    ReleaseOwnedObject(Object, Object->Parent() == nullptr, "Object->Parent() == NULL", __FILE__,
+                       __LINE__);
 }
 
 void TRVLDeleteObjectCommand::Restore() {

@@ -21,9 +21,11 @@
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLModelDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
+#include "Tavrel_Commands/RVLCommandRelease.h"
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
@@ -40,6 +42,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
+#include <QThread>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -369,6 +372,17 @@ PBitmap *ToBitmap(const QImage &Image, bool &Grey) {
 
 TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   Form_Main = this;
+  // A large model the history lets go of (an undone paste's copy when a new edit is made, a
+  // deletion's model when the history is cleared) is deleted as a file is read, the window
+  // answering; from another thread, or during a file operation, it goes at once.
+  SetObjectRelease([this](PObject *Object) {
+    const auto Delete = [Object] { ReleaseOwned(Object, true, "", __FILE__, __LINE__); };
+    if (QThread::currentThread() == thread() && !TRVLFileOperation::Running() &&
+        IsLargeEdit(*Object))
+      RunLargeEdit(*this, Delete);
+    else
+      Delete();
+  });
   // 1. The window's design-time components.
   CreateComponents();
   // 3. The snapper.
@@ -459,6 +473,7 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // What the close left (or everything, when the window never closed) goes without storing
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
+  SetObjectRelease(nullptr);
   // The time line's mouse hears no event once the window's members start to go.
   delete TRVLMainTimeLineMouse::Of(*this);
   // The focus leaves the window's widgets only once this part is gone; the application's focus

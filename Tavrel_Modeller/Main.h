@@ -651,7 +651,8 @@ public:
   void Action_PasteExecute(QObject *Sender);
   // Puts a copy of the object (a special one on request) into the clipboard; a large object is
   // copied, and the clipboard's large content let go, off the window's thread as a file is read.
-  void CopyObjectToClipboard(PObject &Object, bool Special);
+  // Then, if given, runs right after the copy is made, on the same thread.
+  void CopyObjectToClipboard(PObject &Object, bool Special, const std::function<void()> &Then = {});
   PObjectProperty *ClonePropertyForPaste();
   void PrunePastedSubjects(PObject *AObject, PObject *TopParent);
   // The time line's refresh of an object whose track changed (null: a track went).

@@ -11,6 +11,8 @@
 #include "Tavrel_Commands/RVLMoveObjectPropertyCommand.h"
 #include "Tavrel_Commands/RVLRenameCommands.h"
 #include "Tavrel_Modeller/MainCheck.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
@@ -143,11 +145,23 @@ template <typename TCommand> void RestoreObject(TForm_Main &Main, TCommand *ACom
   RVL_MAIN_CHECK(ACommand != nullptr, "ACommand != NULL");
   PObject *Object = ACommand->Object;
   if (ACommand->Detached) {
-    if (!NestingAllowsEdit(*ACommand->Parent, *Object))
-      return;
     // The kernel's parents refuse a model whose name is taken in their scene, so the subtree
-    // is named (and enters the scene) before it goes back.
-    Main.MakeUniqueNames(Object, false, false, false, false);
+    // is named (and enters the scene) before it goes back; a large one (and the walk that
+    // finds its depth) off the window's thread, as a file is read.
+    bool Fits = false;
+    const auto Name = [&Main, &Fits, ACommand, Object] {
+      Fits = PScene::NestingFits(*ACommand->Parent, *Object);
+      if (Fits)
+        Main.MakeUniqueNames(Object, false, false, false, false);
+    };
+    if (IsLargeEdit(*Object))
+      RunLargeEdit(Main, Name);
+    else
+      Name();
+    if (!Fits) {
+      TellTooDeeplyNested();
+      return;
+    }
     Object->Interface().InsertTo(ACommand->Index, ACommand->Parent->Interface());
     ACommand->Detached = false;
     Main.InsertChildNode(ACommand->Parent, ACommand->Index);
@@ -155,7 +169,11 @@ template <typename TCommand> void RestoreObject(TForm_Main &Main, TCommand *ACom
   } else {
     Main.UnevaluateParent(Object);
     Main.RemoveItemNodes(Object);
-    Main.DetachFromScene(Object);
+    // Each of a large object's models leaves the scene's names off the window's thread.
+    if (IsLargeEdit(*Object))
+      RunLargeEdit(Main, [&Main, Object] { Main.DetachFromScene(Object); });
+    else
+      Main.DetachFromScene(Object);
     Object->Interface().DetachFromParent();
     ACommand->Detached = true;
   }

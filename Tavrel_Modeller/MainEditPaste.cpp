@@ -77,14 +77,17 @@ void TForm_Main::Action_CopySpecialExecute(QObject *) {
   RefreshSelectionActionsEverywhere();
 }
 
-void TForm_Main::CopyObjectToClipboard(PObject &Object, bool Special) {
-  const auto Copy = [&Object, Special] {
-    return Special ? Object.Interface().CloneSpecial() : Object.Interface().Clone();
+void TForm_Main::CopyObjectToClipboard(PObject &Object, bool Special,
+                                       const std::function<void()> &Then) {
+  const auto Copy = [&] {
+    Clipboard.SetObject(Special ? Object.Interface().CloneSpecial() : Object.Interface().Clone());
+    if (Then)
+      Then();
   };
   if (IsLargeEdit(Object) || (Clipboard.Object != nullptr && IsLargeEdit(*Clipboard.Object)))
-    RunLargeEdit(*this, [&] { Clipboard.SetObject(Copy()); });
+    RunLargeEdit(*this, Copy);
   else
-    Clipboard.SetObject(Copy());
+    Copy();
   Clipboard.Special = Special;
   // The scene's keys all lie below its frame count, the copy's with them: the edit actions need
   // not walk the copy to know that they fit.

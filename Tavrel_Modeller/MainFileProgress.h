@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace RVL {
 
@@ -59,10 +60,24 @@ private:
 // answering (about a quarter of a second on a fast machine).
 constexpr int LargeEditModels = 10000;
 
-// Whether copying the object is a large edit.
+// Whether copying the object is a large edit. Counts no further than the bound: the window
+// asks before each edit of an object, however large.
 inline bool IsLargeEdit(const PObject &Object) {
-  const auto *Model = dynamic_cast<const PModel *>(&Object);
-  return Model != nullptr && Model->TotalChildCount() + 1 >= LargeEditModels;
+  if (dynamic_cast<const PModel *>(&Object) == nullptr)
+    return false;
+  std::vector<const PObject *> Pending{&Object};
+  int Models = 1;
+  while (!Pending.empty()) {
+    PObject::PInterface &Tree = const_cast<PObject *>(Pending.back())->Interface();
+    Pending.pop_back();
+    // Each child is a model.
+    Models += Tree.ChildCount();
+    if (Models >= LargeEditModels)
+      return true;
+    for (int I = 0; I < Tree.ChildCount(); ++I)
+      Pending.push_back(Tree.Children(I));
+  }
+  return false;
 }
 
 // Runs the work of a large edit (copying a large object, deleting one) as a file is read: on a

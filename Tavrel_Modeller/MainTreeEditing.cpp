@@ -110,10 +110,13 @@ void TForm_Main::PasteObject(QAbstractScrollArea *ATree) {
   const int Position = std::max(0, ChildIndex(NodeItem(Focused)));
   const InsertResult R = Clipboard.Object->Interface().CanInsertTo(Position, Parent->Interface());
   RVL_MAIN_CHECK(R.Result == irOk, "R.Result == RVL::irOk");
-  if (!NestingAllowsEdit(*Parent, *Clipboard.Object))
-    return;
   PObject *MyObject = nullptr;
-  const auto Make = [this, &MyObject] {
+  // The walk that finds the copy's depth is as long as the copy: it runs where the copy is made.
+  bool Fits = false;
+  const auto Make = [this, &MyObject, &Fits, Parent] {
+    Fits = PScene::NestingFits(*Parent, *Clipboard.Object);
+    if (!Fits)
+      return;
     MyObject = CloneObjectForPaste();
     // Named first: the kernel's parents refuse a model whose name is taken in their scene.
     MakeUniqueNames(MyObject, false, true, true, true);
@@ -123,6 +126,10 @@ void TForm_Main::PasteObject(QAbstractScrollArea *ATree) {
     RunLargeEdit(*this, Make);
   else
     Make();
+  if (!Fits) {
+    TellTooDeeplyNested();
+    return;
+  }
   MyObject->Interface().InsertTo(R.Index, Parent->Interface());
   RVL_MAIN_CHECK(Parent->Interface().Children(R.Index) == MyObject, "MyModel == MyObject");
   PushCreateObjectCommand(MyObject, R.Index, true);
@@ -144,14 +151,24 @@ void RemoveFocusedItem(TForm_Main &Main, QAbstractScrollArea *ATree, bool Cut) {
   const int I = Main.ChildIndex(MyObject);
   RVL_MAIN_CHECK(I >= 0 && I < MyParent->Interface().ChildCount(),
                  "i >= 0 && i < MyParent->ChildCount()");
-  if (Cut) {
+  const bool Large = IsLargeEdit(*MyObject);
+  if (Cut && !Large)
     Main.CopyObjectToClipboard(*MyObject, true);
-  }
   Main.UnevaluateParent(MyObject);
   Main.RemoveItemNodes(MyObject);
+  // A large object's copy and its models' leaving the scene's names run off the window's
+  // thread, as one file operation, once the trees no longer show them.
+  if (Large) {
+    const auto Leave = [&Main, MyObject] { Main.DetachFromScene(MyObject); };
+    if (Cut)
+      Main.CopyObjectToClipboard(*MyObject, true, Leave);
+    else
+      RunLargeEdit(Main, Leave);
+  }
   MyObject->Interface().DetachFromParent();
   Main.PushDeleteObjectCommand(MyObject, MyParent, Cut, I);
-  Main.DetachFromScene(MyObject);
+  if (!Large)
+    Main.DetachFromScene(MyObject);
   Main.RVLNavigator_Modeller.SceneChangeNotification(MyObject);
   Main.BroadcastObjectChange(nullptr, MyObject, ChangeTypes{ctReferences}, true);
 }

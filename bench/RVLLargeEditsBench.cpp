@@ -12,6 +12,10 @@
 // the window may go without answering. Copy, Cut and Paste of a large object make their copy as
 // a file operation, during which the window answers: their times are the whole command's, not
 // how long the window went without answering.
+//
+// BM_EditCommandsHeld: the same pass with another thread posting to the window's thread every
+// 20 ms, as a window manager's ping does; each counter is the longest a ping waited for its answer
+// during that command (seconds), the figure the longest of them against half a second.
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 
@@ -26,11 +30,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -184,6 +190,103 @@ void BM_EditCommands(benchmark::State &State) {
   RVLBench::ReportTarget(State, "s longest command", Longest, AnswerSeconds);
 }
 BENCHMARK(BM_EditCommands)
+    ->Args({lsUnionOfBoxes, 1000})
+    ->Args({lsUnionOfBoxes, 100000})
+    ->Args({lsUnionOfBoxes, 400000})
+    ->Args({lsSpheres, 100000})
+    ->Args({lsSpheres, 500000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Another thread posts to the window's thread every 20 ms; Longest is the longest a post waited
+// for its answer since the last Reset, on the window's thread.
+class TPinger {
+public:
+  TPinger()
+      : FThread([this] {
+          while (!FStop) {
+            const Clock::time_point Posted = Clock::now();
+            QMetaObject::invokeMethod(
+                qApp, [this, Posted] { FLongest = std::max(FLongest, SecondsSince(Posted)); },
+                Qt::QueuedConnection);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+        }) {}
+  ~TPinger() {
+    FStop = true;
+    FThread.join();
+    QApplication::processEvents();
+  }
+  TPinger(const TPinger &) = delete;
+  TPinger &operator=(const TPinger &) = delete;
+  void Reset() { FLongest = 0; }
+  double Longest() const { return FLongest; }
+
+private:
+  std::atomic<bool> FStop{false};
+  double FLongest = 0;
+  std::thread FThread;
+};
+
+// One pass of the edit commands over a new large scene; Time runs each.
+void EditPass(TLargeSceneKind Kind, int Count, benchmark::State &State,
+              const std::function<void(const char *, const std::function<void()> &)> &Time) {
+  RVL::TForm_Main &Main = *RVL::Form_Main;
+  State.PauseTiming();
+  Main.Clipboard.Clear();
+  RVL::PModel *Edited = MakeScene(Kind, Count);
+  State.ResumeTiming();
+  Time("copy_s", [&] { Main.Action_CopyExecute(nullptr); });
+  Time("paste_s", [&] { Main.Action_PasteExecute(nullptr); });
+  Time("undo_paste_s", [&] { Main.Action_UndoExecute(nullptr); });
+  // The undone paste leaves the history: its copy is let go as the new one is made.
+  Main.SelectItemNode(Edited);
+  Time("paste_over_undone_s", [&] { Main.Action_PasteExecute(nullptr); });
+  Time("undo_paste_again_s", [&] { Main.Action_UndoExecute(nullptr); });
+  Time("redo_paste_s", [&] { Main.Action_RedoExecute(nullptr); });
+  // The pasted copy stands before the model it was pasted at.
+  Main.SelectItemNode(Main.Scene()->Children(0));
+  Time("delete_s", [&] { Main.Action_DeleteExecute(nullptr); });
+  Time("undo_delete_s", [&] { Main.Action_UndoExecute(nullptr); });
+  Time("redo_delete_s", [&] { Main.Action_RedoExecute(nullptr); });
+  Main.SelectItemNode(Edited);
+  Time("cut_s", [&] { Main.Action_CutExecute(nullptr); });
+  Time("undo_cut_s", [&] { Main.Action_UndoExecute(nullptr); });
+  // As after a save: File > New asks nothing, and the history holding the deleted copy goes.
+  Main.UndoRedoManager.ResetModified();
+  Time("new_s", [&] { Main.MenuItem_MainMenu_NewClick(); });
+  State.PauseTiming();
+  Main.Clipboard.Clear();
+  QApplication::processEvents();
+  State.ResumeTiming();
+}
+
+void BM_EditCommandsHeld(benchmark::State &State) {
+  Bench();
+  const auto Kind = static_cast<TLargeSceneKind>(State.range(0));
+  std::vector<std::pair<const char *, double>> Held;
+  for (auto _ : State) {
+    TPinger Pinger;
+    EditPass(Kind, static_cast<int>(State.range(1)), State,
+             [&](const char *What, const std::function<void()> &Command) {
+               QApplication::processEvents();
+               Pinger.Reset();
+               Command();
+               QApplication::processEvents();
+               // The last ping posted during the command is answered once it has come.
+               std::this_thread::sleep_for(std::chrono::milliseconds(50));
+               QApplication::processEvents();
+               Held.emplace_back(What, Pinger.Longest());
+             });
+  }
+  double Longest = 0;
+  for (const auto &[What, Seconds] : Held) {
+    State.counters[What] = Seconds;
+    Longest = std::max(Longest, Seconds);
+  }
+  RVLBench::ReportTarget(State, "s longest unanswered", Longest, AnswerSeconds);
+}
+BENCHMARK(BM_EditCommandsHeld)
     ->Args({lsUnionOfBoxes, 1000})
     ->Args({lsUnionOfBoxes, 100000})
     ->Args({lsUnionOfBoxes, 400000})

@@ -10,17 +10,22 @@
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -450,6 +455,139 @@ TEST(MainClipboard, LargeCopiesAreMadeAsFileOperations) {
     EXPECT_NE(std::this_thread::get_id(), Worker);
     EXPECT_EQ(Models, Case.CopyMade());
     EXPECT_FALSE(TRVLFileOperation::Running());
+  }
+  Main.UndoRedoManager.Clear();
+  Main.Clipboard.Clear();
+  while (Scene.ChildCount() > 0) {
+    Main.SelectItemNode(Scene.Children(0));
+    Main.DeleteSelectedItem(Main.VirtualDrawTree_Main);
+  }
+  Main.UndoRedoManager.Clear();
+}
+
+// A widget that counts the keys it is given.
+class TKeyProbe : public QWidget {
+public:
+  int Keys = 0;
+
+protected:
+  void keyPressEvent(QKeyEvent *) override { ++Keys; }
+};
+
+// Delete, Cut, Undo and Redo of a deletion, a cut and a paste of an object of many models, and the
+// deletion of such an object when the history lets go of it, run as a file operation does: off
+// the window's thread, while the window's events go on (a call queued to it is answered), the
+// progress bar shown and keys dropped; and each does its edit.
+TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
+  Shell();
+  TForm_Main &Main = *Form_Main;
+  PScene &Scene = *Main.Scene();
+  PModel *Union = PFactories::Factories().ModelFactories().Create(idCSG);
+  Union->SetName("ManyBoxes");
+  Union->SetScene(&Scene);
+  for (int i = 0; i < LargeEditModels; ++i) {
+    PModel *Box = PFactories::Factories().ModelFactories().Create(idBox);
+    Box->SetName("ManyBox" + std::to_string(i));
+    Box->SetScene(&Scene);
+    Box->Interface().InsertTo(i, Union->Interface());
+  }
+  Union->Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+  Main.RefreshSceneTree();
+  const int Count = Scene.ChildCount();
+  // Whether the object and each of its models are in the scene.
+  const auto InScene = [&Scene](PObject *Object) {
+    return Object->Interface().Parent() != nullptr && Object->Interface().Scene() == &Scene &&
+           Object->Interface().Children(LargeEditModels - 1)->Interface().Scene() == &Scene;
+  };
+  const auto Detached = [](PObject *Object) {
+    return Object->Interface().Parent() == nullptr && Object->Interface().Scene() == nullptr &&
+           Object->Interface().Children(LargeEditModels - 1)->Interface().Scene() == nullptr;
+  };
+  PObject *Pasted = nullptr;
+  const auto Select = [&Main](PObject *Object) { ASSERT_TRUE(Main.SelectItemNode(Object)); };
+  struct TCase {
+    const char *Name;
+    std::function<void()> Edit;
+    std::function<bool()> Done;
+    int Operations = 1;
+  };
+  const std::vector<TCase> Cases = {
+      {"delete",
+       [&] {
+         Select(Union);
+         Main.Action_DeleteExecute(nullptr);
+       },
+       [&] { return Detached(Union) && Scene.ChildCount() == Count - 1; }},
+      {"undo delete", [&] { Main.Action_UndoExecute(nullptr); }, [&] { return InScene(Union); }},
+      {"redo delete", [&] { Main.Action_RedoExecute(nullptr); }, [&] { return Detached(Union); }},
+      {"undo delete again", [&] { Main.Action_UndoExecute(nullptr); },
+       [&] { return InScene(Union); }},
+      {"cut",
+       [&] {
+         Select(Union);
+         Main.Action_CutExecute(nullptr);
+       },
+       [&] {
+         const auto *Copy = dynamic_cast<const PModel *>(Main.Clipboard.Object);
+         return Detached(Union) && Copy != nullptr && Copy->TotalChildCount() == LargeEditModels;
+       }},
+      {"undo cut", [&] { Main.Action_UndoExecute(nullptr); }, [&] { return InScene(Union); }},
+      {"paste",
+       [&] {
+         Select(Union);
+         Main.Action_PasteExecute(nullptr);
+         Pasted = Scene.Children(Count - 1);
+       },
+       [&] { return Pasted != Union && InScene(Pasted); }},
+      {"undo paste", [&] { Main.Action_UndoExecute(nullptr); }, [&] { return Detached(Pasted); }},
+      {"redo paste", [&] { Main.Action_RedoExecute(nullptr); }, [&] { return InScene(Pasted); }},
+      {"undo paste again", [&] { Main.Action_UndoExecute(nullptr); },
+       [&] { return Detached(Pasted); }},
+      // The undone paste leaves the history: its copy is deleted in a second operation.
+      {"paste over the undone paste",
+       [&] {
+         Select(Union);
+         Main.Action_PasteExecute(nullptr);
+       },
+       [&] { return InScene(Scene.Children(Count - 1)) && !Main.UndoRedoManager.GetCanRedo(); }, 2},
+  };
+  TKeyProbe Probe;
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    int Operations = 0;
+    std::thread::id Worker;
+    bool Answered = false, ProgressShown = false;
+    Probe.Keys = 0;
+    std::function<void()> Hook;
+    Hook = [&] {
+      ++Operations;
+      Worker = std::this_thread::get_id();
+      // The work waits until the window's thread has answered a call queued to it.
+      std::promise<void> Answer;
+      QMetaObject::invokeMethod(
+          &Main,
+          [&] {
+            ProgressShown = Main.ProgressBar_FileOperations->isVisibleTo(&Main);
+            QKeyEvent Key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(&Probe, &Key);
+            Answer.set_value();
+          },
+          Qt::QueuedConnection);
+      Answered = Answer.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+      // For the edit's next operation, if it makes one.
+      TRVLFileOperation::BeforeWork = Hook;
+    };
+    TRVLFileOperation::BeforeWork = Hook;
+    Case.Edit();
+    TRVLFileOperation::BeforeWork = nullptr;
+    EXPECT_EQ(Case.Operations, Operations);
+    EXPECT_NE(std::this_thread::get_id(), Worker);
+    EXPECT_TRUE(Answered);
+    EXPECT_TRUE(ProgressShown);
+    EXPECT_EQ(0, Probe.Keys);
+    EXPECT_TRUE(Case.Done());
+    EXPECT_FALSE(TRVLFileOperation::Running());
+    EXPECT_FALSE(Main.ProgressBar_FileOperations->isVisibleTo(&Main));
   }
   Main.UndoRedoManager.Clear();
   Main.Clipboard.Clear();
