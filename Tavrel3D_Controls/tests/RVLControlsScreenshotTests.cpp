@@ -1,6 +1,7 @@
 // One picture per control family, taken under Xvfb and saved into the folder named by
 // TAVREL_SCREENSHOT_DIR for a person to look at; nothing is compared.
 #include "Tavrel3D_Controls/Tavrel3DControls.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 
 #include "Tavrel3D_Controls/tests/RVLControlsTestSupport.h"
 
@@ -116,10 +117,8 @@ TEST_F(Screenshot, OpenComboListWithARefusedItemAndTheHint) {
   QTest::keyClick(Combo->view(), Qt::Key_Down);
   ProcessEvents();
   ASSERT_NE(Combo->HintWindow(), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Combo->HintWindow(), 30000));
-  QTest::qWait(100);
-  QScreen *Screen = QGuiApplication::primaryScreen();
-  Save(Screen->grabWindow(0, 0, 0, 500, 300), "controls-combo-box.png");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Combo->HintWindow(), TestSupport::GenerousMilliseconds));
+  Save(TestSupport::SettledScreenGrab(QRect(0, 0, 500, 300)), "controls-combo-box.png");
   Combo->hidePopup();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel3D_Controls/RVLMessageBeep.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,11 +40,9 @@ inline bool ExpectDecimalComma() {
   return Expect != nullptr && std::string(Expect) == "1";
 }
 
-// Lets queued events run, as the event loop would between user actions.
-inline void ProcessEvents() {
-  for (int i = 0; i < 3; ++i)
-    QCoreApplication::processEvents();
-}
+// Lets queued events run, as the event loop would between user actions: until what was queued
+// before, and what that queued in turn, has been handled.
+inline void ProcessEvents() { EXPECT_TRUE(TestSupport::HandleQueued()); }
 
 } // namespace RVL
 

@@ -15,11 +15,17 @@
 namespace RVL {
 namespace TestSupport {
 
+// How long a test waits at most for what it needs: only a guard against a hang, which a machine
+// loaded to several times its cores never reaches. Every wait ends as soon as what it waits for
+// has happened.
+constexpr int GenerousMilliseconds = 120000;
+
 // Handles events until Done holds or Milliseconds have passed; whether Done held. Events are
 // handled before each look at Done, so that what they deliver is seen at once; between rounds the
 // thread sleeps a little, leaving the processor to what it waits for (the X server, a peer
 // process, the renderer, another thread).
-template <typename Predicate> bool WaitUntil(Predicate &&Done, int Milliseconds = 30000) {
+template <typename Predicate>
+bool WaitUntil(Predicate &&Done, int Milliseconds = GenerousMilliseconds) {
   QElapsedTimer Timer;
   Timer.start();
   for (;;) {
@@ -32,7 +38,8 @@ template <typename Predicate> bool WaitUntil(Predicate &&Done, int Milliseconds 
   }
 }
 
-// Handles events for Milliseconds: what a window or a peer does in its own time has been done.
+// Handles events for Milliseconds. Not an end of a check that nothing more comes (a loaded machine
+// outlasts any time): HandleQueued and the round trips of RVLXRoundTrip.h are.
 inline void ProcessEventsFor(int Milliseconds) {
   WaitUntil([] { return false; }, Milliseconds);
 }
@@ -40,7 +47,7 @@ inline void ProcessEventsFor(int Milliseconds) {
 // Handles events until everything queued to the event loop before the call has been handled, and
 // what that queued in turn, Rounds deep: the end of a check that nothing follows, which a wait
 // of a fixed time only guesses at. False when the loop did not get there within Milliseconds.
-inline bool HandleQueued(int Rounds = 2, int Milliseconds = 30000) {
+inline bool HandleQueued(int Rounds = 2, int Milliseconds = GenerousMilliseconds) {
   for (int Round = 0; Round < Rounds; ++Round) {
     const auto Reached = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(

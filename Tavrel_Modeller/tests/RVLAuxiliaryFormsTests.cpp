@@ -3,6 +3,7 @@
 // window's names and OK rule.
 
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
@@ -877,8 +878,8 @@ TEST(ScreenshotAuxiliaryForms, EachWindowFamilyShown) {
   const QString Folder = QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR"));
   auto Save = [&Folder](QWidget &Window, const char *Name) {
     Window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 30000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, TestSupport::GenerousMilliseconds));
+    ASSERT_TRUE(TestSupport::HandleQueued());
     EXPECT_TRUE(Window.grab().save(Folder + "/" + Name, "PNG")) << Name;
     Window.hide();
   };

@@ -2,6 +2,7 @@
 // saved, decorated and untitled documents through the main window's writers, its layout and
 // status texts, the sanity check, and the main window's Render Window command.
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
@@ -292,8 +293,8 @@ TEST_F(ScreenshotRenderWindow, WindowWithTheWorkingViewsPicture) {
   Form.DrawPreview();
   Form.ToolButton_Render->click();
   Form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, 30000));
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, TestSupport::GenerousMilliseconds));
+  ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_TRUE(Form.grab().save(Folder + "/render-window.png", "PNG"));
   EXPECT_EQ(Form.windowTitle(), QStringLiteral("Rendering Frame 0 (1 of 10)"));
   Form.hide();

@@ -4,6 +4,7 @@
 // size; keys and close requests given meanwhile are dropped and never act, then or afterwards.
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
@@ -14,7 +15,6 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -51,10 +51,11 @@ using TestSupport::Shell;
 
 constexpr int FileOperationSpheres = 2000;
 
-// Runs an event loop until Done holds, for a minute at most (or Milliseconds). A loop, not bare
-// event handling: a deletion deferred from another thread waits for one.
+// Runs an event loop until Done holds, for the generous limit at most (or Milliseconds). A loop,
+// not bare event handling: a deletion deferred from another thread waits for one.
 template <typename Predicate>
-bool FileOperationSettle(const Predicate &Done, int Milliseconds = 60000) {
+bool FileOperationSettle(const Predicate &Done,
+                         int Milliseconds = TestSupport::GenerousMilliseconds) {
   QElapsedTimer Timer;
   Timer.start();
   QEventLoop Loop;
@@ -125,37 +126,11 @@ private:
   std::uint32_t FMarks = 0;
 };
 
-// Counts the program's notices of the other client's marks on a window.
-class TMarkWatch : public QAbstractNativeEventFilter {
-public:
-  TMarkWatch(WId Window, xcb_atom_t Mark)
-      : FWindow(static_cast<xcb_window_t>(Window)), FMark(Mark) {
-    QCoreApplication::instance()->installNativeEventFilter(this);
-  }
-  ~TMarkWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-  bool nativeEventFilter(const QByteArray &Type, void *Message, qintptr *) override {
-    if (Type != "xcb_generic_event_t")
-      return false;
-    const auto *Event = static_cast<const xcb_generic_event_t *>(Message);
-    if ((Event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-      const auto *Notice = static_cast<const xcb_property_notify_event_t *>(Message);
-      if (Notice->window == FWindow && Notice->atom == FMark)
-        ++Seen;
-    }
-    return false;
-  }
-  int Seen = 0;
-
-private:
-  xcb_window_t FWindow;
-  xcb_atom_t FMark;
-};
-
 // Waits until the program has taken every event the X server had for Window by now, and has handled
 // what those events queued: the end of a check that nothing given so far acts. False when the
-// program did not get there within a minute.
+// program did not get there within the generous limit.
 bool EveryEventTaken(TOtherXClient &Other, WId Window) {
-  TMarkWatch Watch(Window, Other.MarkAtom());
+  TestSupport::TXPropertyWatch Watch(Window, Other.MarkAtom());
   Other.Mark(Window);
   return FileOperationSettle([&Watch] { return Watch.Seen > 0; }) && TestSupport::HandleQueued();
 }

@@ -2,6 +2,7 @@
 // layers manager of its own, and the window's columns, popup, header glyph, layout and picture.
 
 #include "Tavrel_Modeller/Form_LayersDialog.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
@@ -599,8 +600,9 @@ TEST(ScreenshotLayersDialog, LayersWithTheirFlagsAndColours) {
   TForm_LayersDialog Dialog(nullptr);
   Dialog.Edit(&Manager, Manager[1]);
   Dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog, 30000));
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog, TestSupport::GenerousMilliseconds));
+  // The picture is painted afresh by the grab: what the show queued (layouts) is done first.
+  ASSERT_TRUE(TestSupport::HandleQueued());
   const QString Folder = QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR"));
   EXPECT_TRUE(Dialog.grab().save(Folder + "/layers-dialog.png", "PNG"));
   Dialog.BitBtn2->click();

@@ -3,6 +3,7 @@
 // the selected object's dialogs, and Help > About; under Xvfb, pictures of both windows.
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Custom_Dialogs/RVLAboutBoxForm.h"
@@ -138,7 +139,7 @@ protected:
           if (Form == nullptr)
             return;
           Ran = true;
-          QTimer::singleShot(20000, Form, [Form] { Form->done(-1); });
+          QTimer::singleShot(TestSupport::GenerousMilliseconds, Form, [Form] { Form->done(-1); });
           if (Action)
             QMetaObject::invokeMethod(
                 Form, [Form, Action] { Action(*Form); }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 // tool button and action that has a picture shows it. A process of its own: the window's first
 // activation is part of what is tested.
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 
 #include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
@@ -39,14 +40,9 @@ const char *const NavigationCameraButtons[] = {
     "ToolButton_ZoomDynamic", "ToolButton_ZoomTarget", "ToolButton_Pan",         "ToolButton_Dolly",
     "ToolButton_Roll",        "ToolButton_Orbit",      "ToolButton_CameraRotate"};
 
-// Lets the window's queued work (its first activation among it) run for a while.
-void SettleNavigationWindow(int Milliseconds = 100) {
-  const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
-  while (std::chrono::steady_clock::now() < Until) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(10);
-  }
-}
+// Lets the window's queued work (its first activation among it) run: every event the X server had
+// for it, and what they queued, has been handled.
+void SettleNavigationWindow() { EXPECT_TRUE(TestSupport::XRoundTrip()); }
 
 // The shell's window shown and active, as after the program's start.
 TForm_Main &ActiveMainWindow() {
@@ -54,8 +50,8 @@ TForm_Main &ActiveMainWindow() {
   if (!Form_Main->isVisible()) {
     Form_Main->show();
     Form_Main->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
-    SettleNavigationWindow(800);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form_Main, TestSupport::GenerousMilliseconds));
+    SettleNavigationWindow();
   }
   return *Form_Main;
 }

@@ -3,6 +3,7 @@
 // changed it), playback through the time control, the Settings menu's animation items, the
 // panel's rows with their selection repair, the scanners and the header's key span.
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
@@ -293,7 +294,9 @@ TEST_F(MainWindowTimeLine, PlaybackStepsBetweenEventsAndStopRestoresTheFrameOnEd
   Form_Main->RVLAnimationManagerFrame->ToolButton_Stop->click();
   EXPECT_EQ(5, Form_Main->Scene()->Frame());
   const int Stopped = Form_Main->AnimationRepaints();
-  QTest::qWait(100);
+  // Stopped, the player has no step left to come: what the stop queued has been handled.
+  EXPECT_FALSE(Player.Playing());
+  ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_EQ(Stopped, Form_Main->AnimationRepaints());
   Form_Main->MenuItem_MainMenu_NormalClick();
 }

@@ -3,6 +3,7 @@
 // not once per step of its progress.
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
@@ -30,13 +31,11 @@ namespace TAVREL_FILE_NAMESPACE {
 
 using TestSupport::Shell;
 
-// Handles the window's events until Done holds, then a few rounds more: what the operation left
-// to paint has been painted.
+// Handles the window's events until Done holds, then until every event the X server had for the
+// window and what they queued have been handled: what the operation left to paint has been painted.
 template <typename Predicate> bool SettleUntil(const Predicate &Done) {
-  TestSupport::WaitUntil(Done, 60000);
-  for (int Round = 0; Round < 25; ++Round)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
+  TestSupport::WaitUntil(Done);
+  return TestSupport::XRoundTrip() && Done();
 }
 
 class MainViewsRedraw : public ::testing::TestWithParam<int> {

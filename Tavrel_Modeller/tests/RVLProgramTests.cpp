@@ -201,8 +201,6 @@ TEST(Program, SigtermEndsTheProgramDuringAnImportAndWithTheScriptEditorOpen) {
     Program.Process.setProcessChannelMode(QProcess::SeparateChannels);
     Program.Start(QString(), {Script});
     ASSERT_TRUE(Program.WaitForLine(C.Waited)) << Program.Log().toStdString();
-    // Give the import a moment to be under way (nothing depends on it).
-    QThread::msleep(300);
     ASSERT_EQ(QProcess::Running, Program.Process.state());
     const qint64 Ended = Program.TerminateAndWait();
     ASSERT_GE(Ended, 0);

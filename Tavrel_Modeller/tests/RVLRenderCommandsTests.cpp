@@ -373,10 +373,14 @@ TEST_F(RenderCommands, AnF9WhileARenderRunsIsRefusedAsBusyAndLeavesItsFilesAlone
   ASSERT_TRUE(TestSupport::WaitUntil(
       [&] { return Main->RVLTavrelPovCommunicator->GetClientID() != 0; }, 30000));
   ASSERT_TRUE(Main->RVLTavrelPovCommunicator->RenderingByRequest());
-  const QDateTime Script = QFileInfo(QString::fromStdString(Folder + "/slow.pov")).lastModified();
-  const QDateTime Settings = QFileInfo(QString::fromStdString(Folder + "/slow.ini")).lastModified();
-  ASSERT_TRUE(Script.isValid());
-  QThread::msleep(50);
+  // Dated an hour back, so that a file written again, at once or later, shows a new date.
+  const QDateTime Script = QDateTime::currentDateTime().addSecs(-3600);
+  const QDateTime Settings = Script;
+  for (const char *Name : {"/slow.pov", "/slow.ini"}) {
+    QFile File(QString::fromStdString(Folder + Name));
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(File.setFileTime(Script, QFileDevice::FileModificationTime));
+  }
 
   const std::size_t Shown = Prompts.Log.size();
   for (const char *Command : {"Action_RenderCurrentFrame", "Action_RenderSelectedFrames"}) {
@@ -388,8 +392,9 @@ TEST_F(RenderCommands, AnF9WhileARenderRunsIsRefusedAsBusyAndLeavesItsFilesAlone
     EXPECT_EQ(QFileInfo(QString::fromStdString(Folder + "/slow.pov")).lastModified(), Script);
     EXPECT_EQ(QFileInfo(QString::fromStdString(Folder + "/slow.ini")).lastModified(), Settings);
   }
-  // The first render still runs, and ends only when it is cancelled.
-  TestSupport::WaitUntil([] { return false; }, 1000);
+  // The first render still runs, and ends only when it is cancelled: once what the refusals queued
+  // has been handled.
+  ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_TRUE(Main->RVLTavrelPovCommunicator->RenderingByRequest());
   EXPECT_EQ(Prompts.Log.size(), Shown);
   Main->RenderManager()->RequestCancelRender();

@@ -3,6 +3,7 @@
 // Current Frame through the render manager and the pvengine host to Debian's povray; the picture
 // equals povray's own of the same files. In the render commands' process (label render).
 #include "Tavrel_Modeller/tests/RVLRenderHostTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
@@ -100,7 +101,8 @@ TEST_F(RenderCommandsPluginScene, GrassAndRawScriptRenderedAsPovrayRendersTheSam
   ASSERT_NE(Script, nullptr);
   Script->Interface().InsertTo(Ball->Interface());
   const std::string Raw = "light_source { <-3, 4, -2> color rgb <0.2, 0.2, 0.7> }";
-  QTimer::singleShot(200, Main, [&Raw] {
+  QTimer::singleShot(0, Main, [&Raw] {
+    TestSupport::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; });
     QWidget *Form = QApplication::activeModalWidget();
     ASSERT_NE(Form, nullptr);
     QWidget *Text = Form->findChild<QWidget *>("SynEdit1");

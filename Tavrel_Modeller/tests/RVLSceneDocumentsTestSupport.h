@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -198,14 +199,9 @@ protected:
   const TRVLRecentFilesOptions &Recent() const {
     return *Main->OptionsManager().ModelerOptions()->RecentFilesOptions();
   }
-  // Handles the window's events until the sessions it released are deleted, a minute at most;
-  // whether they are.
+  // Handles the window's events until the sessions it released are deleted; whether they are.
   bool WaitReleased() {
-    QElapsedTimer Clock;
-    Clock.start();
-    while (Main->ReleasingSessions() && Clock.elapsed() < 60000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !Main->ReleasingSessions();
+    return TestSupport::WaitUntil([this] { return !Main->ReleasingSessions(); });
   }
   // Marks the document modified through an edit in the undo history.
   void Edit() {

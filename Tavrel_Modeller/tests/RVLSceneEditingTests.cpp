@@ -3,6 +3,7 @@
 // redo, rename, navigation, the render camera's drags and picking.
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel3D_Controls/RVLPicturedLabel.h"
@@ -923,9 +924,9 @@ protected:
 
   static void Click(QWidget *View, const QPoint &Point, Qt::KeyboardModifiers Keys = {}) {
     QTest::mousePress(View, Qt::LeftButton, Keys, Point);
-    QTest::qWait(20);
+    ASSERT_TRUE(TestSupport::HandleQueued());
     QTest::mouseRelease(View, Qt::LeftButton, Keys, Point);
-    QTest::qWait(20);
+    ASSERT_TRUE(TestSupport::HandleQueued());
   }
 };
 
@@ -936,7 +937,7 @@ TEST_F(ScreenshotSceneEditing, ClickInThePerspectiveViewSelectsTheInnermostObjec
   TRVLTavrelView *View = Form_Main->TavrelViewer->PerspectiveView;
   Form_Main->TavrelViewer->FObjectEditionMode = oemSelect;
   Form_Main->TavrelViewer->SetViewEditionMode(vemNone);
-  QTest::qWait(100);
+  ASSERT_TRUE(TestSupport::XRoundTrip());
   Click(View, View->rect().center());
   EXPECT_EQ(Inner, Form_Main->SelectionInfo.Object());
   // Empty space picks nothing and leaves the selection.

@@ -5,6 +5,7 @@
 // later starts, and companion windows placed over the main window or where they were left.
 
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
@@ -437,8 +438,8 @@ namespace TAVREL_FILE_NAMESPACE {
 class XvfbLayout : public DocumentsTest::TDocumentFixture {
 protected:
   static void Picture(const char *Name) {
-    TestSupport::ProcessEventsFor(400);
-    const QPixmap Screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QPixmap Screen =
+        TestSupport::SettledScreenGrab(QGuiApplication::primaryScreen()->geometry());
     const QString Path =
         QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR")) + "/" + Name + ".png";
     EXPECT_TRUE(Screen.save(Path, "PNG")) << Path.toStdString();

@@ -8,6 +8,7 @@
 #include "Tavrel_Modeller/tests/RVLRenderHostTestSupport.h"
 
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
@@ -40,7 +41,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -57,7 +60,7 @@ namespace TAVREL_FILE_NAMESPACE {
 std::vector<unsigned long> RootWindows(const char *Property) {
   QProcess Xprop;
   Xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(Property)});
-  Xprop.waitForFinished(10000);
+  Xprop.waitForFinished(TestSupport::GenerousMilliseconds);
   const QString Text = QString::fromLatin1(Xprop.readAllStandardOutput());
   std::vector<unsigned long> Ids;
   const int Hash = static_cast<int>(Text.indexOf(QLatin1Char('#')));
@@ -76,7 +79,7 @@ QString WindowProperty(unsigned long Id, const char *Property) {
   QProcess Xprop;
   Xprop.start(QStringLiteral("xprop"),
               {QStringLiteral("-id"), QString::number(Id), QString::fromLatin1(Property)});
-  Xprop.waitForFinished(10000);
+  Xprop.waitForFinished(TestSupport::GenerousMilliseconds);
   return QString::fromLatin1(Xprop.readAllStandardOutput());
 }
 
@@ -85,24 +88,34 @@ bool WindowManagerRuns() {
          !RootWindows("_NET_SUPPORTING_WM_CHECK").empty();
 }
 
-// How long the program and the window manager may take to settle what a step asks, at most: the
-// waits end as soon as it is settled, and a machine loaded to several times its cores settles
-// well within this.
-constexpr int WindowManagerMilliseconds = 30000;
+// How long the program and the window manager may take to settle what a step asks, at most: only a
+// guard against a hang. The waits end as soon as it is settled.
+constexpr int WindowManagerMilliseconds = TestSupport::GenerousMilliseconds;
 
 // Makes Window the active one, as the user's click on it does, and waits until it is; false when
 // it is not within the time. The window manager may pass over a request that the program made as
-// another of its windows was being mapped (a loaded machine maps it late): the request is made
-// again, as a user clicks again on a window that did not come forward.
+// another of its windows was being mapped (a loaded machine maps it late): once the window manager
+// has answered a request without making the window active, the request is made again, as a user
+// clicks again on a window that did not come forward.
 bool Activate(QWidget &Window) {
   QElapsedTimer Clock;
   Clock.start();
   do {
     Window.activateWindow();
-    if (TestSupport::WaitUntil([&Window] { return QApplication::activeWindow() == &Window; }, 1000))
+    if (!TestSupport::WindowManagerRoundTrip(Window.winId(), WindowManagerMilliseconds))
+      return false;
+    if (QApplication::activeWindow() == &Window)
       return true;
   } while (Clock.elapsed() < WindowManagerMilliseconds);
   return false;
+}
+
+// Whether the window manager has done all it was asked, and the program all that it answered, twice
+// over: the second round proves that what the program asked in answer to the first has been done
+// too. The end of a check that a window stays where it is.
+bool WindowManagerSettled(const QWidget &Window) {
+  return TestSupport::WindowManagerRoundTrip(Window.winId(), WindowManagerMilliseconds) &&
+         TestSupport::WindowManagerRoundTrip(Window.winId(), WindowManagerMilliseconds);
 }
 
 // Whether the window manager has Upper above Lower.
@@ -167,7 +180,7 @@ protected:
     Main->show();
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return Framed(*Main) || Main->isMaximized(); },
                                        WindowManagerMilliseconds));
-    TestSupport::ProcessEventsFor(500);
+    ASSERT_TRUE(WindowManagerSettled(*Main));
   }
   // The main window's menu bar on the screen.
   QRect MenuBar() const {
@@ -198,28 +211,35 @@ protected:
   // window has settled: a window that the window manager puts back over the menu bar or off the
   // screen after a first correction fails, as the user would see it.
   void ExpectClear(const QWidget &Window) const {
-    TestSupport::WaitUntil([&] { return Clear(Window); }, 3000);
+    TestSupport::WaitUntil([&] { return Clear(Window); }, WindowManagerMilliseconds);
     QRect Frame = FrameOf(Window);
     EXPECT_TRUE(Window.screen()->availableGeometry().contains(Frame))
         << "frame " << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x"
         << Frame.height();
     EXPECT_FALSE(Frame.intersects(MenuBar()))
         << "frame top " << Frame.y() << ", menu bar bottom " << MenuBar().bottom();
-    // Settled: the frame has not moved for a second (looked at for six at most).
-    QRect Last = Frame;
-    int Still = 0;
+    // Settled: the placer has made its correction, and the window manager has done all it was
+    // asked, that and what the program asked in answer.
+    const TRVLWindowPlacer *Placer = this->Placer();
+    EXPECT_TRUE(Placer != nullptr &&
+                TestSupport::WaitUntil([&] { return !Placer->Correcting(&Window); },
+                                       WindowManagerMilliseconds))
+        << "the placer never saw the window framed";
     bool StayedClear = true;
-    TestSupport::WaitUntil(
-        [&] {
-          Frame = FrameOf(Window);
-          StayedClear = StayedClear && Clear(Window);
-          Still = Frame == Last ? Still + 1 : 0;
-          Last = Frame;
-          return Still >= 25;
-        },
-        6000);
+    for (int Round = 0; Round < 2; ++Round) {
+      EXPECT_TRUE(TestSupport::WindowManagerRoundTrip(Window.winId(), WindowManagerMilliseconds));
+      StayedClear = StayedClear && Clear(Window);
+    }
+    Frame = FrameOf(Window);
     EXPECT_TRUE(StayedClear) << "the frame left the clear place it had, to " << Frame.x() << ","
                              << Frame.y() << " " << Frame.width() << "x" << Frame.height();
+  }
+  // The program's placer of windows, which corrects a window's place once as it is framed.
+  const TRVLWindowPlacer *Placer() const {
+    for (QObject *Child : Main->children())
+      if (const auto *Found = dynamic_cast<const TRVLWindowPlacer *>(Child))
+        return Found;
+    return nullptr;
   }
   // The frame's centre lies over the main window's (a few pixels of rounding aside).
   void ExpectCentredOverTheMainWindow(const QWidget &Window) const {
@@ -270,7 +290,7 @@ TEST_F(XvfbWindowManager, TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) 
                                            "\\Windows\\Form_ObjectsTimeLine"));
   QWidget *Report = OpenSanityReport(*Main);
   ASSERT_NE(Report, nullptr);
-  TestSupport::ProcessEventsFor(500);
+  ASSERT_TRUE(WindowManagerSettled(*Report));
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
   TShownSize Shown(*TimeLine);
   Main->ShowObjectsTimeLine();
@@ -353,10 +373,7 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
   ASSERT_NE(Window, nullptr);
   // A user's hand is on it as soon as it shows up where the program put it: once the placer has
   // made its one correction, which a loaded machine makes late (a move before it is corrected).
-  const TRVLWindowPlacer *Placer = nullptr;
-  for (QObject *Child : Main->children())
-    if (const auto *Found = dynamic_cast<const TRVLWindowPlacer *>(Child))
-      Placer = Found;
+  const TRVLWindowPlacer *Placer = this->Placer();
   ASSERT_NE(Placer, nullptr);
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return !Placer->Correcting(Window.get()); },
                                      WindowManagerMilliseconds))
@@ -369,13 +386,13 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
                                      WindowManagerMilliseconds))
       << "the window manager did not move the window";
   const QRect Dragged = FrameOf(*Window);
+  // Once the window manager has done the move and all that the program asked in answer, nothing
+  // else is coming.
   bool Kept = true;
-  TestSupport::WaitUntil(
-      [&] {
-        Kept = Kept && FrameOf(*Window) == Dragged;
-        return !Kept;
-      },
-      3500);
+  for (int Round = 0; Round < 2; ++Round) {
+    ASSERT_TRUE(TestSupport::WindowManagerRoundTrip(Window->winId(), WindowManagerMilliseconds));
+    Kept = Kept && FrameOf(*Window) == Dragged && !Placer->Correcting(Window.get());
+  }
   EXPECT_TRUE(Kept) << "moved back to " << FrameOf(*Window).x() << "," << FrameOf(*Window).y()
                     << " from " << Dragged.x() << "," << Dragged.y();
 }
@@ -445,14 +462,15 @@ TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
     ASSERT_FALSE(Main->VirtualDrawTree_Main->hasFocus());
     std::string Shown;
     QTimer::singleShot(0, [&] {
-      TestSupport::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+      TestSupport::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; },
+                             WindowManagerMilliseconds);
       if (QWidget *Modal = QApplication::activeModalWidget()) {
         Shown = Modal->metaObject()->className();
         static_cast<QDialog *>(Modal)->reject();
       }
     });
     Case.Ask();
-    TestSupport::WaitUntil([&Shown] { return !Shown.empty(); }, 6000);
+    TestSupport::WaitUntil([&Shown] { return !Shown.empty(); }, WindowManagerMilliseconds);
     EXPECT_EQ(Shown, "RVL::TForm_Rename");
   }
 }
@@ -484,10 +502,10 @@ TEST_F(XvfbWindowManager, CtrlZInAPropertyFieldUndoesOneEditAPress) {
   }
   ASSERT_DOUBLE_EQ(Sphere->Radius().Value(0), 3.5);
   QTest::keyClick(Field, Qt::Key_Z, Qt::ControlModifier);
-  TestSupport::ProcessEventsFor(100);
+  ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_DOUBLE_EQ(Sphere->Radius().Value(0), 2.5) << "the first Ctrl+Z";
   QTest::keyClick(Field, Qt::Key_Z, Qt::ControlModifier);
-  TestSupport::ProcessEventsFor(100);
+  ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_DOUBLE_EQ(Sphere->Radius().Value(0), First) << "the second Ctrl+Z";
   Dialog->SetExpanded(false);
 }
@@ -517,8 +535,9 @@ TEST_F(XvfbWindowManager, TheKeysGoBackToTheMainWindowWhenItsDialogCloses) {
   }
   EXPECT_TRUE(Opened);
   // Once the window manager has handed the keys on, they stay with the main window.
-  TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; }, 3000);
-  TestSupport::ProcessEventsFor(500);
+  TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; },
+                         WindowManagerMilliseconds);
+  EXPECT_TRUE(WindowManagerSettled(*Main));
   EXPECT_EQ(QApplication::activeWindow(), Main)
       << "the keys went to "
       << (QApplication::activeWindow() != nullptr
@@ -581,7 +600,6 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
   ASSERT_TRUE(
       TestSupport::WaitUntil([TimeLine] { return Framed(*TimeLine); }, WindowManagerMilliseconds));
-  TestSupport::ProcessEventsFor(300);
   {
     SCOPED_TRACE("the objects time line");
     ExpectClear(*TimeLine);
@@ -591,7 +609,6 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
   Main->ShowMaterialEditor();
   ASSERT_TRUE(TestSupport::WaitUntil([] { return Framed(*Form_MaterialEditor); },
                                      WindowManagerMilliseconds));
-  TestSupport::ProcessEventsFor(300);
   {
     SCOPED_TRACE("the material editor");
     ExpectClear(*Form_MaterialEditor);
@@ -623,17 +640,15 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
     Window->show();
     ASSERT_TRUE(
         TestSupport::WaitUntil([&Window] { return Framed(*Window); }, WindowManagerMilliseconds));
-    TestSupport::ProcessEventsFor(300);
     ExpectClear(*Window);
   }
   // The objects tool bar, asked for with the mouse over the menu bar: its corner goes below it.
   QCursor::setPos(MenuBar().center());
-  TestSupport::ProcessEventsFor(200);
+  ASSERT_TRUE(TestSupport::XRoundTrip());
   Main->MenuItem_MainMenu_ObjectsBarClick();
   ASSERT_NE(Form_ObjectCreationBar, nullptr);
   ASSERT_TRUE(TestSupport::WaitUntil([] { return Form_ObjectCreationBar->isVisible(); },
                                      WindowManagerMilliseconds));
-  TestSupport::ProcessEventsFor(500);
   {
     SCOPED_TRACE("the objects tool bar");
     ExpectClear(*Form_ObjectCreationBar);
@@ -649,9 +664,11 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
 TEST_F(XvfbWindowManager, TheMainWindowsFrameStaysOnTheScreenRestoredOrPlaced) {
   const QRect Area = Main->screen()->availableGeometry();
   const auto Settled = [this, &Area] {
-    // Clear once the window manager has framed it, and still clear a second later.
-    TestSupport::WaitUntil([&] { return Framed(*Main) && Area.contains(FrameOf(*Main)); }, 3000);
-    TestSupport::ProcessEventsFor(1000);
+    // Clear once the window manager has framed it, and still clear once it has done all it was
+    // asked and the program all it answered.
+    TestSupport::WaitUntil([&] { return Framed(*Main) && Area.contains(FrameOf(*Main)); },
+                           WindowManagerMilliseconds);
+    EXPECT_TRUE(WindowManagerSettled(*Main));
     const QRect Frame = FrameOf(*Main);
     EXPECT_TRUE(Framed(*Main));
     EXPECT_TRUE(Area.contains(Frame))
@@ -663,11 +680,11 @@ TEST_F(XvfbWindowManager, TheMainWindowsFrameStaysOnTheScreenRestoredOrPlaced) {
     Main->showNormal();
     TestSupport::WaitUntil([this] { return !Main->isMaximized(); }, WindowManagerMilliseconds);
     Main->setGeometry(Area);
-    TestSupport::ProcessEventsFor(300);
+    ASSERT_TRUE(WindowManagerSettled(*Main));
     Main->showMaximized();
     ASSERT_TRUE(
         TestSupport::WaitUntil([this] { return Main->isMaximized(); }, WindowManagerMilliseconds));
-    TestSupport::ProcessEventsFor(300);
+    ASSERT_TRUE(WindowManagerSettled(*Main));
     Main->showNormal();
     ASSERT_TRUE(
         TestSupport::WaitUntil([this] { return !Main->isMaximized(); }, WindowManagerMilliseconds));
@@ -676,7 +693,14 @@ TEST_F(XvfbWindowManager, TheMainWindowsFrameStaysOnTheScreenRestoredOrPlaced) {
   {
     SCOPED_TRACE("shown at a place stored at the screen's top");
     Main->hide();
-    TestSupport::ProcessEventsFor(300);
+    // Shown again only once the window manager has let it go.
+    const unsigned long Id = Main->winId();
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [Id] {
+          const std::vector<unsigned long> Managed = RootWindows("_NET_CLIENT_LIST");
+          return std::find(Managed.begin(), Managed.end(), Id) == Managed.end();
+        },
+        WindowManagerMilliseconds));
     WriteWindowPlace(Main->objectName().toStdString(), Area);
     {
       TRVLRegistry Registry;
@@ -738,7 +762,7 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   First.setProcessEnvironment(Environment("first"));
   First.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   First.start(QStringLiteral(TAVREL3D_PROGRAM), QStringList());
-  ASSERT_TRUE(First.waitForStarted(30000));
+  ASSERT_TRUE(First.waitForStarted(WindowManagerMilliseconds));
   ASSERT_TRUE(TestSupport::WaitUntil([this] { return Log("first").contains("Shown\n"); }, 120000))
       << Log("first").toStdString();
   // The second one shows its box for real: a user answers it.
@@ -747,7 +771,7 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   Second.setProcessEnvironment(Real);
   Second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   Second.start(QStringLiteral(TAVREL3D_PROGRAM), QStringList());
-  ASSERT_TRUE(Second.waitForStarted(30000));
+  ASSERT_TRUE(Second.waitForStarted(WindowManagerMilliseconds));
   std::vector<unsigned long> Box;
   ASSERT_TRUE(TestSupport::WaitUntil(
       [&Box] {
@@ -766,7 +790,7 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
         Active = !Focus.empty() && Focus.front() == Box.front();
         return Front && Active;
       },
-      5000);
+      WindowManagerMilliseconds);
   std::vector<unsigned long> Splashes;
   for (unsigned long Id : RootWindows("_NET_CLIENT_LIST"))
     if (WindowProperty(Id, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_SPLASH"))
@@ -778,14 +802,14 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   QProcess::execute(QStringLiteral("xdotool"),
                     {QStringLiteral("key"), QStringLiteral("--window"),
                      QString::number(Box.front()), QStringLiteral("Return")});
-  if (!Second.waitForFinished(30000)) {
+  if (!Second.waitForFinished(WindowManagerMilliseconds)) {
     ADD_FAILURE() << "the second instance did not end on Return";
     Second.kill();
   }
   EXPECT_EQ(0, Second.exitCode());
   EXPECT_EQ(QProcess::Running, First.state());
   ::kill(static_cast<pid_t>(First.processId()), SIGTERM);
-  EXPECT_TRUE(First.waitForFinished(60000));
+  EXPECT_TRUE(First.waitForFinished(WindowManagerMilliseconds));
   EXPECT_EQ(0, First.exitCode());
 }
 
@@ -800,7 +824,7 @@ TEST_F(XvfbWindowManagerProgram, StartedOnAFileEachViewDrawsTheSceneOnce) {
   First.setProcessEnvironment(Passes);
   First.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   First.start(QStringLiteral(TAVREL3D_PROGRAM), {Scene});
-  ASSERT_TRUE(First.waitForStarted(30000));
+  ASSERT_TRUE(First.waitForStarted(WindowManagerMilliseconds));
   // The scene passes of the opened scene (it has models; the empty scene before it has none),
   // by view.
   auto OpenedScenePasses = [this] {
@@ -816,17 +840,20 @@ TEST_F(XvfbWindowManagerProgram, StartedOnAFileEachViewDrawsTheSceneOnce) {
   ASSERT_TRUE(TestSupport::WaitUntil(
       [&] { return Log("passes").contains("Shown\n") && OpenedScenePasses().size() == 4; }, 120000))
       << Log("passes").toStdString();
-  // Until the log stays as it is for two seconds: what the start asked for has been painted.
-  QString Before;
-  do {
-    Before = Log("passes");
-    TestSupport::ProcessEventsFor(2000);
-  } while (Log("passes") != Before);
+  // Once the window manager has done all it was asked for the program's windows (mapped, framed
+  // and placed them), the program is ended, and its log then holds every pass it made.
+  std::vector<unsigned long> Windows;
+  for (unsigned long Id : RootWindows("_NET_CLIENT_LIST"))
+    if (WindowProperty(Id, "_NET_WM_PID").contains(" = " + QString::number(First.processId())))
+      Windows.push_back(Id);
+  ASSERT_FALSE(Windows.empty()) << "the program shows no window";
+  for (unsigned long Id : Windows)
+    ASSERT_TRUE(TestSupport::OtherProgramWindowManagerRoundTrip(static_cast<std::uint32_t>(Id)));
+  ::kill(static_cast<pid_t>(First.processId()), SIGTERM);
+  EXPECT_TRUE(First.waitForFinished(WindowManagerMilliseconds));
+  EXPECT_EQ(0, First.exitCode());
   for (const auto &[View, Count] : OpenedScenePasses())
     EXPECT_EQ(Count, 1) << View.toStdString() << "\n" << Log("passes").toStdString();
-  ::kill(static_cast<pid_t>(First.processId()), SIGTERM);
-  EXPECT_TRUE(First.waitForFinished(60000));
-  EXPECT_EQ(0, First.exitCode());
 }
 
 } // namespace TAVREL_FILE_NAMESPACE

@@ -4,6 +4,7 @@
 // previews of a CSG that holds the blob.
 
 #include "RVLTransformDialogsTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 
 #include "RVLBlobDialog.h"
 #include "RVLBlobDialogForm.h"
@@ -51,7 +52,7 @@ bool RunBlobCsgEvaluation(const std::function<void()> &Click, bool Stop) {
           if (Form == nullptr || !Form->isVisible())
             continue;
           Ran = true;
-          QTimer::singleShot(20000, Form, [Form] { Form->done(-1); });
+          QTimer::singleShot(TestSupport::GenerousMilliseconds, Form, [Form] { Form->done(-1); });
           if (Stop)
             QTimer::singleShot(0, Form, [Form] { Form->BitBtn2->click(); });
         }

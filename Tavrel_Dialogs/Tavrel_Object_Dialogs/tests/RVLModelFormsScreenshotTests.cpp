@@ -3,6 +3,7 @@
 // a person to look at.
 
 #include "RVLTransformDialogsTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 
 #include "RVLModelColorDialog.h"
 #include "RVLReferenceArrayOffsetsDialog.h"
@@ -32,8 +33,9 @@ void SaveModelFormPicture(TRVLCustomDialog &Dialog, const char *Name) {
   Form->setParent(nullptr);
   Form->move(100, 100);
   Form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form, 30000));
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form, TestSupport::GenerousMilliseconds));
+  // The grab paints the form afresh: what the show queued (layouts) is done first.
+  ASSERT_TRUE(TestSupport::HandleQueued());
   QDir().mkpath(ModelFormsScreenshotFolder());
   EXPECT_TRUE(Form->grab().save(ModelFormsScreenshotFolder() + "/" + Name));
 }

@@ -3,6 +3,7 @@
 // mouse to another place in its list.
 
 #include "RVLTransformDialogsTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 
 #include "RVLSceneLayerDialogs.h"
 #include "RVLSceneSelectorDialogs.h"
@@ -98,7 +99,7 @@ TEST_F(XvfbSceneRollUps, Screenshots) {
                                                      "Default Texture", Scene, 560, 40);
   auto *Camera = Show<TRVLRenderCameraDialogForm>(new TRVLRenderCameraDialog, "Render Camera",
                                                   Scene, 560, 140);
-  QTest::qWait(50);
+  ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_TRUE(Pigments->grab().save(Folder + "/rollup-sky-sphere-pigments.png"));
   EXPECT_TRUE(Medias->grab().save(Folder + "/rollup-scene-medias.png"));
   EXPECT_TRUE(Texture->grab().save(Folder + "/rollup-default-texture.png"));
@@ -118,14 +119,18 @@ TEST_F(XvfbSceneRollUps, LayerDraggedWithTheMouse) {
   // The drag runs its own loop once started: the rest of the gesture comes from timers.
   QTimer::singleShot(100, Port, [Port, To] { QTest::mouseMove(Port, To - QPoint(0, 6)); });
   QTimer::singleShot(200, Port, [Port, To] { QTest::mouseMove(Port, To); });
-  QTimer::singleShot(300, Port,
-                     [Port, To] { QTest::mouseRelease(Port, Qt::LeftButton, Qt::NoModifier, To); });
+  bool Released = false;
+  QTimer::singleShot(300, Port, [Port, To, &Released] {
+    QTest::mouseRelease(Port, Qt::LeftButton, Qt::NoModifier, To);
+    Released = true;
+  });
   QTest::mousePress(Port, Qt::LeftButton, Qt::NoModifier, From);
   ASSERT_EQ(Form->FocusedRow(), 0);
   const int Step = QApplication::startDragDistance() + 2;
   QTest::mouseMove(Port, From + QPoint(0, Step));
   QTest::mouseMove(Port, From + QPoint(0, 2 * Step));
-  QTest::qWait(500);
+  ASSERT_TRUE(TestSupport::WaitUntil([&Released] { return Released; }));
+  ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_EQ(Layers(), (std::vector<std::string>{"Noon", "Dusk", "Dawn"}));
   EXPECT_EQ(Manager.UndoCount(), 1);
   EXPECT_EQ(Form->FocusedRow(), 2);

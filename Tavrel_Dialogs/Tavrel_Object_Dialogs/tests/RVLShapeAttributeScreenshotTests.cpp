@@ -3,6 +3,7 @@
 // TAVREL_SCREENSHOT_DIR for a person to look at.
 
 #include "RVLObjectDialogsTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 
 #include "Tavrel3D_Compression/RVLThumbnailCompressor.h"
 #include "Tavrel3D_Controls/RVLComboBox.h"
@@ -74,16 +75,16 @@ TEST(Screenshot, TextureListWithAThumbnailHint) {
   Form->setParent(nullptr);
   Form->move(100, 100);
   Form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form, 30000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form, TestSupport::GenerousMilliseconds));
   TRVLComboBox *Combo = Form->RVLComboBox_Textures;
   Combo->showPopup();
-  QTest::qWait(100);
   QAbstractItemView *List = Combo->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(List->window(), TestSupport::GenerousMilliseconds));
   QTest::keyClick(List, Qt::Key_Down);
-  QTest::qWait(200);
-  ASSERT_NE(Combo->HintWindow(), nullptr);
-  EXPECT_TRUE(Combo->HintWindow()->isVisible());
-  const QPixmap Screen = QGuiApplication::primaryScreen()->grabWindow(0, 80, 80, 560, 480);
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [Combo] { return Combo->HintWindow() != nullptr && Combo->HintWindow()->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Combo->HintWindow(), TestSupport::GenerousMilliseconds));
+  const QPixmap Screen = TestSupport::SettledScreenGrab(QRect(80, 80, 560, 480));
   QDir().mkpath(ShapeAttributeScreenshotFolder());
   EXPECT_TRUE(Screen.save(ShapeAttributeScreenshotFolder() + "/texture-list-hint.png"));
   Combo->hidePopup();
@@ -104,7 +105,7 @@ TEST(Screenshot, FontSelectorWithAPreview) {
   QTest::mouseClick(
       Selector.StringGrid_Fonts->viewport(), Qt::LeftButton, {},
       Selector.StringGrid_Fonts->visualItemRect(Selector.StringGrid_Fonts->item(Row, 0)).center());
-  QTest::qWait(50);
+  ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_EQ(Selector.FSelectedFileName, QStringLiteral("DejaVuSerif-Bold.ttf"));
   QDir().mkpath(ShapeAttributeScreenshotFolder());
   EXPECT_TRUE(Selector.grab().save(ShapeAttributeScreenshotFolder() + "/font-selector.png"));

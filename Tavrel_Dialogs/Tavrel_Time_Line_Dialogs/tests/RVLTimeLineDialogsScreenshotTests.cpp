@@ -3,6 +3,7 @@
 // nothing is compared.
 
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatTrackDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatTrackFunctionDialogForm.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/tests/RVLTimeLineDialogsTestSupport.h"
@@ -100,8 +101,7 @@ TEST(Screenshot, TrackRowsScannersAndTheFunctionDialog) {
     Form->SynEdit1->setText(QStringLiteral("// a damped wave\n1/0 +\nsin(frame_number)"));
     Form->BitBtn1Click();
     Form->ListBox1DblClick();
-    QTest::qWait(50);
-    const QPixmap Picture = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 720, 480);
+    const QPixmap Picture = TestSupport::SettledScreenGrab(QRect(0, 0, 720, 480));
     ASSERT_FALSE(Picture.isNull());
     const QString Path = TimeLineScreenshotFolder() + "/timeline-dialogs-function.png";
     EXPECT_TRUE(Picture.save(Path, "PNG")) << Path.toStdString();

@@ -112,8 +112,9 @@ start_program() {
   ) >>"$work/tavrel3d.out" 2>>"$work/tavrel3d.err" &
   pid=$!
   log "tavrel3d started (pid $pid)"
-  # The program writes its first map as soon as it can answer.
-  for ((i = 0; i < 1500; i++)); do
+  # The program writes its first map as soon as it can answer (30 s, given patience).
+  local until=$((SECONDS + 30 * patience))
+  while ((SECONDS <= until)); do
     [ -f "$map" ] && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     nap 0.02
@@ -121,13 +122,13 @@ start_program() {
   return 1
 }
 
-# Waits up to $1 seconds for the program to end; its exit status goes to $exit_status
-# ("timeout" when it did not end).
+# Waits up to $1 seconds, given patience, for the program to end; its exit status goes to
+# $exit_status ("timeout" when it did not end).
 exit_status=
 wait_exit() {
-  local seconds=$1 i
+  local until=$((SECONDS + $1 * patience))
   exit_status=timeout
-  for ((i = 0; i < seconds * 20; i++)); do
+  while ((SECONDS <= until)); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       exit_status=$?
@@ -170,10 +171,11 @@ unknown_modules() {
 }
 
 # Asks the program where its windows and widgets are; the answer is in $map. False when it does
-# not answer within 10 s (it hangs) or ends meanwhile. The program answers from its event loop,
-# so an answer also tells that it has taken the input sent before the question.
+# not answer within 10 s, given patience (it hangs), or ends meanwhile: a time, not a count of
+# looks, which a loaded machine spaces out. The program answers from its event loop, so an answer
+# also tells that it has taken the input sent before the question.
 refresh_map() {
-  local i old=
+  local until=$((SECONDS + 10 * patience)) old=
   # The libraries mapped meanwhile: a leak report names code of a library unloaded before the
   # exit only by its address.
   grep -F '.so' "/proc/$pid/maps" >>"$work/maps.$pid" 2>/dev/null
@@ -181,7 +183,7 @@ refresh_map() {
   # than the one held open here.
   [ -f "$map" ] && exec {old}<"$map"
   if kill -USR1 "$pid" 2>/dev/null; then
-    for ((i = 0; i < 500; i++)); do
+    while ((SECONDS <= until)); do
       if [ -f "$map" ] && { [ -z "$old" ] || ! [ "$map" -ef "/dev/fd/$old" ]; }; then
         [ -z "$old" ] || exec {old}<&-
         return 0
@@ -217,11 +219,11 @@ frames_on_screen() {
 # shot NAME: a picture of the whole screen, numbered in the order taken; the windows on it are
 # checked to lie on the screen.
 shot() {
-  local i
+  local until=$((SECONDS + 10 * patience))
   frames_on_screen "$1"
   rm -f "$map.png"
   if kill -USR2 "$pid" 2>/dev/null; then
-    for ((i = 0; i < 500; i++)); do
+    while ((SECONDS <= until)); do
       if [ -f "$map.png" ]; then
         # Counted in a file: pictures are also taken in subshells.
         shot_number=$(($(cat "$work/shots" 2>/dev/null || echo 0) + 1))
@@ -1041,9 +1043,17 @@ main_has_keys() {
 # Undo in the main window once it has the keyboard, as a user presses it there; waits until the
 # scene tree has COUNT rows again.
 undo_to_rows() {
+  local round=0
   focus "$main_re"
-  for _ in $(tries 15); do
-    main_has_keys && break
+  # A window manager may pass over a focus asked while another window was being mapped: asked
+  # again every two seconds, as a user clicks again; the keys go nowhere else.
+  until main_has_keys; do
+    round=$((round + 1))
+    if [ "$round" -gt "$(tries 15 | wc -l)" ]; then
+      log "the main window never got the keyboard for Undo"
+      return 1
+    fi
+    [ $((round % 8)) = 0 ] && focus "$main_re"
     nap 0.25
   done
   xdotool key ctrl+z
