@@ -65,7 +65,7 @@ void ResetShell() {
   Form_Main->RouteEditActions(false);
   if (Form_Main->ActionListSuspended())
     Form_Main->FormActivate();
-  Form_Main->ApplyToolShortcuts();
+  Form_Main->UpdateToolHints();
   TRVLUndoRedoManager &Manager = Form_Main->UndoRedoManager;
   Manager.Clear();
   Form_Main->Clipboard.Clear();
@@ -74,6 +74,8 @@ void ResetShell() {
   PScene *Scene = Form_Main->Scene();
   Scene->SetRenderCamera(nullptr);
   Form_Main->CheckRenderCameraChange();
+  // A test may have changed the scene behind the tree's back.
+  Form_Main->RefreshSceneTree();
   for (int Left = Scene->Interface().ChildCount(); Left > 0;) {
     Form_Main->SelectItemNode(Scene->Interface().Children(0));
     Form_Main->DeleteSelectedItem(Form_Main->VirtualDrawTree_Main);

@@ -27,7 +27,7 @@ TShell &Shell();
 void CloseShell();
 // Brings the windows, when they were built, back to the state every test starts from, whatever
 // the test before left: no popup, no control holding the focus, the edit commands on the scene's
-// route, the action list live, the tools' keys as the options give them, an empty scene of the
+// route, the action list live with the tools' hints for no focused control, an empty scene of the
 // start-up's frame count at frame 0, no commands and an empty clipboard.
 void ResetShell();
 // Runs ResetShell before each test of the process.
