@@ -20,6 +20,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcutEvent>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -181,9 +182,21 @@ protected:
       if (Watched == &FMain)
         FMain.FormDeactivate();
       return false;
-    case QEvent::Shortcut:
+    case QEvent::Shortcut: {
+      // While the menu bar holds the focus (worked from the keyboard, or left so by a closed
+      // menu), Qt matches the key of a menu item through its menu's place in the bar, so that
+      // the item and the action it carries share the key: the key is still the action's alone.
+      QAction *Owner = static_cast<QShortcutEvent *>(Event)->isAmbiguous()
+                           ? CarriedKeyOwner(Watched, static_cast<QShortcutEvent *>(Event)->key())
+                           : nullptr;
+      if (Owner != nullptr) {
+        if (!FMain.ActionListSuspended() && Owner->isEnabled())
+          Owner->trigger();
+        return true;
+      }
       // A suspended action list runs none of its actions' shortcuts.
       return FMain.ActionListSuspended() && Watched->parent() == FMain.ActionList_Main;
+    }
     case QEvent::ApplicationActivate:
       // The edit commands go to the field that kept the focus, else to the scene.
       if (Watched == qApp) {
@@ -211,6 +224,23 @@ protected:
   }
 
 private:
+  // The action whose key Watched (the action or a menu item carrying it) shares with nothing but
+  // the menu items that carry it, or null.
+  QAction *CarriedKeyOwner(QObject *Watched, const QKeySequence &Key) const {
+    auto *Action = qobject_cast<QAction *>(Watched);
+    if (Action == nullptr)
+      return nullptr;
+    QAction *Owner = CarriedBy(FMain, Action);
+    if (Owner == nullptr)
+      Owner = Action;
+    if (Owner->shortcut() != Key)
+      return nullptr;
+    for (QAction *Other : FMain.findChildren<QAction *>())
+      if (Other != Owner && Other->shortcut() == Key && CarriedBy(FMain, Other) != Owner)
+        return nullptr;
+    return Owner;
+  }
+
   static bool LeavesUndoToTheProgram(QWidget *Widget, QKeyEvent *Key) {
     const bool Undo = Key->matches(QKeySequence::Undo);
     const bool Redo = Key->matches(QKeySequence::Redo);

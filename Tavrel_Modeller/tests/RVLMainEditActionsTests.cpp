@@ -574,12 +574,14 @@ TEST_F(SceneEditingActions, TimeLineCutCopyPasteAndDelete) {
   const std::string Caption = Camera->RollAngle().Interface().Caption();
   const std::string Object = Camera->Interface().Caption();
   Form_Main->SelectItemNode(Camera);
+  // Focusing runs the event loop, where the selection of the object is handled: the keys are
+  // selected after it, as the user clicks them.
+  FocusTimeLine(true);
+  ASSERT_EQ(efTimeLine, Form_Main->EditFocus());
   Form_Main->SelectionInfo.SetTrackIndex(0);
   Form_Main->SelectionInfo.SetSequenceIndex(0);
   for (int Frame : {10, 12, 15})
     Form_Main->SelectionInfo.SelectKey(Frame, true);
-  FocusTimeLine(true);
-  ASSERT_EQ(efTimeLine, Form_Main->EditFocus());
   // Cut three keys: offsets from the first, one command, no key selected.
   Form_Main->Clipboard.SetObject(Camera->Interface().Clone());
   Execute(&TForm_Main::Action_CutExecute);

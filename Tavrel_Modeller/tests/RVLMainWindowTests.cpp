@@ -219,6 +219,29 @@ TEST(MainWindow, MenuItemsShowTheKeysAndPicturesOfTheirActions) {
   EXPECT_EQ(1, Runs);
 }
 
+// A menu opened from the keyboard and closed leaves the menu bar holding the focus, where Qt
+// matches each menu item's key too: the key still runs the action the item carries, once.
+TEST(MainWindow, AnActionsKeyRunsItOnceWhileTheMenuBarHoldsTheFocus) {
+  Shell();
+  ActivateMainWindow();
+  QAction *Help = Form_Main->Action("Action_HelpContents");
+  ASSERT_NE(nullptr, Help);
+  for (QWidget *Holder : {static_cast<QWidget *>(Form_Main->VirtualDrawTree_Main),
+                          static_cast<QWidget *>(Form_Main->menuBar())}) {
+    SCOPED_TRACE(Holder->objectName().toStdString());
+    Holder->setFocus();
+    ASSERT_EQ(Holder, QApplication::focusWidget());
+    int Runs = 0;
+    QObject Counter;
+    QObject::connect(Help, &QAction::triggered, &Counter, [&Runs] { ++Runs; });
+    for (int Press = 1; Press <= 2; ++Press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+      EXPECT_EQ(Press, Runs);
+    }
+  }
+  Form_Main->VirtualDrawTree_Main->setFocus();
+}
+
 // Each menu of the menu bar has a letter of its own: Alt with that letter opens it.
 TEST(MainWindow, EachTopLevelMenuOpensWithAnAltKeyOfItsOwn) {
   Shell();

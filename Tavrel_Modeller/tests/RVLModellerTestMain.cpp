@@ -18,6 +18,8 @@ int main(int argc, char **argv) {
   QApplication Application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
+  // The shell's windows are shared by the tests of a process: each starts from the same state.
+  RVL::TestSupport::ResetShellBeforeEachTest();
   const int Result = RUN_ALL_TESTS();
   RVL::TestSupport::CloseShell();
   RVL::PluginTest::LoadingResult.reset();

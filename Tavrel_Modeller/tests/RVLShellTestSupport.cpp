@@ -3,17 +3,25 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+
+#include <QTreeView>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace RVL {
 namespace TestSupport {
 
 namespace {
 TShell *Instance = nullptr;
-}
+// The scene's frame count as the start-up left it.
+int StartFrameCount = 0;
+} // namespace
 
 TShell &Shell() {
-  if (Instance == nullptr)
+  if (Instance == nullptr) {
     Instance = [] {
       auto *Made = new TShell;
       TForm_Splash Splash;
@@ -26,8 +34,12 @@ TShell &Shell() {
       Form_MaterialEditor = new TForm_MaterialEditor;
       Form_ObjectsTimeLine = new TForm_ObjectsTimeLine;
       RunStartupSteps(&Splash);
+      StartFrameCount = Form_Main->Scene()->FrameCount();
       return Made;
     }();
+    // Each test starts from the same state, also the one that builds the windows.
+    ResetShell();
+  }
   return *Instance;
 }
 
@@ -41,6 +53,56 @@ void CloseShell() {
   Form_MaterialEditor = nullptr;
   delete Instance;
   Instance = nullptr;
+}
+
+void ResetShell() {
+  if (Instance == nullptr)
+    return;
+  while (QWidget *Popup = QApplication::activePopupWidget())
+    Popup->close();
+  // A menu closed from the keyboard leaves the menu bar holding the focus.
+  Form_Main->DefocusControls();
+  Form_Main->RouteEditActions(false);
+  if (Form_Main->ActionListSuspended())
+    Form_Main->FormActivate();
+  Form_Main->UpdateToolHints();
+  TRVLUndoRedoManager &Manager = Form_Main->UndoRedoManager;
+  Manager.Clear();
+  Form_Main->Clipboard.Clear();
+  Form_Main->Clipboard.TrackCaption.clear();
+  Form_Main->SetSelectedFrame(-1);
+  PScene *Scene = Form_Main->Scene();
+  Scene->SetRenderCamera(nullptr);
+  Form_Main->CheckRenderCameraChange();
+  // A test may have changed the scene behind the tree's back.
+  Form_Main->RefreshSceneTree();
+  for (int Left = Scene->Interface().ChildCount(); Left > 0;) {
+    Form_Main->SelectItemNode(Scene->Interface().Children(0));
+    Form_Main->DeleteSelectedItem(Form_Main->VirtualDrawTree_Main);
+    const int Now = Scene->Interface().ChildCount();
+    if (Now >= Left) {
+      ADD_FAILURE() << "the scene keeps an object the test before left";
+      break;
+    }
+    Left = Now;
+  }
+  Manager.Clear();
+  Manager.ResetModified();
+  Form_Main->File.ForcedModified = false;
+  Form_Main->UndoRedoManagerModifiedChange();
+  // The undo and redo hints of the three windows as the manager's state gives them.
+  Form_Main->UndoRedoManagerCanUndoChange();
+  Form_Main->UndoRedoManagerCanRedoChange();
+  Scene->SetFrameCount(StartFrameCount);
+  Scene->SetFrame(0);
+  Form_Main->RefreshSceneTree();
+}
+
+void ResetShellBeforeEachTest() {
+  class TReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { ResetShell(); }
+  };
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TReset);
 }
 
 } // namespace TestSupport

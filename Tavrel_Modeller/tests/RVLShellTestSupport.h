@@ -25,6 +25,13 @@ struct TShell {
 TShell &Shell();
 // Frees the windows, when they were built, before the application object goes.
 void CloseShell();
+// Brings the windows, when they were built, back to the state every test starts from, whatever
+// the test before left: no popup, no control holding the focus, the edit commands on the scene's
+// route, the action list live with the tools' hints for no focused control, an empty scene of the
+// start-up's frame count at frame 0, no commands and an empty clipboard.
+void ResetShell();
+// Runs ResetShell before each test of the process.
+void ResetShellBeforeEachTest();
 
 // Records every message and window shown as "caption|text" and answers OK.
 class TOkPrompts : public TRVLPromptService {
