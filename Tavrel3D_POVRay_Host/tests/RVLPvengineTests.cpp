@@ -935,6 +935,24 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
   ASSERT_GT(host, 0);
   const std::vector<std::string> files = LinkFolderEntries();
   ASSERT_GE(files.size(), LinkFileNames.size());
+  std::vector<off_t> sizes;
+  for (const std::string &file : files) {
+    struct stat info;
+    ASSERT_EQ(stat((IPCObjectFolder() + "/" + file).c_str(), &info), 0) << file;
+    sizes.push_back(info.st_size);
+  }
+  // Every file back as the link made it: a regular file of the user's alone, of its size where
+  // it holds records (a lock's file holds nothing: what is written there does no harm).
+  const auto sound = [&files, &sizes] {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      struct stat info;
+      if (stat((IPCObjectFolder() + "/" + files[i]).c_str(), &info) != 0 ||
+          !S_ISREG(info.st_mode) || (info.st_mode & 0777) != 0600 ||
+          (sizes[i] > 0 && info.st_size != sizes[i]))
+        return false;
+    }
+    return true;
+  };
   unsigned seed = 500;
   Prompts.ReadingMs = 1500;
   for (const auto &damage : damages)
@@ -953,8 +971,11 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
         damage.Harm(IPCObjectFolder() + "/" + file, ++seed);
       ASSERT_FALSE(HasFatalFailure());
       if (!atOnce) {
-        EXPECT_TRUE(TestSupport::WaitUntil([&] { return updatesSinceFound > 0; }, HostMilliseconds))
-            << "the link's watch did not find the damage";
+        // The host watches the same files and puts them right too: where it came first (a
+        // file that only grew, say), the modeler's watch finds nothing left to tell.
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return updatesSinceFound > 0 || sound(); },
+                                           HostMilliseconds))
+            << "no watch of the link found the damage";
         // In the program a box is modal: one that came up by itself before the user pressed
         // F9 takes that key, and the F9 only closes it.
         EXPECT_EQ(Messages(), std::vector<std::string>())
@@ -976,12 +997,15 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
       EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
       EXPECT_TRUE(
           TestSupport::WaitUntil([host] { return Children(host).empty(); }, HostMilliseconds));
-      // The files are sound again for whoever opens them next.
-      for (const std::string &file : files) {
+      // The files are sound again for whoever opens them next, once a watch has looked.
+      TestSupport::WaitUntil(sound, HostMilliseconds);
+      for (std::size_t i = 0; i < files.size(); ++i) {
         struct stat info;
-        EXPECT_EQ(stat((IPCObjectFolder() + "/" + file).c_str(), &info), 0) << file;
-        EXPECT_TRUE(S_ISREG(info.st_mode)) << file;
-        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+        EXPECT_EQ(stat((IPCObjectFolder() + "/" + files[i]).c_str(), &info), 0) << files[i];
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << files[i];
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << files[i];
+        if (sizes[i] > 0)
+          EXPECT_EQ(info.st_size, sizes[i]) << files[i];
       }
       if (HasFailure())
         return;
