@@ -246,6 +246,11 @@ bool TRVLWindowPlacer::Correcting(const QWidget *Window) const {
   return Found != FWindows.end() && Found->second.AwaitingFrame;
 }
 
+bool TRVLWindowPlacer::Guarding(const QWidget *Window) const {
+  const auto Found = FWindows.find(Window);
+  return Found != FWindows.end() && Found->second.GuardingTitleBar;
+}
+
 bool TRVLWindowPlacer::Manages(const QWidget *Window) const {
   if (Window == nullptr || !Window->isWindow() || Window->objectName().isEmpty())
     return false;

@@ -80,6 +80,9 @@ public:
   // Whether Window's place may still be corrected: placed here, and not yet framed by the window
   // manager. A move made meanwhile may be corrected; one made afterwards (a user's drag) stays.
   bool Correcting(const QWidget *Window) const;
+  // Whether a move of Window that puts its title bar or a border off the screens is still undone:
+  // for a short while after its place was corrected.
+  bool Guarding(const QWidget *Window) const;
 
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 

@@ -401,19 +401,41 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
 // edge (the toolkit did so with the Rename dialog now and then: the main window's corner) is put
 // back with its whole frame on the screen.
 TEST_F(XvfbWindowManager, AWindowSentPartlyOffTheScreenRightAfterItOpensIsPutBack) {
-  const auto Window = ShownProbeWindow("Form_EdgeProbe", QSize(320, 120));
-  ASSERT_NE(Window, nullptr);
-  const QRect Area = Window->screen()->availableGeometry();
-  const QRect Before = FrameOf(*Window);
-  // The frame's left border one pixel off the screen.
-  Window->move(Area.x() - 1, Area.y() + 40);
-  EXPECT_TRUE(TestSupport::WaitUntil(
-      [&] {
-        const QRect Frame = FrameOf(*Window);
-        return Frame != Before && Area.contains(Frame);
-      },
-      WindowManagerMilliseconds))
-      << "left at " << FrameOf(*Window).x() << "," << FrameOf(*Window).y();
+  const TRVLWindowPlacer *Placer = this->Placer();
+  ASSERT_NE(Placer, nullptr);
+  // Sent there in the turn it is shown, before the window manager can have framed it, and once
+  // it is framed, while the placer still guards its corrected place (a loaded machine may let
+  // that short while pass before the test can move the window: that moment is then skipped; the
+  // first always runs).
+  bool Skipped = false;
+  for (const bool OnceFramed : {false, true}) {
+    SCOPED_TRACE(OnceFramed ? "once framed" : "in the turn it is shown");
+    std::unique_ptr<QMainWindow> Window;
+    if (OnceFramed) {
+      Window = ShownProbeWindow("Form_EdgeProbe", QSize(320, 120));
+      ASSERT_NE(Window, nullptr);
+    } else {
+      Window = std::make_unique<QMainWindow>(Main, Qt::Window);
+      Window->setObjectName(QStringLiteral("Form_EdgeProbe"));
+      Window->resize(320, 120);
+      Window->show();
+    }
+    if (!Placer->Correcting(Window.get()) && !Placer->Guarding(Window.get())) {
+      ASSERT_TRUE(OnceFramed) << "the placer let go of a window not yet framed";
+      Skipped = true;
+      continue;
+    }
+    const QRect Area = Window->screen()->availableGeometry();
+    // The frame's left border one pixel off the screen.
+    Window->move(Area.x() - 1, Area.y() + 40);
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([&] { return Framed(*Window) && Area.contains(FrameOf(*Window)); },
+                               WindowManagerMilliseconds))
+        << "left at " << FrameOf(*Window).x() << "," << FrameOf(*Window).y();
+  }
+  if (Skipped)
+    GTEST_SKIP() << "the placer's guard of the framed window had ended before the test could "
+                    "move it";
 }
 
 // The main window's keys, as a user with the keyboard meets them: the Edit menu opened with
