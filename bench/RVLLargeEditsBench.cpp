@@ -13,8 +13,8 @@
 // its Undo and Redo, Cut and its Undo, and File > New, each timed alone (counters in seconds);
 // the figure is the longest of them against half a second, the longest the window may go
 // without answering. Some commands run as a file operation, during which the window answers
-// (Copy, Cut and Paste of a large object, its Delete, Undo and Redo): their times are the whole
-// command's, not how long the window went without answering.
+// (Copy, Cut and Paste of a large object, its Delete, Undo and Redo, F9 of a large scene): their
+// times are the whole command's, not how long the window went without answering.
 //
 // BM_EditCommandsHeld: the same pass with another thread posting to the window's thread every
 // 20 ms, as a window manager's ping does; each counter is the longest a ping waited for its answer
