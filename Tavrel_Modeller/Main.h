@@ -1038,16 +1038,28 @@ public:
   // files of a command; otherwise the scene is walked for it here.
   void WriteExternalFilesSummary(PPovStream &S,
                                  const PFileDependencyReport *Dependencies = nullptr);
-  // The camera statement of the working view, for a scene without a render camera.
-  void WriteModelerCamera(PPovStream &S, int Width, int Height);
+  // What the camera statement of the working view is made of. A script written off the
+  // window's thread takes it as read on that thread before: the view is the window's.
+  struct TModelerCameraShot {
+    Vector3D Position, Sight, Up;
+    bool Orthographic = false;
+    float Radius = 0, Fovy = 0, ViewAspect = 0;
+  };
+  TModelerCameraShot ModelerCameraShot() const;
+  // The camera statement of the working view (as Shot has it, when given), for a scene without a
+  // render camera.
+  void WriteModelerCamera(PPovStream &S, int Width, int Height,
+                          const TModelerCameraShot *Shot = nullptr);
   // The script of one frame, at the writer's frame. The render camera's aspect ratio, changed
   // while the scene is written, is put back on every way out. Dependencies as for
-  // WriteExternalFilesSummary.
+  // WriteExternalFilesSummary, Shot as for WriteModelerCamera.
   void WritePovScript(PPovStream &S, int Width, int Height,
-                      const PFileDependencyReport *Dependencies = nullptr);
+                      const PFileDependencyReport *Dependencies = nullptr,
+                      const TModelerCameraShot *Shot = nullptr);
   // The scene, and the working view's camera when the scene has no render camera, as the
   // script of one frame writes them after its header and summaries.
-  void WritePovSceneAndCamera(PPovStream &S, int Width, int Height);
+  void WritePovSceneAndCamera(PPovStream &S, int Width, int Height,
+                              const TModelerCameraShot *Shot = nullptr);
   // The script of an animation: includes, at each frame, the per-frame script of BaseName.
   void WriteFramesScript(PPovStream &S, const std::string &BaseName);
   void FillRenderingOptions(RVLRenderingOptions &Options);

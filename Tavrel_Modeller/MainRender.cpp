@@ -9,6 +9,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Form_RenderPreview.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLRenderFiles.h"
 #include "Tavrel_Modeller/RVLRenderingOptions.h"
 #include "Tavrel_Shared_Units/Form_ExportProgress.h"
@@ -88,16 +89,20 @@ bool TForm_Main::PrepareRender(RVLRenderingOptions &Options) {
   FillRenderingOptions(Options);
   if (!FOptionsManager.ExporterOptions()->SanityCheckOptions()->RunSanityCheck())
     return true;
-  PScriptSanityCheckReport Report;
-  Scene()->Interface().LoadScriptReport(Report, true);
-  for (const PScriptSanityCheckReportEntry &Entry : Report) {
-    if (Entry.IsError && Entry.Item != nullptr &&
-        Entry.Item->MustBeExported(Options.InitialFrame())) {
-      ShowMessageBox("The scene failed the sanity check.\n"
-                     "Use the Scene Sanity Report Tool to find out what is missing.",
-                     "Sanity Check", TRVLPromptIcon::Warning);
-      return false;
-    }
+  // The check walks every model: a large scene's runs as a file is read.
+  bool Failed = false;
+  RunEditWork(*this, IsLargeScene(*Scene()), [this, &Options, &Failed] {
+    PScriptSanityCheckReport Report;
+    Scene()->Interface().LoadScriptReport(Report, true);
+    for (const PScriptSanityCheckReportEntry &Entry : Report)
+      Failed = Failed || (Entry.IsError && Entry.Item != nullptr &&
+                          Entry.Item->MustBeExported(Options.InitialFrame()));
+  });
+  if (Failed) {
+    ShowMessageBox("The scene failed the sanity check.\n"
+                   "Use the Scene Sanity Report Tool to find out what is missing.",
+                   "Sanity Check", TRVLPromptIcon::Warning);
+    return false;
   }
   return true;
 }
@@ -133,35 +138,47 @@ void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
       return;
     PovName = Files.PovName();
     IniName = Files.IniName();
-    // The settings' font folders and the script's summary both list the scene's outside files.
-    PFileDependencyReport Dependencies;
-    Scene()->Interface().LoadFileDependencyReport(Dependencies);
-    {
-      PPovStream S;
-      S << TRVLRenderFiles::MarkLine(true);
-      WriteScriptHeader(S, true);
-      WriteFontLibraryPaths(S, Frame, &Dependencies);
-      Options.SetDisplay(true);
-      Options.WriteIni(S, Quick);
-      S << "Input_File_Name = " << PovName << "\n";
-      S << "Output_File_Name = " << Files.OutputName() << "\n";
-      S << "Initial_Frame = 0\n";
-      S << "Final_Frame = 9999\n";
-      S << "Subset_Start_Frame = " << Frame << "\n";
-      S << "Subset_End_Frame = " << Frame << "\n";
-      S << "Test_Abort = On\n";
-      S << "Test_Abort_Count = 100";
-      if (!Files.Write(IniName, S.Text()))
-        return;
-    }
-    {
+    // Both files are made and written, as a file is, off the window's thread for a large scene:
+    // the script and the report of the outside files walk every model. What the working view
+    // shows is read here.
+    const TModelerCameraShot Camera = ModelerCameraShot();
+    std::string Failed;
+    RunEditWork(*this, IsLargeScene(*Scene()), [&] {
+      // The settings' font folders and the script's summary both list the scene's outside
+      // files.
+      PFileDependencyReport Dependencies;
+      Scene()->Interface().LoadFileDependencyReport(Dependencies);
+      {
+        PPovStream S;
+        S << TRVLRenderFiles::MarkLine(true);
+        WriteScriptHeader(S, true);
+        WriteFontLibraryPaths(S, Frame, &Dependencies);
+        Options.SetDisplay(true);
+        Options.WriteIni(S, Quick);
+        S << "Input_File_Name = " << PovName << "\n";
+        S << "Output_File_Name = " << Files.OutputName() << "\n";
+        S << "Initial_Frame = 0\n";
+        S << "Final_Frame = 9999\n";
+        S << "Subset_Start_Frame = " << Frame << "\n";
+        S << "Subset_End_Frame = " << Frame << "\n";
+        S << "Test_Abort = On\n";
+        S << "Test_Abort_Count = 100";
+        if (!Files.WriteQuietly(IniName, S.Text())) {
+          Failed = IniName;
+          return;
+        }
+      }
       PPovStream S;
       S << TRVLRenderFiles::MarkLine(false);
       PrepareRenderStream(S);
       S.Frame = Frame;
-      WritePovScript(S, Options.Width(), Options.Height(), &Dependencies);
-      if (!Files.Write(PovName, S.Text()))
-        return;
+      WritePovScript(S, Options.Width(), Options.Height(), &Dependencies, &Camera);
+      if (!Files.WriteQuietly(PovName, S.Text()))
+        Failed = PovName;
+    });
+    if (!Failed.empty()) {
+      Files.TellWriteFailed(Failed);
+      return;
     }
     SendRenderRequest(Options, Folder + IniName);
   } catch (const PException &Error) {
@@ -196,45 +213,82 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
     PovName = Files.PovName();
     IniName = Files.IniName();
     const std::string BaseName = Files.Base();
-    {
-      PPovStream S;
-      S << TRVLRenderFiles::MarkLine(true);
-      WriteScriptHeader(S, true);
-      WriteFontLibraryPaths(S, Initial);
-      Options.SetDisplay(true);
-      Options.WriteIni(S, Quick);
-      S << "Input_File_Name = " << PovName << "\n";
-      S << "Output_File_Name = " << Files.OutputName() << "\n";
-      if (Animation) {
-        S << "Initial_Frame = 0\n";
-        S << "Final_Frame = 9999\n";
-        S << "Subset_Start_Frame = " << Initial << "\n";
-        S << "Subset_End_Frame = " << Final << "\n";
-      }
-      S << "Test_Abort = On\n";
-      S << "Test_Abort_Count = 100";
-      if (!Files.Write(IniName, S.Text()))
-        return;
-    }
     const int Width = Options.Width(), Height = Options.Height();
+    // The settings, and a single frame's script, are made and written as for Render Current
+    // Frame: off the window's thread for a large scene.
+    const TModelerCameraShot Camera = ModelerCameraShot();
+    std::string Failed;
+    RunEditWork(*this, IsLargeScene(*Scene()), [&] {
+      {
+        PPovStream S;
+        S << TRVLRenderFiles::MarkLine(true);
+        WriteScriptHeader(S, true);
+        WriteFontLibraryPaths(S, Initial);
+        Options.SetDisplay(true);
+        Options.WriteIni(S, Quick);
+        S << "Input_File_Name = " << PovName << "\n";
+        S << "Output_File_Name = " << Files.OutputName() << "\n";
+        if (Animation) {
+          S << "Initial_Frame = 0\n";
+          S << "Final_Frame = 9999\n";
+          S << "Subset_Start_Frame = " << Initial << "\n";
+          S << "Subset_End_Frame = " << Final << "\n";
+        }
+        S << "Test_Abort = On\n";
+        S << "Test_Abort_Count = 100";
+        if (!Files.WriteQuietly(IniName, S.Text())) {
+          Failed = IniName;
+          return;
+        }
+      }
+      if (Animation)
+        return;
+      PPovStream S;
+      S << TRVLRenderFiles::MarkLine(false);
+      PrepareRenderStream(S);
+      S.Frame = Initial;
+      WritePovScript(S, Width, Height, nullptr, &Camera);
+      if (!Files.WriteQuietly(PovName, S.Text()))
+        Failed = PovName;
+    });
+    if (!Failed.empty()) {
+      Files.TellWriteFailed(Failed);
+      return;
+    }
     if (Animation) {
       TForm_ExportProgress Progress(this, Initial, Final, Width, Height, PovName, Folder);
-      Progress.OnWritePovScript = [this](PPovStream &S, int W, int H) {
+      Progress.OnWritePovScript = [this, &Camera](PPovStream &S, int W, int H) {
         S << TRVLRenderFiles::MarkLine(false);
         const int Frame = S.Frame;
         PrepareRenderStream(S);
         S.Frame = Frame;
-        WritePovScript(S, W, H);
+        WritePovScript(S, W, H, nullptr, &Camera);
       };
       // Each frame's script is one of the render's files: created anew, or written over only
-      // where it is the program's own or the user agreed.
-      Progress.OnWriteScriptFile = [&Files](const std::string &Name, const std::string &Text) {
-        return Files.Write(Name, Text);
+      // where it is the program's own or the user agreed. A large scene's frames are made and
+      // written off the window's thread, one file operation each, the export window's Stop
+      // taking effect after the frame in progress; the user is told of a failed write here.
+      const bool Large = IsLargeScene(*Scene());
+      std::string FrameFailed;
+      Progress.OnWriteScriptFile = [&Files, &FrameFailed, Large](const std::string &Name,
+                                                                 const std::string &Text) {
+        if (!Large)
+          return Files.Write(Name, Text);
+        const bool Written = Files.WriteQuietly(Name, Text);
+        if (!Written)
+          FrameFailed = Name;
+        return Written;
       };
+      if (Large)
+        Progress.OnRunFrame = [this, &Progress](const std::function<void()> &Work) {
+          RunLargeEdit(*this, Work, &Progress);
+        };
       if (OnExecuteExportProgress)
         OnExecuteExportProgress(Progress);
       else
         Progress.exec();
+      if (!FrameFailed.empty())
+        Files.TellWriteFailed(FrameFailed);
       if (Progress.FError)
         std::rethrow_exception(Progress.FError);
       if (!Progress.FCompleted) {
@@ -247,14 +301,6 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
       S << TRVLRenderFiles::MarkLine(false);
       PrepareRenderStream(S);
       WriteFramesScript(S, BaseName);
-      if (!Files.Write(PovName, S.Text()))
-        return;
-    } else {
-      PPovStream S;
-      S << TRVLRenderFiles::MarkLine(false);
-      PrepareRenderStream(S);
-      S.Frame = Initial;
-      WritePovScript(S, Width, Height);
       if (!Files.Write(PovName, S.Text()))
         return;
     }

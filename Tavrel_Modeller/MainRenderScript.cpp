@@ -126,26 +126,41 @@ void TForm_Main::WriteExternalFilesSummary(PPovStream &S,
   S << RenderScriptStars << "\n\n";
 }
 
-void TForm_Main::WriteModelerCamera(PPovStream &S, int Width, int Height) {
-  const double W = std::max(Width, 8);
-  const double Ratio = W / std::max(Height, 8);
+TForm_Main::TModelerCameraShot TForm_Main::ModelerCameraShot() const {
   TRVLTavrelView &View = *TavrelViewer->PerspectiveView;
   TRVLCamera &Camera = View.Camera();
   TRVLProjection &Projection = View.Projection();
+  TModelerCameraShot Shot;
+  Shot.Position = Camera.FPosition;
+  Shot.Up = Camera.GetUp();
+  Shot.Sight = Camera.GetSight();
+  Shot.Orthographic = Projection.ProjectionMode() == pmOrthogonal;
+  Shot.Radius = Projection.Radius();
+  Shot.Fovy = Projection.Fovy();
+  Shot.ViewAspect = View.GetAspectRatio();
+  return Shot;
+}
+
+void TForm_Main::WriteModelerCamera(PPovStream &S, int Width, int Height,
+                                    const TModelerCameraShot *Shot) {
+  const TModelerCameraShot Own = Shot != nullptr ? TModelerCameraShot() : ModelerCameraShot();
+  const TModelerCameraShot &Camera = Shot != nullptr ? *Shot : Own;
+  const double W = std::max(Width, 8);
+  const double Ratio = W / std::max(Height, 8);
   const bool RightHanded = Scene()->Handness() == PScene::shRightHanded;
 
   S.Indent() << kwCamera << " {"
              << "  // using modeler camera (no render camera explicitly assigned)"
              << "\n";
   ++S.IndentLevel;
-  const bool Orthographic = Projection.ProjectionMode() == pmOrthogonal;
+  const bool Orthographic = Camera.Orthographic;
   S.Indent() << (Orthographic ? kwOrthographic : kwPerspective) << "\n";
-  const Vector3D Position = Camera.FPosition;
+  const Vector3D Position = Camera.Position;
   S.Indent() << kwLocation << " " << Position << "\n";
   if (Orthographic) {
     // The view shows its radius along its shorter side.
-    const double ViewAspect = View.GetAspectRatio();
-    double HalfHeight = Projection.Radius();
+    const double ViewAspect = Camera.ViewAspect;
+    double HalfHeight = Camera.Radius;
     if (std::isfinite(ViewAspect) && ViewAspect > 0 && ViewAspect < 1)
       HalfHeight /= ViewAspect;
     const double Size = 2 * HalfHeight;
@@ -158,21 +173,21 @@ void TForm_Main::WriteModelerCamera(PPovStream &S, int Width, int Height) {
     S.Indent() << kwRight << " " << (RightHanded ? "-" : "") << Right << "*" << kwX << "\n";
   } else {
     const double Pi = 3.14159265358979323846;
-    const double Angle =
-        2 * std::atan(std::tan(Projection.Fovy() * Pi / 360.0) * Ratio) * 180.0 / Pi;
+    const double Angle = 2 * std::atan(std::tan(Camera.Fovy * Pi / 360.0) * Ratio) * 180.0 / Pi;
     S.Indent() << kwUp << " " << kwY << "\n";
     S.Indent() << kwRight << " " << (RightHanded ? "-" : "") << Ratio << "*" << kwX << "\n";
     S.Indent() << kwAngle << " " << Angle << "\n";
   }
-  S.Indent() << kwSky << " " << Camera.GetUp() << "\n";
-  S.Indent() << kwLookAt << " " << (Position + Camera.GetSight()) << "\n";
+  S.Indent() << kwSky << " " << Camera.Up << "\n";
+  S.Indent() << kwLookAt << " " << (Position + Camera.Sight) << "\n";
   --S.IndentLevel;
   S.Indent() << "}"
              << "\n\n\n";
 }
 
 void TForm_Main::WritePovScript(PPovStream &S, int Width, int Height,
-                                const PFileDependencyReport *Dependencies) {
+                                const PFileDependencyReport *Dependencies,
+                                const TModelerCameraShot *Shot) {
   WriteScriptHeader(S, false);
   const int W = std::max(Width, 8);
   const int H = std::max(Height, 8);
@@ -186,16 +201,17 @@ void TForm_Main::WritePovScript(PPovStream &S, int Width, int Height,
   RVLAssign(Exporter, S);
   Scene()->IdentifiersList().ResetPostFixesCache();
 
-  WritePovSceneAndCamera(S, W, H);
+  WritePovSceneAndCamera(S, W, H, Shot);
 }
 
-void TForm_Main::WritePovSceneAndCamera(PPovStream &S, int Width, int Height) {
+void TForm_Main::WritePovSceneAndCamera(PPovStream &S, int Width, int Height,
+                                        const TModelerCameraShot *Shot) {
   const int W = std::max(Width, 8);
   const int H = std::max(Height, 8);
   PCamera *Camera = Scene()->RenderCamera();
   if (Camera == nullptr) {
     Scene()->ExportPov(S);
-    WriteModelerCamera(S, W, H);
+    WriteModelerCamera(S, W, H, Shot);
     return;
   }
   const TRVLRenderOutputDefaultOptions &Defaults =

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 #include <thread>
@@ -48,7 +49,8 @@ bool IsInput(QEvent::Type Type) {
 
 std::function<void()> TRVLFileOperation::BeforeWork;
 
-TRVLFileOperation::TRVLFileOperation() : FModalAtStart(QApplication::activeModalWidget()) {
+TRVLFileOperation::TRVLFileOperation(QWidget *TakesInput)
+    : FModalAtStart(QApplication::activeModalWidget()), FTakesInput(TakesInput) {
   qApp->installEventFilter(this);
 }
 
@@ -62,6 +64,13 @@ bool TRVLFileOperation::eventFilter(QObject *Watched, QEvent *Event) {
   if (Modal != nullptr && Modal != FModalAtStart) {
     auto *Target = qobject_cast<QWidget *>(Watched);
     if (Target == nullptr || Target->window() == Modal || Modal->isAncestorOf(Target))
+      return false;
+  }
+  if (FTakesInput != nullptr) {
+    // Its native window first, then its widgets.
+    auto *Target = qobject_cast<QWidget *>(Watched);
+    if (Watched == FTakesInput->windowHandle() ||
+        (Target != nullptr && Target->window() == FTakesInput))
       return false;
   }
   // A close request of the window system must not close the window whose scene is being read

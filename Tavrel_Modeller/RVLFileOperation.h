@@ -19,7 +19,9 @@ namespace RVL {
 
 class TRVLFileOperation : public QObject {
 public:
-  TRVLFileOperation();
+  // TakesInput, when given, is a window that works meanwhile as a modal window the operation
+  // opened does (the window of a long export, whose Stop ends it after the step in progress).
+  explicit TRVLFileOperation(QWidget *TakesInput = nullptr);
   ~TRVLFileOperation() override;
   TRVLFileOperation(const TRVLFileOperation &) = delete;
   TRVLFileOperation &operator=(const TRVLFileOperation &) = delete;
@@ -46,6 +48,7 @@ private:
   TRVLSceneOwner::TLoan FLoan;
   // The modal window there was when the operation began: one the operation opens takes input.
   QWidget *FModalAtStart;
+  QWidget *FTakesInput;
 };
 
 } // namespace RVL

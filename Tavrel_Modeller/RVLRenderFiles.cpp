@@ -175,6 +175,18 @@ bool TRVLRenderFiles::Claim() {
 }
 
 bool TRVLRenderFiles::Write(const std::string &Name, const std::string &Text) const {
+  const bool Good = WriteQuietly(Name, Text);
+  if (!Good)
+    TellWriteFailed(Name);
+  return Good;
+}
+
+void TRVLRenderFiles::TellWriteFailed(const std::string &Name) const {
+  ShowMessageBox("The file \"" + FFolder + Name + "\" could not be written.", "File Write Error",
+                 TRVLPromptIcon::Error);
+}
+
+bool TRVLRenderFiles::WriteQuietly(const std::string &Name, const std::string &Text) const {
   const std::string Path = FFolder + Name;
   int File = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (File < 0 && errno == EEXIST && (FReplaceable.count(Path) != 0 || ProgramsOwn(Name)))
@@ -194,9 +206,6 @@ bool TRVLRenderFiles::Write(const std::string &Name, const std::string &Text) co
   }
   if (File >= 0 && close(File) != 0)
     Good = false;
-  if (!Good)
-    ShowMessageBox("The file \"" + Path + "\" could not be written.", "File Write Error",
-                   TRVLPromptIcon::Error);
   return Good;
 }
 

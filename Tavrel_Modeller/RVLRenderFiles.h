@@ -52,6 +52,10 @@ public:
   // through a symbolic link) only when it is the program's or the user agreed. False, with the
   // user told which file failed, when it could not be written.
   bool Write(const std::string &Name, const std::string &Text) const;
+  // Write without telling the user: for any thread; the caller tells (TellWriteFailed).
+  bool WriteQuietly(const std::string &Name, const std::string &Text) const;
+  // Tells the user that the file of the name could not be written.
+  void TellWriteFailed(const std::string &Name) const;
 
   // The first line of each script (ForIni false: "// " before the mark) and settings file
   // (";" before it) a render writes, with its line end.

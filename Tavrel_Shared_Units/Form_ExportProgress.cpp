@@ -82,7 +82,21 @@ void TForm_ExportProgress::FormActivate() {
     try {
       // A script that could not be written ends the export: a range with a frame missing
       // must not be rendered.
-      if (OnWriteScriptFile) {
+      if (OnWriteScriptFile && OnRunFrame) {
+        bool Written = false;
+        OnRunFrame([&] {
+          PPovStream S;
+          S.Frame = Frame;
+          if (OnWritePovScript)
+            OnWritePovScript(S, FWidth, FHeight);
+          Written = OnWriteScriptFile(Name, S.Text());
+        });
+        if (!Written) {
+          FFailedFile = Path;
+          FFailureTold = true;
+          Failed = true;
+        }
+      } else if (OnWriteScriptFile) {
         PPovStream S;
         S.Frame = Frame;
         if (OnWritePovScript)

@@ -42,6 +42,10 @@ public:
   // Writes one frame's script (its name of FrameScriptName, its text) into the folder; false
   // when it could not, the user having been told why. Without one, the form writes the file.
   std::function<bool(const std::string &Name, const std::string &Text)> OnWriteScriptFile;
+  // Runs the making and the writing of one frame's script through OnWritePovScript and
+  // OnWriteScriptFile (Work), and returns when it has ended; unset, they run right here. The
+  // program runs a large scene's off the window's thread, this window's Stop working meanwhile.
+  std::function<void(const std::function<void()> &Work)> OnRunFrame;
   QProgressBar *ProgressBar1;
   QLabel *Label1;
   QPushButton *BitBtn2;

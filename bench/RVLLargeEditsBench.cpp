@@ -6,12 +6,15 @@
 // union, each timed in turn in every run; the figure is the median of Copy's times over the
 // median of the clone's and should stay within 1.5 times (counter "x_clone").
 //
-// BM_EditCommands: one pass of Copy, Paste, Undo and Redo of the paste, Delete of the pasted copy
-// and its Undo and Redo, Cut and its Undo, and File > New over the scene, each timed alone
-// (counters in seconds); the figure is the longest of them against half a second, the longest
-// the window may go without answering. Copy, Cut and Paste of a large object make their copy as
-// a file operation, during which the window answers: their times are the whole command's, not
-// how long the window went without answering.
+// BM_EditCommands: one pass over the scene of Render Current Frame (F9: the settings and the
+// whole scene's script written, no renderer started), a texture chosen in the Texture roll-up of
+// the edited model (the union, or one of the spheres) and its Undo and Redo, Copy, Paste, Undo of
+// the paste, a paste over the undone paste and its Undo and Redo, Delete of the pasted copy and
+// its Undo and Redo, Cut and its Undo, and File > New, each timed alone (counters in seconds);
+// the figure is the longest of them against half a second, the longest the window may go
+// without answering. Some commands run as a file operation, during which the window answers
+// (Copy, Cut and Paste of a large object, its Delete, Undo and Redo, F9 of a large scene): their
+// times are the whole command's, not how long the window went without answering.
 //
 // BM_EditCommandsHeld: the same pass with another thread posting to the window's thread every
 // 20 ms, as a window manager's ping does; each counter is the longest a ping waited for its answer
@@ -19,10 +22,15 @@
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 
+#include "Tavrel3D_Controls/RVLComboBox.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -54,6 +62,10 @@ struct TEditsBench {
     RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name);
     Home = std::move(Start.Home);
     Application = std::move(Start.Application);
+    // The Texture roll-up is open, as a user who gives the shape a texture has it.
+    RVL::Form_Main->ObjectDialog("RVLShapeDialog_Modeller")->SetExpanded(true);
+    // Render Current Frame writes its files; no renderer is started.
+    RVL::Form_Main->OnRenderRequest = [](const RVL::TRenderRequestInfo &) { return true; };
   }
   std::unique_ptr<QApplication> Application;
   std::unique_ptr<QTemporaryDir> Home;
@@ -81,12 +93,19 @@ RVL::PModel *NewModel(std::uint32_t Id, const std::string &Name, RVL::PScene &Sc
   return Model;
 }
 
+// The one texture the scene declares, which the texture steps give the edited shape.
+const char *const AppliedTexture = "Applied";
+
 // A new document holding the large scene; the model to edit (the union, or the first sphere),
 // selected.
 RVL::PModel *MakeScene(TLargeSceneKind Kind, int Count) {
   RVL::TForm_Main &Main = *RVL::Form_Main;
   Main.MenuItem_MainMenu_NewClick();
   RVL::PScene &Scene = *Main.Scene();
+  auto *Texture = dynamic_cast<RVL::PNonPatternedTexture *>(
+      RVL::PFactories::Factories().OpticalFactories().Create(RVL::idNonPatternedTexture));
+  Texture->SetName(AppliedTexture);
+  Scene.Attributes.Textures.Add(Texture);
   RVL::PModel *Edited = nullptr;
   if (Kind == lsUnionOfBoxes) {
     RVL::PModel *Union = NewModel(RVL::idCSG, "Boxes", Scene);
@@ -149,39 +168,70 @@ BENCHMARK(BM_CopyAgainstKernelClone)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// Chooses the scene's texture in the Texture roll-up of the selected shape, as the user does.
+void ChooseAppliedTexture() {
+  RVL::TRVLCustomDialogForm *Form =
+      RVL::Form_Main->ObjectDialog("RVLShapeDialog_Modeller")->DialogForm();
+  auto *List = Form == nullptr
+                   ? nullptr
+                   : Form->findChild<RVL::TRVLComboBox *>(QStringLiteral("RVLComboBox_Texture"));
+  const int Item = List == nullptr ? -1 : List->findText(AppliedTexture);
+  if (Item < 0)
+    throw RVL::PException("RVLLargeEditsBench", __LINE__, "no Texture roll-up listing the texture");
+  List->setCurrentIndex(Item);
+  List->Changed();
+}
+
+// One pass of the edit commands over a new large scene; Time runs each.
+void EditPass(TLargeSceneKind Kind, int Count, benchmark::State &State,
+              const std::function<void(const char *, const std::function<void()> &)> &Time) {
+  RVL::TForm_Main &Main = *RVL::Form_Main;
+  State.PauseTiming();
+  Main.Clipboard.Clear();
+  RVL::PModel *Edited = MakeScene(Kind, Count);
+  State.ResumeTiming();
+  // F9: the settings and the script of the whole scene written, the render asked for.
+  Time("render_frame_s", [&] { Main.Action("Action_RenderCurrentFrame")->trigger(); });
+  Time("texture_s", ChooseAppliedTexture);
+  Time("undo_texture_s", [&] { Main.Action_UndoExecute(nullptr); });
+  Time("redo_texture_s", [&] { Main.Action_RedoExecute(nullptr); });
+  Time("copy_s", [&] { Main.Action_CopyExecute(nullptr); });
+  Time("paste_s", [&] { Main.Action_PasteExecute(nullptr); });
+  Time("undo_paste_s", [&] { Main.Action_UndoExecute(nullptr); });
+  // The undone paste leaves the history: its copy is let go as the new one is made.
+  Main.SelectItemNode(Edited);
+  Time("paste_over_undone_s", [&] { Main.Action_PasteExecute(nullptr); });
+  Time("undo_paste_again_s", [&] { Main.Action_UndoExecute(nullptr); });
+  Time("redo_paste_s", [&] { Main.Action_RedoExecute(nullptr); });
+  // The pasted copy stands before the model it was pasted at.
+  Main.SelectItemNode(Main.Scene()->Children(0));
+  Time("delete_s", [&] { Main.Action_DeleteExecute(nullptr); });
+  Time("undo_delete_s", [&] { Main.Action_UndoExecute(nullptr); });
+  Time("redo_delete_s", [&] { Main.Action_RedoExecute(nullptr); });
+  Main.SelectItemNode(Edited);
+  Time("cut_s", [&] { Main.Action_CutExecute(nullptr); });
+  Time("undo_cut_s", [&] { Main.Action_UndoExecute(nullptr); });
+  // As after a save: File > New asks nothing, and the history holding the deleted copy goes.
+  Main.UndoRedoManager.ResetModified();
+  Time("new_s", [&] { Main.MenuItem_MainMenu_NewClick(); });
+  State.PauseTiming();
+  Main.Clipboard.Clear();
+  QApplication::processEvents();
+  State.ResumeTiming();
+}
+
 void BM_EditCommands(benchmark::State &State) {
   Bench();
-  RVL::TForm_Main &Main = *RVL::Form_Main;
   const auto Kind = static_cast<TLargeSceneKind>(State.range(0));
   std::vector<std::pair<const char *, double>> Times;
-  for (auto _ : State) {
-    State.PauseTiming();
-    Main.Clipboard.Clear();
-    RVL::PModel *Edited = MakeScene(Kind, static_cast<int>(State.range(1)));
-    State.ResumeTiming();
-    const auto Time = [&Times](const char *What, const std::function<void()> &Command) {
-      const Clock::time_point Start = Clock::now();
-      Command();
-      QApplication::processEvents();
-      Times.emplace_back(What, SecondsSince(Start));
-    };
-    Time("copy_s", [&] { Main.Action_CopyExecute(nullptr); });
-    Time("paste_s", [&] { Main.Action_PasteExecute(nullptr); });
-    Time("undo_paste_s", [&] { Main.Action_UndoExecute(nullptr); });
-    Time("redo_paste_s", [&] { Main.Action_RedoExecute(nullptr); });
-    // The pasted copy stands before the model it was pasted at.
-    Main.SelectItemNode(Main.Scene()->Children(0));
-    Time("delete_s", [&] { Main.Action_DeleteExecute(nullptr); });
-    Time("undo_delete_s", [&] { Main.Action_UndoExecute(nullptr); });
-    Time("redo_delete_s", [&] { Main.Action_RedoExecute(nullptr); });
-    Main.SelectItemNode(Edited);
-    Time("cut_s", [&] { Main.Action_CutExecute(nullptr); });
-    Time("undo_cut_s", [&] { Main.Action_UndoExecute(nullptr); });
-    Time("new_s", [&] { Main.MenuItem_MainMenu_NewClick(); });
-    State.PauseTiming();
-    Main.Clipboard.Clear();
-    State.ResumeTiming();
-  }
+  for (auto _ : State)
+    EditPass(Kind, static_cast<int>(State.range(1)), State,
+             [&Times](const char *What, const std::function<void()> &Command) {
+               const Clock::time_point Start = Clock::now();
+               Command();
+               QApplication::processEvents();
+               Times.emplace_back(What, SecondsSince(Start));
+             });
   double Longest = 0;
   for (const auto &[What, Seconds] : Times) {
     State.counters[What] = Seconds;
@@ -227,39 +277,6 @@ private:
   double FLongest = 0;
   std::thread FThread;
 };
-
-// One pass of the edit commands over a new large scene; Time runs each.
-void EditPass(TLargeSceneKind Kind, int Count, benchmark::State &State,
-              const std::function<void(const char *, const std::function<void()> &)> &Time) {
-  RVL::TForm_Main &Main = *RVL::Form_Main;
-  State.PauseTiming();
-  Main.Clipboard.Clear();
-  RVL::PModel *Edited = MakeScene(Kind, Count);
-  State.ResumeTiming();
-  Time("copy_s", [&] { Main.Action_CopyExecute(nullptr); });
-  Time("paste_s", [&] { Main.Action_PasteExecute(nullptr); });
-  Time("undo_paste_s", [&] { Main.Action_UndoExecute(nullptr); });
-  // The undone paste leaves the history: its copy is let go as the new one is made.
-  Main.SelectItemNode(Edited);
-  Time("paste_over_undone_s", [&] { Main.Action_PasteExecute(nullptr); });
-  Time("undo_paste_again_s", [&] { Main.Action_UndoExecute(nullptr); });
-  Time("redo_paste_s", [&] { Main.Action_RedoExecute(nullptr); });
-  // The pasted copy stands before the model it was pasted at.
-  Main.SelectItemNode(Main.Scene()->Children(0));
-  Time("delete_s", [&] { Main.Action_DeleteExecute(nullptr); });
-  Time("undo_delete_s", [&] { Main.Action_UndoExecute(nullptr); });
-  Time("redo_delete_s", [&] { Main.Action_RedoExecute(nullptr); });
-  Main.SelectItemNode(Edited);
-  Time("cut_s", [&] { Main.Action_CutExecute(nullptr); });
-  Time("undo_cut_s", [&] { Main.Action_UndoExecute(nullptr); });
-  // As after a save: File > New asks nothing, and the history holding the deleted copy goes.
-  Main.UndoRedoManager.ResetModified();
-  Time("new_s", [&] { Main.MenuItem_MainMenu_NewClick(); });
-  State.PauseTiming();
-  Main.Clipboard.Clear();
-  QApplication::processEvents();
-  State.ResumeTiming();
-}
 
 void BM_EditCommandsHeld(benchmark::State &State) {
   Bench();

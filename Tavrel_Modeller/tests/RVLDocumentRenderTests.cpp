@@ -13,22 +13,28 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLRenderFiles.h"
 #include "Tavrel_Modeller/RVLRenderingOptions.h"
 #include "Tavrel_Shared_Units/Form_ExportProgress.h"
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QTreeWidget>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 namespace RVL {
@@ -685,6 +691,145 @@ TEST_F(DocumentRender, RefusalsAndFailedWritesSendNothing) {
               "File Write Error|The file \"" + Path(Blocked) + "\" could not be written.");
     ASSERT_TRUE(QDir().rmdir(QString::fromStdString(Path(Blocked))));
   }
+}
+
+// The sanity check and the files of a render of a scene of many models (each walks them all) are
+// made as a file is read: off the window's thread, while a call queued to the window is answered
+// and the progress bar shows; the files are those the writers make on the window's thread.
+TEST_F(DocumentRender, LargeScenesWriteTheirFilesAsFileOperations) {
+  Name("large.rvl");
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  for (int I = 0; I < LargeEditModels; ++I) {
+    auto *Ball = static_cast<PShape *>(PFactories::Factories().ModelFactories().Create(idSphere));
+    Ball->SetName("Ball" + std::to_string(I));
+    Ball->Transform().Translation().X()->SetValue(I % 100, 0);
+    Ball->Transform().Translation().Y()->SetValue(I / 100, 0);
+    Ball->SetScene(&Scene());
+    Scene().AddChild(Ball);
+  }
+  // The script as the writers make it here, with nothing lent.
+  const std::string Script = MemoryText([this](PPovStream &S) {
+    S << TRVLRenderFiles::MarkLine(false);
+    Main->PrepareRenderStream(S);
+    S.Frame = 0;
+    Main->WritePovScript(S, 320, 240);
+  });
+  const std::string Tail = "Test_Abort = On\nTest_Abort_Count = 100";
+  struct TCase {
+    const char *Command;
+    std::string Settings;
+  };
+  const std::vector<TCase> Cases = {
+      {"Action_RenderCurrentFrame",
+       std::string(IniHead) + PlainSettings +
+           "Input_File_Name = large.pov\nOutput_File_Name = large\nInitial_Frame = 0\n"
+           "Final_Frame = 9999\nSubset_Start_Frame = 0\nSubset_End_Frame = 0\n" +
+           Tail},
+      {"Action_RenderSelectedFrames",
+       std::string(IniHead) + PlainSettings +
+           "Input_File_Name = large.pov\nOutput_File_Name = large0\n" + Tail},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Command);
+    std::remove(Path("large.ini").c_str());
+    std::remove(Path("large.pov").c_str());
+    Requests.clear();
+    int Operations = 0, OffThread = 0, Answered = 0, ProgressShown = 0;
+    const std::thread::id WindowThread = std::this_thread::get_id();
+    std::function<void()> Hook;
+    Hook = [&] {
+      ++Operations;
+      OffThread += std::this_thread::get_id() != WindowThread;
+      // The work waits until the window's thread has answered a call queued to it.
+      std::promise<void> Answer;
+      QMetaObject::invokeMethod(
+          Main,
+          [&] {
+            ProgressShown += Main->ProgressBar_FileOperations->isVisibleTo(Main);
+            Answer.set_value();
+          },
+          Qt::QueuedConnection);
+      Answered +=
+          Answer.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+      // For the command's next operation.
+      TRVLFileOperation::BeforeWork = Hook;
+    };
+    TRVLFileOperation::BeforeWork = Hook;
+    Trigger(Case.Command);
+    TRVLFileOperation::BeforeWork = nullptr;
+    // The sanity check, then the files.
+    EXPECT_EQ(Operations, 2);
+    EXPECT_EQ(OffThread, 2);
+    EXPECT_EQ(Answered, 2);
+    EXPECT_EQ(ProgressShown, 2);
+    EXPECT_FALSE(TRVLFileOperation::Running());
+    EXPECT_FALSE(Main->ProgressBar_FileOperations->isVisibleTo(Main));
+    EXPECT_TRUE(Prompts.Log.empty());
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].FileName, Path("large.ini"));
+    EXPECT_EQ(ReadBytes(Path("large.ini")), Case.Settings);
+    EXPECT_TRUE(ReadBytes(Path("large.pov")) == Script) << "the script differs";
+  }
+  // A range: each frame's script is a file operation of its own, during which the export
+  // window takes keys; Esc there ends the export after the frame in progress.
+  Defaults().AnimationDefaultOptions()->SetFinalFrame(2);
+  Requests.clear();
+  {
+    int Operations = 0;
+    bool Stopped = false;
+    TForm_ExportProgress *Export = nullptr;
+    std::function<void()> Hook;
+    Hook = [&] {
+      // The sanity check, the settings, then the first frame.
+      if (++Operations == 3) {
+        std::promise<void> Answer;
+        QMetaObject::invokeMethod(
+            Main,
+            [&] {
+              QKeyEvent Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+              QApplication::sendEvent(Export, &Key);
+              Answer.set_value();
+            },
+            Qt::QueuedConnection);
+        Stopped =
+            Answer.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+      }
+      TRVLFileOperation::BeforeWork = Hook;
+    };
+    Main->OnExecuteExportProgress = [&](TForm_ExportProgress &Form) {
+      Export = &Form;
+      Form.show();
+      Form.FormActivate();
+    };
+    TRVLFileOperation::BeforeWork = Hook;
+    Trigger("Action_RenderSelectedFrames");
+    TRVLFileOperation::BeforeWork = nullptr;
+    Main->OnExecuteExportProgress = nullptr;
+    EXPECT_TRUE(Stopped);
+    EXPECT_EQ(Operations, 3);
+    EXPECT_TRUE(Prompts.Log.empty());
+    EXPECT_TRUE(Requests.empty());
+    EXPECT_TRUE(ReadBytes(Path("large0000.pov")) == Script) << "the first frame's script differs";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("large0001.pov"))));
+  }
+  Defaults().AnimationDefaultOptions()->SetFinalFrame(0);
+
+  // A large scene that fails the check is told so after its operation, and writes nothing.
+  std::remove(Path("large.ini").c_str());
+  std::remove(Path("large.pov").c_str());
+  Requests.clear();
+  AddText("NoFont", "");
+  int Operations = 0;
+  TRVLFileOperation::BeforeWork = [&Operations] { ++Operations; };
+  Trigger("Action_RenderCurrentFrame");
+  TRVLFileOperation::BeforeWork = nullptr;
+  EXPECT_EQ(Operations, 1);
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{
+                             "Sanity Check|The scene failed the sanity check.\n"
+                             "Use the Scene Sanity Report Tool to find out what is missing."});
+  EXPECT_TRUE(Requests.empty());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("large.ini"))));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("large.pov"))));
 }
 
 TEST_F(DocumentRender, ReportWindowsAreReusedAndFreedWithTheScene) {
