@@ -22,11 +22,7 @@ extern "C" __attribute__((visibility("default"))) const char *__tsan_default_sup
       // synchronised the same unseen way.
       "called_from_lib:swrast_dri.so\n"
       "race_top:swrast_dri.so\n"
-      "called_from_lib:libglib-2.0.so.0\n"
-      // std::timed_mutex::try_lock_until locks through glibc's pthread_mutex_clocklock, which
-      // this sanitizer (clang 14) does not intercept: it then sees the unlock of a mutex it never
-      // saw locked. Only the timed mutex's own header is named.
-      "mutex:*/c++/*/mutex\n";
+      "called_from_lib:libglib-2.0.so.0\n";
 }
 
 // The locks that Qt takes and gives back inside itself are not all seen once its interceptors
