@@ -122,6 +122,11 @@ void TRVLTavrelPovCommunicator::StartMonitor() {
   FMonitor = std::move(monitor);
 }
 
+void TRVLTavrelPovCommunicator::ReadPixels(const std::function<void()> &Read) {
+  std::lock_guard<std::mutex> lock(FPixelLock);
+  Read();
+}
+
 int TRVLTavrelPovCommunicator::ClientCount() const {
   return FMonitor ? FMonitor->ClientCount() : 0;
 }
