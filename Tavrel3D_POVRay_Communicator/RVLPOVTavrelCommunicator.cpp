@@ -1,6 +1,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLPOVTavrelCommunicator.h"
 
-#include <QMetaObject>
+#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+
 #include <QThread>
 
 #include <chrono>
@@ -69,21 +70,18 @@ void TRVLPovTavrelCommunicator::RunOnGuiThread(const std::function<void()> &call
     return;
   }
   auto handOver = std::make_shared<THandOver>();
-  QMetaObject::invokeMethod(
-      this,
-      [handOver, call] {
-        {
-          std::lock_guard<std::mutex> lock(handOver->Mutex);
-          if (handOver->Dropped)
-            return;
-          handOver->Taken = true;
-        }
-        call();
-        std::lock_guard<std::mutex> lock(handOver->Mutex);
-        handOver->Finished = true;
-        handOver->Done.notify_all();
-      },
-      Qt::QueuedConnection);
+  QueueCall(this, [handOver, call] {
+    {
+      std::lock_guard<std::mutex> lock(handOver->Mutex);
+      if (handOver->Dropped)
+        return;
+      handOver->Taken = true;
+    }
+    call();
+    std::lock_guard<std::mutex> lock(handOver->Mutex);
+    handOver->Finished = true;
+    handOver->Done.notify_all();
+  });
   std::unique_lock<std::mutex> lock(handOver->Mutex);
   while (!handOver->Finished) {
     handOver->Done.wait_for(lock, std::chrono::milliseconds(20));

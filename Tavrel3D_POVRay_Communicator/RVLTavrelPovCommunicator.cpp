@@ -1,10 +1,10 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
@@ -50,27 +50,24 @@ void HandOver(QObject *context, const std::function<void()> &call, const std::at
     return;
   }
   auto state = std::make_shared<THandOver>();
-  QMetaObject::invokeMethod(
-      context,
-      [state, call] {
-        {
-          std::lock_guard<std::mutex> lock(state->Mutex);
-          if (state->Cancelled)
-            return;
-          state->Started = true;
-        }
-        try {
-          call();
-        } catch (const std::exception &error) {
-          std::fprintf(stderr, "render link: %s\n", error.what());
-        } catch (...) {
-          std::fprintf(stderr, "render link: unknown exception\n");
-        }
-        std::lock_guard<std::mutex> lock(state->Mutex);
-        state->Done = true;
-        state->Changed.notify_all();
-      },
-      Qt::QueuedConnection);
+  QueueCall(context, [state, call] {
+    {
+      std::lock_guard<std::mutex> lock(state->Mutex);
+      if (state->Cancelled)
+        return;
+      state->Started = true;
+    }
+    try {
+      call();
+    } catch (const std::exception &error) {
+      std::fprintf(stderr, "render link: %s\n", error.what());
+    } catch (...) {
+      std::fprintf(stderr, "render link: unknown exception\n");
+    }
+    std::lock_guard<std::mutex> lock(state->Mutex);
+    state->Done = true;
+    state->Changed.notify_all();
+  });
   std::unique_lock<std::mutex> lock(state->Mutex);
   while (!state->Done) {
     if (!state->Started && stop.load()) {
@@ -123,6 +120,11 @@ void TRVLTavrelPovCommunicator::StartMonitor() {
   };
   monitor->Activate();
   FMonitor = std::move(monitor);
+}
+
+void TRVLTavrelPovCommunicator::ReadPixels(const std::function<void()> &Read) {
+  std::lock_guard<std::mutex> lock(FPixelLock);
+  Read();
 }
 
 int TRVLTavrelPovCommunicator::ClientCount() const {
@@ -457,13 +459,10 @@ bool TRVLTavrelPovCommunicator::TakePixels(TIPCThread *Sender, const _TRVLEventD
     // it the renderer, whose output is read on the thread that reports).
     std::lock_guard<std::mutex> lock(FPixelLock);
     const unsigned generation = FRequestGeneration.load();
-    QMetaObject::invokeMethod(
-        FContext.get(),
-        [this, generation] {
-          if (FOnStatus && !FCancelPending && generation == FRequestGeneration)
-            FOnStatus(this);
-        },
-        Qt::QueuedConnection);
+    QueueCall(FContext.get(), [this, generation] {
+      if (FOnStatus && !FCancelPending && generation == FRequestGeneration)
+        FOnStatus(this);
+    });
     return true;
   }
   if (flag != cfPixel && flag != cfRow && flag != cfBlock && flag != cfRectangle)
@@ -484,15 +483,12 @@ bool TRVLTavrelPovCommunicator::TakePixels(TIPCThread *Sender, const _TRVLEventD
     post = true;
   }
   if (post)
-    QMetaObject::invokeMethod(
-        FContext.get(),
-        [this, generation] {
-          // Cleared first: pixels copied while the notification runs post the next one.
-          FPixelsPosted = false;
-          if (FRendering && !FCancelPending && generation == FRequestGeneration && FOnPixels)
-            FOnPixels(this);
-        },
-        Qt::QueuedConnection);
+    QueueCall(FContext.get(), [this, generation] {
+      // Cleared first: pixels copied while the notification runs post the next one.
+      FPixelsPosted = false;
+      if (FRendering && !FCancelPending && generation == FRequestGeneration && FOnPixels)
+        FOnPixels(this);
+    });
   return true;
 }
 

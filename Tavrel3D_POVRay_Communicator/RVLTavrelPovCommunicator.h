@@ -80,6 +80,10 @@ public:
   bool RefuseAsBusy();
   int ClientCount() const;
   int GetClientID() const;
+  // Runs Read while the link's thread copies nothing into the running request's image: the
+  // pixels of each message are copied there on the link's thread as they come, so whoever looks
+  // at the image before the request has ended reads it in here.
+  void ReadPixels(const std::function<void()> &Read);
   TIPCMonitor *Monitor() const { return FMonitor.get(); }
 
   // The monitor's handlers, run on the GUI thread.

@@ -649,7 +649,9 @@ void TRVLPovRayJob::Feed(int output) {
   // povray keeps its state file (for a trace continued later, which the modeler never asks
   // for) when it was stopped, failed or was killed: it goes with the render, as the temporary
   // folder's note names it, and so does the folder with all that povray and the job wrote there.
-  Cleanup();
+  // The preview stays open for whoever cleans up after this thread; FThread is not looked at
+  // here, since the thread that started this one may still be storing it.
+  RemoveTemporary();
   if (result == TRVLRenderEnd::Failed) {
     // Told to the modeler with the failure, and kept in the host's own log. How povray ended
     // comes first: a povray killed mid-render often said nothing since but a harmless warning,
@@ -674,6 +676,10 @@ void TRVLPovRayJob::Cleanup() {
   // Only when no feed thread runs, which alone uses the preview while povray renders.
   if (!FThread.joinable() || FFinished)
     FPreview.Close();
+  RemoveTemporary();
+}
+
+void TRVLPovRayJob::RemoveTemporary() {
   if (FTemporary.empty())
     return;
   RendererJobFolders::Remove(FTemporary);

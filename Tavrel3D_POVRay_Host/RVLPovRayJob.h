@@ -138,6 +138,8 @@ private:
   // the frame's picture goes on, and the messages of the next frame alone are kept.
   void FrameEnds(std::string &messages, std::size_t at, int next, int frames);
   void Cleanup();
+  // Removes the job's temporary folder, when it made one.
+  void RemoveTemporary();
 
   pid_t FPid = -1;
   std::thread FThread;

@@ -1,9 +1,9 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 
 #include "Tavrel3D_Options/RVLUserFolders.h"
+#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
 
-#include <QMetaObject>
 #include <QWidget>
 
 #include <algorithm>
@@ -304,7 +304,7 @@ int TRVLPvengineHost::StartRendering() {
 
 void TRVLPvengineHost::Show(std::function<void()> call) {
   if (FMainWindow != nullptr)
-    QMetaObject::invokeMethod(FMainWindow, std::move(call), Qt::QueuedConnection);
+    QueueCall(FMainWindow, std::move(call));
 }
 
 void TRVLPvengineHost::Deliver(const QImage &image) {

@@ -18,6 +18,7 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLModelDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
@@ -412,13 +413,10 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   // Each step runs on this window's thread, between its other events; none while a scene file is
   // read or written off this thread, which no step may change or draw meanwhile.
   RVLAnimationManager.OnPostStep = [this](std::function<void()> Step) {
-    QMetaObject::invokeMethod(
-        this,
-        [Step = std::move(Step)] {
-          if (!TRVLFileOperation::Running())
-            Step();
-        },
-        Qt::QueuedConnection);
+    QueueCall(this, [Step = std::move(Step)] {
+      if (!TRVLFileOperation::Running())
+        Step();
+    });
   };
   RVLAnimationManager.StartThread();
   // 7. The render link's monitor; another modeler owning it is no failure.

@@ -1,9 +1,10 @@
 #include "Tavrel_Modeller/RVLFileOperation.h"
 
+#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -89,8 +90,7 @@ void TRVLFileOperation::Run(const std::function<void()> &Work, const std::functi
       Before();
     Work();
     Finished = true;
-    QMetaObject::invokeMethod(
-        &Loop, [&Loop] { Loop.quit(); }, Qt::QueuedConnection);
+    QueueCall(&Loop, [&Loop] { Loop.quit(); });
   });
   QTimer Ticker;
   QObject::connect(&Ticker, &QTimer::timeout, &Ticker, [&] {
@@ -112,7 +112,7 @@ void TRVLFileOperation::Run(const std::function<void()> &Work, const std::functi
 }
 
 void TRVLFileOperation::OnWindowThread(QObject *Window, const std::function<void()> &Call) {
-  QMetaObject::invokeMethod(Window, Call, Qt::BlockingQueuedConnection);
+  BlockingCall(Window, Call);
 }
 
 } // namespace RVL

@@ -1,7 +1,9 @@
 // ThreadSanitizer's suppressions, linked into every program of a build with
 // TAVREL_SANITIZE_THREAD: only reports that arise inside system libraries that are not built
 // with the sanitizer, each named by that library, with the reason. A race with a frame of ours
-// on top is never listed here: it is ours to fix.
+// on top of both of its sides is never listed here: it is ours to fix. Our own hand-overs
+// through Qt's queue are not listed either: they tell the sanitizer their order themselves
+// (Tavrel3D_POVRay_Communicator/RVLThreadCalls.h).
 
 extern "C" __attribute__((visibility("default"))) const char *__tsan_default_suppressions() {
   return
@@ -23,10 +25,10 @@ extern "C" __attribute__((visibility("default"))) const char *__tsan_default_sup
       "called_from_lib:swrast_dri.so\n"
       "race_top:swrast_dri.so\n"
       "called_from_lib:libglib-2.0.so.0\n"
-      // std::timed_mutex::try_lock_until locks through glibc's pthread_mutex_clocklock, which
-      // this sanitizer (clang 14) does not intercept: it then sees the unlock of a mutex it never
-      // saw locked. Only the timed mutex's own header is named.
-      "mutex:*/c++/*/mutex\n";
+      // An X event that libxcb writes on Qt's thread that reads the X connection, and Qt hands
+      // to the window's thread through its event queue: the one side of such a race is libxcb's
+      // own copy of the event (its frames end there, so only the library can be named).
+      "race:libxcb.so.1\n";
 }
 
 // The locks that Qt takes and gives back inside itself are not all seen once its interceptors

@@ -244,8 +244,12 @@ TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(client.CountLines("confirmed"), 4);
   EXPECT_EQ(outcome.Pixels, 0);
-  const std::uint8_t *pixel = image.constScanLine(1) + 3;
-  EXPECT_EQ(std::vector<int>({pixel[0], pixel[1], pixel[2]}), std::vector<int>({1, 2, 3}));
+  std::vector<int> copied;
+  Communicator->ReadPixels([&] {
+    const std::uint8_t *pixel = image.constScanLine(1) + 3;
+    copied = {pixel[0], pixel[1], pixel[2]};
+  });
+  EXPECT_EQ(copied, std::vector<int>({1, 2, 3}));
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(outcome.Finished, 1);
   EXPECT_EQ(outcome.Pixels, 1);

@@ -8,6 +8,7 @@
 
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -196,13 +197,10 @@ public:
   explicit THeldOperation(std::function<void()> Meanwhile) {
     std::shared_future<void> Released = FRelease.get_future().share();
     TRVLFileOperation::BeforeWork = [this, Released, Meanwhile = std::move(Meanwhile)] {
-      QMetaObject::invokeMethod(
-          qApp,
-          [this, Meanwhile] {
-            Meanwhile();
-            Release();
-          },
-          Qt::QueuedConnection);
+      QueueCall(qApp, [this, Meanwhile] {
+        Meanwhile();
+        Release();
+      });
       Released.wait();
     };
   }

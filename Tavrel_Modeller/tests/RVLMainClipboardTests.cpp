@@ -1,5 +1,6 @@
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
@@ -564,15 +565,12 @@ TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
       Worker = std::this_thread::get_id();
       // The work waits until the window's thread has answered a call queued to it.
       std::promise<void> Answer;
-      QMetaObject::invokeMethod(
-          &Main,
-          [&] {
-            ProgressShown = Main.ProgressBar_FileOperations->isVisibleTo(&Main);
-            QKeyEvent Key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QApplication::sendEvent(&Probe, &Key);
-            Answer.set_value();
-          },
-          Qt::QueuedConnection);
+      QueueCall(&Main, [&] {
+        ProgressShown = Main.ProgressBar_FileOperations->isVisibleTo(&Main);
+        QKeyEvent Key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&Probe, &Key);
+        Answer.set_value();
+      });
       Answered = Answer.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
       // For the edit's next operation, if it makes one.
       TRVLFileOperation::BeforeWork = Hook;
