@@ -337,6 +337,9 @@ public:
   // the two placeholders.
   QImage RenderedBitmap;
   QImage PreviewBitmap;
+  // The link that writes into PreviewBitmap while a render runs (its own thread copies the
+  // pixels as they come): the picture is read under its lock.
+  TRVLTavrelPovCommunicator *PreviewPixels = nullptr;
   QImage NotRenderedPicture;
   QImage NotAvailablePicture;
   QLabel *Image_Rendered;

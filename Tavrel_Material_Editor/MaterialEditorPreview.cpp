@@ -453,14 +453,21 @@ void TForm_MaterialEditor::Action_RenderExecute() {
     DropRenderingTarget();
 }
 
-void TForm_MaterialEditor::RenderProgressNotification(TRVLTavrelPovCommunicator *) {
+void TForm_MaterialEditor::RenderProgressNotification(TRVLTavrelPovCommunicator *Sender) {
+  PreviewPixels = Sender;
   PostMessage(WM_REFRESH_RENDERING_PICTURE);
 }
 
 void TForm_MaterialEditor::RefreshRenderingPicture() {
   if (RenderingTarget == nullptr)
     return;
-  ShowPreviewPicture(Image_Preview, PreviewBitmap);
+  QPixmap Picture;
+  const auto Read = [this, &Picture] { Picture = QPixmap::fromImage(PreviewBitmap); };
+  if (PreviewPixels != nullptr)
+    PreviewPixels->ReadPixels(Read);
+  else
+    Read();
+  Image_Preview->setPixmap(Picture);
   UpdateRenderAction(PreviewTarget);
 }
 

@@ -230,7 +230,17 @@ void TForm_RenderPreview::ImageMouseMove(int X, int Y) {
 
 void TForm_RenderPreview::ImageMouseDown() { Image->releaseMouse(); }
 
-void TForm_RenderPreview::RefreshImage() { Image->setPixmap(QPixmap::fromImage(FBitmap)); }
+void TForm_RenderPreview::RefreshImage() {
+  // While a render runs the link's own thread copies pixels into the picture as they come: it is
+  // read under the link's lock.
+  QPixmap Picture;
+  const auto Read = [this, &Picture] { Picture = QPixmap::fromImage(FBitmap); };
+  if (Main() != nullptr && Main()->RVLTavrelPovCommunicator != nullptr)
+    Main()->RVLTavrelPovCommunicator->ReadPixels(Read);
+  else
+    Read();
+  Image->setPixmap(Picture);
+}
 
 bool TForm_RenderPreview::eventFilter(QObject *Watched, QEvent *Event) {
   if (Watched == Image) {
