@@ -34,6 +34,10 @@ TShell &Shell() {
       Form_MaterialEditor = new TForm_MaterialEditor;
       Form_ObjectsTimeLine = new TForm_ObjectsTimeLine;
       RunStartupSteps(&Splash);
+      // The window's first activation, which the program has once it shows: it handles what is
+      // pending and pauses, and a window activated or deactivated meanwhile would otherwise
+      // leave that to whichever test happens to activate the window first.
+      Form_Main->FormActivate();
       StartFrameCount = Form_Main->Scene()->FrameCount();
       return Made;
     }();
