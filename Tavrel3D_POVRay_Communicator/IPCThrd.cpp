@@ -867,10 +867,13 @@ void TIPCThread::StopThread() {
 }
 
 void TIPCThread::Synchronize(const std::function<void()> &call) {
-  if (FSynchronizer)
+  if (FSynchronizer) {
+    FHandingOver = true;
     FSynchronizer(call, FStopping);
-  else if (!FStopping)
+    FHandingOver = false;
+  } else if (!FStopping) {
     call();
+  }
 }
 
 bool TIPCThread::SleepUnlessStopping(int milliseconds) {
@@ -950,6 +953,7 @@ void TIPCMonitor::Execute() {
       if (Clock::now() >= nextWatch) {
         WatchFiles();
         WatchClient();
+        ++FWatchPasses;
         nextWatch = Clock::now() + std::chrono::milliseconds(WatchIntervalMs);
       }
       continue;
