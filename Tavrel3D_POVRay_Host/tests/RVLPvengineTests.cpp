@@ -251,7 +251,9 @@ protected:
   bool WaitEvents(const std::vector<std::string> &events, std::size_t count = 1) {
     const bool arrived =
         TestSupport::WaitUntil([&] { return events.size() >= count; }, HostMilliseconds);
-    TestSupport::ProcessEventsFor(300); // nothing more may follow
+    // Nothing more may follow. The communicator lets go of a request's ends as it calls one, so
+    // what could still come is what that end queued.
+    EXPECT_TRUE(TestSupport::HandleQueued());
     return arrived;
   }
 
@@ -284,11 +286,11 @@ protected:
           povray = WaitForRenderer(host);
           EXPECT_NE(povray, 0);
           harm(file, ++seed);
-          TestSupport::ProcessEventsFor(600);
+          EXPECT_TRUE(WaitForTheLinksWatch()) << "the link's watch did not run";
           Manager->RequestCancelRender();
         } else {
           harm(file, ++seed);
-          TestSupport::ProcessEventsFor(600);
+          EXPECT_TRUE(WaitForTheLinksWatch()) << "the link's watch did not run";
           EXPECT_TRUE(Render("small", events, nullptr));
         }
         const auto start = std::chrono::steady_clock::now();
@@ -714,8 +716,16 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
   EXPECT_EQ(found, Events{"finished"});
   EXPECT_EQ(CurrentHost(), byHand);
   Manager.reset();
-  TestSupport::ProcessEventsFor(1500);
+  // The host serves the next manager's request: one told to end with the first manager would
+  // have left the link instead, and the request would have launched a host of its own.
+  Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+  Events after;
+  ASSERT_TRUE(Render("small", after, nullptr));
+  ASSERT_TRUE(WaitEvents(after));
+  EXPECT_EQ(after, Events{"finished"});
+  EXPECT_EQ(CurrentHost(), byHand);
   EXPECT_TRUE(IPCProcessAlive(byHand));
+  Manager.reset();
   kill(byHand, SIGTERM);
   int status = 0;
   EXPECT_EQ(waitpid(byHand, &status, 0), byHand);
@@ -756,7 +766,7 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
   // Every file but the lock at once: still no second host, and requests end.
   Prompts.Shown.clear();
   const std::size_t scribbled = ScribbleLinkFiles(false, seed);
-  TestSupport::ProcessEventsFor(600);
+  EXPECT_TRUE(WaitForTheLinksWatch()) << "the link's watch did not run";
   for (const char *scene : {"small", "small"}) {
     Events events;
     ASSERT_TRUE(Render(scene, events, nullptr));
