@@ -186,8 +186,9 @@ protected:
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), Id});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), Id, QStringLiteral("200"),
              QStringLiteral("200"), QStringLiteral("click"), QStringLiteral("1")});
-    // The window manager has made what it does of the click, and the window has taken it.
-    EXPECT_TRUE(TestSupport::WindowManagerRoundTrip(Other.winId()));
+    // The window has taken the click, which the window manager, grabbing it first, lets through
+    // only once it has made what it does of it.
+    EXPECT_TRUE(TestSupport::XRoundTrip());
   }
 
   // The renderer hosts started during the test that run: a start returns once its host runs.
