@@ -464,7 +464,7 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
 
 TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
   Prompts.Answers.push_back(mrYes);
-  WritePovray("#!/bin/sh\ntrap '' INT\nexec sleep 60\n");
+  WritePovray("#!/bin/sh\ntrap '' INT\nexec sleep infinity\n");
   Events events;
   ASSERT_TRUE(Render("small", events, nullptr));
   const int host = CurrentHost();
@@ -736,7 +736,7 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
 // only its parent-death signal takes it with a killed host.
 TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
   Prompts.Answers.push_back(mrYes);
-  WritePovray("#!/bin/sh\nexec sleep 60\n");
+  WritePovray("#!/bin/sh\nexec sleep infinity\n");
   Events events;
   ASSERT_TRUE(Render("small", events, nullptr));
   const int host = CurrentHost();
@@ -744,7 +744,9 @@ TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
   const int silent = WaitForRenderer(host, "sleep");
   ASSERT_NE(silent, 0);
   kill(host, SIGKILL);
-  EXPECT_TRUE(TestSupport::WaitUntil([silent] { return !IPCProcessAlive(silent); }, 1000));
+  // It never ends by itself: once it has gone, the host's end took it.
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([silent] { return !IPCProcessAlive(silent); }, HostMilliseconds));
   ASSERT_TRUE(WaitEvents(events));
   EXPECT_EQ(events, Events{"failed 1"});
 }
