@@ -128,6 +128,29 @@ std::vector<std::pair<int, std::string>> Children(int parent) {
   return children;
 }
 
+// True once every thread of the process is stopped (SIGSTOP).
+bool Stopped(int pid) {
+  DIR *tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+  if (tasks == nullptr)
+    return false;
+  bool stopped = true, any = false;
+  while (dirent *entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.')
+      continue;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + entry->d_name + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const std::size_t close = text.rfind(')');
+    char state = '?';
+    if (close != std::string::npos)
+      std::sscanf(text.c_str() + close + 1, " %c", &state);
+    stopped = stopped && (state == 'T' || state == 't');
+    any = true;
+  }
+  closedir(tasks);
+  return any && stopped;
+}
+
 using Events = std::vector<std::string>;
 
 // The hosts' temporary files land in the test's folder, even those of a killed host; povray is
@@ -961,12 +984,21 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
         if (IPCDamageCount() != found)
           ++updatesSinceFound;
       };
+      // A moment later: the host is held meanwhile, so that the modeler's watch is the one to
+      // find the damage (the host's own watch puts the same files right, and would race it).
+      if (!atOnce) {
+        ASSERT_EQ(kill(host, SIGSTOP), 0);
+        ASSERT_TRUE(TestSupport::WaitUntil([host] { return Stopped(host); }, HostMilliseconds));
+      }
       for (const std::string &file : files)
         damage.Harm(IPCObjectFolder() + "/" + file, ++seed);
-      ASSERT_FALSE(HasFatalFailure());
       if (!atOnce) {
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return updatesSinceFound > 0; }, HostMilliseconds))
             << "the link's watch did not find the damage";
+        kill(host, SIGCONT);
+      }
+      ASSERT_FALSE(HasFatalFailure());
+      if (!atOnce) {
         // In the program a box is modal: one that came up by itself before the user pressed
         // F9 takes that key, and the F9 only closes it.
         EXPECT_EQ(Messages(), std::vector<std::string>())
