@@ -916,10 +916,13 @@ void TIPCThread::StopThread() {
 }
 
 void TIPCThread::Synchronize(const std::function<void()> &call) {
-  if (FSynchronizer)
+  if (FSynchronizer) {
+    FHandingOver = true;
     FSynchronizer(call, FStopping);
-  else if (!FStopping)
+    FHandingOver = false;
+  } else if (!FStopping) {
     call();
+  }
 }
 
 bool TIPCThread::SleepUnlessStopping(int milliseconds) {
@@ -999,6 +1002,7 @@ void TIPCMonitor::Execute() {
       if (Clock::now() >= nextWatch) {
         WatchFiles();
         WatchClient();
+        ++FWatchPasses;
         nextWatch = Clock::now() + std::chrono::milliseconds(WatchIntervalMs);
       }
       continue;

@@ -406,6 +406,9 @@ public:
 
   // Set by the owner before Activate; without one, hand-overs run on the link's thread.
   void SetSynchronizer(TIPCSynchronizer synchronizer) { FSynchronizer = std::move(synchronizer); }
+  // True while the link's thread waits for the owner's thread to run a call it handed over: it
+  // takes no message and watches nothing meanwhile.
+  bool HandingOver() const { return FHandingOver.load(); }
 
   TSignalEvent OnSignal;
   TConnectEvent OnConnect;
@@ -439,6 +442,7 @@ private:
   void Run();
 
   TIPCSynchronizer FSynchronizer;
+  std::atomic<bool> FHandingOver{false};
   std::atomic<bool> FStopping{false};
   std::thread FThread;
   std::mutex FEndMutex;
@@ -486,6 +490,9 @@ public:
   int ClientCount() const;
   std::string GetClientName() const;
   void GetClientNames(std::vector<TIPCClientName> &list) const;
+  // The passes the link's watch (of its files and of the connected client) has made to their
+  // end: one that ends after another has ended began after it.
+  unsigned WatchPasses() const { return FWatchPasses.load(); }
 
   TNotifyEvent OnDirUpdate;
   // Offered each data message of the connected client on the link's own thread before it is
@@ -514,6 +521,7 @@ private:
   // A switch asked for on the owner's thread, for the link's thread to make (0: none).
   std::atomic<int> FSwitchTo{0};
   std::atomic<bool> FConnecting{false};
+  std::atomic<unsigned> FWatchPasses{0};
   // The message being handed over, copied as it was taken: the client may write the channel's
   // record again as soon as the signal was consumed.
   int FSignalID = 0;

@@ -1,3 +1,4 @@
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 
 #include <QAbstractButton>
@@ -5,7 +6,6 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -318,14 +318,8 @@ TEST(PromptsTest, AKeptFileDialogLeavesNoCompletionListOpen) {
   ASSERT_TRUE(ExecuteFileDialog(request));
   EXPECT_EQ(request.FileName, (scenes + "/b.rvl").toStdString());
   // The listing comes from a thread of the model's; the completion follows it in the same turn.
-  QEventLoop wait;
-  QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-  QObject::connect(model, &QFileSystemModel::directoryLoaded, &wait, &QEventLoop::quit,
-                   Qt::QueuedConnection);
-  if (!listed)
-    wait.exec();
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return listed; }));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(listed);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   SetPromptService(old);
 }

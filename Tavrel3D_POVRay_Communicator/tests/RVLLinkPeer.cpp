@@ -99,11 +99,12 @@ void TakeLifeline() {
   unsetenv(PvengineLifelineVariable);
 }
 
-// Returns when the lifeline closes (nothing is ever written to it); never without one.
+// Returns when the lifeline closes (nothing is ever written to it); never without one, where
+// the peer stays until the test kills it.
 void WaitForLifeline() {
   for (;;) {
     if (Lifeline < 0) {
-      std::this_thread::sleep_for(std::chrono::seconds(1));
+      pause();
       continue;
     }
     pollfd watched{Lifeline, POLLIN, 0};
@@ -129,6 +130,7 @@ public:
 
 protected:
   void Execute() override {
+    // The slow start is what the option plays.
     std::this_thread::sleep_for(std::chrono::milliseconds(StartDelayMs));
     TIPCClient::Execute();
   }
@@ -283,6 +285,8 @@ int RunClient(const std::map<std::string, std::string> &options) {
         stoppedAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(stopMs);
       } else if (cancellable) {
         cancellable = false;
+        // A render takes a moment to stop, as povray does: the request asked for meanwhile is
+        // held until its end.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         Send(client, confirmation, cfFinished, 2);
       }
@@ -330,6 +334,7 @@ int RunClient(const std::map<std::string, std::string> &options) {
       return 0;
     } else if (job.rfind("late", 0) == 0) {
       const int delay = job.size() > 4 ? std::atoi(job.c_str() + 4) : 700;
+      // A renderer slow to finish is what the job plays.
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       Send(client, confirmation, cfFinished, 0);
     } else if (job == "cancellable") {

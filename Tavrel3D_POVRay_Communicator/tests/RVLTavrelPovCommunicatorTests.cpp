@@ -623,7 +623,7 @@ TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
   };
   // The link's watch finds the renderer gone and waits for the GUI thread with its notice.
   ASSERT_TRUE(busyUntil([&] { return Communicator->GetClientID() == 0; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(busyUntil([&] { return Communicator->Monitor()->HandingOver(); }));
   TLinkPeer second;
   second.Start("client log=" + PeerLog("second") + " jobs=finish0");
   ASSERT_TRUE(busyUntil([&] { return second.CountLines("registered") > 0; }));
@@ -644,14 +644,18 @@ TEST_F(CommunicatorTest, RequestAfterTheConnectedClientDiedUnnoticedGoesToOneTha
   TLinkPeer second;
   second.Start("client log=" + PeerLog("second") + " jobs=finish0");
   const auto deadline = Clock::now() + std::chrono::milliseconds(LinkMilliseconds);
-  while (second.CountLines("registered") == 0 && Clock::now() < deadline)
+  const auto waiting = [&] {
+    return second.CountLines("registered") > 0 && Communicator->Monitor()->HandingOver();
+  };
+  while (!waiting() && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(second.CountLines("registered"), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Communicator->Monitor()->HandingOver()) << "the link's thread took no news";
   const int dead = first.Pid();
   first.Kill();
-  // More than the link's watch interval: a link thread that were free would have let go.
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // The link's thread still waits for the GUI thread, so its watch cannot have let go of the dead
+  // renderer, however long it had.
+  ASSERT_TRUE(Communicator->Monitor()->HandingOver());
   ASSERT_EQ(Communicator->GetClientID(), dead);
   ExpectOneRenderBy(second);
   EXPECT_EQ(Communicator->GetClientID(), second.Pid());
@@ -918,6 +922,7 @@ TEST_F(CommunicatorTest, LastingDamageIsToldOnceARequest) {
                   static_cast<ssize_t>(sizeof(impossible)));
         close(handle);
       }
+      // The stray writer's pace: the damage is there again at every watch of the link.
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
   });

@@ -140,6 +140,15 @@ protected:
     Manager = std::make_unique<TRVLManager>(Options, *Communicator);
   }
 
+  // Waits until the link's watch has looked over its files and its renderer wholly since the call:
+  // the second of its passes to end began after the first had ended. False when it did not get
+  // there within the bound.
+  bool WaitForTheLinksWatch() {
+    const unsigned Before = Communicator->Monitor()->WatchPasses();
+    return TestSupport::WaitUntil(
+        [&] { return Communicator->Monitor()->WatchPasses() - Before >= 2; }, HostMilliseconds);
+  }
+
   TRVLOptionsManager Options;
   std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
   std::unique_ptr<TRVLManager> Manager;

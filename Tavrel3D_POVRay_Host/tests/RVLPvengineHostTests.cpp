@@ -36,7 +36,7 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
     bool Stop;
     int Status;
   } cases[] = {{"a failed render", "#!/bin/sh\nexit 3\n", false, 1},
-               {"a stopped render", "#!/bin/sh\nexec sleep 30\n", true, 2}};
+               {"a stopped render", "#!/bin/sh\nexec sleep infinity\n", true, 2}};
   // The probe counts every end it heard in this process, other tests' renders too.
   int heard = ReadEndProbe(TAVREL_END_PROBE).Ends;
   for (const auto &test : cases) {
@@ -128,7 +128,7 @@ void NoteEndSignal(int) {
 // handler of the signal there, which tells the host to end (pvengine then closed its window,
 // left the link and the modeler lost its renderer).
 TEST_F(PvengineHostTest, PovrayStoppedAsItStartsNeverRunsTheHostsSignalHandler) {
-  WritePovray("#!/bin/sh\nexec sleep 30\n");
+  WritePovray("#!/bin/sh\nexec sleep infinity\n");
   WriteFile(Folder() + "/scene.pov", "sphere { 0, 1 pigment { rgb 1 } }\n");
   int ends[2];
   ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);

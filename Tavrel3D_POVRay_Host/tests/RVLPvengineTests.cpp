@@ -128,6 +128,29 @@ std::vector<std::pair<int, std::string>> Children(int parent) {
   return children;
 }
 
+// True once every thread of the process is stopped (SIGSTOP).
+bool Stopped(int pid) {
+  DIR *tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+  if (tasks == nullptr)
+    return false;
+  bool stopped = true, any = false;
+  while (dirent *entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.')
+      continue;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + entry->d_name + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const std::size_t close = text.rfind(')');
+    char state = '?';
+    if (close != std::string::npos)
+      std::sscanf(text.c_str() + close + 1, " %c", &state);
+    stopped = stopped && (state == 'T' || state == 't');
+    any = true;
+  }
+  closedir(tasks);
+  return any && stopped;
+}
+
 using Events = std::vector<std::string>;
 
 // The hosts' temporary files land in the test's folder, even those of a killed host; povray is
@@ -251,7 +274,9 @@ protected:
   bool WaitEvents(const std::vector<std::string> &events, std::size_t count = 1) {
     const bool arrived =
         TestSupport::WaitUntil([&] { return events.size() >= count; }, HostMilliseconds);
-    TestSupport::ProcessEventsFor(300); // nothing more may follow
+    // Nothing more may follow. The communicator lets go of a request's ends as it calls one, so
+    // what could still come is what that end queued.
+    EXPECT_TRUE(TestSupport::HandleQueued());
     return arrived;
   }
 
@@ -284,11 +309,11 @@ protected:
           povray = WaitForRenderer(host);
           EXPECT_NE(povray, 0);
           harm(file, ++seed);
-          TestSupport::ProcessEventsFor(600);
+          EXPECT_TRUE(WaitForTheLinksWatch()) << "the link's watch did not run";
           Manager->RequestCancelRender();
         } else {
           harm(file, ++seed);
-          TestSupport::ProcessEventsFor(600);
+          EXPECT_TRUE(WaitForTheLinksWatch()) << "the link's watch did not run";
           EXPECT_TRUE(Render("small", events, nullptr));
         }
         const auto start = std::chrono::steady_clock::now();
@@ -462,7 +487,7 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
 
 TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
   Prompts.Answers.push_back(mrYes);
-  WritePovray("#!/bin/sh\ntrap '' INT\nexec sleep 60\n");
+  WritePovray("#!/bin/sh\ntrap '' INT\nexec sleep infinity\n");
   Events events;
   ASSERT_TRUE(Render("small", events, nullptr));
   const int host = CurrentHost();
@@ -714,8 +739,16 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
   EXPECT_EQ(found, Events{"finished"});
   EXPECT_EQ(CurrentHost(), byHand);
   Manager.reset();
-  TestSupport::ProcessEventsFor(1500);
+  // The host serves the next manager's request: one told to end with the first manager would
+  // have left the link instead, and the request would have launched a host of its own.
+  Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+  Events after;
+  ASSERT_TRUE(Render("small", after, nullptr));
+  ASSERT_TRUE(WaitEvents(after));
+  EXPECT_EQ(after, Events{"finished"});
+  EXPECT_EQ(CurrentHost(), byHand);
   EXPECT_TRUE(IPCProcessAlive(byHand));
+  Manager.reset();
   kill(byHand, SIGTERM);
   int status = 0;
   EXPECT_EQ(waitpid(byHand, &status, 0), byHand);
@@ -726,7 +759,7 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
 // only its parent-death signal takes it with a killed host.
 TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
   Prompts.Answers.push_back(mrYes);
-  WritePovray("#!/bin/sh\nexec sleep 60\n");
+  WritePovray("#!/bin/sh\nexec sleep infinity\n");
   Events events;
   ASSERT_TRUE(Render("small", events, nullptr));
   const int host = CurrentHost();
@@ -734,7 +767,9 @@ TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
   const int silent = WaitForRenderer(host, "sleep");
   ASSERT_NE(silent, 0);
   kill(host, SIGKILL);
-  EXPECT_TRUE(TestSupport::WaitUntil([silent] { return !IPCProcessAlive(silent); }, 1000));
+  // It never ends by itself: once it has gone, the host's end took it.
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([silent] { return !IPCProcessAlive(silent); }, HostMilliseconds));
   ASSERT_TRUE(WaitEvents(events));
   EXPECT_EQ(events, Events{"failed 1"});
 }
@@ -756,7 +791,7 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
   // Every file but the lock at once: still no second host, and requests end.
   Prompts.Shown.clear();
   const std::size_t scribbled = ScribbleLinkFiles(false, seed);
-  TestSupport::ProcessEventsFor(600);
+  EXPECT_TRUE(WaitForTheLinksWatch()) << "the link's watch did not run";
   for (const char *scene : {"small", "small"}) {
     Events events;
     ASSERT_TRUE(Render(scene, events, nullptr));
@@ -967,15 +1002,21 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
         if (IPCDamageCount() != found)
           ++updatesSinceFound;
       };
+      // A moment later: the host is held meanwhile, so that the modeler's watch is the one to
+      // find the damage (the host's own watch puts the same files right, and would race it).
+      if (!atOnce) {
+        ASSERT_EQ(kill(host, SIGSTOP), 0);
+        ASSERT_TRUE(TestSupport::WaitUntil([host] { return Stopped(host); }, HostMilliseconds));
+      }
       for (const std::string &file : files)
         damage.Harm(IPCObjectFolder() + "/" + file, ++seed);
+      if (!atOnce) {
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return updatesSinceFound > 0; }, HostMilliseconds))
+            << "the link's watch did not find the damage";
+        kill(host, SIGCONT);
+      }
       ASSERT_FALSE(HasFatalFailure());
       if (!atOnce) {
-        // The host watches the same files and puts them right too: where it came first (a
-        // file that only grew, say), the modeler's watch finds nothing left to tell.
-        EXPECT_TRUE(TestSupport::WaitUntil([&] { return updatesSinceFound > 0 || sound(); },
-                                           HostMilliseconds))
-            << "no watch of the link found the damage";
         // In the program a box is modal: one that came up by itself before the user pressed
         // F9 takes that key, and the F9 only closes it.
         EXPECT_EQ(Messages(), std::vector<std::string>())

@@ -4,6 +4,7 @@
 // leaves it behind, and it never covers a message box of the modeler. Seen from outside with
 // xdotool and xprop on an X server of its own with a window manager (openbox), whose
 // focus-stealing prevention a raise must get past.
+#include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -184,7 +186,17 @@ protected:
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), Id});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), Id, QStringLiteral("200"),
              QStringLiteral("200"), QStringLiteral("click"), QStringLiteral("1")});
-    TestSupport::ProcessEventsFor(500);
+    // The window has taken the click, which the window manager, grabbing it first, lets through
+    // only once it has made what it does of it.
+    EXPECT_TRUE(TestSupport::XRoundTrip());
+  }
+
+  // The renderer hosts started during the test that run: a start returns once its host runs.
+  int HostProcesses() const {
+    int Count = 0;
+    for (const auto &Process : ProcessesMarked(MarkVariable, Mark()))
+      Count += Process.second == "pvengine" ? 1 : 0;
+    return Count;
   }
 
   unsigned long HostWindow() const {
@@ -255,7 +267,7 @@ protected:
       return;
     }
     // The program's own requests for its new box are through.
-    TestSupport::ProcessEventsFor(1000);
+    ASSERT_TRUE(TestSupport::WindowManagerRoundTrip(Box->winId()));
     const unsigned long BoxId = Box->winId();
     // The render ends (povray ended without a picture).
     kill(Povray, SIGKILL);
@@ -288,7 +300,7 @@ protected:
         Skipped = "the window manager did not raise the modeler's window with its box";
         return;
       }
-      EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asking(Window); }, HostLooksMs + 5000))
+      EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asking(Window); }, HostMilliseconds))
           << "POV-Ray's window was left behind the modeler's window without asking for attention";
     } else {
       // Past the host's looks: it stays in front, or asks where another window came over it.
@@ -369,9 +381,10 @@ TEST_F(PvengineWindowFront, PreviewsLeaveTheWindowBehindARenderBringsItForward) 
       kill(Povray, SIGKILL);
       ASSERT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, HostMilliseconds));
     }
-    // The host would have raised its window by the time the modeler heard of the end; a moment
-    // more for the window manager.
-    TestSupport::ProcessEventsFor(1500);
+    // The host would have raised its window by the time the modeler heard of the end; the window
+    // manager has done what it was asked for that window.
+    ASSERT_TRUE(
+        TestSupport::OtherProgramWindowManagerRoundTrip(static_cast<std::uint32_t>(Window)));
     EXPECT_TRUE(OnTop(Other.winId())) << "POV-Ray's window came over the preview's window";
     EXPECT_FALSE(StackedAbove(Window, Other.winId()));
   }
@@ -401,8 +414,10 @@ TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnot
   unsigned long Window = 0;
   ASSERT_TRUE(
       TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, HostMilliseconds));
-  // A second host would have joined the link by now.
-  TestSupport::ProcessEventsFor(3000);
+  // A host that the clicks started runs once its start returned, and nothing queued is left to
+  // start another.
+  ASSERT_TRUE(TestSupport::HandleQueued());
+  EXPECT_EQ(HostProcesses(), 1);
   EXPECT_EQ(Communicator->ClientCount(), 1);
   const QString Windows =
       Xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^POV-Ray$")});
@@ -414,7 +429,8 @@ TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnot
   Manager->ShowOrLaunchRenderer();
   EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, HostMilliseconds))
       << "POV-Ray's window stayed behind";
-  TestSupport::ProcessEventsFor(1500);
+  ASSERT_TRUE(TestSupport::HandleQueued());
+  EXPECT_EQ(HostProcesses(), 1);
   EXPECT_EQ(Communicator->ClientCount(), 1);
   EXPECT_EQ(Communicator->GetClientID(), Host);
 }

@@ -54,7 +54,8 @@ protected:
         },
         HostMilliseconds);
     EXPECT_TRUE(Shown) << "the host's window did not show";
-    TestSupport::ProcessEventsFor(500);
+    // With no window manager the window shows where the host placed it before it showed it:
+    // nothing moves it after that, so the host may be ended at once.
     kill(static_cast<pid_t>(Host.processId()), SIGTERM);
     EXPECT_TRUE(Host.waitForFinished(HostMilliseconds));
     EXPECT_EQ(Host.exitStatus(), QProcess::NormalExit);

@@ -33,7 +33,7 @@ namespace {
 // povray that tells a quarter done and then renders until it is interrupted.
 const char *const QuarterThenWait = "#!/bin/sh\n"
                                     "printf 'Rendered 300 of 1200 pixels (25%%)\\r'\n"
-                                    "exec sleep 30\n";
+                                    "exec sleep infinity\n";
 
 class PvengineWindowTest : public TPovrayStandInTest {
 protected:
@@ -223,7 +223,7 @@ TEST_F(PvengineWindowTest, ARangeShowsTheFrameBeingDrawnFromAClearedPicture) {
               "printf 'Rendering frame 2 of 2\\n\\n'\n"
               "printf '  Output file..........f2.ppm, 24 bpp PPM\\n  Dithering....Off\\n'\n"
               "printf 'Rendered 300 of 1200 pixels (25%%)\\r'\n"
-              "exec sleep 30\n");
+              "exec sleep infinity\n");
   ASSERT_EQ(StartRender(), 1);
   EXPECT_TRUE(TestSupport::WaitUntil(
       [this] { return State() == "Rendering frame 2 of 2: Rendered 300 of 1200 pixels"; },

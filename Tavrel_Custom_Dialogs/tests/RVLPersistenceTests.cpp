@@ -143,7 +143,8 @@ TEST_F(PersistenceTest, DialogsSaveIntoABatchOpenedElsewhereInTheProcess) {
     Sphere.SavePersistentData();
     Box.SavePersistentData();
   });
-  const bool InTime = Saved.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  // A bound that only a wait for the batch's lock reaches, however loaded the machine.
+  const bool InTime = Saved.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
   EXPECT_TRUE(InTime) << "the dialogs waited for the lock of the open batch";
   if (InTime) {
     EXPECT_TRUE(TRVLSettingsStore::KeyExists("\\" + Key + "\\Dialog_Box"));

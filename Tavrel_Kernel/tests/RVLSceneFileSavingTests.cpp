@@ -1663,6 +1663,7 @@ TEST_F(SceneFileSaving, KillsWhileAFileIsWrittenInPlaceNeverCostTheLastCompleteV
     const bool Copied = ::read(Pipe[0], &Byte, 1) == 1 && Byte == 'c';
     const auto Start = std::chrono::steady_clock::now();
     if (Copied && Window > 0) {
+      // The random moment of the kill within the write is what the test varies.
       std::this_thread::sleep_for(
           std::chrono::microseconds(std::uniform_int_distribution<int>(0, Window)(Random)));
       ::kill(Child, SIGKILL);

@@ -65,7 +65,8 @@ TEST(ClipboardExchange, AnotherProcessReadsTheContentAndWritesItBackByteForByte)
   QProcess Peer;
   ASSERT_EQ(QStringLiteral("echoed"), RunPeer(Peer));
   QClipboard &System = *QGuiApplication::clipboard();
-  TestSupport::WaitUntil([&System] { return !System.ownsClipboard(); }, 20000);
+  TestSupport::WaitUntil([&System] { return !System.ownsClipboard(); },
+                         TestSupport::GenerousMilliseconds);
   const QMimeData *Data = System.mimeData();
   ASSERT_NE(nullptr, Data);
   EXPECT_EQ(QStringLiteral("peer"), Data->text());
@@ -101,7 +102,8 @@ TEST(ClipboardExchange, TheWindowsCopyIsWrittenWhenReadAndKeptWhenItComesBack) {
       QObject::connect(&System, &QClipboard::dataChanged, [&Heard] { ++Heard; });
   QProcess Peer;
   ASSERT_EQ(QStringLiteral("echoed"), RunPeer(Peer));
-  TestSupport::WaitUntil([&] { return Heard > 0 && !System.ownsClipboard(); }, 20000);
+  TestSupport::WaitUntil([&] { return Heard > 0 && !System.ownsClipboard(); },
+                         TestSupport::GenerousMilliseconds);
   QObject::disconnect(Hearing);
   ASSERT_GT(Heard, 0);
   const QMimeData *Data = System.mimeData();

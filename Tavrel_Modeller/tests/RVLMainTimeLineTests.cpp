@@ -287,7 +287,8 @@ TEST_F(MainWindowTimeLine, PlaybackStepsBetweenEventsAndStopRestoresTheFrameOnEd
   Form_Main->RVLAnimationManagerFrame->ToolButton_Play->click();
   EXPECT_TRUE(Player.Playing());
   // Waits for the steps (a guard against a hang, not a measure of speed).
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 4; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 4; },
+                              TestSupport::GenerousMilliseconds));
   EXPECT_GE(StepsAtTicks.size(), 3u);
   EXPECT_EQ(5, Form_Main->FrameOnEdition());
   EXPECT_NE(5, Form_Main->Scene()->Frame());
@@ -339,8 +340,8 @@ TEST_F(MainWindowTimeLine, TransformRollUpShowsTheValuesOfTheNewFrame) {
        [Control] {
          const int Before = Form_Main->AnimationRepaints();
          Control->ToolButton_Play->click();
-         ASSERT_TRUE(
-             QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 3; }, 20000));
+         ASSERT_TRUE(QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 3; },
+                                     TestSupport::GenerousMilliseconds));
          Control->ToolButton_Stop->click();
        }},
       {"time line's ruler", 10, 50, 12,

@@ -63,6 +63,24 @@ public:
     }
     return false;
   }
+  // Asks a program started with TAVREL_WIDGET_MAP for its widget map twice and waits for each
+  // answer, which it writes from its event loop: once the second is there, what the program had
+  // queued before the first question has been handled. False when it ended or did not answer.
+  bool AnswersTwice() {
+    const QString Map = Process.processEnvironment().value(QStringLiteral("TAVREL_WIDGET_MAP"));
+    for (int Round = 0; Round < 2; ++Round) {
+      QFile::remove(Map);
+      ::kill(static_cast<pid_t>(Process.processId()), SIGUSR1);
+      QElapsedTimer Timer;
+      Timer.start();
+      while (!QFile::exists(Map)) {
+        if (Process.state() == QProcess::NotRunning || Timer.elapsed() > 120000)
+          return false;
+        Process.waitForFinished(20);
+      }
+    }
+    return true;
+  }
   void Terminate() { ::kill(static_cast<pid_t>(Process.processId()), SIGTERM); }
   bool WaitForEnd() { return Process.waitForFinished(60000); }
   // Sends SIGTERM and waits up to a minute for the end: the milliseconds from the signal to the
@@ -111,9 +129,13 @@ TEST(Program, StaysUpEndsOnSigtermWithZeroAndLeavesTheOptionsTree) {
   ASSERT_TRUE(Folder.isValid());
   const QString Home = MakeHome(Folder);
   TProgram Program(Home, "first", true);
+  QProcessEnvironment Environment = Program.Process.processEnvironment();
+  Environment.insert(QStringLiteral("TAVREL_WIDGET_MAP"), Home + "/widget-map");
+  Program.Process.setProcessEnvironment(Environment);
   Program.Start();
   ASSERT_TRUE(Program.WaitForLine("Shown")) << Program.Log().toStdString();
-  EXPECT_FALSE(Program.Process.waitForFinished(1000));
+  // Up, and still up once what it queued as it showed its window has been handled.
+  EXPECT_TRUE(Program.AnswersTwice()) << Program.Log().toStdString();
   EXPECT_EQ(QProcess::Running, Program.Process.state());
   EXPECT_TRUE(Program.Log().contains("Caption: Tavrel3D 1.0 - untitled.rvl\n"));
   EXPECT_TRUE(Program.Log().startsWith("Creating Application Enviroment\nCreating Factories\n"

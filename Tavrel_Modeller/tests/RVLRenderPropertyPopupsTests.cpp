@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -77,10 +76,12 @@ TEST_F(RenderPropertyPopups, PreservedAspectWidth64GivesA64By40Picture) {
   Main->SelectionInfo.SetPropertyIndex(static_cast<int>(Found - Properties.begin()));
   Main->SelectionInfo.ItemLabelHit = true;
   bool Ran = false;
-  QTimer::singleShot(10, [&Ran] {
-    auto *Form = dynamic_cast<TRVLRenderSettingsDialogForm *>(QApplication::activeModalWidget());
-    if (Form == nullptr)
+  TestSupport::TModalAnswer Answer([&Ran](QDialog &Dialog) {
+    auto *Form = dynamic_cast<TRVLRenderSettingsDialogForm *>(&Dialog);
+    if (Form == nullptr) {
+      Dialog.reject();
       return;
+    }
     Ran = true;
     Form->RadioButton_AspectRatioStrategy1->click();
     Form->RVLEdit_Width->SetValue(64);

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +32,17 @@ QString RollUpScreenshotFolder() {
   const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR");
   return Folder != nullptr ? QString::fromLocal8Bit(Folder) : QString();
 }
+
+// Counts the drag moves a widget takes.
+class TDragMoves : public QObject {
+public:
+  bool eventFilter(QObject *, QEvent *Event) override {
+    if (Event->type() == QEvent::DragMove)
+      ++Seen;
+    return false;
+  }
+  int Seen = 0;
+};
 
 // A scene with three pigments on a sky sphere, two media and two textures.
 class XvfbSceneRollUps : public ::testing::Test {
@@ -116,14 +130,35 @@ TEST_F(XvfbSceneRollUps, LayerDraggedWithTheMouse) {
   ASSERT_FALSE(First.isEmpty());
   const QPoint From = First.center();
   const QPoint To(Last.center().x(), Last.bottom() - 1);
-  // The drag runs its own loop once started: the rest of the gesture comes from timers.
-  QTimer::singleShot(100, Port, [Port, To] { QTest::mouseMove(Port, To - QPoint(0, 6)); });
-  QTimer::singleShot(200, Port, [Port, To] { QTest::mouseMove(Port, To); });
+  // The drag runs its own loop once started: the rest of the gesture comes from a timer, each step
+  // once the list has taken the one before as a drag move (the release comes in any case once a
+  // move has gone unanswered for the wait's bound, so that a drag gone wrong fails, not hangs).
+  TDragMoves Moves;
+  Port->installEventFilter(&Moves);
+  int Sent = 0, SeenAtSent = 0;
   bool Released = false;
-  QTimer::singleShot(300, Port, [Port, To, &Released] {
-    QTest::mouseRelease(Port, Qt::LeftButton, Qt::NoModifier, To);
-    Released = true;
+  QElapsedTimer SinceSent;
+  QTimer Gesture;
+  QObject::connect(&Gesture, &QTimer::timeout, Port, [&] {
+    if (List->findChild<QDrag *>() == nullptr)
+      return;
+    if (Sent > 0 && Moves.Seen == SeenAtSent &&
+        SinceSent.elapsed() < TestSupport::GenerousMilliseconds)
+      return;
+    SeenAtSent = Moves.Seen;
+    SinceSent.start();
+    if (Sent == 0) {
+      QTest::mouseMove(Port, To - QPoint(0, 6));
+    } else if (Sent == 1) {
+      QTest::mouseMove(Port, To);
+    } else {
+      QTest::mouseRelease(Port, Qt::LeftButton, Qt::NoModifier, To);
+      Released = true;
+      Gesture.stop();
+    }
+    ++Sent;
   });
+  Gesture.start(10);
   QTest::mousePress(Port, Qt::LeftButton, Qt::NoModifier, From);
   ASSERT_EQ(Form->FocusedRow(), 0);
   const int Step = QApplication::startDragDistance() + 2;

@@ -53,6 +53,24 @@ cleanup() {
 trap cleanup EXIT
 
 window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; }
+# Waits until the program has taken the input sent so far: it answers a question for its widget
+# map (SIGUSR1, the answer a file) from its event loop, twice (in one turn the question may be
+# answered before the window system's events are taken; by the second they are). False when it
+# ended or did not answer within a minute.
+settle() {
+  local map="$work/$ending.map" round
+  for round in 1 2; do
+    rm -f "$map"
+    kill -USR1 "$pid" 2>/dev/null || return 1
+    for _ in $(seq 600); do
+      [ -f "$map" ] && continue 2
+      kill -0 "$pid" 2>/dev/null || return 1
+      nap 0.1
+    done
+    return 1
+  done
+  return 0
+}
 # Gives the keyboard to a window (there is no window manager to do it).
 focus() {
   local id=
@@ -65,7 +83,7 @@ focus() {
   done
   [ -n "$id" ] || return 1
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-  nap 0.5
+  settle
 }
 
 start_program() {
@@ -78,6 +96,7 @@ start_program() {
     export XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" TAVREL_LIFETIME_RUN="$work"
     # The one question, whether to let the program talk to POV-Ray: Yes; every prompt is logged.
     export TAVREL_PROMPT_LOG="$work/$ending.prompts" TAVREL_PROMPT_ANSWERS=6
+    export TAVREL_WIDGET_MAP="$work/$ending.map"
     sanitizer_environment "$program"
     exec "$program"
   ) >>"$work/$ending.out" 2>>"$work/$ending.err" &
@@ -118,12 +137,14 @@ for ending in exit term kill; do
     continue
   fi
   log "pvengine $host runs"
+  # The user ends the program a while into the render, as one who changed their mind does: what
+  # the checks below ask holds whatever the render has got to by then.
   nap 2
   case $ending in
   exit)
     if focus '^Tavrel3D [0-9.]+ - '; then
       xdotool key alt+f
-      nap 0.5
+      settle
       xdotool key x
     fi
     wait_program 60
@@ -144,8 +165,9 @@ for ending in exit term kill; do
     ;;
   esac
   kill -0 "$pid" 2>/dev/null && { fail "the program did not end"; kill -9 "$pid"; }
+  # A host ends once it has stopped its render: bounded by a minute, as the program's end is.
   gone=
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     if ! kill -0 "$host" 2>/dev/null && [ -z "$(window_id '^POV-Ray$')" ]; then
       gone=1
       break
@@ -154,7 +176,7 @@ for ending in exit term kill; do
   done
   [ -n "$gone" ] || fail "pvengine $host or its window is still there after the program ended"
   # The host stopped its render on the way; neither it nor its povray is left.
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     [ -z "$(own_processes)" ] && break
     nap 0.1
   done

@@ -478,7 +478,8 @@ click_at() { # X Y [BUTTON]
   if [ "$X $Y" != "$1 $2" ]; then
     xdotool mousemove --sync "$1" "$2"
   fi
-  nap 0.1
+  # The program has taken the motion (the pointer is over the widget) before the click comes.
+  settle
   xdotool click "${3:-1}"
   settle
 }
@@ -520,9 +521,9 @@ answer_file_dialog() {
   fi
   xdotool key ctrl+a
   xdotool type --delay 5 "$path"
-  nap 0.2
+  settle
   xdotool key Return
-  nap 0.5
+  settle
 }
 
 # The import's progress window waits for its OK once the import is done.
@@ -536,7 +537,6 @@ confirm_import() {
       if [ "$(echo "$line" | cut -f8)" = "Ok" ]; then
         shot "$1"
         click_line "$line"
-        nap 0.5
         return 0
       fi
       nap 0.25
@@ -589,7 +589,7 @@ click_tool() {
     for ext in "${exts[@]}"; do
       click_line "$ext"
       for _ in 1 2 3 4; do
-        nap 0.3
+        settle
         refresh_map
         line=$(widget_in "$1" "$2" | head -n 1)
         [ -n "$line" ] && break
@@ -631,7 +631,6 @@ material_verb() {
     return 1
   fi
   click_line "$line"
-  nap 0.3
 }
 
 # choose_in_combo WINDOW COMBO TEXT: opens the combo box's list with a click and clicks the item
@@ -726,7 +725,7 @@ fi
 refresh_map
 click_tool Form_Main ToolButton_Translate || fail "no translation tool button"
 open_rollup Form_Main Transform || fail "no Transform roll-up"
-nap 0.3
+settle
 refresh_map
 # The views: the GL widgets of the viewer, the largest first.
 views=$(awk -F'\t' '$1 == "widget" && $3 ~ /OpenGL|TavrelView/ && $6 > 100 && $7 > 100' "$map")
@@ -739,7 +738,7 @@ if [ -n "$view" ]; then
   cy=$((vy + vh / 2))
   shot before-drag
   xdotool mousemove --sync "$cx" "$cy"
-  nap 0.2
+  settle
   xdotool mousedown 1
   for d in 10 20 30 40 50 60; do
     xdotool mousemove --sync $((cx + d)) "$cy"
@@ -747,7 +746,7 @@ if [ -n "$view" ]; then
   done
   xdotool mouseup 1
   # The program follows the drag at its own pace: the fields show the move once it has caught up.
-  for _ in $(seq 40); do
+  for _ in $(tries 10); do
     refresh_map
     transform_after=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,8 | tr '\n' ' ')
     [ "$transform_before" != "$transform_after" ] && break
@@ -796,7 +795,7 @@ step "material editor: a new texture offered in the sphere's open roll-up, and w
 focus "$main_re"
 if line=$(wait_item 5 "$scene_tree" JourneyBall); then click_line "$line"; fi
 open_rollup Form_Main Texture || fail "no Texture roll-up"
-nap 0.3
+settle
 focus "$main_re"
 xdotool key F12
 if wait_for 15 window "Material Editor" >/dev/null; then
@@ -973,7 +972,7 @@ if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
     box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox|TForm_Exception|TForm_FileCorrupted/' "$map" | head -n 1)
     [ -z "$box" ] && break
     focus_title "$(echo "$box" | cut -f2)" && xdotool key Return
-    nap 0.5
+    settle
     refresh_map
   done
   focus "$main_re"
@@ -1020,7 +1019,8 @@ boxes_seen=$(tr '\n' ' ' <"$work/boxes" 2>/dev/null)
 log "messages on the way: ${boxes_seen:-none}"
 if [ -n "$rendered" ]; then
   log "picture: $rendered ($(stat -c %s "$rendered") bytes)"
-  nap 1
+  # The program has shown what it was told of the render's end.
+  settle
   shot rendered
 else
   fail "no picture beside the scene and a Render window after F9 (messages: ${boxes_seen:-none})"
@@ -1176,10 +1176,11 @@ xdotool key F9
 hold_new_povray
 povray=$held
 log "povray of the F9 held: ${povray:-none}${povray:+, started $(process_age "$povray") before}"
-for _ in $(seq 60); do
+for _ in $(tries 15); do
   pov_on_top && break
   nap 0.25
 done
+# For the picture alone (the host's window paints in its own time; no check waits on it).
 nap 0.5
 shot f9-front
 [ -n "$povray" ] || fail "no povray runs after F9"
@@ -1241,6 +1242,7 @@ for _ in $(tries 10); do
   nap 0.25
 done
 [ -z "$(own_povray)" ] || fail "povray still runs after Stop"
+# For the picture alone (the host's window paints in its own time; no check waits on it).
 nap 0.5
 shot stopped
 # The modeler hears of the stop through the renderer host's link, which a loaded machine may
@@ -1320,12 +1322,13 @@ stacked_above "$(window_id "$main_re")" "$(window_id '^POV-Ray$')" ||
   fail "the main window is not over POV-Ray's window before the POV-Ray button"
 click_tool Form_Main ToolButton_POV || fail "no POV-Ray tool button"
 click_tool Form_Main ToolButton_POV || fail "no POV-Ray tool button"
-for _ in $(seq 40); do
+for _ in $(tries 10); do
   pov_on_top && break
   nap 0.25
 done
-# A second host would have opened its window by now.
-nap 2
+# A host that the clicks started runs once the program has taken them: a start returns once the
+# host runs, and a host that does not run opens no window.
+settle
 shot pov-button
 pov_on_top || fail "the POV-Ray button did not bring POV-Ray's window to the front"
 [ "$(own_hosts)" = "$hosts_before" ] ||
@@ -1390,12 +1393,12 @@ if [ -n "$busy_id" ]; then
   log "the busy box came $((SECONDS - pressed)) s after F9 F9"
   shot busy-box
   # The steady light's render: seconds on many cores, under a minute on two.
-  for _ in $(seq 600); do
+  for _ in $(tries 30); do
     [ -z "$(hosts_povray)" ] && break
     nap 0.2
   done
   [ -z "$(hosts_povray)" ] || fail "the render did not end"
-  for _ in $(seq 20); do
+  for _ in $(tries 5); do
     stacked_above "$(window_id '^POV-Ray$')" "$(window_id "$main_re")" && break
     nap 0.25
   done
@@ -1503,7 +1506,7 @@ if wait_for 15 window "Time Line" >/dev/null; then
           xdotool key ctrl+a
           xdotool type "3"
           xdotool key Return
-          nap 0.5
+          settle
           shot key-20
           # The key dialog, when it is a window of its own, closes with Escape.
           xdotool key Escape
@@ -1530,7 +1533,7 @@ if wait_for 15 window "Time Line" >/dev/null; then
   if [ -n "$play" ]; then
     click_line "$play"
     moved=
-    for _ in $(seq 40); do
+    for _ in $(tries 4); do
       refresh_map
       fields_now=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
       if [ "$fields_now" != "$fields_before" ]; then
@@ -1657,7 +1660,7 @@ fi
 
 step "nothing left running"
 # The renderer host the program started ends with it, and its window goes.
-for _ in $(seq 75); do
+for _ in $(tries 15); do
   [ -z "$(own_processes)" ] && [ -z "$(window_id '^POV-Ray$')" ] && break
   nap 0.2
 done

@@ -52,6 +52,7 @@ int main(int argc, char **argv) {
   System->setMimeData(Echo);
   std::printf("echoed\n");
   std::fflush(stdout);
-  RVL::TestSupport::WaitUntil([System] { return !System->ownsClipboard(); }, 30000);
+  RVL::TestSupport::WaitUntil([System] { return !System->ownsClipboard(); },
+                              RVL::TestSupport::GenerousMilliseconds);
   return 0;
 }

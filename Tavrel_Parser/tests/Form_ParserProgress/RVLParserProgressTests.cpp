@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
 
@@ -239,11 +240,20 @@ TEST_F(ProgressWindow, TheOutcomeClosesWithReturnOrTheKeypadsEnter) {
           QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Form.get();
       QKeyEvent Press(QEvent::KeyPress, Case.Key, Case.Modifiers);
       QCoreApplication::sendEvent(Focused, &Press);
-      // A box the key did not close is closed by the test, as a user would with the mouse.
-      QTimer::singleShot(200, Form.get(), [this] {
-        if (Form->isVisible())
-          Form->reject();
-      });
+      // A box the key did not close is closed by the test, as a user would with the mouse, once
+      // what the key queued has been handled (two rounds of queued calls).
+      QMetaObject::invokeMethod(
+          Form.get(),
+          [this] {
+            QMetaObject::invokeMethod(
+                Form.get(),
+                [this] {
+                  if (Form->isVisible())
+                    Form->reject();
+                },
+                Qt::QueuedConnection);
+          },
+          Qt::QueuedConnection);
     });
     Keys.start(10);
     EXPECT_EQ(Form->ShowModal(), TForm_ParserProgress::mrOk);
