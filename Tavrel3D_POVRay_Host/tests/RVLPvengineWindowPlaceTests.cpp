@@ -2,6 +2,7 @@
 // the middle of the screen, then where it was when the host ended, and back on the screen when
 // the place it was left at lies off every screen.
 #include "Tavrel3D_Managers/Tavrel3DManagers.h"
+#include "Tavrel3D_Controls/testsupport/RVLSignalChild.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
@@ -56,7 +57,7 @@ protected:
     EXPECT_TRUE(Shown) << "the host's window did not show";
     // With no window manager the window shows where the host placed it before it showed it:
     // nothing moves it after that, so the host may be ended at once.
-    kill(static_cast<pid_t>(Host.processId()), SIGTERM);
+    RVL::TestSupport::SignalChild(Host, SIGTERM);
     EXPECT_TRUE(Host.waitForFinished(HostMilliseconds));
     EXPECT_EQ(Host.exitStatus(), QProcess::NormalExit);
     if (!TRVLSettingsStore::KeyExists(PlaceKey))

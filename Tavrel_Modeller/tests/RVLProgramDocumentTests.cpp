@@ -1,6 +1,7 @@
 // The program opens the file its command line names at its first activation.
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel3D_Controls/testsupport/RVLSignalChild.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
@@ -64,7 +65,7 @@ public:
   }
   // Ends the program with SIGTERM; true when it ended with 0.
   bool End() {
-    ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
+    RVL::TestSupport::SignalChild(Process, SIGTERM);
     return Process.waitForFinished(60000) && Process.exitStatus() == QProcess::NormalExit &&
            Process.exitCode() == 0;
   }

@@ -1,4 +1,5 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Controls/testsupport/RVLSignalChild.h"
 #include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ public:
       Process.waitForFinished(10000);
       return -1;
     }
-    ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
+    RVL::TestSupport::SignalChild(Process, SIGTERM);
     if (!Process.waitForFinished(60000) || Process.exitStatus() != QProcess::NormalExit)
       return -1;
     return Process.exitCode();

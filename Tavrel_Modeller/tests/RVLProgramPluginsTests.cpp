@@ -2,6 +2,7 @@
 // back, a scene whose plug-in is missing, and a plug-in that fails in every entry point.
 
 #include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLSignalChild.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -65,7 +66,7 @@ public:
   }
   // Ends the program with SIGTERM; true when it ended normally with 0.
   bool End() {
-    ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
+    RVL::TestSupport::SignalChild(Process, SIGTERM);
     return Process.waitForFinished(60000) && Process.exitStatus() == QProcess::NormalExit &&
            Process.exitCode() == 0;
   }

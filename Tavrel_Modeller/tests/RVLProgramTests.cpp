@@ -1,4 +1,5 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Controls/testsupport/RVLSignalChild.h"
 #include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ public:
     const QString Map = Process.processEnvironment().value(QStringLiteral("TAVREL_WIDGET_MAP"));
     for (int Round = 0; Round < 2; ++Round) {
       QFile::remove(Map);
-      ::kill(static_cast<pid_t>(Process.processId()), SIGUSR1);
+      RVL::TestSupport::SignalChild(Process, SIGUSR1);
       QElapsedTimer Timer;
       Timer.start();
       while (!QFile::exists(Map)) {
@@ -81,7 +82,7 @@ public:
     }
     return true;
   }
-  void Terminate() { ::kill(static_cast<pid_t>(Process.processId()), SIGTERM); }
+  void Terminate() { RVL::TestSupport::SignalChild(Process, SIGTERM); }
   bool WaitForEnd() { return Process.waitForFinished(60000); }
   // Sends SIGTERM and waits up to a minute for the end: the milliseconds from the signal to the
   // end, or -1 when it did not end.

@@ -5,6 +5,7 @@
 // Each test skips without a window manager on an X server.
 
 #include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLSignalChild.h"
 #include "Tavrel_Modeller/tests/RVLRenderHostTestSupport.h"
 
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
@@ -830,7 +831,7 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   }
   EXPECT_EQ(0, Second.exitCode());
   EXPECT_EQ(QProcess::Running, First.state());
-  ::kill(static_cast<pid_t>(First.processId()), SIGTERM);
+  RVL::TestSupport::SignalChild(First, SIGTERM);
   EXPECT_TRUE(First.waitForFinished(WindowManagerMilliseconds));
   EXPECT_EQ(0, First.exitCode());
 }
@@ -871,7 +872,7 @@ TEST_F(XvfbWindowManagerProgram, StartedOnAFileEachViewDrawsTheSceneOnce) {
   ASSERT_FALSE(Windows.empty()) << "the program shows no window";
   for (unsigned long Id : Windows)
     ASSERT_TRUE(TestSupport::OtherProgramWindowManagerRoundTrip(static_cast<std::uint32_t>(Id)));
-  ::kill(static_cast<pid_t>(First.processId()), SIGTERM);
+  RVL::TestSupport::SignalChild(First, SIGTERM);
   EXPECT_TRUE(First.waitForFinished(WindowManagerMilliseconds));
   EXPECT_EQ(0, First.exitCode());
   for (const auto &[View, Count] : OpenedScenePasses())
