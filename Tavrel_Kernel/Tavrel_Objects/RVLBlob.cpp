@@ -272,11 +272,35 @@ void PBlob::Unevaluate() {
 }
 
 void PBlob::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
+  std::vector<std::array<int, 2>> Place;
+  DrawPart(Info, Relative, Name, std::chrono::steady_clock::time_point::max(), Place);
+}
+
+bool PBlob::DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name,
+                     std::chrono::steady_clock::time_point Deadline,
+                     std::vector<std::array<int, 2>> &Place) const {
+  using Clock = std::chrono::steady_clock;
+  int First = 0;
+  // The blob's own name, which its caller pushed: one below the counter, or the one the part
+  // that stopped recorded.
+  int Own = Name - 1;
+  if (!Place.empty()) {
+    const bool Fits =
+        !FEvaluated && Place.size() == 1 && Place[0][0] > 0 && Place[0][0] < FComponents.Count();
+    if (!Fits) {
+      Place.clear();
+      return true;
+    }
+    First = Place[0][0];
+    Own = Place[0][1] - 1;
+    Place.clear();
+  }
   PModel::Draw(Info, Relative, Name);
   const PPolygonWinding Winding = Info.Winding();
   const bool InModelColor = Info.DrawInModelColor();
   if (FOverrideChildrenColor)
     Info.SetDrawInModelColor(false);
+  bool Stopped = false;
   if (FEvaluated) {
     if (Info.CullBackFaces)
       glEnable(GL_CULL_FACE);
@@ -286,10 +310,14 @@ void PBlob::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
     if (Name >= 0)
       Name += FComponents.Count();
   } else {
-    const int Own = Name - 1;
     if (Name >= 0)
       glPopName();
-    for (int i = 0; i < FComponents.Count(); ++i) {
+    for (int i = First; i < FComponents.Count(); ++i) {
+      if (i > First && Clock::now() >= Deadline) {
+        Place.push_back({i, Own + 1});
+        Stopped = true;
+        break;
+      }
       PBlobComponent *Component = FComponents[i];
       if (!Component->IsVisibleInEditor()) {
         if (Name >= 0)
@@ -310,6 +338,7 @@ void PBlob::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
       glPushName(static_cast<GLuint>(Own));
   }
   Info.SetDrawInModelColor(InModelColor);
+  return !Stopped;
 }
 
 const PModelColor &PBlob::GetMeshColor(const PModel *Requester) const {

@@ -7,6 +7,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBlobComponent.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteImplicitSolid.h"
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <set>
@@ -79,6 +81,16 @@ public:
   void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
   // The mesh while evaluated (the components' selection names used up), else each component.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
+  // The same drawing in parts, as a group of many children draws (PDrawPlace): an unevaluated
+  // blob's components, once Deadline has passed after at least one of them, stop before the
+  // next; Place then holds that component's index and the blob's own name plus one, and the
+  // answer is false. Called again under the same matrices with that Place and Name, it sets the
+  // blob's frame up again and goes on, so that the parts draw what one Draw draws. A Place that
+  // no longer fits (the components changed, or the blob was evaluated meanwhile) is dropped and
+  // nothing more is drawn of the blob. An evaluated blob's mesh is drawn whole.
+  bool DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name,
+                std::chrono::steady_clock::time_point Deadline,
+                std::vector<std::array<int, 2>> &Place) const;
   const PModelColor &GetMeshColor(const PModel *Requester) const override;
   // The mesh's faces placed by the blob's transform, evaluating first when needed; nothing when
   // the evaluation was cancelled.

@@ -3,6 +3,8 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBlob.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
@@ -368,14 +370,20 @@ int PScene::DrawModels(const PRenderInfo &Info, int First,
       if (!Resuming)
         ++Name;
     }
-    // A group of many children may stop between two of them; anything else is drawn whole.
+    // A group of many children, or a blob of many components, may stop between two of them;
+    // anything else is drawn whole.
     bool Done = true;
     PEvaluatedChildren::Draw_Mode Mode = PEvaluatedChildren::dmMesh;
     const PEvaluatedChildren *Group = PEvaluatedChildren::OfModel(*Model, Mode);
-    if (Group == nullptr)
+    const PBlob *Blob = Group == nullptr && Model->Identifier() == idBlob
+                            ? static_cast<const PBlob *>(Model)
+                            : nullptr;
+    if (Group == nullptr && Blob == nullptr)
       Inside.clear();
     if (Group != nullptr && (Timed || Resuming))
       Done = Group->DrawPart(Info, this, Name, Mode, Deadline, Inside);
+    else if (Blob != nullptr && (Timed || Resuming))
+      Done = Blob->DrawPart(Info, this, Name, Deadline, Inside);
     else
       Model->Draw(Info, this, Name);
     if (Name >= 0)

@@ -189,6 +189,82 @@ TEST_F(GroupDrawingParts, APlaceThatNoLongerFitsIsDropped) {
   }
 }
 
+// An unevaluated blob of many components is drawn in parts too, stopping between two of its
+// components: the parts draw the picture and the selection names of one drawing. Evaluated, its
+// mesh is one drawing.
+TEST_F(GroupDrawingParts, ABlobOfManyComponentsIsDrawnInParts) {
+  Testing::POffscreenContext Context(96, 64);
+  LoadView();
+  PScene &Scene = *Session->Scene();
+  // The blob between the union and the last box.
+  auto *Goo = CreateModel<PBlob>(idBlob, "Goo");
+  for (int i = 0; i < 30; ++i) {
+    auto *Field =
+        CreateModel<PSphericalBlobComponent>(idSphericalBlobComponent, "Field" + std::to_string(i));
+    Field->Transform().Translation().X()->SetValue(i % 6 + 0.5, -1);
+    Field->Transform().Translation().Y()->SetValue(i / 6 + 0.5, -1);
+    Field->Radius().SetValue(0.3, -1);
+    Field->SetVisibleInEditor(i != 7);
+    Goo->AddChild(Field);
+  }
+  Goo->SetScene(&Scene);
+  Goo->Interface().InsertTo(Scene.Interface().ChildCount() - 1, Scene.Interface());
+  const int BlobIndex = Scene.ChildCount() - 2;
+  ASSERT_EQ(Scene.Interface().Children(BlobIndex), Goo);
+  PRenderInfo Info;
+  Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+  Info.SetPolygonWinding(Winding_Clockwise);
+  Info.SetDrawInModelColor(true);
+  const auto NamesOf = [](const std::vector<Testing::PSelectionHit> &Hits) {
+    std::vector<std::vector<GLuint>> Names;
+    for (const auto &Hit : Hits)
+      Names.push_back(Hit.Names);
+    return Names;
+  };
+  for (const bool Evaluated : {false, true}) {
+    SCOPED_TRACE(Evaluated ? "evaluated" : "its components");
+    if (Evaluated) {
+      PProgressReporter Reporter;
+      Goo->Evaluate(Reporter, 0);
+      ASSERT_TRUE(Goo->Evaluated());
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int Name = -1;
+    Scene.Draw(Info, &Scene, Name);
+    const std::vector<unsigned char> Whole = Context.Pixels();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto Stops = DrawInParts(Info, Name);
+    EXPECT_EQ(Context.Pixels(), Whole);
+    EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+    int InsideBlob = 0;
+    for (const auto &[Next, Depth] : Stops)
+      InsideBlob += Next == BlobIndex && Depth > 0 ? 1 : 0;
+    // One component a part, the hidden one passed over.
+    if (Evaluated)
+      EXPECT_EQ(InsideBlob, 0);
+    else
+      EXPECT_GE(InsideBlob, 28);
+    int WholeName = 0;
+    const auto WholeNames =
+        NamesOf(Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
+    int PartsName = 0;
+    const auto PartsNames =
+        NamesOf(Testing::POffscreenContext::Select([&] { DrawInParts(Info, PartsName); }));
+    EXPECT_EQ(PartsNames, WholeNames);
+    EXPECT_EQ(PartsName, WholeName);
+    EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+  }
+  // A place past the components it has now is dropped, the stacks as they were.
+  Goo->Unevaluate();
+  const GLint Depth = Testing::POffscreenContext::ModelViewStackDepth();
+  PDrawPlace Stale{{31, 2}};
+  int Name = 0;
+  Scene.DrawModels(Info, BlobIndex, std::chrono::steady_clock::time_point::max(), Name, Stale);
+  EXPECT_TRUE(Stale.empty());
+  EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
+  EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+}
+
 } // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
