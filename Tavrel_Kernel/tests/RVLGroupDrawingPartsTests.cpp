@@ -39,6 +39,14 @@ template <class T> T *Adopt(PScene &Scene, PModel &Group, T *Child) {
   return Child;
 }
 
+// The selection names of each hit, in the order hit.
+std::vector<std::vector<GLuint>> NamesOf(const std::vector<Testing::PSelectionHit> &Hits) {
+  std::vector<std::vector<GLuint>> Names;
+  for (const auto &Hit : Hits)
+    Names.push_back(Hit.Names);
+  return Names;
+}
+
 class GroupDrawingParts : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -140,12 +148,6 @@ TEST_F(GroupDrawingParts, PartsStopInsideGroupsAndDrawWhatOneDrawingDraws) {
   EXPECT_EQ(Stops.back(), (std::pair<int, std::size_t>(Scene.ChildCount(), 0)));
 
   // The selection names as one drawing gives them, the counter ending where it ends.
-  const auto NamesOf = [](const std::vector<Testing::PSelectionHit> &Hits) {
-    std::vector<std::vector<GLuint>> Names;
-    for (const auto &Hit : Hits)
-      Names.push_back(Hit.Names);
-    return Names;
-  };
   int WholeName = 0;
   const auto WholeNames =
       NamesOf(Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
@@ -215,12 +217,6 @@ TEST_F(GroupDrawingParts, ABlobOfManyComponentsIsDrawnInParts) {
   Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
   Info.SetPolygonWinding(Winding_Clockwise);
   Info.SetDrawInModelColor(true);
-  const auto NamesOf = [](const std::vector<Testing::PSelectionHit> &Hits) {
-    std::vector<std::vector<GLuint>> Names;
-    for (const auto &Hit : Hits)
-      Names.push_back(Hit.Names);
-    return Names;
-  };
   for (const bool Evaluated : {false, true}) {
     SCOPED_TRACE(Evaluated ? "evaluated" : "its components");
     if (Evaluated) {
