@@ -1,6 +1,5 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
-#include "Tavrel3D_POVRay_Communicator/RVLThreadSanitizer.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <cerrno>
@@ -67,42 +66,6 @@ std::uint32_t *FutexWord(TSharedMem &memory) {
 
 long Futex(std::uint32_t *word, int op, std::uint32_t value, const timespec *timeout) {
   return syscall(SYS_futex, word, op, value, timeout, nullptr, 0);
-}
-
-// The records of the link lie in memory that every process of the link writes when it will:
-// nothing but the events' words orders the messages, and a record may be written again while it
-// is read (a stop signalled while the monitor takes a message, a directory repaired while a
-// request looks up its renderer). Each access to them is an atomic one of its own, relaxed, so
-// that a thread of this process that reads while another writes gets some mix of old and new
-// bytes, as it does from another process, and never undefined behaviour; what a reader relies on
-// it checks (the message's number, the directory's bounds). The order of a message before its
-// signal comes from the word's sequentially consistent operations.
-template <typename T> T LoadShared(const T &field) {
-  return __atomic_load_n(&field, __ATOMIC_RELAXED);
-}
-
-template <typename T> void StoreShared(T &field, T value) {
-  __atomic_store_n(&field, value, __ATOMIC_RELAXED);
-}
-
-void CopyFromShared(void *to, const void *from, std::size_t size) {
-  auto *target = static_cast<unsigned char *>(to);
-  const auto *source = static_cast<const unsigned char *>(from);
-  for (std::size_t i = 0; i < size; ++i)
-    target[i] = __atomic_load_n(source + i, __ATOMIC_RELAXED);
-}
-
-void CopyToShared(void *to, const void *from, std::size_t size) {
-  auto *target = static_cast<unsigned char *>(to);
-  const auto *source = static_cast<const unsigned char *>(from);
-  for (std::size_t i = 0; i < size; ++i)
-    __atomic_store_n(target + i, source[i], __ATOMIC_RELAXED);
-}
-
-void FillShared(void *to, unsigned char value, std::size_t size) {
-  auto *target = static_cast<unsigned char *>(to);
-  for (std::size_t i = 0; i < size; ++i)
-    __atomic_store_n(target + i, value, __ATOMIC_RELAXED);
 }
 
 // How long a process waits for another that creates or recreates a file of the link.
@@ -579,7 +542,7 @@ TMutex::~TMutex() {
 
 bool TMutex::Get(int milliseconds) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  if (!ThreadSanitizer::TryLockUntil(FLocal, deadline))
+  if (!FLocal.try_lock_until(deadline))
     return false;
   if (!LockWithin(FHandle, LOCK_EX, RemainingMs(deadline))) {
     FLocal.unlock();
@@ -625,26 +588,20 @@ TIPCEvent::TIPCEvent(TIPCThread *owner, const std::string &name, bool manualRese
 
 TIPCEvent::~TIPCEvent() = default;
 
-int TIPCEvent::GetID() const { return LoadShared(FRecord->ID); }
-void TIPCEvent::SetID(int id) { StoreShared(FRecord->ID, static_cast<std::int32_t>(id)); }
-TRVLEventKind TIPCEvent::GetKind() const {
-  return static_cast<TRVLEventKind>(LoadShared(FRecord->Kind));
-}
-void TIPCEvent::SetKind(TRVLEventKind kind) {
-  StoreShared(FRecord->Kind, static_cast<std::uint8_t>(kind));
-}
+int TIPCEvent::GetID() const { return FRecord->ID; }
+void TIPCEvent::SetID(int id) { FRecord->ID = id; }
+TRVLEventKind TIPCEvent::GetKind() const { return static_cast<TRVLEventKind>(FRecord->Kind); }
+void TIPCEvent::SetKind(TRVLEventKind kind) { FRecord->Kind = kind; }
 
 _TRVLEventData TIPCEvent::GetData() const {
   _TRVLEventData data;
-  CopyFromShared(&data, &FRecord->Data, sizeof(data));
+  std::memcpy(&data, &FRecord->Data, sizeof(data));
   return data;
 }
 
 void TIPCEvent::SetData(const _TRVLEventData &data) {
-  CopyToShared(&FRecord->Data, &data, sizeof(data));
+  std::memcpy(&FRecord->Data, &data, sizeof(data));
 }
-
-void TIPCEvent::SetFlag(std::uint8_t flag) { StoreShared(FRecord->Data.Flag, flag); }
 
 void TIPCEvent::Signal(TRVLEventKind kind) { SignalID(kind, FOwnerID); }
 
@@ -654,14 +611,14 @@ void TIPCEvent::SignalID(TRVLEventKind kind, int id) {
   do
     next = static_cast<std::uint8_t>(sequence == 255 ? 1 : sequence + 1);
   while (!FSequence.compare_exchange_weak(sequence, next));
-  StoreShared(FRecord->ID, static_cast<std::int32_t>(id));
-  StoreShared(FRecord->Kind, static_cast<std::uint8_t>(kind));
-  StoreShared(FRecord->Padding[0], next);
+  FRecord->ID = id;
+  FRecord->Kind = kind;
+  FRecord->Padding[0] = next;
   TRVLEvent::Signal();
 }
 
 bool TIPCEvent::CopyRecord() {
-  CopyFromShared(&FTaken, FRecord, sizeof(FTaken));
+  std::memcpy(&FTaken, FRecord, sizeof(FTaken));
   return true;
 }
 
@@ -706,8 +663,7 @@ bool TIPCEvent::WaitFor(int milliseconds, int id, TRVLEventKind kind) {
 }
 
 bool TIPCEvent::WaitAddressed(int milliseconds, int id) {
-  return WaitTaking(milliseconds,
-                    [this, id] { return LoadShared(FRecord->ID) == id && CopyRecord(); });
+  return WaitTaking(milliseconds, [this, id] { return FRecord->ID == id && CopyRecord(); });
 }
 
 // --- TClientDirectory
@@ -720,7 +676,7 @@ TClientDirectory::TClientDirectory(int maxCount)
 TClientDirectory::~TClientDirectory() = default;
 
 int TClientDirectory::GetCount() const {
-  const std::int32_t count = LoadShared(FRecord->Count);
+  const std::int32_t count = FRecord->Count;
   if (count < 0)
     return 0;
   return count > FMaxCount ? FMaxCount : count;
@@ -728,20 +684,17 @@ int TClientDirectory::GetCount() const {
 
 void TClientDirectory::RemoveAtLocked(int index) {
   const int count = GetCount();
-  for (int i = index; i + 1 < count; ++i) {
-    TClientRec next;
-    CopyFromShared(&next, &FRecord->Clients[i + 1], sizeof(next));
-    CopyToShared(&FRecord->Clients[i], &next, sizeof(next));
-  }
-  StoreShared(FRecord->Count, static_cast<std::int32_t>(count > 0 ? count - 1 : 0));
+  for (int i = index; i + 1 < count; ++i)
+    std::memcpy(&FRecord->Clients[i], &FRecord->Clients[i + 1], sizeof(TClientRec));
+  FRecord->Count = count > 0 ? count - 1 : 0;
 }
 
 void TClientDirectory::PurgeDeadLocked() {
   for (int i = GetCount() - 1; i >= 0; --i)
-    if (!IPCProcessAlive(LoadShared(FRecord->Clients[i].ID)))
+    if (!IPCProcessAlive(FRecord->Clients[i].ID))
       RemoveAtLocked(i);
   // A corrupt count is put right here, under the lock.
-  StoreShared(FRecord->Count, static_cast<std::int32_t>(GetCount()));
+  FRecord->Count = GetCount();
 }
 
 bool TClientDirectory::PurgeDeadClients() {
@@ -755,15 +708,15 @@ bool TClientDirectory::PurgeDeadClients() {
 bool TClientDirectory::Repair(int monitorID, int waitMs) {
   if (!FMutex.Get(waitMs))
     return false;
-  TClientDirectoryRecord record;
-  CopyFromShared(&record, FRecord, sizeof(record));
-  bool damaged = record.Count < 0 || record.Count > FMaxCount ||
-                 (monitorID != 0 && record.MonitorID != monitorID) || record.MonitorID < 0;
-  const int count = record.Count < 0 ? 0 : (record.Count > FMaxCount ? FMaxCount : record.Count);
+  TClientDirectoryRecord *record = FRecord;
+  bool damaged = record->Count < 0 || record->Count > FMaxCount ||
+                 (monitorID != 0 && record->MonitorID != monitorID) || record->MonitorID < 0;
+  const int count = GetCount();
   TClientRec kept[IPCMaxClients];
   int keptCount = 0;
   for (int i = 0; i < count; ++i) {
-    const TClientRec &client = record.Clients[i];
+    TClientRec client;
+    std::memcpy(&client, &record->Clients[i], sizeof(client));
     bool sound = client.ID > 0 && client.ID != monitorID &&
                  std::memchr(client.Name, 0, sizeof(client.Name)) != nullptr;
     for (int k = 0; sound && k < keptCount; ++k)
@@ -781,11 +734,12 @@ bool TClientDirectory::Repair(int monitorID, int waitMs) {
   if (changed) {
     TClientDirectoryRecord repaired;
     std::memset(&repaired, 0, sizeof(repaired));
-    repaired.MonitorID = monitorID != 0 ? monitorID : (record.MonitorID < 0 ? 0 : record.MonitorID);
+    repaired.MonitorID =
+        monitorID != 0 ? monitorID : (record->MonitorID < 0 ? 0 : record->MonitorID);
     repaired.Count = keptCount;
     for (int k = 0; k < keptCount; ++k)
       repaired.Clients[k] = kept[k];
-    CopyToShared(FRecord, &repaired, sizeof(repaired));
+    std::memcpy(record, &repaired, sizeof(repaired));
   }
   FMutex.Release();
   if (damaged)
@@ -805,15 +759,14 @@ int TClientDirectory::AddClient(int id, const std::string &name) {
   if (count >= FMaxCount)
     throw EIPCException("Maximun of " + std::to_string(FMaxCount) + " clients allowed.");
   for (int i = 0; i < count; ++i)
-    if (LoadShared(FRecord->Clients[i].ID) == id)
+    if (FRecord->Clients[i].ID == id)
       throw EIPCException("Duplicate client ID");
-  TClientRec record;
+  TClientRec &record = FRecord->Clients[count];
   const std::string text = IPCCutText(name, IPCClientNameSize - 1);
   std::memset(&record, 0, sizeof(record));
   record.ID = id;
   std::memcpy(record.Name, text.data(), text.size());
-  CopyToShared(&FRecord->Clients[count], &record, sizeof(record));
-  StoreShared(FRecord->Count, static_cast<std::int32_t>(count + 1));
+  FRecord->Count = count + 1;
   return count;
 }
 
@@ -834,7 +787,7 @@ TClientRec TClientDirectory::GetClientRec(int index) const {
   if (index < 0 || index >= GetCount())
     throw EIPCException("Invalid client list index");
   TClientRec record;
-  CopyFromShared(&record, &FRecord->Clients[index], sizeof(record));
+  std::memcpy(&record, &FRecord->Clients[index], sizeof(record));
   record.Name[IPCClientNameSize - 1] = '\0';
   return record;
 }
@@ -850,20 +803,18 @@ std::string TClientDirectory::GetClientName(int id) const {
 int TClientDirectory::IndexOf(int id) const {
   const int count = GetCount();
   for (int i = 0; i < count; ++i)
-    if (LoadShared(FRecord->Clients[i].ID) == id)
+    if (FRecord->Clients[i].ID == id)
       return i;
   return -1;
 }
 
 int TClientDirectory::Last() const {
   const int count = GetCount();
-  return count == 0 ? 0 : LoadShared(FRecord->Clients[count - 1].ID);
+  return count == 0 ? 0 : FRecord->Clients[count - 1].ID;
 }
 
-int TClientDirectory::GetMonitorID() const { return LoadShared(FRecord->MonitorID); }
-void TClientDirectory::SetMonitorID(int id) {
-  StoreShared(FRecord->MonitorID, static_cast<std::int32_t>(id));
-}
+int TClientDirectory::GetMonitorID() const { return FRecord->MonitorID; }
+void TClientDirectory::SetMonitorID(int id) { FRecord->MonitorID = id; }
 
 // --- TIPCThread
 
@@ -1210,7 +1161,7 @@ void TIPCMonitor::DoOnDirUpdate() {
 void TIPCMonitor::SignalClient(TClientFlag flag) {
   if (FState != 2)
     return;
-  FClientEvent->SetFlag(static_cast<std::uint8_t>(flag));
+  FClientEvent->Data().Flag = flag;
   FClientEvent->SignalID(MonitorSignal, FClientID);
 }
 
@@ -1220,11 +1171,11 @@ void TIPCMonitor::SignalClient(TClientFlag flag, int width, int height,
     return;
   _TRVLEventData &data = FClientEvent->Data();
   const std::string text = IPCCutText(fileName, IPCMaxFileName - 1);
-  StoreShared(data.Flag, static_cast<std::uint8_t>(flag));
-  StoreShared(data.Width, static_cast<std::int32_t>(width));
-  StoreShared(data.Height, static_cast<std::int32_t>(height));
-  FillShared(data.FileName, 0, sizeof(data.FileName));
-  CopyToShared(data.FileName, text.data(), text.size());
+  data.Flag = flag;
+  data.Width = width;
+  data.Height = height;
+  std::memset(data.FileName, 0, sizeof(data.FileName));
+  std::memcpy(data.FileName, text.data(), text.size());
   FClientEvent->SignalID(MonitorSignal, FClientID);
 }
 
@@ -1432,12 +1383,12 @@ void TIPCClient::ConnectToMonitor() {
   FState = 2;
   FWaitEvent = FClientEvent.get();
   try {
-    FMonitorEvent->SetFlag(cfConnected);
+    FMonitorEvent->Data().Flag = cfConnected;
     FMonitorEvent->Signal(ClientConnect);
     if (OnConnect)
       OnConnect(this, true);
   } catch (...) {
-    FMonitorEvent->SetFlag(cfStartFailed0);
+    FMonitorEvent->Data().Flag = cfStartFailed0;
     FMonitorEvent->Signal(ClientConnect);
   }
 }
@@ -1470,16 +1421,16 @@ void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation
     return;
   WaitMonitorTook();
   _TRVLEventData &shared = FMonitorEvent->Data();
-  StoreShared(shared.Flag, data.Flag);
-  StoreShared(shared.Width, data.Width);
-  StoreShared(shared.Height, data.Height);
-  StoreShared(shared.AreaWidth, data.AreaWidth);
-  StoreShared(shared.AreaHeight, data.AreaHeight);
-  StoreShared(shared.X, data.X);
-  StoreShared(shared.Y, data.Y);
-  StoreShared(shared.Status, data.Status);
+  shared.Flag = data.Flag;
+  shared.Width = data.Width;
+  shared.Height = data.Height;
+  shared.AreaWidth = data.AreaWidth;
+  shared.AreaHeight = data.AreaHeight;
+  shared.X = data.X;
+  shared.Y = data.Y;
+  shared.Status = data.Status;
   // The end of a failed render carries the renderer's reason there.
-  CopyToShared(shared.FileName, data.FileName, sizeof(shared.FileName));
+  std::memcpy(shared.FileName, data.FileName, sizeof(shared.FileName));
   FMonitorEvent->SignalData(ClientSignal, FID);
   if (waitConfirmation)
     FConfirmationEvent->Wait(ConfirmationWaitMs);

@@ -282,8 +282,6 @@ public:
   void SetKind(TRVLEventKind kind);
   _TRVLEventData GetData() const;
   void SetData(const _TRVLEventData &data);
-  // The message's flag alone, the rest of the record as it is.
-  void SetFlag(std::uint8_t flag);
   _TRVLEventData &Data() const { return FRecord->Data; }
   TIPCEventRecord *Record() const { return FRecord; }
 
