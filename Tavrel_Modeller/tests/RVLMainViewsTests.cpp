@@ -117,7 +117,13 @@ protected:
   // The view's picture as its next paint draws it.
   QImage Picture(int Index, const char *Screenshot = nullptr) {
     TRVLTavrelView *View = Viewer->GetViews(Index);
-    const QImage Image = View->grabFramebuffer();
+    QImage Image = View->grabFramebuffer();
+    // A pass that did not fit in the paint (a loaded machine leaves a paint little time) shows
+    // the last complete picture until its slices are drawn: the picture is the one after them.
+    if (View->DrawingPending()) {
+      EXPECT_TRUE(TestSupport::WaitUntil([View] { return !View->DrawingPending(); }));
+      Image = View->grabFramebuffer();
+    }
     if (Screenshot != nullptr)
       SaveScreenshot(Image, Screenshot);
     return Image;
