@@ -106,6 +106,22 @@ protected:
     return Stops;
   }
 
+  // The selection names of the scene drawn in parts are those one drawing gives, the counter
+  // ending where it ends and the name stack left empty; the number of hits.
+  std::size_t ExpectTheNamesOfOneDrawing(PRenderInfo &Info) {
+    PScene &Scene = *Session->Scene();
+    int WholeName = 0;
+    const auto WholeNames =
+        NamesOf(Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
+    int PartsName = 0;
+    const auto PartsNames =
+        NamesOf(Testing::POffscreenContext::Select([&] { DrawInParts(Info, PartsName); }));
+    EXPECT_EQ(PartsNames, WholeNames);
+    EXPECT_EQ(PartsName, WholeName);
+    EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+    return WholeNames.size();
+  }
+
   std::unique_ptr<PSession> Session;
   PBox *Lone = nullptr;
   PCSG *Big = nullptr;
@@ -147,17 +163,7 @@ TEST_F(GroupDrawingParts, PartsStopInsideGroupsAndDrawWhatOneDrawingDraws) {
   EXPECT_TRUE(Deeper);
   EXPECT_EQ(Stops.back(), (std::pair<int, std::size_t>(Scene.ChildCount(), 0)));
 
-  // The selection names as one drawing gives them, the counter ending where it ends.
-  int WholeName = 0;
-  const auto WholeNames =
-      NamesOf(Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
-  ASSERT_GE(WholeNames.size(), 40u);
-  int PartsName = 0;
-  const auto PartsNames =
-      NamesOf(Testing::POffscreenContext::Select([&] { DrawInParts(Info, PartsName); }));
-  EXPECT_EQ(PartsNames, WholeNames);
-  EXPECT_EQ(PartsName, WholeName);
-  EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+  EXPECT_GE(ExpectTheNamesOfOneDrawing(Info), 40u);
 }
 
 // A place that no longer fits the group (its children went meanwhile) is dropped: the part goes
@@ -240,15 +246,7 @@ TEST_F(GroupDrawingParts, ABlobOfManyComponentsIsDrawnInParts) {
       EXPECT_EQ(InsideBlob, 0);
     else
       EXPECT_GE(InsideBlob, 28);
-    int WholeName = 0;
-    const auto WholeNames =
-        NamesOf(Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
-    int PartsName = 0;
-    const auto PartsNames =
-        NamesOf(Testing::POffscreenContext::Select([&] { DrawInParts(Info, PartsName); }));
-    EXPECT_EQ(PartsNames, WholeNames);
-    EXPECT_EQ(PartsName, WholeName);
-    EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+    ExpectTheNamesOfOneDrawing(Info);
   }
   // A place past the components it has now is dropped, the stacks as they were.
   Goo->Unevaluate();
