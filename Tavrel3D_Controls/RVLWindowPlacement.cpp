@@ -102,14 +102,39 @@ bool HasFrame(const QWidget *Window) {
          Frame.bottom() >= 0;
 }
 
+// Whether Window shows in the frame a window manager gives a window it neither maximized nor
+// made full-screen (which lose their borders, and often a line of the title bar).
+bool NormallyFramed(const QWidget *Window) {
+  return Window != nullptr && Window->isVisible() && HasFrame(Window) && !Window->isMaximized() &&
+         !Window->isFullScreen() && !Window->isMinimized();
+}
+
+// The frame last seen around a normally framed window of the program (none before one was).
+QMargins &LastNormalFrame() {
+  static QMargins Frame;
+  return Frame;
+}
+
+void NoteFrame(const QWidget *Window) {
+  if (NormallyFramed(Window))
+    LastNormalFrame() = FrameAround(Window);
+}
+
 // The frame a window manager will put around Window: the window's own once it has been shown in
-// one, else Owner's (the same manager decorates both), else none. A frameless window has none.
+// one; else Owner's when it is framed as a new window will be; else the one last seen around such
+// a window (the same manager decorates them all); else that of Owner maximized, else none. A
+// frame foreseen too thin would let the window manager map the window partly off the screen and
+// push it back on by itself, over the menu bar. A frameless window has none.
 QMargins FrameOf(const QWidget *Window, const QWidget *Owner) {
   if (Window->windowFlags().testFlag(Qt::FramelessWindowHint))
     return QMargins();
-  for (const QWidget *Framed : {Window, Owner})
-    if (Framed != nullptr && Framed->isVisible() && HasFrame(Framed))
-      return FrameAround(Framed);
+  if (Window->isVisible() && HasFrame(Window))
+    return FrameAround(Window);
+  NoteFrame(Owner);
+  if (!LastNormalFrame().isNull())
+    return LastNormalFrame();
+  if (Owner != nullptr && Owner->isVisible() && HasFrame(Owner))
+    return FrameAround(Owner);
   return QMargins();
 }
 
@@ -170,11 +195,14 @@ void KeepFrameClear(QWidget *Window, const QWidget *Owner) {
   const QRect Fixed =
       PlaceWindowRect(Outer.size(), Outer, QRect(), ScreenWorkAreas(),
                       Owner != nullptr && Owner->isVisible() ? MenuBarOf(Owner) : QRect());
+  NoteFrame(Window);
   if (Fixed == Outer)
     return;
-  // A shown window's move places its frame.
-  Window->resize(Fixed.size().shrunkBy(FrameAround(Window)));
-  Window->move(Fixed.topLeft());
+  // The window's own area inside the frame it has, in one request: the toolkit's move() places a
+  // frame it may not have measured yet (then the window's own corner goes where the frame's
+  // should), and a resize apart from the move lets the window manager see, in between, a window
+  // that runs off the screen, which it pushes back on by itself.
+  Window->setGeometry(Fixed.marginsRemoved(FrameAround(Window)));
 }
 
 QWidget *StackOverOpener(QWidget *Window) {
