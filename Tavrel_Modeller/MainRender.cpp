@@ -37,6 +37,23 @@ char RenderPictureType(const RVLRenderingOptions &Options, bool Quick) {
                                      : 0;
 }
 
+// The lines that end a render's settings: its two files, the frames povray numbers its pictures
+// by (Start to End of a range that the script's clock runs over; none for a picture of its own
+// name) and the test for a stop.
+void WriteRequestLines(PPovStream &S, const std::string &PovName, const std::string &OutputName,
+                       bool Numbered, int Start, int End) {
+  S << "Input_File_Name = " << PovName << "\n";
+  S << "Output_File_Name = " << OutputName << "\n";
+  if (Numbered) {
+    S << "Initial_Frame = 0\n";
+    S << "Final_Frame = 9999\n";
+    S << "Subset_Start_Frame = " << Start << "\n";
+    S << "Subset_End_Frame = " << End << "\n";
+  }
+  S << "Test_Abort = On\n";
+  S << "Test_Abort_Count = 100";
+}
+
 } // namespace
 
 void TForm_Main::CreateRenderComponents() {
@@ -155,14 +172,7 @@ void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
         WriteFontLibraryPaths(S, Frame, &Dependencies);
         Options.SetDisplay(true);
         Options.WriteIni(S, Quick);
-        S << "Input_File_Name = " << PovName << "\n";
-        S << "Output_File_Name = " << Files.OutputName() << "\n";
-        S << "Initial_Frame = 0\n";
-        S << "Final_Frame = 9999\n";
-        S << "Subset_Start_Frame = " << Frame << "\n";
-        S << "Subset_End_Frame = " << Frame << "\n";
-        S << "Test_Abort = On\n";
-        S << "Test_Abort_Count = 100";
+        WriteRequestLines(S, PovName, Files.OutputName(), true, Frame, Frame);
         if (!Files.WriteQuietly(IniName, S.Text())) {
           Failed = IniName;
           return;
@@ -226,16 +236,7 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
         WriteFontLibraryPaths(S, Initial);
         Options.SetDisplay(true);
         Options.WriteIni(S, Quick);
-        S << "Input_File_Name = " << PovName << "\n";
-        S << "Output_File_Name = " << Files.OutputName() << "\n";
-        if (Animation) {
-          S << "Initial_Frame = 0\n";
-          S << "Final_Frame = 9999\n";
-          S << "Subset_Start_Frame = " << Initial << "\n";
-          S << "Subset_End_Frame = " << Final << "\n";
-        }
-        S << "Test_Abort = On\n";
-        S << "Test_Abort_Count = 100";
+        WriteRequestLines(S, PovName, Files.OutputName(), Animation, Initial, Final);
         if (!Files.WriteQuietly(IniName, S.Text())) {
           Failed = IniName;
           return;
