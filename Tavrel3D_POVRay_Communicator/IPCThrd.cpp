@@ -1382,6 +1382,11 @@ void TIPCClient::ConnectToMonitor() {
   FConnectedMonitorID = FDirectory->GetMonitorID();
   FState = 2;
   FWaitEvent = FClientEvent.get();
+  // A connect that waited for this client is taken just after the start it told the monitor of.
+  // Written over that start before the monitor took it, the answer could land while the monitor
+  // copied the record and have its signal consumed with the start's: the monitor then asked
+  // again a client that no longer listens for connects, which counted itself connected.
+  WaitMonitorTook();
   try {
     FMonitorEvent->Data().Flag = cfConnected;
     FMonitorEvent->Signal(ClientConnect);
