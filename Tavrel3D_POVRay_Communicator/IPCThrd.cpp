@@ -1,5 +1,6 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include "Tavrel3D_POVRay_Communicator/RVLThreadSanitizer.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <cerrno>
@@ -542,7 +543,7 @@ TMutex::~TMutex() {
 
 bool TMutex::Get(int milliseconds) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  if (!FLocal.try_lock_until(deadline))
+  if (!ThreadSanitizer::TryLockUntil(FLocal, deadline))
     return false;
   if (!LockWithin(FHandle, LOCK_EX, RemainingMs(deadline))) {
     FLocal.unlock();
