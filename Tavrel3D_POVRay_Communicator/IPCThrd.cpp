@@ -1,5 +1,6 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include "Tavrel3D_POVRay_Communicator/RVLThreadSanitizer.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <cerrno>
@@ -542,7 +543,7 @@ TMutex::~TMutex() {
 
 bool TMutex::Get(int milliseconds) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  if (!FLocal.try_lock_until(deadline))
+  if (!ThreadSanitizer::TryLockUntil(FLocal, deadline))
     return false;
   if (!LockWithin(FHandle, LOCK_EX, RemainingMs(deadline))) {
     FLocal.unlock();
@@ -588,18 +589,35 @@ TIPCEvent::TIPCEvent(TIPCThread *owner, const std::string &name, bool manualRese
 
 TIPCEvent::~TIPCEvent() = default;
 
-int TIPCEvent::GetID() const { return FRecord->ID; }
-void TIPCEvent::SetID(int id) { FRecord->ID = id; }
-TRVLEventKind TIPCEvent::GetKind() const { return static_cast<TRVLEventKind>(FRecord->Kind); }
-void TIPCEvent::SetKind(TRVLEventKind kind) { FRecord->Kind = kind; }
+int TIPCEvent::GetID() const {
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  return FRecord->ID;
+}
+
+void TIPCEvent::SetID(int id) {
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  FRecord->ID = id;
+}
+
+TRVLEventKind TIPCEvent::GetKind() const {
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  return static_cast<TRVLEventKind>(FRecord->Kind);
+}
+
+void TIPCEvent::SetKind(TRVLEventKind kind) {
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  FRecord->Kind = kind;
+}
 
 _TRVLEventData TIPCEvent::GetData() const {
   _TRVLEventData data;
+  std::lock_guard<std::mutex> lock(FRecordLock);
   std::memcpy(&data, &FRecord->Data, sizeof(data));
   return data;
 }
 
 void TIPCEvent::SetData(const _TRVLEventData &data) {
+  std::lock_guard<std::mutex> lock(FRecordLock);
   std::memcpy(&FRecord->Data, &data, sizeof(data));
 }
 
@@ -611,13 +629,17 @@ void TIPCEvent::SignalID(TRVLEventKind kind, int id) {
   do
     next = static_cast<std::uint8_t>(sequence == 255 ? 1 : sequence + 1);
   while (!FSequence.compare_exchange_weak(sequence, next));
-  FRecord->ID = id;
-  FRecord->Kind = kind;
-  FRecord->Padding[0] = next;
+  {
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    FRecord->ID = id;
+    FRecord->Kind = kind;
+    FRecord->Padding[0] = next;
+  }
   TRVLEvent::Signal();
 }
 
 bool TIPCEvent::CopyRecord() {
+  std::lock_guard<std::mutex> lock(FRecordLock);
   std::memcpy(&FTaken, FRecord, sizeof(FTaken));
   return true;
 }
@@ -663,7 +685,13 @@ bool TIPCEvent::WaitFor(int milliseconds, int id, TRVLEventKind kind) {
 }
 
 bool TIPCEvent::WaitAddressed(int milliseconds, int id) {
-  return WaitTaking(milliseconds, [this, id] { return FRecord->ID == id && CopyRecord(); });
+  return WaitTaking(milliseconds, [this, id] {
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    if (FRecord->ID != id)
+      return false;
+    std::memcpy(&FTaken, FRecord, sizeof(FTaken));
+    return true;
+  });
 }
 
 // --- TClientDirectory
@@ -676,31 +704,47 @@ TClientDirectory::TClientDirectory(int maxCount)
 TClientDirectory::~TClientDirectory() = default;
 
 int TClientDirectory::GetCount() const {
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  return CountHeld();
+}
+
+int TClientDirectory::CountHeld() const {
   const std::int32_t count = FRecord->Count;
   if (count < 0)
     return 0;
   return count > FMaxCount ? FMaxCount : count;
 }
 
+int TClientDirectory::IndexHeld(int id) const {
+  const int count = CountHeld();
+  for (int i = 0; i < count; ++i)
+    if (FRecord->Clients[i].ID == id)
+      return i;
+  return -1;
+}
+
 void TClientDirectory::RemoveAtLocked(int index) {
-  const int count = GetCount();
+  const int count = CountHeld();
   for (int i = index; i + 1 < count; ++i)
     std::memcpy(&FRecord->Clients[i], &FRecord->Clients[i + 1], sizeof(TClientRec));
   FRecord->Count = count > 0 ? count - 1 : 0;
 }
 
 void TClientDirectory::PurgeDeadLocked() {
-  for (int i = GetCount() - 1; i >= 0; --i)
+  for (int i = CountHeld() - 1; i >= 0; --i)
     if (!IPCProcessAlive(FRecord->Clients[i].ID))
       RemoveAtLocked(i);
   // A corrupt count is put right here, under the lock.
-  FRecord->Count = GetCount();
+  FRecord->Count = CountHeld();
 }
 
 bool TClientDirectory::PurgeDeadClients() {
   if (!FMutex.Get(MutexWaitMs))
     return false;
-  PurgeDeadLocked();
+  {
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    PurgeDeadLocked();
+  }
   FMutex.Release();
   return true;
 }
@@ -708,15 +752,20 @@ bool TClientDirectory::PurgeDeadClients() {
 bool TClientDirectory::Repair(int monitorID, int waitMs) {
   if (!FMutex.Get(waitMs))
     return false;
-  TClientDirectoryRecord *record = FRecord;
-  bool damaged = record->Count < 0 || record->Count > FMaxCount ||
-                 (monitorID != 0 && record->MonitorID != monitorID) || record->MonitorID < 0;
-  const int count = GetCount();
+  // Judged on a copy, so that the readers of this process wait only for the copy and the
+  // rewrite, not for the looks at the processes between.
+  TClientDirectoryRecord record;
+  {
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    std::memcpy(&record, FRecord, sizeof(record));
+  }
+  bool damaged = record.Count < 0 || record.Count > FMaxCount ||
+                 (monitorID != 0 && record.MonitorID != monitorID) || record.MonitorID < 0;
+  const int count = record.Count < 0 ? 0 : (record.Count > FMaxCount ? FMaxCount : record.Count);
   TClientRec kept[IPCMaxClients];
   int keptCount = 0;
   for (int i = 0; i < count; ++i) {
-    TClientRec client;
-    std::memcpy(&client, &record->Clients[i], sizeof(client));
+    const TClientRec &client = record.Clients[i];
     bool sound = client.ID > 0 && client.ID != monitorID &&
                  std::memchr(client.Name, 0, sizeof(client.Name)) != nullptr;
     for (int k = 0; sound && k < keptCount; ++k)
@@ -734,12 +783,12 @@ bool TClientDirectory::Repair(int monitorID, int waitMs) {
   if (changed) {
     TClientDirectoryRecord repaired;
     std::memset(&repaired, 0, sizeof(repaired));
-    repaired.MonitorID =
-        monitorID != 0 ? monitorID : (record->MonitorID < 0 ? 0 : record->MonitorID);
+    repaired.MonitorID = monitorID != 0 ? monitorID : (record.MonitorID < 0 ? 0 : record.MonitorID);
     repaired.Count = keptCount;
     for (int k = 0; k < keptCount; ++k)
       repaired.Clients[k] = kept[k];
-    std::memcpy(record, &repaired, sizeof(repaired));
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    std::memcpy(FRecord, &repaired, sizeof(repaired));
   }
   FMutex.Release();
   if (damaged)
@@ -754,8 +803,9 @@ int TClientDirectory::AddClient(int id, const std::string &name) {
     TMutex &Mutex;
     ~Releaser() { Mutex.Release(); }
   } releaser{FMutex};
+  std::lock_guard<std::mutex> lock(FRecordLock);
   PurgeDeadLocked();
-  const int count = GetCount();
+  const int count = CountHeld();
   if (count >= FMaxCount)
     throw EIPCException("Maximun of " + std::to_string(FMaxCount) + " clients allowed.");
   for (int i = 0; i < count; ++i)
@@ -775,46 +825,62 @@ bool TClientDirectory::RemoveClient(int id) {
     return false;
   if (!FMutex.Get(MutexWaitMs))
     return false;
-  // Looked up again under the lock: another process may have changed the records meanwhile.
-  const int index = IndexOf(id);
-  if (index >= 0)
-    RemoveAtLocked(index);
+  int index;
+  {
+    // Looked up again under the lock: another process may have changed the records meanwhile.
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    index = IndexHeld(id);
+    if (index >= 0)
+      RemoveAtLocked(index);
+  }
   FMutex.Release();
   return index >= 0;
 }
 
 TClientRec TClientDirectory::GetClientRec(int index) const {
-  if (index < 0 || index >= GetCount())
-    throw EIPCException("Invalid client list index");
   TClientRec record;
-  std::memcpy(&record, &FRecord->Clients[index], sizeof(record));
+  {
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    if (index < 0 || index >= CountHeld())
+      throw EIPCException("Invalid client list index");
+    std::memcpy(&record, &FRecord->Clients[index], sizeof(record));
+  }
   record.Name[IPCClientNameSize - 1] = '\0';
   return record;
 }
 
 std::string TClientDirectory::GetClientName(int id) const {
-  const int index = IndexOf(id);
-  if (index < 0)
-    return std::string();
-  const TClientRec record = GetClientRec(index);
+  TClientRec record;
+  {
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    const int index = IndexHeld(id);
+    if (index < 0)
+      return std::string();
+    std::memcpy(&record, &FRecord->Clients[index], sizeof(record));
+  }
   return IPCReadText(record.Name, IPCClientNameSize);
 }
 
 int TClientDirectory::IndexOf(int id) const {
-  const int count = GetCount();
-  for (int i = 0; i < count; ++i)
-    if (FRecord->Clients[i].ID == id)
-      return i;
-  return -1;
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  return IndexHeld(id);
 }
 
 int TClientDirectory::Last() const {
-  const int count = GetCount();
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  const int count = CountHeld();
   return count == 0 ? 0 : FRecord->Clients[count - 1].ID;
 }
 
-int TClientDirectory::GetMonitorID() const { return FRecord->MonitorID; }
-void TClientDirectory::SetMonitorID(int id) { FRecord->MonitorID = id; }
+int TClientDirectory::GetMonitorID() const {
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  return FRecord->MonitorID;
+}
+
+void TClientDirectory::SetMonitorID(int id) {
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  FRecord->MonitorID = id;
+}
 
 // --- TIPCThread
 
@@ -1382,6 +1448,11 @@ void TIPCClient::ConnectToMonitor() {
   FConnectedMonitorID = FDirectory->GetMonitorID();
   FState = 2;
   FWaitEvent = FClientEvent.get();
+  // A connect that waited for this client is taken just after the start it told the monitor of.
+  // Written over that start before the monitor took it, the answer could land while the monitor
+  // copied the record and have its signal consumed with the start's: the monitor then asked
+  // again a client that no longer listens for connects, which counted itself connected.
+  WaitMonitorTook();
   try {
     FMonitorEvent->Data().Flag = cfConnected;
     FMonitorEvent->Signal(ClientConnect);

@@ -323,6 +323,10 @@ private:
   int FOwnerID = 0;
   TSharedMem FMemory;
   TIPCEventRecord *FRecord;
+  // Orders this process's own accesses to the record: a stop is signalled on the GUI thread
+  // while the link's thread copies the record it takes. Another process writes it when it will,
+  // which is why what is taken is checked.
+  mutable std::mutex FRecordLock;
   // Sent from the owner's thread and the link's thread alike.
   std::atomic<std::uint8_t> FSequence{0};
   TIPCEventRecord FTaken{};
@@ -332,8 +336,10 @@ private:
   std::uint8_t FTakenSequence = 0;
 };
 
-// The client directory; changes are made under the directory mutex, reads take no lock. Count
-// is clamped to 0 .. 6 on every read, whatever the shared word holds.
+// The client directory; changes are made under the directory mutex. Reads take only this
+// process's own lock of the record, which is held for the copies alone: the directory mutex may
+// be held by another process, and the GUI thread must not wait for one. Count is clamped to
+// 0 .. 6 on every read, whatever the shared word holds.
 class TClientDirectory {
 public:
   explicit TClientDirectory(int maxCount);
@@ -366,6 +372,9 @@ public:
   void SetMonitorID(int id);
 
 private:
+  // These hold FRecordLock already; the two that change the records, the directory mutex too.
+  int CountHeld() const;
+  int IndexHeld(int id) const;
   void PurgeDeadLocked();
   void RemoveAtLocked(int index);
 
@@ -373,6 +382,9 @@ private:
   TSharedMem FMemory;
   int FMaxCount;
   TClientDirectoryRecord *FRecord;
+  // Orders this process's own accesses to the record (taken after FMutex, never before it):
+  // the watch repairs the directory on the link's thread while the GUI thread looks a client up.
+  mutable std::mutex FRecordLock;
 };
 
 // A blocking hand-over of a call to the owner's thread. It returns once the call ran, or at

@@ -28,11 +28,7 @@ extern "C" __attribute__((visibility("default"))) const char *__tsan_default_sup
       // An X event that libxcb writes on Qt's thread that reads the X connection, and Qt hands
       // to the window's thread through its event queue: the one side of such a race is libxcb's
       // own copy of the event (its frames end there, so only the library can be named).
-      "race:libxcb.so.1\n"
-      // std::timed_mutex::try_lock_until locks through glibc's pthread_mutex_clocklock, which
-      // this sanitizer (clang 14) does not intercept: it then sees the unlock of a mutex it never
-      // saw locked. Only the timed mutex's own header is named.
-      "mutex:*/c++/*/mutex\n";
+      "race:libxcb.so.1\n";
 }
 
 // The locks that Qt takes and gives back inside itself are not all seen once its interceptors
