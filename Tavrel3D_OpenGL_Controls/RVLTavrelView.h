@@ -212,7 +212,8 @@ public:
 struct TRVLScenePass {
   int Next = 0;
   // Where the drawing of the model at Next goes on when a part stopped inside it (the kernel's
-  // PDrawPlace: for each group, its next child and its children's first name); empty otherwise.
+  // PDrawPlace: for each group, its next child and its children's first name, then a blob's next
+  // component and first name when it stopped in one); empty otherwise.
   std::vector<std::array<int, 2>> Inside;
   int Name = 0;
   std::chrono::steady_clock::time_point Deadline{};

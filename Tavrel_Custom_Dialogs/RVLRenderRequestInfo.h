@@ -28,7 +28,9 @@ struct PRenderRequestInfo {
   std::function<void(QObject *Sender, int Index, bool &Cancel)> OnBeforeRenderThumbnail;
   std::function<void(QObject *Sender, int Index, bool &Cancel)> OnAfterRenderThumbnail;
   // The target picture (Format_BGR888): the renderer renders at its size and writes its pixels in
-  // place, never reallocating it.
+  // place, never reallocating it, and only on the GUI thread (the render link's thread writes a
+  // picture of the renderer's own), so that the requester may paint it whenever it repaints. It
+  // keeps its size and format while the request runs.
   QImage *Bitmap = nullptr;
 };
 

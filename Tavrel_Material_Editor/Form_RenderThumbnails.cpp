@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <cstddef>
+#include <cstring>
+
 namespace RVL {
 
 namespace {
@@ -25,6 +28,15 @@ bool ThumbnailWanted(POptical *Optical) {
     return false;
   PThumbnail *Thumbnail = Optical->Interface().Thumbnail();
   return Thumbnail != nullptr && Thumbnail->Buffer() == nullptr;
+}
+
+// From's pixels into Into, which the constructor made as a copy of it or of what it copies: the
+// asking dialog's bitmap keeps its size and format (it is never reallocated).
+void CopyPicture(const QImage &From, QImage &Into) {
+  RVL_CHECK_TEXT(From.size() == Into.size() && From.format() == Into.format() &&
+                     From.bytesPerLine() == Into.bytesPerLine(),
+                 "Info.Bitmap keeps its size and format");
+  std::memcpy(Into.bits(), From.constBits(), static_cast<std::size_t>(Into.sizeInBytes()));
 }
 
 } // namespace
@@ -65,9 +77,11 @@ TForm_RenderThumbnails::TForm_RenderThumbnails(TForm_MaterialEditor *Owner,
   BitBtn2->setGeometry(103, 54, 75, 25);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-  FRequest.Bitmap = FInfo.Bitmap;
-  FRequest.Width = FInfo.Bitmap->width();
-  FRequest.Height = FInfo.Bitmap->height();
+  // A copy of its own, shared with no other image: the link's thread never detaches it.
+  FPicture = FInfo.Bitmap->copy();
+  FRequest.Bitmap = &FPicture;
+  FRequest.Width = FPicture.width();
+  FRequest.Height = FPicture.height();
   // Each end puts a picture into an optical of the scene: it waits while a file operation has
   // the scene.
   FRequest.OnFinished = [this](TRVLTavrelPovCommunicator *Sender) {
@@ -149,6 +163,9 @@ void TForm_RenderThumbnails::RenderOptical(POptical *AOptical) {
   try {
     const std::string Scene = FEditor->WriteMaterialPreviewFiles(AOptical);
     if (!Scene.empty()) {
+      // The render's rows arrive over what the dialog shows now; nothing renders into the
+      // picture until the request below is sent.
+      CopyPicture(*FInfo.Bitmap, FPicture);
       FRequest.FileName = FEditor->WriteThumbnailIni(FRequest.Width, FRequest.Height);
       if (!FRequest.FileName.empty() && FManager->RequestRender(FRequest)) {
         Label1->setText(
@@ -179,11 +196,12 @@ void TForm_RenderThumbnails::ShowThumbnailException(const std::string &Caption,
   Window.ShowModal();
 }
 
-void TForm_RenderThumbnails::RenderDoneNotification(TRVLTavrelPovCommunicator *) {
+void TForm_RenderThumbnails::RenderDoneNotification(TRVLTavrelPovCommunicator *Sender) {
   ++FRenderedCount;
   RVL_CHECK_TEXT(FRenderingTarget != nullptr, "RenderingTarget != NULL");
   RVL_CHECK_TEXT(FRenderingTarget->Interface().Thumbnail() != nullptr,
                  "RenderingTarget->Interface().Thumbnail() != NULL");
+  ShowRenderedPixels(Sender);
   CopyImageToThumbnailBuffer(*FInfo.Bitmap, FRenderingTarget->Interface().Thumbnail());
   bool Stop = false;
   if (FInfo.OnAfterRenderThumbnail)
@@ -235,9 +253,18 @@ void TForm_RenderThumbnails::RenderFailureNotification(TRVLTavrelPovCommunicator
     done(mrAbort);
 }
 
-void TForm_RenderThumbnails::RenderProgressNotification(TRVLTavrelPovCommunicator *) {
+void TForm_RenderThumbnails::RenderProgressNotification(TRVLTavrelPovCommunicator *Sender) {
+  ShowRenderedPixels(Sender);
   if (FInfo.OnRenderProgress)
     FInfo.OnRenderProgress(this);
+}
+
+void TForm_RenderThumbnails::ShowRenderedPixels(TRVLTavrelPovCommunicator *Sender) {
+  const auto Read = [this] { CopyPicture(FPicture, *FInfo.Bitmap); };
+  if (Sender != nullptr)
+    Sender->ReadPixels(Read);
+  else
+    Read();
 }
 
 void TForm_RenderThumbnails::done(int Result) {

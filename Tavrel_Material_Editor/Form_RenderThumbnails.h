@@ -4,6 +4,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 
 #include <QDialog>
+#include <QImage>
 
 #include <string>
 
@@ -68,11 +69,18 @@ private:
   void ShowThumbnailException(const std::string &Caption, const std::string &File, int Line,
                               const std::string &Message);
   void StartPendingOptical();
+  // Copies the render's pixels into the asking dialog's bitmap, read under the link's lock
+  // (Sender's; none: as they are).
+  void ShowRenderedPixels(TRVLTavrelPovCommunicator *Sender);
 
   TForm_MaterialEditor *FEditor;
   TRVLCustomManager *FManager;
   PRenderRequestInfo FInfo;
   TRenderRequestInfo FRequest;
+  // What the render writes into: the link's thread copies each message's pixels here while the
+  // render runs, so the asking dialog's bitmap, which it paints whenever it repaints, is never
+  // the link's target; its pixels reach that bitmap on the GUI thread alone.
+  QImage FPicture;
   POptical *FRenderingTarget = nullptr;
   POptical *FPendingOptical = nullptr;
   int FNextIndex = -1;

@@ -20,8 +20,9 @@ class POptical;
 class TRVLThumbsModel;
 
 // The large preview of the focused element: one 240 x 180 picture in the compressor's B, G, R
-// layout, drawn stretched. A renderer writes into Picture while it renders, so the picture is
-// never reallocated: new contents are copied into its pixels.
+// layout, drawn stretched. A renderer writes into Picture while it renders (on the GUI thread:
+// the render link's thread writes a picture of the renderer's own), so the picture is never
+// reallocated: new contents are copied into its pixels.
 class TRVLThumbnailPreview : public QWidget {
   Q_OBJECT
 

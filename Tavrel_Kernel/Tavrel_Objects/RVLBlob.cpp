@@ -285,9 +285,7 @@ bool PBlob::DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name
   // that stopped recorded.
   int Own = Name - 1;
   if (!Place.empty()) {
-    const bool Fits =
-        !FEvaluated && Place.size() == 1 && Place[0][0] > 0 && Place[0][0] < FComponents.Count();
-    if (!Fits) {
+    if (Place.size() != 1 || !PlaceFits(Place[0])) {
       Place.clear();
       return true;
     }
@@ -339,6 +337,14 @@ bool PBlob::DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name
   }
   Info.SetDrawInModelColor(InModelColor);
   return !Stopped;
+}
+
+bool PBlob::PlaceFits(const std::array<int, 2> &Entry) const {
+  return !FEvaluated && Entry[0] > 0 && Entry[0] < FComponents.Count();
+}
+
+const PBlob *PBlob::OfModel(const PModel &Model) {
+  return Model.Identifier() == idBlob ? dynamic_cast<const PBlob *>(&Model) : nullptr;
 }
 
 const PModelColor &PBlob::GetMeshColor(const PModel *Requester) const {

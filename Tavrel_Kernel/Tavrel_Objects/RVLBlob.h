@@ -87,10 +87,16 @@ public:
   // answer is false. Called again under the same matrices with that Place and Name, it sets the
   // blob's frame up again and goes on, so that the parts draw what one Draw draws. A Place that
   // no longer fits (the components changed, or the blob was evaluated meanwhile) is dropped and
-  // nothing more is drawn of the blob. An evaluated blob's mesh is drawn whole.
+  // nothing more is drawn of the blob. An evaluated blob's mesh is drawn whole. A group's walk
+  // draws a blob among its children so too, the blob's place the last of the walk's.
   bool DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name,
                 std::chrono::steady_clock::time_point Deadline,
                 std::vector<std::array<int, 2>> &Place) const;
+  // Whether a part may go on at Entry, a place that DrawPart recorded: the blob is unevaluated
+  // and Entry's component is one of its components after the first.
+  bool PlaceFits(const std::array<int, 2> &Entry) const;
+  // Model as the blob that DrawPart draws in parts; null for any other model.
+  static const PBlob *OfModel(const PModel &Model);
   const PModelColor &GetMeshColor(const PModel *Requester) const override;
   // The mesh's faces placed by the blob's transform, evaluating first when needed; nothing when
   // the evaluation was cancelled.

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLQuadrangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLTriangularFace.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBlob.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
@@ -425,10 +426,15 @@ bool PEvaluatedChildren::Fits(Draw_Mode Mode, const PDrawPlace &Place) const {
       if (!Nested)
         return false;
     }
+    if (!Child->IsVisibleInEditor())
+      return false;
     Draw_Mode ChildMode = dmMesh;
     const PEvaluatedChildren *Inner = GroupChildren(*Child, ChildMode);
-    if (Inner == nullptr || !Child->IsVisibleInEditor())
-      return false;
+    if (Inner == nullptr) {
+      // A blob that the walk stopped in: the place ends with its own.
+      const PBlob *Blob = Nested ? nullptr : PBlob::OfModel(*Child);
+      return Blob != nullptr && Level + 2 == Place.size() && Blob->PlaceFits(Place.back());
+    }
     Group = Inner;
     Mode = Nested ? dmNonParticipants : ChildMode;
   }
@@ -456,7 +462,10 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
   const bool Resuming = !Place.empty();
   BeginDraw(Steps, Info, Relative, &Name, Mode, Resuming);
   // Going on where the last part stopped: each group on the way is walked into again as the walk
-  // walks into it, its frame and name set up, its children before the place passed over.
+  // walks into it, its frame and name set up, its children before the place passed over; a blob
+  // the last part stopped in is opened as a child and drawn on below, from its own place.
+  const PBlob *ResumedBlob = nullptr;
+  PDrawPlace BlobPlace;
   for (std::size_t Level = 0; Level < Place.size(); ++Level) {
     PDrawStep &Step = Steps.back();
     Step.Next = Place[Level][0];
@@ -472,6 +481,11 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
     Step.ChildOpen = true;
     Draw_Mode ChildMode = dmMesh;
     const PEvaluatedChildren *Inner = GroupChildren(*Child, ChildMode);
+    if (Inner == nullptr) {
+      ResumedBlob = PBlob::OfModel(*Child);
+      BlobPlace.push_back(Place[Level + 1]);
+      break;
+    }
     Inner->BeginDraw(Steps, Info, &Group.FOwner, &Name, Nested ? dmNonParticipants : ChildMode,
                      true);
   }
@@ -486,6 +500,23 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
   };
   bool Progressed = false;
   bool Stopping = false;
+  // Blob is the child of the top step's group whose name and matrix are pushed: it is drawn from
+  // From on, and when it stops between two components, so does the walk, the blob's place after
+  // the groups'. Inside a reference's target the blob is drawn whole, as the groups there are.
+  const auto DrawBlob = [&](const PBlob &Blob, PDrawPlace &From) {
+    PDrawStep &Step = Steps.back();
+    const Clock::time_point Until = Timed && MayStop() ? Deadline : Clock::time_point::max();
+    if (Blob.DrawPart(Info, &Step.Group->FOwner, *Step.Name, Until, From))
+      return;
+    Stopping = true;
+    for (const PDrawStep &Open : Steps)
+      Place.push_back({Open.Next, Open.Entry});
+    Place.push_back(From.front());
+  };
+  if (ResumedBlob != nullptr) {
+    DrawBlob(*ResumedBlob, BlobPlace);
+    Progressed = true;
+  }
   while (!Steps.empty()) {
     PDrawStep &Step = Steps.back();
     if (Step.Group == nullptr) {
@@ -561,9 +592,15 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
         Target->Draw(Info, Target, Restore.TargetName);
       continue;
     }
-    if (Nested)
+    if (Nested) {
       Child->DrawNonEvaluationParticipants(Info, &Group.FOwner, Counter);
-    else
+      continue;
+    }
+    const PBlob *Blob = Timed ? PBlob::OfModel(*Child) : nullptr;
+    if (Blob != nullptr) {
+      PDrawPlace From;
+      DrawBlob(*Blob, From);
+    } else
       Child->Draw(Info, &Group.FOwner, Counter);
   }
   return !Stopping;

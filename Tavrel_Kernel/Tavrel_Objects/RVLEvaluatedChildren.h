@@ -23,7 +23,9 @@ class PRenderInfo;
 
 // Where a drawing in parts stopped inside a group: for each group walked into, the outermost
 // first, the index of its next child to draw and the selection name that its children's walk
-// began with (the group's own name plus one).
+// began with (the group's own name plus one). A walk that stopped inside a blob among a group's
+// children ends with the blob's place (PBlob::DrawPart): the index of its next component and
+// the blob's own name plus one, the blob being the child before the group's next.
 using PDrawPlace = std::vector<std::array<int, 2>>;
 
 // The ordered children of a model that shows the result of a boolean operation on its
@@ -125,12 +127,14 @@ public:
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name, Draw_Mode Mode) const;
   // The same drawing in parts, so that a group of many children does not hold its caller for
   // the whole drawing: once Deadline has passed after at least one child, the walk stops before
-  // the next child of a group that it reached through groups alone, records in Place where it
+  // the next child of a group that it reached through groups alone, or before the next
+  // component of an unevaluated blob among such a group's children, records in Place where it
   // stopped and answers false; true once everything is drawn. Called again under the same
   // matrices with that Place and Name, it sets the owner's frame up again (without drawing the
   // mesh a second time) and goes on, so that the parts together draw what one Draw draws. A
-  // Place that no longer fits the tree (its children changed meanwhile) is dropped and nothing
-  // more is drawn of the owner. The caller pushes the owner's name as it does for Draw (the
+  // Place that no longer fits the tree (its children, or the components of the blob it ends in,
+  // changed meanwhile, or that blob was evaluated) is dropped and nothing more is drawn of the
+  // owner. The caller pushes the owner's name as it does for Draw (the
   // group's own name, Place's first entry less one, when resuming).
   bool DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name, Draw_Mode Mode,
                 std::chrono::steady_clock::time_point Deadline, PDrawPlace &Place) const;

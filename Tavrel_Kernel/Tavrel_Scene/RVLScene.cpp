@@ -375,9 +375,7 @@ int PScene::DrawModels(const PRenderInfo &Info, int First,
     bool Done = true;
     PEvaluatedChildren::Draw_Mode Mode = PEvaluatedChildren::dmMesh;
     const PEvaluatedChildren *Group = PEvaluatedChildren::OfModel(*Model, Mode);
-    const PBlob *Blob = Group == nullptr && Model->Identifier() == idBlob
-                            ? static_cast<const PBlob *>(Model)
-                            : nullptr;
+    const PBlob *Blob = Group == nullptr ? PBlob::OfModel(*Model) : nullptr;
     if (Group == nullptr && Blob == nullptr)
       Inside.clear();
     if (Group != nullptr && (Timed || Resuming))

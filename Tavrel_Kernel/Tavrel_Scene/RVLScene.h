@@ -246,9 +246,10 @@ public:
   int DrawModels(const PRenderInfo &Info, int First, std::chrono::steady_clock::time_point Deadline,
                  int &Name) const;
   // The same, where a part may also stop inside a group among the models (a CSG object or a
-  // light group of many children, PEvaluatedChildren::DrawPart): the index returned is then the
-  // group's own and Inside says where in it the next part goes on; Inside is empty whenever the
-  // next part begins with a model of its own.
+  // light group of many children, PEvaluatedChildren::DrawPart) or inside a blob of many
+  // components (PBlob::DrawPart), also one among a group's children: the index returned is then
+  // the top-level model's own and Inside says where in it the next part goes on; Inside is empty
+  // whenever the next part begins with a model of its own.
   int DrawModels(const PRenderInfo &Info, int First, std::chrono::steady_clock::time_point Deadline,
                  int &Name, PDrawPlace &Inside) const;
   // The scene has no transform: both do nothing.

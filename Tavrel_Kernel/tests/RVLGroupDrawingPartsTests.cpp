@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,10 +49,22 @@ std::vector<std::vector<GLuint>> NamesOf(const std::vector<Testing::PSelectionHi
   return Names;
 }
 
+// Where a part stopped: the index of the next top-level model and the place inside it.
+struct PStop {
+  int Next;
+  PDrawPlace Inside;
+};
+
 class GroupDrawingParts : public ::testing::Test {
 protected:
   void SetUp() override {
     SceneFileTest::InstallFactories();
+    BuildScene();
+  }
+
+  // A fresh session whose scene holds the models below.
+  void BuildScene() {
+    Session.reset();
     Session = std::make_unique<PSession>();
     PScene &Scene = *Session->Scene();
     // A box, a union of many children, a box: the union holds boxes (one mirrored), a
@@ -90,15 +104,15 @@ protected:
   }
 
   // Draws the scene in parts, each given a deadline already passed, and returns where each part
-  // stopped: the model's index and how deep inside groups.
-  std::vector<std::pair<int, std::size_t>> DrawInParts(PRenderInfo &Info, int &Name) {
+  // stopped.
+  std::vector<PStop> DrawInParts(PRenderInfo &Info, int &Name) {
     PScene &Scene = *Session->Scene();
     const GLint Depth = Testing::POffscreenContext::ModelViewStackDepth();
-    std::vector<std::pair<int, std::size_t>> Stops;
+    std::vector<PStop> Stops;
     PDrawPlace Inside;
     for (int Next = 0; Next < Scene.ChildCount() && Stops.size() < 1000;) {
       Next = Scene.DrawModels(Info, Next, std::chrono::steady_clock::now(), Name, Inside);
-      Stops.emplace_back(Next, Inside.size());
+      Stops.push_back({Next, Inside});
       EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
       EXPECT_EQ(Info.Winding(), Winding_Clockwise);
       EXPECT_TRUE(Info.DrawInModelColor());
@@ -154,14 +168,15 @@ TEST_F(GroupDrawingParts, PartsStopInsideGroupsAndDrawWhatOneDrawingDraws) {
   // as many parts as it has children to draw, some of them stopping one group deeper.
   int InsideBig = 0;
   bool Deeper = false;
-  for (const auto &[Next, Depth] : Stops) {
-    if (Next == 1 && Depth > 0)
+  for (const PStop &Stop : Stops) {
+    if (Stop.Next == 1 && !Stop.Inside.empty())
       ++InsideBig;
-    Deeper = Deeper || Depth > 1;
+    Deeper = Deeper || Stop.Inside.size() > 1;
   }
   EXPECT_GE(InsideBig, 30);
   EXPECT_TRUE(Deeper);
-  EXPECT_EQ(Stops.back(), (std::pair<int, std::size_t>(Scene.ChildCount(), 0)));
+  EXPECT_EQ(Stops.back().Next, Scene.ChildCount());
+  EXPECT_TRUE(Stops.back().Inside.empty());
 
   EXPECT_GE(ExpectTheNamesOfOneDrawing(Info), 40u);
 }
@@ -197,66 +212,165 @@ TEST_F(GroupDrawingParts, APlaceThatNoLongerFitsIsDropped) {
   }
 }
 
-// An unevaluated blob of many components is drawn in parts too, stopping between two of its
-// components: the parts draw the picture and the selection names of one drawing. Evaluated, its
-// mesh is one drawing.
+// An unevaluated blob of many components is drawn in parts too, at the top level and among the
+// children of groups at any depth, stopping between two of its components (one of them hidden):
+// the parts draw the picture and the selection names of one drawing. Evaluated, its mesh is one
+// drawing. A place in it that no longer fits is dropped: the part goes on with the next model,
+// nothing more drawn of the one the place was in.
 TEST_F(GroupDrawingParts, ABlobOfManyComponentsIsDrawnInParts) {
-  Testing::POffscreenContext Context(96, 64);
-  LoadView();
-  PScene &Scene = *Session->Scene();
-  // The blob between the union and the last box.
-  auto *Goo = CreateModel<PBlob>(idBlob, "Goo");
-  for (int i = 0; i < 30; ++i) {
-    auto *Field =
-        CreateModel<PSphericalBlobComponent>(idSphericalBlobComponent, "Field" + std::to_string(i));
-    Field->Transform().Translation().X()->SetValue(i % 6 + 0.5, -1);
-    Field->Transform().Translation().Y()->SetValue(i / 6 + 0.5, -1);
-    Field->Radius().SetValue(0.3, -1);
-    Field->SetVisibleInEditor(i != 7);
-    Goo->AddChild(Field);
-  }
-  Goo->SetScene(&Scene);
-  Goo->Interface().InsertTo(Scene.Interface().ChildCount() - 1, Scene.Interface());
-  const int BlobIndex = Scene.ChildCount() - 2;
-  ASSERT_EQ(Scene.Interface().Children(BlobIndex), Goo);
-  PRenderInfo Info;
-  Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
-  Info.SetPolygonWinding(Winding_Clockwise);
-  Info.SetDrawInModelColor(true);
-  for (const bool Evaluated : {false, true}) {
-    SCOPED_TRACE(Evaluated ? "evaluated" : "its components");
-    if (Evaluated) {
-      PProgressReporter Reporter;
-      Goo->Evaluate(Reporter, 0);
-      ASSERT_TRUE(Goo->Evaluated());
+  constexpr int Components = 30;
+  // Puts the blob into the scene; answers the index of the top-level model that is or holds it
+  // and the index of each model below that on the way down to the blob, the blob's own last.
+  using PSite = std::function<std::pair<int, std::vector<int>>(PScene &, PBlob &)>;
+  const std::vector<std::pair<const char *, PSite>> Sites{
+      {"at the top level",
+       [](PScene &Scene, PBlob &Goo) {
+         Goo.Interface().InsertTo(Scene.Interface().ChildCount() - 1, Scene.Interface());
+         return std::make_pair(Scene.ChildCount() - 2, std::vector<int>{});
+       }},
+      {"inside a union",
+       [this](PScene &, PBlob &Goo) {
+         Goo.Interface().InsertTo(10, Big->Interface());
+         return std::make_pair(1, std::vector<int>{10});
+       }},
+      {"inside a union inside a difference",
+       [](PScene &Scene, PBlob &Goo) {
+         // Each group moved, so that a part going on inside them draws in their frames.
+         auto *Cut = CreateModel<PCSG>(idCSG, "Cut");
+         Cut->SetOperation(PCSG::boDifference);
+         Cut->Transform().Translation().Y()->SetValue(0.5, -1);
+         Cut->SetScene(&Scene);
+         Cut->Interface().InsertTo(Scene.Interface().ChildCount() - 1, Scene.Interface());
+         Adopt(Scene, *Cut, PlacedBox("CutFirst", 9, 1, 60));
+         auto *Held = Adopt(Scene, *Cut, CreateModel<PCSG>(idCSG, "Held"));
+         Held->Transform().Translation().X()->SetValue(0.25, -1);
+         Adopt(Scene, *Held, PlacedBox("HeldFirst", 9, 5, 61));
+         Goo.SetScene(&Scene);
+         Goo.Interface().InsertTo(1, Held->Interface());
+         Adopt(Scene, *Held, PlacedBox("HeldLast", 7, 5, 62));
+         Adopt(Scene, *Cut, PlacedBox("CutLast", 8, 5, 63));
+         return std::make_pair(Scene.ChildCount() - 2, std::vector<int>{1, 1});
+       }},
+  };
+  for (const auto &[Where, Site] : Sites) {
+    SCOPED_TRACE(Where);
+    BuildScene();
+    Testing::POffscreenContext Context(96, 64);
+    LoadView();
+    PScene &Scene = *Session->Scene();
+    auto *Goo = CreateModel<PBlob>(idBlob, "Goo");
+    // Below each component's strength: the evaluated surface encloses every component.
+    Goo->Threshold().SetValue(0.2, -1);
+    for (int i = 0; i < Components; ++i) {
+      auto *Field = CreateModel<PSphericalBlobComponent>(idSphericalBlobComponent,
+                                                         "Field" + std::to_string(i));
+      Field->Transform().Translation().X()->SetValue(i % 6 + 0.5, -1);
+      Field->Transform().Translation().Y()->SetValue(i / 6 + 0.5, -1);
+      Field->Radius().SetValue(0.3, -1);
+      Field->SetVisibleInEditor(i != 7);
+      Goo->AddChild(Field);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    int Name = -1;
-    Scene.Draw(Info, &Scene, Name);
-    const std::vector<unsigned char> Whole = Context.Pixels();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const auto Stops = DrawInParts(Info, Name);
-    EXPECT_EQ(Context.Pixels(), Whole);
-    EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
-    int InsideBlob = 0;
-    for (const auto &[Next, Depth] : Stops)
-      InsideBlob += Next == BlobIndex && Depth > 0 ? 1 : 0;
-    // One component a part, the hidden one passed over.
-    if (Evaluated)
-      EXPECT_EQ(InsideBlob, 0);
-    else
-      EXPECT_GE(InsideBlob, 28);
-    ExpectTheNamesOfOneDrawing(Info);
+    Goo->SetScene(&Scene);
+    const auto Placed = Site(Scene, *Goo);
+    const int Top = Placed.first;
+    const std::vector<int> &Path = Placed.second;
+    // The models on the way down to the blob.
+    const PModel *Holder = Scene.Interface().Children(Top);
+    for (const int Index : Path)
+      Holder = Holder->Children(Index);
+    ASSERT_EQ(Holder, Goo);
+    // A stop inside the blob: the place leads through the groups on the way to it, then into it.
+    const auto InsideBlob = [&](const PStop &Stop) {
+      if (Stop.Next != Top || Stop.Inside.size() != Path.size() + 1)
+        return false;
+      for (std::size_t Level = 0; Level < Path.size(); ++Level)
+        if (Stop.Inside[Level][0] != Path[Level] + 1)
+          return false;
+      return true;
+    };
+    PRenderInfo Info;
+    Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+    Info.SetPolygonWinding(Winding_Clockwise);
+    Info.SetDrawInModelColor(true);
+    const auto DrawWhole = [&] {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      int Name = -1;
+      Scene.Draw(Info, &Scene, Name);
+      return Context.Pixels();
+    };
+    Goo->SetVisibleInEditor(false);
+    const std::vector<unsigned char> WithoutBlob = DrawWhole();
+    Goo->SetVisibleInEditor(true);
+    for (const bool Evaluated : {false, true}) {
+      SCOPED_TRACE(Evaluated ? "evaluated" : "its components");
+      if (Evaluated) {
+        PProgressReporter Reporter;
+        Goo->Evaluate(Reporter, 0);
+        ASSERT_TRUE(Goo->Evaluated());
+      }
+      const std::vector<unsigned char> Whole = DrawWhole();
+      // The blob shows in the picture.
+      ASSERT_NE(Whole, WithoutBlob);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      int Name = -1;
+      const auto Stops = DrawInParts(Info, Name);
+      EXPECT_EQ(Context.Pixels(), Whole);
+      EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+      // One component a part, the hidden one passed over: a stop before each but the first.
+      EXPECT_EQ(std::count_if(Stops.begin(), Stops.end(), InsideBlob),
+                Evaluated ? 0 : Components - 1);
+      ExpectTheNamesOfOneDrawing(Info);
+    }
+
+    // Places in the blob that no longer fit: a component past those it has, the blob evaluated
+    // meanwhile, and (inside a group) the child the place leads through no longer the blob. The
+    // drawing goes on with the next top-level model as a drawing from there on does.
+    std::vector<std::pair<const char *, PDrawPlace>> Stale;
+    PDrawPlace Down;
+    for (const int Index : Path)
+      Down.push_back({Index + 1, 2});
+    const auto Into = [&Down](int Component) {
+      PDrawPlace Place = Down;
+      Place.push_back({Component, 40});
+      return Place;
+    };
+    Stale.emplace_back("past its components", Into(Components + 1));
+    Stale.emplace_back("evaluated", Into(5));
+    if (!Path.empty()) {
+      PDrawPlace Elsewhere = Into(5);
+      Elsewhere[Path.size() - 1][0] = Path.back();
+      Stale.emplace_back("no blob", Elsewhere);
+    }
+    const GLint Depth = Testing::POffscreenContext::ModelViewStackDepth();
+    int FromNextName = 100;
+    const auto FromNext = NamesOf(Testing::POffscreenContext::Select([&] {
+      Scene.DrawModels(Info, Top + 1, std::chrono::steady_clock::time_point::max(), FromNextName);
+    }));
+    ASSERT_FALSE(FromNext.empty());
+    for (auto &Case : Stale) {
+      SCOPED_TRACE(Case.first);
+      PDrawPlace &Place = Case.second;
+      if (std::string(Case.first) != "evaluated")
+        Goo->Unevaluate();
+      else if (!Goo->Evaluated()) {
+        PProgressReporter Reporter;
+        Goo->Evaluate(Reporter, 0);
+      }
+      int Name = 100;
+      int Next = -1;
+      const auto Names = NamesOf(Testing::POffscreenContext::Select([&] {
+        Next =
+            Scene.DrawModels(Info, Top, std::chrono::steady_clock::time_point::max(), Name, Place);
+      }));
+      EXPECT_TRUE(Place.empty());
+      EXPECT_EQ(Next, Scene.ChildCount());
+      EXPECT_EQ(Names, FromNext);
+      EXPECT_EQ(Name, FromNextName);
+      EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
+      EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+      EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+    }
   }
-  // A place past the components it has now is dropped, the stacks as they were.
-  Goo->Unevaluate();
-  const GLint Depth = Testing::POffscreenContext::ModelViewStackDepth();
-  PDrawPlace Stale{{31, 2}};
-  int Name = 0;
-  Scene.DrawModels(Info, BlobIndex, std::chrono::steady_clock::time_point::max(), Name, Stale);
-  EXPECT_TRUE(Stale.empty());
-  EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), Depth);
-  EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
 }
 
 } // namespace TAVREL_FILE_NAMESPACE

@@ -946,6 +946,36 @@ TEST_F(MaterialEditorThumbnails, HookStopAndException) {
   EXPECT_NE(Prompts.Log.back().find("Cannot create directory"), std::string::npos);
 }
 
+// The link's thread copies each message's pixels into the request's bitmap while the render runs:
+// that is a picture of the window's own, never the asking dialog's, which the dialog paints
+// whenever it repaints. The render's pixels reach the dialog's picture on the GUI thread, before
+// the dialog hears of them, and the render begins from what the dialog showed.
+TEST_F(MaterialEditorThumbnails, TheLinkWritesAPictureOfItsOwn) {
+  AddTextures(1);
+  Picture.fill(Qt::white);
+  PRenderRequestInfo Info = Request(Textures(), true);
+  std::vector<QColor> Told;
+  Info.OnRenderProgress = [this, &Told](QObject *) { Told.push_back(Picture.pixelColor(5, 5)); };
+  TForm_RenderThumbnails Window(Editor, Manager.get(), Info);
+  Window.open();
+  Settle();
+  ASSERT_EQ(Manager->Requests, 1);
+  QImage *Written = Manager->Request.Bitmap;
+  ASSERT_NE(Written, nullptr);
+  EXPECT_NE(Written, &Picture);
+  EXPECT_EQ(*Written, Picture);
+  // Pixels as the link's thread copies them: the dialog's picture is left as it was.
+  Written->fill(QColor(0, 0, 200));
+  EXPECT_EQ(Picture.pixelColor(5, 5), QColor(Qt::white));
+  Manager->Request.OnPixels(nullptr);
+  EXPECT_EQ(Told, (std::vector<QColor>{QColor(0, 0, 200)}));
+  EXPECT_EQ(Picture.pixelColor(5, 5), QColor(0, 0, 200));
+  Manager->Finish(QColor(0, 200, 0));
+  Settle();
+  EXPECT_EQ(Window.result(), QDialog::Accepted);
+  EXPECT_EQ(Picture.pixelColor(5, 5), QColor(0, 200, 0));
+}
+
 // The window in the middle of a run of three, saved for a person to look at.
 class ScreenshotRenderThumbnails : public MaterialEditorThumbnails {};
 
