@@ -7,6 +7,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLText.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"
@@ -742,13 +743,10 @@ TEST_F(DocumentRender, LargeScenesWriteTheirFilesAsFileOperations) {
       OffThread += std::this_thread::get_id() != WindowThread;
       // The work waits until the window's thread has answered a call queued to it.
       std::promise<void> Answer;
-      QMetaObject::invokeMethod(
-          Main,
-          [&] {
-            ProgressShown += Main->ProgressBar_FileOperations->isVisibleTo(Main);
-            Answer.set_value();
-          },
-          Qt::QueuedConnection);
+      QueueCall(Main, [&] {
+        ProgressShown += Main->ProgressBar_FileOperations->isVisibleTo(Main);
+        Answer.set_value();
+      });
       Answered +=
           Answer.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
       // For the command's next operation.
@@ -783,14 +781,11 @@ TEST_F(DocumentRender, LargeScenesWriteTheirFilesAsFileOperations) {
       // The sanity check, the settings, then the first frame.
       if (++Operations == 3) {
         std::promise<void> Answer;
-        QMetaObject::invokeMethod(
-            Main,
-            [&] {
-              QKeyEvent Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-              QApplication::sendEvent(Export, &Key);
-              Answer.set_value();
-            },
-            Qt::QueuedConnection);
+        QueueCall(Main, [&] {
+          QKeyEvent Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(Export, &Key);
+          Answer.set_value();
+        });
         Stopped =
             Answer.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
       }
