@@ -390,8 +390,14 @@ TEST_F(WindowLayout, CompanionWindowsOpenOverTheMainWindowOrWhereTheyWereLeft) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey(Key));
   const QList<QRect> Areas = ScreenWorkAreas();
   ASSERT_FALSE(Areas.isEmpty());
+  // The main window at a place of its own, its whole frame on the screen. Wherever a test before
+  // left it, a frame that runs off the screen is moved back on by the main window itself for a
+  // while after it is shown, perhaps only once the companion below is placed over it.
+  Main->setWindowState(Qt::WindowNoState);
+  Main->setGeometry(Areas.first().adjusted(60, 60, -60, -60));
   Main->show();
   QCoreApplication::processEvents();
+  ASSERT_TRUE(Areas.first().contains(Main->frameGeometry()));
   auto Open = [this] {
     auto *Window = new QWidget(Main, Qt::Window);
     Window->setObjectName(QStringLiteral("Form_LayoutProbe"));
