@@ -34,6 +34,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -406,10 +407,15 @@ TEST_F(WindowLayout, CompanionWindowsOpenOverTheMainWindowOrWhereTheyWereLeft) {
     QCoreApplication::processEvents();
     return Window;
   };
-  // The first time: centred over the main window, never at the screen's corner.
+  // The first time: its frame centred over the main window's, never at the screen's corner.
   QWidget *Window = Open();
+  // The frame the window got: at once offscreen, a moment after the window is shown under a
+  // window manager.
+  TestSupport::WaitUntil([Window] { return !Window->windowHandle()->frameMargins().isNull(); });
+  const QMargins Frame = Window->windowHandle()->frameMargins();
   EXPECT_EQ(Window->geometry(),
-            PlaceWindowRect(QSize(300, 200), QRect(), Main->frameGeometry(), Areas));
+            PlaceWindowRect(QSize(300, 200).grownBy(Frame), QRect(), Main->frameGeometry(), Areas)
+                .marginsRemoved(Frame));
   EXPECT_NE(Window->pos(), QPoint(0, 0));
   // Moved and closed, it opens there again (below the main window's menu bar, which no window's
   // place covers).
