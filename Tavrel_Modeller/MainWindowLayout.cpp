@@ -142,7 +142,7 @@ private:
 // or stored at the screen's top would get a title bar above the screen, where it cannot be
 // dragged. The frame is known only once the window manager has put it around the window, shortly
 // after: it is looked for a number of times, and the place corrected while the window settles.
-// Without a window manager's frame (the offscreen platform) nothing is changed.
+// Without a frame nothing is changed; the offscreen platform's frame of two pixels counts too.
 class TMainFrameKeeper : public QObject {
 public:
   explicit TMainFrameKeeper(QWidget *Window) : QObject(Window), FWindow(Window) {

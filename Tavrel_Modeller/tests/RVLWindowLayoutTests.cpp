@@ -34,6 +34,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -390,8 +391,14 @@ TEST_F(WindowLayout, CompanionWindowsOpenOverTheMainWindowOrWhereTheyWereLeft) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey(Key));
   const QList<QRect> Areas = ScreenWorkAreas();
   ASSERT_FALSE(Areas.isEmpty());
+  // The main window at a place of its own, its whole frame on the screen. Wherever a test before
+  // left it, a frame that runs off the screen is moved back on by the main window itself for a
+  // while after it is shown, perhaps only once the companion below is placed over it.
+  Main->setWindowState(Qt::WindowNoState);
+  Main->setGeometry(Areas.first().adjusted(60, 60, -60, -60));
   Main->show();
   QCoreApplication::processEvents();
+  ASSERT_TRUE(Areas.first().contains(Main->frameGeometry()));
   auto Open = [this] {
     auto *Window = new QWidget(Main, Qt::Window);
     Window->setObjectName(QStringLiteral("Form_LayoutProbe"));
@@ -400,10 +407,15 @@ TEST_F(WindowLayout, CompanionWindowsOpenOverTheMainWindowOrWhereTheyWereLeft) {
     QCoreApplication::processEvents();
     return Window;
   };
-  // The first time: centred over the main window, never at the screen's corner.
+  // The first time: its frame centred over the main window's, never at the screen's corner.
   QWidget *Window = Open();
+  // The frame the window got: at once offscreen, a moment after the window is shown under a
+  // window manager.
+  TestSupport::WaitUntil([Window] { return !Window->windowHandle()->frameMargins().isNull(); });
+  const QMargins Frame = Window->windowHandle()->frameMargins();
   EXPECT_EQ(Window->geometry(),
-            PlaceWindowRect(QSize(300, 200), QRect(), Main->frameGeometry(), Areas));
+            PlaceWindowRect(QSize(300, 200).grownBy(Frame), QRect(), Main->frameGeometry(), Areas)
+                .marginsRemoved(Frame));
   EXPECT_NE(Window->pos(), QPoint(0, 0));
   // Moved and closed, it opens there again (below the main window's menu bar, which no window's
   // place covers).

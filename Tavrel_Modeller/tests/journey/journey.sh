@@ -31,6 +31,17 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 home="$work/home"
 mkdir -p "$home"
+# povray as the renderer host starts it (found on the PATH), through a gate: while the gate file
+# exists, each povray stops itself (SIGSTOP) as it starts, before it is povray, and goes on only
+# when the steps let it go. A render looked at mid-render is so held from its first instant, also
+# when the host starts it once more, on a machine of any speed or load.
+real_povray=$(command -v povray) || { echo "no povray on the PATH" >&2; exit 1; }
+gate_bin="$work/gate-bin"
+povray_gate="$work/povray-gate"
+mkdir -p "$gate_bin"
+printf '#!/bin/sh\n[ -e "%s" ] && kill -STOP $$\nexec "%s" "$@"\n' "$povray_gate" "$real_povray" \
+  >"$gate_bin/povray"
+chmod +x "$gate_bin/povray"
 map="$work/map"
 pid=
 # The main window's caption: "Tavrel3D <version> - <scene file>".
@@ -104,6 +115,7 @@ start_program() {
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     export TAVREL_WIDGET_MAP="$map"
+    export PATH="$gate_bin:$PATH"
     # (a program that does not end is aborted by end_hung)
     sanitizer_environment "$program"
     # Ignored until the program handles them: a request that comes too early is lost, not fatal.
@@ -1066,10 +1078,11 @@ own_povray() {
     [ "$(cat "/proc/$p/comm" 2>/dev/null)" = povray ] && echo "$p"
   done | head -n 1
 }
-# The scene gets a light of many samples: seconds of rendering on many cores. Its povray is held
-# (SIGSTOP) from the moment it is seen past its start, and let go in slices of a tenth of a second (less than a
-# block of the picture takes) until POV-Ray's window shows part of the picture: then held until
-# Stop, so that the render outlasts the step on any machine and build.
+# The scene gets a light of many samples: seconds of rendering on many cores. Its povray waits at
+# the gate as it starts, is let go until it is past its start and held (SIGSTOP) then, and let go
+# in slices of a tenth of a second (less than a block of the picture takes) until POV-Ray's window
+# shows part of the picture: then held until Stop, so that the render outlasts the step on any
+# machine and build.
 slow="$home/Journey/steadylight.pov"
 cp "$here/steadylight.pov" "$slow"
 refresh_map
@@ -1172,8 +1185,38 @@ hold_new_povray() {
   done
   return 1
 }
+# The state of a process (R, S, T for stopped, Z), empty when it is gone.
+process_state() {
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat=${stat##*) }
+  echo "${stat%% *}"
+}
+# Holds the povray of the render just asked for, which comes to the gate stopped: let go there,
+# it is held (SIGSTOP) once past its start. Sets held to it, or to nothing when none came within
+# a minute. A povray that gives up on its own start (its wait for its threads is timed by the
+# clock, which a loaded machine can outlast) is started once more by the host, and comes to the
+# gate again: it is held the same way, so that no run of the render goes on unheld.
+hold_gated_povray() {
+  local i p
+  held=
+  for i in $(seq 1200); do
+    find_povray "$step_hosts"
+    if [ -z "$found" ] && ((i % 100 == 0)); then
+      for p in $(own_povray); do new_live_povray "$p" && found=$p; done
+    fi
+    if [ -n "$found" ] && [ "$(process_state "$found")" = T ] && kill -CONT "$found" 2>/dev/null &&
+      past_startup "$found" && kill -STOP "$found" 2>/dev/null; then
+      held=$found
+      return 0
+    fi
+    nap 0.05
+  done
+  return 1
+}
+touch "$povray_gate"
 xdotool key F9
-hold_new_povray
+hold_gated_povray
 povray=$held
 log "povray of the F9 held: ${povray:-none}${povray:+, started $(process_age "$povray") before}"
 for _ in $(tries 15); do
@@ -1209,7 +1252,14 @@ shot rendering-progress
 pov_id=$(window_id '^POV-Ray$')
 drawn=
 for _ in $(seq 600); do
-  [ -n "$povray" ] && kill -0 "$povray" 2>/dev/null || break
+  # A povray that gave up on its start in a slice: the host's next one is held at the gate.
+  if [ -n "$povray" ] && ! kill -0 "$povray" 2>/dev/null; then
+    povrays_before="$povrays_before$povray "
+    hold_gated_povray
+    log "povray of the F9 ended in a slice; the host's next one held: ${held:-none}"
+    povray=$held
+  fi
+  [ -n "$povray" ] || break
   kill -CONT "$povray" 2>/dev/null
   nap 0.1
   kill -STOP "$povray" 2>/dev/null
@@ -1225,6 +1275,11 @@ for _ in $(seq 600); do
   fi
   drawn=
 done
+# Later renders start unheld; one that came to the gate meanwhile goes on.
+rm -f "$povray_gate"
+if find_povray "$step_hosts" && [ "$found" != "$povray" ] && [ "$(process_state "$found")" = T ]; then
+  kill -CONT "$found" 2>/dev/null
+fi
 log "POV-Ray's window mid-render: ${drawn:-nothing drawn}"
 [ -n "$(own_povray)" ] || fail "the render ended before POV-Ray's window was looked at mid-render"
 [ -n "$drawn" ] || fail "POV-Ray's window showed no part of the picture while povray rendered"
