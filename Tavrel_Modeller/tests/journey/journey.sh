@@ -1166,25 +1166,6 @@ process_age() {
   awk -v up="$uptime" -v start="${stat[19]}" -v hz="$(getconf CLK_TCK)" \
     'BEGIN { printf "%.1f s", up - start / hz }'
 }
-# Holds (SIGSTOP) the povray of the render just asked for, once past its start: sets held to it,
-# or to nothing when none came within a minute.
-hold_new_povray() {
-  local i p
-  held=
-  for i in $(seq 600); do
-    find_povray "$step_hosts"
-    # Now and then the slow look too, for a host that came after the list was made.
-    if [ -z "$found" ] && ((i % 100 == 0)); then
-      for p in $(own_povray); do new_live_povray "$p" && found=$p; done
-    fi
-    if [ -n "$found" ] && past_startup "$found" && kill -STOP "$found" 2>/dev/null; then
-      held=$found
-      return 0
-    fi
-    nap 0.05
-  done
-  return 1
-}
 # The state of a process (R, S, T for stopped, Z), empty when it is gone.
 process_state() {
   local stat
@@ -1414,8 +1395,12 @@ done
 main_has_keys || fail "the main window does not have the keyboard before F9 F9 (X: $(xdotool getactivewindow getwindowname 2>/dev/null), program: $(awk -F'\t' '$1 == "window" && $8 == 1 { print $2 }' "$map"))"
 step_hosts=$(echo $hosts_before | tr ' ' ',')
 povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' ' ')"
+# Held from its start, as the first F9's render was: a povray that outran the second key would
+# leave no render for the busy box to stand for.
+touch "$povray_gate"
 xdotool key F9 F9
-hold_new_povray
+hold_gated_povray
+rm -f "$povray_gate"
 [ -n "$held" ] && log "povray of the first F9 held: $held, started $(process_age "$held") before" ||
   log "no povray of the first F9 seen to hold"
 # Lets the held povray finish its render.
