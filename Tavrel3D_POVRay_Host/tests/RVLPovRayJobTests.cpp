@@ -397,8 +397,9 @@ TEST_F(PvengineRangeTest, CaptureIsReadWhereverPovraysWrapBreaksTheLineNamingIt)
     ASSERT_TRUE(started) << job.ErrorText();
     EXPECT_EQ(end, TRVLRenderEnd::Finished) << job.ErrorText();
     EXPECT_EQ(shown.size(), 1u);
-    if (!shown.empty())
+    if (!shown.empty()) {
       EXPECT_EQ(shown.back().size(), QSize(16, 12));
+    }
   }
   if (!skipped.empty())
     GTEST_SKIP() << "not made with this process number: " << skipped;

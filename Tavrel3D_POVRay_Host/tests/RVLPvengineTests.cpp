@@ -1045,8 +1045,9 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
         EXPECT_EQ(stat((IPCObjectFolder() + "/" + files[i]).c_str(), &info), 0) << files[i];
         EXPECT_TRUE(S_ISREG(info.st_mode)) << files[i];
         EXPECT_EQ(info.st_mode & 0777, 0600u) << files[i];
-        if (sizes[i] > 0)
+        if (sizes[i] > 0) {
           EXPECT_EQ(info.st_size, sizes[i]) << files[i];
+        }
       }
       if (HasFailure())
         return;
