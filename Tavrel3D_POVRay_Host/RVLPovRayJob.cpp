@@ -271,13 +271,20 @@ std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
   while (i > 0 && lines[i - 1].compare(0, label.size(), label) != 0)
     --i;
   if (i-- > 0) {
-    // povray breaks its lines at 80 columns; the rest of the name starts the next line.
+    // povray breaks its lines before 80 columns: before a word that would not fit, whose blank
+    // then starts the next line, or, in a word longer than the line, at 80 columns, where the
+    // rest of the word starts the next line. Where the break falls in this line depends on the
+    // name's length (a folder with the host's process number in it): the line goes on until
+    // the summary's next line, which starts with two blanks.
     std::string text = lines[i];
     std::size_t piece = lines[i].size();
-    for (std::size_t j = i + 1;
-         piece >= 80 && j < lines.size() && lines[j].compare(0, 2, "  ") != 0; ++j) {
-      text += lines[j];
-      piece = lines[j].size();
+    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+      const std::string &next = lines[j];
+      const bool afterWord = next.size() > 1 && next[0] == ' ' && next[1] != ' ';
+      if (!afterWord && (piece < 80 || next.compare(0, 2, "  ") == 0))
+        break;
+      text += next;
+      piece = next.size();
     }
     std::size_t at = label.size();
     while (at < text.size() && text[at] == '.')

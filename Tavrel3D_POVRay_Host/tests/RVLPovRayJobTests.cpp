@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,37 @@ TEST(PovRayJobTest, OutputFileIsReadAcrossTheWrap) {
                                         "Targa\n"),
             "a, 8 bpp, b.tga");
   EXPECT_EQ(TRVLPovRayJob::OutputFileOf("  Graphic display......Off\n"), "");
+  // A break between words, before 80 columns, leaves the word's blank at the next line's start
+  // (as povray printed these).
+  const struct {
+    const char *Summary;
+    const char *File;
+  } breaks[] = {
+      {"  Output file........../tmp/abcdefghijklmnopqrstuvwxyz123/capture.bmp, 24 bpp\n"
+       " BMP\n",
+       "/tmp/abcdefghijklmnopqrstuvwxyz123/capture.bmp"},
+      {"  Output file........../tmp/abcdefghijklmnopqrstuvwxyz12345678/capture.bmp, 24\n"
+       " bpp BMP\n",
+       "/tmp/abcdefghijklmnopqrstuvwxyz12345678/capture.bmp"},
+      {"  Output file........../tmp/abcdefghijklmnopqrstuvwxyz1234567890a/capture.bmp,\n"
+       " 24 bpp BMP\n",
+       "/tmp/abcdefghijklmnopqrstuvwxyz1234567890a/capture.bmp"},
+      {"  Output file........../tmp/my scene/a b c d e f g h i j k l m n o p q r s\n"
+       " t.bmp, 24 bpp BMP\n",
+       "/tmp/my scene/a b c d e f g h i j k l m n o p q r s t.bmp"},
+      {"  Output file........../tmp/my scene/a-name-that-goes-on-until-the-line-is-full\n"
+       " and beyond.bmp, 24 bpp BMP\n",
+       "/tmp/my scene/a-name-that-goes-on-until-the-line-is-full and beyond.bmp"},
+  };
+  for (const auto &row : breaks) {
+    SCOPED_TRACE(row.Summary);
+    EXPECT_EQ(
+        TRVLPovRayJob::OutputFileOf(std::string(row.Summary) + "  Dithering............Off\n"),
+        row.File);
+    EXPECT_EQ(
+        TRVLPovRayJob::OutputFileOf(std::string(row.Summary) + "Information Output Options\n"),
+        row.File);
+  }
 }
 
 TEST(PovRayJobTest, ErrorLinesAreJoinedAcrossTheWrapAndTakenOnce) {
@@ -302,6 +334,75 @@ TEST_F(PvengineRangeTest, EachFrameEndsWithPovraysPictureOfItAndTheRangeOnTheLas
       told.emplace_back(static_cast<int>(i) + 1, static_cast<int>(row.Frames.size()));
     EXPECT_EQ(starts, told);
   }
+}
+
+// povray breaks the lines of its option summary before 80 columns, between words where it can
+// and inside a word where it must. Where the break falls in the line that names the capture
+// ("  Output file..........<folder>/capture.bmp, 24 bpp BMP") depends on the length of the
+// temporary folder's path, and so on the host's process number: the capture is read wherever
+// the break falls.
+TEST_F(PvengineRangeTest, CaptureIsReadWhereverPovraysWrapBreaksTheLineNamingIt) {
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  WriteFile(Folder() + "/c.pov", "#version 3.7;\n"
+                                 "camera { location <0, 0, -3> look_at 0 }\n"
+                                 "light_source { <2, 4, -3> rgb 1 }\n"
+                                 "sphere { 0, 1 pigment { rgb <1, 0.5, 0.2> } }\n");
+  WriteFile(Folder() + "/c.ini", "Input_File_Name = c.pov\nOutput_To_File = Off\n");
+  const char *const oldTemporary = std::getenv("TMPDIR");
+  const std::string restore = oldTemporary != nullptr ? oldTemporary : "";
+  // The job's capture is <TMPDIR>/pvengine-<pid>-XXXXXX/capture.bmp, and TMPDIR here
+  // /tmp/<padding>XXXXXX.
+  const std::size_t fixed = std::string("/tmp/XXXXXX/pvengine-").size() +
+                            std::to_string(getpid()).size() +
+                            std::string("-XXXXXX/capture.bmp").size();
+  // The capture's path, of that length, and where povray breaks the line that names it.
+  const struct {
+    std::size_t Length;
+    const char *Break;
+  } rows[] = {
+      {45, "nowhere: the line fits"},
+      {47, "before \" BMP\""},
+      {52, "before \" bpp BMP\""},
+      {55, "before \" 24 bpp BMP\""},
+      {56, "after the comma, at 80 columns"},
+      {57, "after the name, at 80 columns"},
+      {60, "inside the name, at 80 columns"},
+  };
+  std::string skipped;
+  for (const auto &row : rows) {
+    SCOPED_TRACE(std::string("the break ") + row.Break);
+    if (row.Length < fixed) {
+      // A process number of many digits leaves no room for the shortest paths.
+      skipped += std::string(skipped.empty() ? "" : "; ") + "a capture path of " +
+                 std::to_string(row.Length) + " characters";
+      continue;
+    }
+    std::string pattern = "/tmp/" + std::string(row.Length - fixed, 'w') + "XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    setenv("TMPDIR", pattern.c_str(), 1);
+    TRVLPovRayJob job;
+    std::vector<QImage> shown;
+    TRVLRenderEnd end = TRVLRenderEnd::Cancelled;
+    job.OnFrame = [&](const QImage &frame) { shown.push_back(frame); };
+    job.OnEnd = [&](TRVLRenderEnd how) { end = how; };
+    const bool started = job.Start(Folder() + "/c.ini", 16, 12);
+    job.Wait();
+    if (restore.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", restore.c_str(), 1);
+    // The job leaves nothing in the folder.
+    EXPECT_EQ(rmdir(pattern.c_str()), 0) << pattern;
+    ASSERT_TRUE(started) << job.ErrorText();
+    EXPECT_EQ(end, TRVLRenderEnd::Finished) << job.ErrorText();
+    EXPECT_EQ(shown.size(), 1u);
+    if (!shown.empty()) {
+      EXPECT_EQ(shown.back().size(), QSize(16, 12));
+    }
+  }
+  if (!skipped.empty())
+    GTEST_SKIP() << "not made with this process number: " << skipped;
 }
 
 } // namespace

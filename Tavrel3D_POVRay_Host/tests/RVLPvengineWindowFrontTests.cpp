@@ -170,6 +170,21 @@ protected:
     return Host > 0;
   }
 
+  // Waits for the render's end, whichever it is: a failure ends the wait as a finish does.
+  // False when none came within the limit.
+  bool WaitForTheEnd() {
+    return TestSupport::WaitUntil([this] { return Finished || Failed != -1; }, HostMilliseconds);
+  }
+
+  // How the render ended, for a check that it ended otherwise: its code and what the modeler
+  // told the user last (a failure's box names povray's reason).
+  std::string EndTold() const {
+    std::string Told = Finished ? "finished" : "failed with code " + std::to_string(Failed);
+    if (!Prompts.Shown.empty())
+      Told += ", telling \"" + Prompts.Shown.back().Caption + "\": " + Prompts.Shown.back().Text;
+    return Told;
+  }
+
   void Cancel() {
     Manager->RequestCancelRender();
     EXPECT_EQ(Failed, 2);
@@ -225,11 +240,13 @@ protected:
     return Window;
   }
 
-  // The host's povray, once it runs; 0 when none came. Read from /proc: a look that starts no
-  // process stays quick on a loaded machine.
+  // The host's povray, once it runs; 0 when none came, or the render ended first. Read from
+  // /proc: a look that starts no process stays quick on a loaded machine.
   int HostsPovray() const {
     int Found = 0;
-    TestSupport::WaitUntil([&] { return (Found = PovrayChildOf(Host)) > 0; }, HostMilliseconds);
+    TestSupport::WaitUntil(
+        [&] { return (Found = PovrayChildOf(Host)) > 0 || Finished || Failed != -1; },
+        HostMilliseconds);
     return Found;
   }
 
@@ -271,7 +288,8 @@ protected:
     const unsigned long BoxId = Box->winId();
     // The render ends (povray ended without a picture).
     kill(Povray, SIGKILL);
-    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, HostMilliseconds));
+    EXPECT_TRUE(WaitForTheEnd()) << "the render did not end";
+    EXPECT_EQ(Failed, 1) << EndTold();
     const auto EndSeen = std::chrono::steady_clock::now();
     // The host is told of the end through the link, and a loaded machine (two cores running
     // other X tests) took more than ten seconds for it.
@@ -373,13 +391,15 @@ TEST_F(PvengineWindowFront, PreviewsLeaveTheWindowBehindARenderBringsItForward) 
     SCOPED_TRACE(Scene);
     ASSERT_TRUE(Render(Scene, &Preview));
     if (Scene == "small") {
-      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Finished; }, HostMilliseconds));
+      ASSERT_TRUE(WaitForTheEnd()) << "the render did not end";
+      ASSERT_TRUE(Finished) << EndTold();
     } else {
       // Failed by povray's end, as when the scene cannot be rendered.
       const int Povray = HostsPovray();
-      ASSERT_GT(Povray, 0);
+      ASSERT_GT(Povray, 0) << EndTold();
       kill(Povray, SIGKILL);
-      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, HostMilliseconds));
+      ASSERT_TRUE(WaitForTheEnd()) << "the render did not end";
+      ASSERT_EQ(Failed, 1) << EndTold();
     }
     // The host would have raised its window by the time the modeler heard of the end; the window
     // manager has done what it was asked for that window.
@@ -389,8 +409,10 @@ TEST_F(PvengineWindowFront, PreviewsLeaveTheWindowBehindARenderBringsItForward) 
     EXPECT_FALSE(StackedAbove(Window, Other.winId()));
   }
   ASSERT_TRUE(Render());
-  EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, HostMilliseconds))
-      << "POV-Ray's window stayed behind";
+  bool Front = false;
+  TestSupport::WaitUntil([&] { return (Front = OnTop(Window)) || Failed != -1; }, HostMilliseconds);
+  ASSERT_EQ(Failed, -1) << EndTold();
+  EXPECT_TRUE(Front) << "POV-Ray's window stayed behind";
   Cancel();
 }
 
@@ -454,7 +476,7 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
     ASSERT_TRUE(Render());
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, HostMilliseconds));
     const int Povray = HostsPovray();
-    ASSERT_GT(Povray, 0);
+    ASSERT_GT(Povray, 0) << EndTold();
     ASSERT_TRUE(LeaveBehindUnannounced(Other, Window))
         << "POV-Ray's window still asks for attention, or is not behind the user's window";
     TRVLMessageBoxPromptService Boxes(&Other);
