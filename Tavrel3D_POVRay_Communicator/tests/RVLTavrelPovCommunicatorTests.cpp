@@ -415,7 +415,9 @@ TEST_F(CommunicatorTest, BusyClientHandsTheRequestToTheOther) {
   EXPECT_EQ(second.CountLines("request"), 1);
   EXPECT_EQ(first.CountLines("request"), 1);
   EXPECT_EQ(Communicator->GetClientID(), second.Pid());
-  EXPECT_EQ(Prompts.Shown.size(), 1u);
+  // The refusal's box alone.
+  EXPECT_EQ(Boxes(),
+            TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
 
   // Both refuse: the request ends with the last refusal's message and code.
   Prompts.Shown.clear();

@@ -381,8 +381,11 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
       << "the placer never saw the window framed";
   const QRect Bar = MenuBar();
   const QPoint Target(Bar.x() + 150, Bar.y());
-  // Moved through the window manager, as a user's drag moves it.
-  Window->move(Target);
+  // Moved through the window manager, as a user's drag moves it: the frame, as the window system
+  // measured it (the widget's own move() places the frame it knew of at its last move, none
+  // when the window manager framed it where it was asked to be, and would send the title bar
+  // above the screen).
+  Window->windowHandle()->setFramePosition(Target);
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return FrameOf(*Window).intersects(Bar); },
                                      WindowManagerMilliseconds))
       << "the window manager did not move the window";
