@@ -311,6 +311,8 @@ std::string IPCObjectFolder() {
 
 bool IPCProcessAlive(int pid) { return Platform::ProcessAlive(pid); }
 
+bool IPCProcessGone(int pid) { return Platform::ProcessGone(pid); }
+
 std::string IPCCutText(const std::string &text, std::size_t maxBytes) {
   if (text.size() <= maxBytes)
     return text;

@@ -144,6 +144,9 @@ std::string IPCObjectFolder();
 // True when a process of this pid exists and is not a zombie (a pid of 0 or below is none).
 bool IPCProcessAlive(int pid);
 
+// True when no process of this pid is there, or only a zombie whose threads have all ended.
+bool IPCProcessGone(int pid);
+
 // Cuts text to at most maxBytes bytes without splitting a UTF-8 sequence.
 std::string IPCCutText(const std::string &text, std::size_t maxBytes);
 

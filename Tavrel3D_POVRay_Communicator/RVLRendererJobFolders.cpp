@@ -91,8 +91,10 @@ void RemoveLeftovers() {
       continue;
     char *End = nullptr;
     const long Pid = std::strtol(Name.c_str() + Start.size(), &End, 10);
+    // A host whose threads still end may still write there, and so may its povray, which ends
+    // only with the thread that started it.
     if (End == Name.c_str() + Start.size() || *End != '-' || Pid <= 0 || Pid > INT32_MAX ||
-        IPCProcessAlive(static_cast<int>(Pid)))
+        !IPCProcessGone(static_cast<int>(Pid)))
       continue;
     struct stat Info;
     const std::string Path = Base + "/" + Name;

@@ -760,16 +760,50 @@ void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
   // reads the directory's records (a file cut under the mapping is the monitor's to find): the
   // renderer that renders for this modeler is always the connected one.
   const int connected = FMonitor ? FMonitor->ClientID() : 0;
-  const int ended = FLiveClient != 0 && FLiveClient != connected && !IPCProcessAlive(FLiveClient)
-                        ? FLiveClient
-                        : 0;
+  // One that left still ending (killed, its threads and its povray not yet gone, or judged alive
+  // an instant before its end) is never told of by a later update: it is watched until it ends.
+  if (FLiveClient != 0 && FLiveClient != connected &&
+      std::find(FEndingClients.begin(), FEndingClients.end(), FLiveClient) == FEndingClients.end())
+    FEndingClients.push_back(FLiveClient);
   if (FLiveClient != connected)
     FLiveClient = connected != 0 && IPCProcessAlive(connected) ? connected : 0;
+  // Connected again, it is not ending.
+  FEndingClients.erase(std::remove(FEndingClients.begin(), FEndingClients.end(), FLiveClient),
+                       FEndingClients.end());
+  std::vector<int> ended;
+  TakeEndedClients(ended);
   CheckLostClient();
-  if (ended != 0 && OnClientEnded)
-    OnClientEnded(ended);
+  TellEnded(ended);
   if (OnDirectoryUpdate)
     OnDirectoryUpdate(this);
+}
+
+void TRVLTavrelPovCommunicator::TakeEndedClients(std::vector<int> &Ended) {
+  for (auto Client = FEndingClients.begin(); Client != FEndingClients.end();) {
+    if (IPCProcessGone(*Client)) {
+      Ended.push_back(*Client);
+      Client = FEndingClients.erase(Client);
+    } else {
+      ++Client;
+    }
+  }
+  if (FEndingClients.empty() || FEndWatchQueued)
+    return;
+  FEndWatchQueued = true;
+  QTimer::singleShot(EndWatchMs, FContext.get(), [this] { WatchEndingClients(); });
+}
+
+void TRVLTavrelPovCommunicator::WatchEndingClients() {
+  FEndWatchQueued = false;
+  std::vector<int> ended;
+  TakeEndedClients(ended);
+  TellEnded(ended);
+}
+
+void TRVLTavrelPovCommunicator::TellEnded(const std::vector<int> &Ended) {
+  for (const int Client : Ended)
+    if (OnClientEnded)
+      OnClientEnded(Client);
 }
 
 } // namespace RVL

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QImage;
 class QObject;
@@ -99,6 +100,8 @@ public:
 
   // How long a cancelled render may take to report its end before the next request goes out.
   static constexpr int CancelWaitMs = 5000;
+  // How often a renderer that left the connection while still ending is looked at again.
+  static constexpr int EndWatchMs = 200;
   // How long, after that wait, a request that finds the renderer still busy with the cancelled
   // render is sent again. The host kills povray 2 s after the cancel, so a render still not
   // ended 15 s after it is stuck, not slow: on a machine loaded past its cores each hand-over
@@ -132,6 +135,11 @@ private:
   void WaitForStoppingClient();
   void SendAgain();
   void CheckLostClient();
+  // Moves the ending renderers whose process has wholly ended into Ended; looks at the rest
+  // again later.
+  void TakeEndedClients(std::vector<int> &Ended);
+  void WatchEndingClients();
+  void TellEnded(const std::vector<int> &Ended);
   static void CopyPixels(QImage *Bitmap, const _TRVLEventData &Data);
   // Tells the link's thread where the running request's pixels go (if anywhere) and whether
   // its pixel messages are confirmed; called on the GUI thread whenever that changes, and
@@ -165,6 +173,11 @@ private:
 
   // The renderer connected at the last directory update, whose process lived then.
   int FLiveClient = 0;
+  // Renderers that left the connection before their process had wholly ended (one killed may
+  // still be ending at the update that drops it): each is heard to end once it has, which no
+  // later update need tell, so they are looked at again until then.
+  std::vector<int> FEndingClients;
+  bool FEndWatchQueued = false;
   // The client the running request went to; 0 while it waits for a connection.
   int FSentToID = 0;
   // The client the running request asked the link to connect last, and the one it asked twice.

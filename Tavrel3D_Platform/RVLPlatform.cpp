@@ -1,5 +1,6 @@
 #include "Tavrel3D_Platform/RVLPlatform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
@@ -49,13 +50,33 @@ bool ProcessAlive(int Pid) {
   // A zombie still answers kill() but will never answer anything again.
   std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
   std::string Line;
+  // No state to read: either /proc does not show it, or the zombie was reaped since the kill()
+  // above, which a loaded machine can leave any time for. Asked again, a reaped one is gone; a
+  // process judged alive only because its reaper was quick would never be heard to end.
   if (!std::getline(Stat, Line))
-    return true;
+    return kill(Pid, 0) == 0 || errno == EPERM;
   // The state follows the command name, which may itself hold ") ".
   const std::size_t Close = Line.rfind(')');
   if (Close == std::string::npos || Close + 2 >= Line.size())
     return true;
   return Line[Close + 2] != 'Z' && Line[Close + 2] != 'X';
+}
+
+bool ProcessGone(int Pid) {
+  if (Pid <= 0)
+    return true;
+  if (ProcessAlive(Pid))
+    return false;
+  DIR *Threads = opendir(("/proc/" + std::to_string(Pid) + "/task").c_str());
+  if (Threads == nullptr)
+    return true;
+  int Count = 0;
+  while (const dirent *Entry = readdir(Threads))
+    if (Entry->d_name[0] != '.')
+      ++Count;
+  closedir(Threads);
+  // The zombie itself is listed until it is collected.
+  return Count <= 1;
 }
 
 std::int64_t AvailableMemory() {
