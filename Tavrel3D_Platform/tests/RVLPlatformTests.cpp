@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -50,6 +53,61 @@ TEST(Platform, AProcessLivesUntilItEndsWhetherOrNotItWasCollected) {
   for (const auto &Case : Cases)
     EXPECT_EQ(Platform::ProcessAlive(Case.Pid), Case.Alive) << Case.What;
   EXPECT_FALSE(ZombieAlive) << "an ended, uncollected child";
+}
+
+// Holds the child's other thread until the read end gives nothing more, then ends the child.
+void *EndOnEof(void *Descriptor) {
+  char Byte;
+  while (read(*static_cast<int *>(Descriptor), &Byte, 1) != 0) {
+  }
+  _exit(0);
+}
+
+// A process whose first thread has ended shows as a zombie while its other threads still run;
+// those, and the children they started, which end with them, may still write. It has wholly
+// ended only with its last thread, collected or not.
+TEST(Platform, AProcessIsGoneOnlyWhenItsLastThreadHasEnded) {
+  int Hold[2];
+  ASSERT_EQ(pipe(Hold), 0);
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    close(Hold[1]);
+    pthread_t Other;
+    if (pthread_create(&Other, nullptr, EndOnEof, &Hold[0]) != 0)
+      _exit(1);
+    // Ends this thread alone.
+    syscall(SYS_exit, 0);
+  }
+  close(Hold[0]);
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (Platform::ProcessAlive(Child) && std::chrono::steady_clock::now() < Deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool LeaderEnded = !Platform::ProcessAlive(Child);
+  const bool GoneWhileItsThreadRuns = Platform::ProcessGone(Child);
+  close(Hold[1]);
+  // Told only once the last thread has ended; waitid with WNOWAIT leaves it uncollected.
+  siginfo_t Info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(Child), &Info, WEXITED | WNOWAIT), 0);
+  const bool GoneUncollected = Platform::ProcessGone(Child);
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  if (!LeaderEnded)
+    GTEST_SKIP() << "the child's first thread was never seen to end";
+  EXPECT_FALSE(GoneWhileItsThreadRuns) << "a zombie whose other thread runs";
+  EXPECT_TRUE(GoneUncollected) << "an ended, uncollected child";
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+  const struct {
+    const char *What;
+    int Pid;
+    bool Gone;
+  } Cases[] = {
+      {"this process", static_cast<int>(getpid()), false},
+      {"no id", 0, true},
+      {"a collected child", static_cast<int>(Child), true},
+  };
+  for (const auto &Case : Cases)
+    EXPECT_EQ(Platform::ProcessGone(Case.Pid), Case.Gone) << Case.What;
 }
 
 // All a descriptor gives until every writer has closed it; the descriptor is closed.
