@@ -761,12 +761,19 @@ void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
   // renderer that renders for this modeler is always the connected one.
   const int connected = FMonitor ? FMonitor->ClientID() : 0;
   // One that left still ending (killed, its threads and its povray not yet gone, or judged alive
-  // an instant before its end) is never told of by a later update: it is watched until it ends.
-  if (FLiveClient != 0 && FLiveClient != connected &&
-      std::find(FEndingClients.begin(), FEndingClients.end(), FLiveClient) == FEndingClients.end())
-    FEndingClients.push_back(FLiveClient);
-  if (FLiveClient != connected)
+  // an instant before its end), and one that ended before the update telling of its connection
+  // came, is never told of by a later update: each is watched until it has ended.
+  const auto watch = [this](int Client) {
+    if (Client != 0 &&
+        std::find(FEndingClients.begin(), FEndingClients.end(), Client) == FEndingClients.end())
+      FEndingClients.push_back(Client);
+  };
+  if (FLiveClient != connected) {
+    watch(FLiveClient);
     FLiveClient = connected != 0 && IPCProcessAlive(connected) ? connected : 0;
+    if (FLiveClient != connected)
+      watch(connected);
+  }
   // Connected again, it is not ending.
   FEndingClients.erase(std::remove(FEndingClients.begin(), FEndingClients.end(), FLiveClient),
                        FEndingClients.end());

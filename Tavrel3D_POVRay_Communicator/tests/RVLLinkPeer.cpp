@@ -16,10 +16,11 @@
 // Jobs: busy, disabled, fail0, fail7, fail9 (refusals), finish0, finish1, finish2, finish5,
 // pixels (a pixel, a row, a block, a rectangle, a status, then finish0), hang (nothing),
 // late (finish0 after 700 ms; lateN after N ms), die (SIGKILL itself), leave (deactivates and
-// ends), cancellable (finishes with status 2 once cancelled). A request to show the renderer's
-// window is logged and otherwise ignored. Every event is appended to the log, one line each.
-// Started by the render manager in place of the renderer host, it keeps the host's lifeline: it
-// ends (a client leaving the link first) when the pipe named in its environment closes, which is
+// ends), linger (its first thread ends alone: a zombie to the link, while its other threads run on
+// until it is killed), cancellable (finishes with status 2 once cancelled). A request to show the
+// renderer's window is logged and otherwise ignored. Every event is appended to the log, one line
+// each. Started by the render manager in place of the renderer host, it keeps the host's lifeline:
+// it ends (a client leaving the link first) when the pipe named in its environment closes, which is
 // when the manager or the process that made it goes, so no peer outlives the test that started it.
 #include "Tavrel3D_Options/RVLUserFolders.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
@@ -38,6 +39,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -328,6 +330,9 @@ int RunClient(const std::map<std::string, std::string> &options) {
       Send(client, confirmation, cfFinished, 0);
     } else if (job == "die") {
       kill(getpid(), SIGKILL);
+    } else if (job == "linger") {
+      Log("lingering");
+      syscall(SYS_exit, 0);
     } else if (job == "leave") {
       client.DeActivate();
       Log("left");

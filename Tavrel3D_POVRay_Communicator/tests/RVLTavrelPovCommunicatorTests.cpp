@@ -688,6 +688,35 @@ TEST_F(CommunicatorTest, ARendererThatAnsweredTheConnectLateIsHeardToEnd) {
                                      LinkMilliseconds));
 }
 
+// A renderer whose first thread ended is dropped as a zombie, but its other threads, and what
+// they started (a host's povray), may still write: it is heard to end only when its last thread
+// has, however long after the update that dropped it.
+TEST_F(CommunicatorTest, ARendererIsHeardToEndOnlyWhenItsLastThreadHasEnded) {
+  std::vector<int> Ended;
+  Communicator->OnClientEnded = [&Ended](int ID) { Ended.push_back(ID); };
+  TLinkPeer lingering;
+  StartClient(lingering, "linger", "linger");
+  RoundTrip(); // the connection's own hand-overs are done
+  const int Pid = lingering.Pid();
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
+  EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
+  ASSERT_TRUE(lingering.WaitForLine("lingering"));
+  if (IPCProcessAlive(Pid) || IPCProcessGone(Pid))
+    GTEST_SKIP() << "the renderer was not seen as a zombie with threads still running";
+  // Every update the dropped renderer's end could have been told at is done once the next
+  // renderer answers.
+  TLinkPeer witness;
+  StartClient(witness, "linger-witness", "hang");
+  RoundTrip();
+  EXPECT_EQ(Ended, std::vector<int>());
+  lingering.Kill();
+  EXPECT_TRUE(TestSupport::WaitUntil([&Ended, Pid] { return Ended == std::vector<int>{Pid}; },
+                                     LinkMilliseconds));
+  witness.Kill();
+}
+
 TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) {
   TLinkPeer client;
   StartClient(client, "client", "hang");
