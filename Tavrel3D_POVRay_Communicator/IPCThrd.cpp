@@ -1043,8 +1043,14 @@ void TIPCMonitor::DeActivate() {
 }
 
 void TIPCMonitor::Execute() {
-  if (FDirectory->GetCount() > 0)
-    FMonitorEvent->SignalID(ClientStart, FDirectory->Last());
+  // The last client registered before this monitor started is connected as its start would be.
+  // Not through the channel: a start written there by this monitor, numbered by its own count,
+  // could cross the client's own first start (its thread may begin only now) and be taken for
+  // that one repeated, which is damage; and the client may be writing the record meanwhile.
+  if (const int last = FDirectory->Last(); last != 0) {
+    ConnectToClient(last);
+    Synchronize([this] { DoOnDirUpdate(); });
+  }
   Clock::time_point nextWatch = Clock::now();
   for (;;) {
     if (const int asked = FSwitchTo.exchange(0); asked != 0)
