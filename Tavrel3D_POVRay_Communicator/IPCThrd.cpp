@@ -696,6 +696,42 @@ bool TIPCEvent::WaitAddressed(int milliseconds, int id) {
   });
 }
 
+bool TIPCEvent::LockSending(int milliseconds) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  if (!ThreadSanitizer::TryLockUntil(FSendLocal, deadline))
+    return false;
+  // An open file description's lock (not flock, which marks the file as mapped, nor a process's
+  // record lock, which any close in the process would drop).
+  const int handle = FMemory.Handle();
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  for (;;) {
+    if (fcntl(handle, F_OFD_SETLK, &range) == 0) {
+      FSendHandle = handle;
+      return true;
+    }
+    if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || Clock::now() >= deadline) {
+      FSendLocal.unlock();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
+  }
+}
+
+void TIPCEvent::UnlockSending() {
+  struct flock range {};
+  range.l_type = F_UNLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  fcntl(FSendHandle, F_OFD_SETLK, &range);
+  FSendHandle = -1;
+  FSendLocal.unlock();
+}
+
 // --- TClientDirectory
 
 TClientDirectory::TClientDirectory(int maxCount)
@@ -1009,8 +1045,14 @@ void TIPCMonitor::DeActivate() {
 }
 
 void TIPCMonitor::Execute() {
-  if (FDirectory->GetCount() > 0)
-    FMonitorEvent->SignalID(ClientStart, FDirectory->Last());
+  // The last client registered before this monitor started is connected as its start would be.
+  // Not through the channel: a start written there by this monitor, numbered by its own count,
+  // could cross the client's own first start (its thread may begin only now) and be taken for
+  // that one repeated, which is damage; and the client may be writing the record meanwhile.
+  if (const int last = FDirectory->Last(); last != 0) {
+    ConnectToClient(last);
+    Synchronize([this] { DoOnDirUpdate(); });
+  }
   Clock::time_point nextWatch = Clock::now();
   for (;;) {
     if (const int asked = FSwitchTo.exchange(0); asked != 0)
@@ -1338,8 +1380,7 @@ void TIPCClient::Leave() {
     if (FState == 2) {
       DisconnectFromMonitor(true);
     } else {
-      WaitMonitorTook();
-      FMonitorEvent->SignalID(ClientStop, FID);
+      SendToMonitor([this] { FMonitorEvent->SignalID(ClientStop, FID); });
     }
   }
 }
@@ -1352,6 +1393,14 @@ void TIPCClient::WaitMonitorTook() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void TIPCClient::SendToMonitor(const std::function<void()> &write) {
+  const bool locked = FMonitorEvent->LockSending(HandshakeWaitMs);
+  WaitMonitorTook();
+  write();
+  if (locked)
+    FMonitorEvent->UnlockSending();
+}
+
 void TIPCClient::WatchMonitor() {
   // Files cut short are put back here too: a renderer may run while no modeler watches them.
   RestoreFiles();
@@ -1360,7 +1409,7 @@ void TIPCClient::WatchMonitor() {
     // modeler no longer knows this renderer and would start another one.
     try {
       if (FDirectory->AddClient(FID, FName) >= 0 && FState != 2 && GetMonitorRunning())
-        FMonitorEvent->SignalID(ClientStart, FID);
+        SendToMonitor([this] { FMonitorEvent->SignalID(ClientStart, FID); });
     } catch (const EIPCException &) {
       // The directory is full: the record comes back once there is room.
     }
@@ -1399,7 +1448,7 @@ void TIPCClient::WatchMonitor() {
 
 void TIPCClient::Execute() {
   if (GetMonitorRunning())
-    FMonitorEvent->SignalID(ClientStart, FID);
+    SendToMonitor([this] { FMonitorEvent->SignalID(ClientStart, FID); });
   Clock::time_point nextWatch = Clock::now();
   for (;;) {
     TIPCEvent *wait = FWaitEvent;
@@ -1454,30 +1503,32 @@ void TIPCClient::ConnectToMonitor() {
   // Written over that start before the monitor took it, the answer could land while the monitor
   // copied the record and have its signal consumed with the start's: the monitor then asked
   // again a client that no longer listens for connects, which counted itself connected.
-  WaitMonitorTook();
-  try {
+  SendToMonitor([this] {
     FMonitorEvent->Data().Flag = cfConnected;
     FMonitorEvent->Signal(ClientConnect);
+  });
+  try {
     if (OnConnect)
       OnConnect(this, true);
   } catch (...) {
-    FMonitorEvent->Data().Flag = cfStartFailed0;
-    FMonitorEvent->Signal(ClientConnect);
+    SendToMonitor([this] {
+      FMonitorEvent->Data().Flag = cfStartFailed0;
+      FMonitorEvent->Signal(ClientConnect);
+    });
   }
 }
 
 void TIPCClient::DisconnectFromMonitor(bool wait) {
   if (FState != 2)
     return;
-  WaitMonitorTook();
   if (wait) {
-    FMonitorEvent->Signal(ClientDisconnect);
+    SendToMonitor([this] { FMonitorEvent->Signal(ClientDisconnect); });
     FClientEvent->WaitFor(HandshakeWaitMs, FID, MonitorDisconnect);
   }
   FState = 1;
   FWaitEvent = FConnectEvent.get();
   if (!wait)
-    FMonitorEvent->Signal(ClientDisconnect);
+    SendToMonitor([this] { FMonitorEvent->Signal(ClientDisconnect); });
   if (OnConnect)
     OnConnect(this, false);
 }
@@ -1492,24 +1543,27 @@ void TIPCClient::DoOnSignal() {
 void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation) {
   if (FState != 2)
     return;
-  WaitMonitorTook();
-  _TRVLEventData &shared = FMonitorEvent->Data();
-  shared.Flag = data.Flag;
-  shared.Width = data.Width;
-  shared.Height = data.Height;
-  shared.AreaWidth = data.AreaWidth;
-  shared.AreaHeight = data.AreaHeight;
-  shared.X = data.X;
-  shared.Y = data.Y;
-  shared.Status = data.Status;
-  // The end of a failed render carries the renderer's reason there.
-  std::memcpy(shared.FileName, data.FileName, sizeof(shared.FileName));
-  FMonitorEvent->SignalData(ClientSignal, FID);
+  SendToMonitor([this, &data] {
+    _TRVLEventData &shared = FMonitorEvent->Data();
+    shared.Flag = data.Flag;
+    shared.Width = data.Width;
+    shared.Height = data.Height;
+    shared.AreaWidth = data.AreaWidth;
+    shared.AreaHeight = data.AreaHeight;
+    shared.X = data.X;
+    shared.Y = data.Y;
+    shared.Status = data.Status;
+    // The end of a failed render carries the renderer's reason there.
+    std::memcpy(shared.FileName, data.FileName, sizeof(shared.FileName));
+    FMonitorEvent->SignalData(ClientSignal, FID);
+  });
   if (waitConfirmation)
     FConfirmationEvent->Wait(ConfirmationWaitMs);
 }
 
-void TIPCClient::MakeCurrent() { FMonitorEvent->SignalID(ClientStart, FID); }
+void TIPCClient::MakeCurrent() {
+  SendToMonitor([this] { FMonitorEvent->SignalID(ClientStart, FID); });
+}
 
 bool TIPCClient::GetMonitorRunning() const { return FDirectory->GetMonitorID() != 0; }
 

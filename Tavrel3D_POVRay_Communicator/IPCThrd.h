@@ -317,6 +317,15 @@ public:
   // that the monitor could end unconnected while the client it asked for waited. True once a
   // message was taken, which is one to `id` unless it was written over as it was taken.
   bool WaitAddressed(int milliseconds, int id);
+  // The senders' lock of a channel that several processes write (the monitor channel, which
+  // every client writes): its holder alone waits for the last message to be taken and then
+  // writes and signals the next. Without it two clients could both find the channel free and
+  // write the one record at once: one message was lost, or the other taken twice (and counted
+  // as damage). A byte-range lock of the record's file, which the kernel drops with its holder;
+  // threads of one process exclude each other first. False when it was not obtained in time
+  // (a holder that hangs): the sender then goes on, as it did without the lock.
+  bool LockSending(int milliseconds);
+  void UnlockSending();
 
 private:
   // Copies the record into Taken, just before the wait consumes the signal; always true.
@@ -330,6 +339,8 @@ private:
   // while the link's thread copies the record it takes. Another process writes it when it will,
   // which is why what is taken is checked.
   mutable std::mutex FRecordLock;
+  std::timed_mutex FSendLocal;
+  int FSendHandle = -1;
   // Sent from the owner's thread and the link's thread alike.
   std::atomic<std::uint8_t> FSequence{0};
   TIPCEventRecord FTaken{};
@@ -573,6 +584,9 @@ protected:
   // The monitor channel holds one message: waits (bounded) until the monitor took the last one,
   // so the next one does not overwrite it unread.
   void WaitMonitorTook();
+  // Sends one message to the monitor: under the channel's senders' lock, once the last message
+  // (this client's or another's) was taken, `write` fills the record and signals.
+  void SendToMonitor(const std::function<void()> &write);
 
 private:
   std::atomic<TIPCEvent *> FWaitEvent{nullptr};

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -341,6 +342,38 @@ TEST_F(LinkTest, AMessageWrittenRightAfterTheLastWasConsumedLosesNeither) {
   EXPECT_TRUE(receiver.TakeFresh());
   EXPECT_EQ(receiver.Taken().Data.Flag, cfFinished);
   EXPECT_EQ(IPCDamageCount(), damage);
+}
+
+// Every client writes the monitor channel: two that both found it free wrote the one record at
+// once, and one message was lost or the other taken twice (counted as damage). A sender holds
+// the channel's senders' lock from its look at the channel to its signal; nobody else gets it
+// meanwhile, another thread of the process, another process, nor another opening of the file.
+TEST_F(LinkTest, OneSenderAtATimeHoldsAChannelsSendersLock) {
+  TIPCEvent first(nullptr, "TEST_CHANNEL", false);
+  TIPCEvent second(nullptr, "TEST_CHANNEL", false);
+  ASSERT_TRUE(first.LockSending(0));
+  EXPECT_FALSE(second.LockSending(0));
+  std::atomic<int> otherThread{-1};
+  std::thread([&] { otherThread = first.LockSending(0) ? 1 : 0; }).join();
+  EXPECT_EQ(otherThread.load(), 0);
+  const auto childGets = [] {
+    const pid_t child = fork();
+    if (child == 0) {
+      TIPCEvent own(nullptr, "TEST_CHANNEL", false);
+      _exit(own.LockSending(0) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(childGets(), 0);
+  first.UnlockSending();
+  EXPECT_EQ(childGets(), 1);
+  ASSERT_TRUE(second.LockSending(0));
+  EXPECT_FALSE(first.LockSending(0));
+  second.UnlockSending();
+  ASSERT_TRUE(first.LockSending(0));
+  first.UnlockSending();
 }
 
 TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
