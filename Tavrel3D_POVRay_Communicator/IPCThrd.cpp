@@ -746,8 +746,10 @@ int TClientDirectory::GetCount() const {
   return CountHeld();
 }
 
-int TClientDirectory::CountHeld() const {
-  const std::int32_t count = FRecord->Count;
+int TClientDirectory::CountHeld() const { return CountOf(*FRecord); }
+
+int TClientDirectory::CountOf(const TClientDirectoryRecord &record) const {
+  const std::int32_t count = record.Count;
   if (count < 0)
     return 0;
   return count > FMaxCount ? FMaxCount : count;
@@ -799,7 +801,7 @@ bool TClientDirectory::Repair(int monitorID, int waitMs) {
   }
   bool damaged = record.Count < 0 || record.Count > FMaxCount ||
                  (monitorID != 0 && record.MonitorID != monitorID) || record.MonitorID < 0;
-  const int count = record.Count < 0 ? 0 : (record.Count > FMaxCount ? FMaxCount : record.Count);
+  const int count = CountOf(record);
   TClientRec kept[IPCMaxClients];
   int keptCount = 0;
   for (int i = 0; i < count; ++i) {

@@ -388,6 +388,8 @@ public:
 private:
   // These hold FRecordLock already; the two that change the records, the directory mutex too.
   int CountHeld() const;
+  // The record's count, within 0 and the most clients there may be.
+  int CountOf(const TClientDirectoryRecord &record) const;
   int IndexHeld(int id) const;
   void PurgeDeadLocked();
   void RemoveAtLocked(int index);
