@@ -1557,6 +1557,7 @@ void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation
     shared.Status = data.Status;
     // The end of a failed render carries the renderer's reason there.
     std::memcpy(shared.FileName, data.FileName, sizeof(shared.FileName));
+    std::memcpy(shared.Pixels, data.Pixels, sizeof(shared.Pixels));
     FMonitorEvent->SignalData(ClientSignal, FID);
   });
   if (waitConfirmation)
@@ -1570,7 +1571,5 @@ void TIPCClient::MakeCurrent() {
 bool TIPCClient::GetMonitorRunning() const { return FDirectory->GetMonitorID() != 0; }
 
 int TIPCClient::ClientCount() const { return FDirectory->GetCount(); }
-
-std::uint8_t *TIPCClient::MonitorPixels() const { return FMonitorEvent->Data().Pixels; }
 
 } // namespace RVL

@@ -566,13 +566,13 @@ public:
   void Activate() override;
   void DeActivate() override;
 
+  // Sends the record, its pixel area with it: copied into the channel only once this client
+  // is the one sender and the monitor took the message before, so that it never overwrites
+  // pixels the monitor has not read yet.
   void SignalMonitor(const _TRVLEventData &data, bool waitConfirmation);
   void MakeCurrent();
   bool GetMonitorRunning() const;
   int ClientCount() const;
-  // The pixel area of the monitor channel's shared record, which the client fills in place
-  // before it signals a pixel message.
-  std::uint8_t *MonitorPixels() const;
 
 protected:
   void Execute() override;

@@ -115,8 +115,6 @@ void TRVLPovTavrelCommunicator::OnMonitorSignal(TIPCThread *Sender, _TRVLEventDa
       FEventData.Height = height;
     }
     FCancelled = false;
-    if (kind == cfRenderPreview)
-      FPixels = FLink->MonitorPixels();
     std::snprintf(FCommandLine, sizeof(FCommandLine), "+W%d +H%d +D", width, height);
     // The request comes from memory any process of the user may write: its name need not end.
     CopyBounded(FFileName, sizeof(FFileName), Data.FileName, sizeof(Data.FileName));
@@ -283,7 +281,7 @@ int TRVLPovTavrelCommunicator::ExtensionEvent(int code, int parameter) {
 }
 
 bool TRVLPovTavrelCommunicator::PixelsWanted() const {
-  return FRendering && FPreview && !FCancelled && FPixels.load() != nullptr;
+  return FRendering && FPreview && !FCancelled;
 }
 
 void TRVLPovTavrelCommunicator::ExtensionDisplayPixel(int x, int y, int red, int green, int blue) {
@@ -293,7 +291,7 @@ void TRVLPovTavrelCommunicator::ExtensionDisplayPixel(int x, int y, int red, int
   if (x < 0 || x >= width)
     return;
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
-  std::uint8_t *pixels = FPixels;
+  std::uint8_t *pixels = FEventData.Pixels;
   const int at = FInstance->Version >= 102 ? 0 : 3 * x;
   pixels[at] = static_cast<std::uint8_t>(blue);
   pixels[at + 1] = static_cast<std::uint8_t>(green);
@@ -322,7 +320,7 @@ void TRVLPovTavrelCommunicator::ExtensionDisplayBlock(int x1, int y1, int x2, in
   if (count > IPCMaxPixels)
     return;
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
-  std::uint8_t *target = FPixels;
+  std::uint8_t *target = FEventData.Pixels;
   for (long i = 0; i < count; ++i) {
     const std::uint8_t *pixel = pixels + 4 * ((i / columns) * stride + i % columns);
     target[3 * i] = pixel[2];
@@ -346,7 +344,7 @@ void TRVLPovTavrelCommunicator::ExtensionDisplayRect(int x1, int y1, int x2, int
   if (x2 < x1 || y2 < y1)
     return;
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
-  std::uint8_t *target = FPixels;
+  std::uint8_t *target = FEventData.Pixels;
   target[0] = static_cast<std::uint8_t>(blue);
   target[1] = static_cast<std::uint8_t>(green);
   target[2] = static_cast<std::uint8_t>(red);

@@ -75,14 +75,15 @@ private:
   std::atomic<int> FHeight{0};
   char FCommandLine[PovCommandLineSize] = {};
   char FFileName[IPCMaxFileName] = {};
-  // The outgoing record and the shared pixel area are written by several threads: under the lock.
+  // The outgoing record, its pixels with it, is written by several threads: under the lock. The
+  // pixels are composed here (a row of the old interface over many calls) and go into the
+  // channel with the message.
   std::recursive_mutex FEventLock;
   _TRVLEventData FEventData{};
   std::atomic<bool> FRendering{false};
   std::atomic<bool> FPreview{false};
   std::atomic<bool> FCancelled{false};
   std::int8_t FStartResult = 0;
-  std::atomic<std::uint8_t *> FPixels{nullptr};
   std::atomic<bool> FClosing{false};
 };
 

@@ -159,20 +159,15 @@ void Send(TPeerClient &client, TRVLEvent &confirmation, std::uint8_t flag, int s
   client.SignalMonitor(data, false);
 }
 
-// Sends a pixel message whose pixels were written straight into the monitor channel's record,
-// as the extension does, and logs whether the modeler confirmed it.
-void SendPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &monitorRecord,
-                const _TRVLEventData &data) {
-  TIPCEventRecord *record = static_cast<TIPCEventRecord *>(monitorRecord.Buffer());
-  std::memcpy(record->Data.Pixels, data.Pixels, sizeof(data.Pixels));
+// Sends a pixel message, its pixels with it, and logs whether the modeler confirmed it.
+void SendPixels(TPeerClient &client, TRVLEvent &confirmation, const _TRVLEventData &data) {
   confirmation.Reset();
   client.SignalMonitor(data, false);
   Log(std::string(confirmation.Wait(ConfirmationMs) ? "confirmed " : "unconfirmed ") +
       std::to_string(data.Flag));
 }
 
-void StreamPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &record, int width,
-                  int height) {
+void StreamPixels(TPeerClient &client, TRVLEvent &confirmation, int width, int height) {
   _TRVLEventData data;
   std::memset(&data, 0, sizeof(data));
   data.Width = width;
@@ -183,12 +178,12 @@ void StreamPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &reco
   data.Pixels[0] = 1;
   data.Pixels[1] = 2;
   data.Pixels[2] = 3;
-  SendPixels(client, confirmation, record, data);
+  SendPixels(client, confirmation, data);
   data.Flag = cfRow;
   data.Y = 2;
   for (int i = 0; i < 3 * IPCMaxPixels; ++i)
     data.Pixels[i] = static_cast<std::uint8_t>(i % 251);
-  SendPixels(client, confirmation, record, data);
+  SendPixels(client, confirmation, data);
   data.Flag = cfBlock;
   data.X = 2;
   data.Y = 3;
@@ -196,14 +191,14 @@ void StreamPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &reco
   data.AreaHeight = 2;
   for (int i = 0; i < 18; ++i)
     data.Pixels[i] = static_cast<std::uint8_t>(100 + i);
-  SendPixels(client, confirmation, record, data);
+  SendPixels(client, confirmation, data);
   data.Flag = cfRectangle;
   data.X = 5;
   data.Y = 7;
   data.Pixels[0] = 9;
   data.Pixels[1] = 8;
   data.Pixels[2] = 7;
-  SendPixels(client, confirmation, record, data);
+  SendPixels(client, confirmation, data);
   Send(client, confirmation, cfStatus);
   // A status is not confirmed: the next message must not overwrite it before it was read.
   WaitMonitorTook();
@@ -217,7 +212,6 @@ int RunClient(const std::map<std::string, std::string> &options) {
   if (const auto slow = options.find("slow"); slow != options.end())
     client.StartDelayMs = std::atoi(slow->second.c_str());
   TRVLEvent confirmation("TAVREL3D_POV_CONFIRMATION_EVENT", false);
-  TSharedMem monitorRecord("TAVREL3D_POV_MONITOR_EVENT", sizeof(TIPCEventRecord));
   std::deque<std::string> jobs;
   const auto list = options.find("jobs");
   if (list != options.end())
@@ -326,7 +320,7 @@ int RunClient(const std::map<std::string, std::string> &options) {
     else if (job.rfind("finish", 0) == 0)
       Send(client, confirmation, cfFinished, std::atoi(job.c_str() + 6));
     else if (job == "pixels") {
-      StreamPixels(client, confirmation, monitorRecord, message.Width, message.Height);
+      StreamPixels(client, confirmation, message.Width, message.Height);
       Send(client, confirmation, cfFinished, 0);
     } else if (job == "die") {
       kill(getpid(), SIGKILL);

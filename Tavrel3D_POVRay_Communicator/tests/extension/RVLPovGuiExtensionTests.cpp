@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -120,6 +124,8 @@ struct TMessage {
   std::vector<std::uint8_t> Pixels;
   // The name field, which carries a reason with a failure.
   std::string Text;
+  // When the monitor took it.
+  std::chrono::steady_clock::time_point Taken{};
 };
 
 class TRecordingMonitor : public TIPCMonitor {
@@ -145,15 +151,40 @@ public:
         count = data.AreaWidth * data.AreaHeight;
       count = count < 0 ? 0 : (count > IPCMaxPixels ? IPCMaxPixels : count);
       message.Pixels.assign(data.Pixels, data.Pixels + 3 * count);
+      message.Taken = std::chrono::steady_clock::now();
       {
-        std::lock_guard<std::mutex> lock(FMutex);
+        std::unique_lock<std::mutex> lock(FMutex);
         FMessages.push_back(message);
+        if (FHoldNext) {
+          FHoldNext = false;
+          FHolding = true;
+          FReleased.wait(lock, [this] { return !FHolding; });
+        }
       }
       if (data.Flag >= cfPixel && data.Flag <= cfRectangle)
         SignalClientConfirmation();
     };
   }
-  ~TRecordingMonitor() override { DeActivate(); }
+  ~TRecordingMonitor() override {
+    Release();
+    DeActivate();
+  }
+
+  // The monitor's thread stays in the next message it takes, unconfirmed, until Release: what
+  // the renderer sends meanwhile waits in the channel, as behind a modeler slow to run.
+  void HoldNext() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FHoldNext = true;
+  }
+  bool Holding() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FHolding;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FHoldNext = FHolding = false;
+    FReleased.notify_all();
+  }
 
   std::vector<TMessage> Messages() {
     std::lock_guard<std::mutex> lock(FMutex);
@@ -176,6 +207,8 @@ public:
 
 private:
   std::mutex FMutex;
+  std::condition_variable FReleased;
+  bool FHoldNext = false, FHolding = false;
   std::vector<TMessage> FMessages;
 };
 
@@ -602,6 +635,40 @@ TEST_F(ExtensionTest, PreviewPixelsBlocksAndRectanglesAtVersion102) {
   EXPECT_EQ(after[0].Flag, cfStatus);
   EXPECT_EQ(after[1].Flag, cfFinished);
   EXPECT_EQ(after[1].Status, 2);
+}
+
+// A block sent while the monitor has not yet taken the one before (the modeler is slow to run and
+// the wait for its confirmation ran out) goes into the channel only once that one was taken: the
+// one before keeps its own pixels.
+TEST_F(ExtensionTest, ABlockSentBeforeTheLastWasTakenLeavesItsPixelsAlone) {
+  using Clock = std::chrono::steady_clock;
+  Load(102);
+  Request(cfRenderPreview, 40, 40, 4);
+  const std::vector<std::uint8_t> first(4 * 32 * 32, 10), second(4 * 32 * 32, 20),
+      third(4 * 32 * 32, 30);
+  FMonitor->HoldNext();
+  FBlock.ExtensionDisplayBlock(&FRecord, 0, 0, 31, 31, first.data());
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([this] { return FMonitor->Holding(); }, ExtensionMilliseconds));
+  // Taken by nobody: it waits in the channel, unconfirmed.
+  FBlock.ExtensionDisplayBlock(&FRecord, 0, 0, 31, 31, second.data());
+  const Clock::time_point thirdSent = Clock::now();
+  std::thread renderer([&] { FBlock.ExtensionDisplayBlock(&FRecord, 0, 0, 31, 31, third.data()); });
+  // Time for a sender that writes the pixels before it waits for the channel to do so.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  FMonitor->Release();
+  const std::vector<TMessage> messages = WaitMessages(3);
+  renderer.join();
+  ASSERT_EQ(messages.size(), 3u);
+  // A sender waits that long for the channel, then sends all the same.
+  if (messages[1].Taken - thirdSent > std::chrono::milliseconds(1900))
+    GTEST_SKIP() << "the monitor took the second block only after the sender gave up waiting";
+  const std::vector<std::uint8_t> *sent[] = {&first, &second, &third};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(messages[i].Flag, cfBlock);
+    EXPECT_EQ(messages[i].Pixels, std::vector<std::uint8_t>(3 * 32 * 32, (*sent[i])[0]));
+  }
 }
 
 TEST_F(ExtensionTest, Version101SendsCompleteRowsOnly) {
