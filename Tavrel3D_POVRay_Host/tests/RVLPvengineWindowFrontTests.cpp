@@ -254,15 +254,21 @@ protected:
   // asking for attention (which it may have asked for when the render started): what it shows
   // next is the next bring to the front's doing. False when that could not be had.
   bool LeaveBehindUnannounced(QWidget &Other, unsigned long Window) {
-    WorkIn(Other);
-    // The host looks whether its window stayed in front for a few seconds after it raised it.
-    TestSupport::ProcessEventsFor(HostLooksMs);
-    // The window manager drops the request for attention when the window gets the keys.
-    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Window)});
-    TestSupport::WaitUntil([&] { return !Asking(Window); }, HostMilliseconds);
-    WorkIn(Other);
-    return TestSupport::WaitUntil([&] { return OnTop(Other.winId()) && !Asking(Window); },
-                                  HostMilliseconds);
+    // The host looks, on timers of its own, for a few seconds after it raised its window whether
+    // it stayed in front, and asks for attention when not. On a loaded machine its last look
+    // comes late, after a wait as long as the looks take on an idle one: the window is then
+    // taken to the front and left again, until a whole spell of looks passes with no request.
+    for (int Round = 0; Round < 4; ++Round) {
+      WorkIn(Other);
+      TestSupport::ProcessEventsFor(HostLooksMs);
+      if (Round > 0 && !Asking(Window) && OnTop(Other.winId()))
+        return true;
+      // The window manager drops the request for attention when the window gets the keys.
+      Xdotool(
+          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Window)});
+      TestSupport::WaitUntil([&] { return !Asking(Window); }, HostMilliseconds);
+    }
+    return false;
   }
 
   // Shown while the modeler's message box is up: the render ends, and POV-Ray's window comes to
