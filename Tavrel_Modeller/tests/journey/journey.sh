@@ -70,8 +70,61 @@ patience=${TAVREL_JOURNEY_PATIENCE:-6}
 # tries SECONDS: the number of quarter-second rounds a wait of SECONDS is given.
 tries() { seq $(($1 * 4 * patience)); }
 
+# povray runs in the renderer host's session, and the kernel shares the processors between
+# sessions before it shares them between their processes (autogroups): a povray let go by this
+# script took nearly all of two busy cores, and this script, in the tests' session, got to hold
+# it again only 25 s later, its render done. A pacer in a session of its own, a group of its own
+# beside povray's, lets it go and holds it again in time. It answers each request once the process
+# is held, and ends with this script.
+pace_loop() {
+  local what p tasks nap_fd
+  exec {nap_fd}<> <(:)
+  exec 3<>"$1" 4<>"$2"
+  echo "$$" >&4
+  while :; do
+    if ! read -r -t 5 what p <&3; then
+      kill -0 "$3" 2>/dev/null || break
+      continue
+    fi
+    case $what in
+    slice)
+      kill -CONT "$p" 2>/dev/null
+      read -rt 0.1 -u "$nap_fd" _ || :
+      kill -STOP "$p" 2>/dev/null
+      ;;
+    start)
+      # povray is held only once it has started its threads: held while it starts them, it gives
+      # up when let go ("Timed out waiting for worker thread startup", then a crash), as its wait
+      # for them is timed by the clock; the host then starts it once more, unheld. Its parser's
+      # thread (a fifth) comes once they have started.
+      kill -CONT "$p" 2>/dev/null
+      for _ in $(seq 500); do
+        tasks=(/proc/"$p"/task/*)
+        [ -e "${tasks[0]}" ] && [ "${#tasks[@]}" -lt 5 ] || break
+        read -rt 0.02 -u "$nap_fd" _ || :
+      done
+      kill -STOP "$p" 2>/dev/null
+      ;;
+    *) break ;;
+    esac
+    echo held >&4
+  done
+}
+mkfifo "$work/pace-in" "$work/pace-out"
+setsid bash -c "$(declare -f pace_loop); pace_loop \"\$@\"" pace "$work/pace-in" "$work/pace-out" $$ \
+  </dev/null >/dev/null 2>&1 &
+exec {pace_in}<>"$work/pace-in" {pace_out}<>"$work/pace-out"
+read -r -t 60 -u "$pace_out" pacer || { echo "the pacer did not start" >&2; exit 1; }
+# pace slice PID: lets the process run a tenth of a second; pace start PID: until it is past its
+# start. Held (SIGSTOP) after either; false when the pacer did not answer.
+pace() {
+  echo "$1 $2" >&"$pace_in"
+  read -r -t $((60 * patience)) -u "$pace_out" _
+}
+
 cleanup() {
   local left
+  [ -n "${pacer:-}" ] && kill "$pacer" 2>/dev/null
   left=$(own_processes)
   if [ -n "$left" ]; then
     # shellcheck disable=SC2086
@@ -1109,20 +1162,6 @@ log "renderer hosts before F9: ${step_hosts:-none}"
 # The povray of this F9: a child of a host that is not one from before (the last render's may
 # still be ending) and has not ended (an ended one stays a zombie until its host reaps it).
 povrays_before=" $(pgrep -P "${step_hosts:-0}" -x povray 2>/dev/null | tr '\n' ' ')"
-# povray is held only once it has started its threads: held while it starts them, it gives up
-# when let go ("Timed out waiting for worker thread startup", then a crash), as its wait for them
-# is timed by the clock; the host then starts it once more, unheld. Its parser's thread (a fifth)
-# comes once they have started.
-past_startup() {
-  local tasks
-  for _ in $(seq 500); do
-    tasks=(/proc/"$1"/task/*)
-    [ -e "${tasks[0]}" ] || return 1
-    [ "${#tasks[@]}" -ge 5 ] && return 0
-    nap 0.02
-  done
-  return 0
-}
 # Sets found to a povray of the given hosts (comma-separated) that runs and is not one of
 # $povrays_before. With the shell's own reads only, from the hosts' lists of children: on two
 # cores that the program, its X server and povray keep busy, a look that starts processes
@@ -1186,8 +1225,8 @@ hold_gated_povray() {
     if [ -z "$found" ] && ((i % 100 == 0)); then
       for p in $(own_povray); do new_live_povray "$p" && found=$p; done
     fi
-    if [ -n "$found" ] && [ "$(process_state "$found")" = T ] && kill -CONT "$found" 2>/dev/null &&
-      past_startup "$found" && kill -STOP "$found" 2>/dev/null; then
+    if [ -n "$found" ] && [ "$(process_state "$found")" = T ] && pace start "$found" &&
+      new_live_povray "$found"; then
       held=$found
       return 0
     fi
@@ -1241,9 +1280,7 @@ for _ in $(seq 600); do
     povray=$held
   fi
   [ -n "$povray" ] || break
-  kill -CONT "$povray" 2>/dev/null
-  nap 0.1
-  kill -STOP "$povray" 2>/dev/null
+  pace slice "$povray"
   # The host reads what povray drew every tenth of a second, and the window shows it a moment
   # later.
   nap 0.3
