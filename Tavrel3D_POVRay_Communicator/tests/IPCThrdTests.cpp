@@ -275,13 +275,16 @@ TEST_F(LinkTest, DirectoryMutexSurvivesAScribbledFileAndAStoppedHolder) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // Stops only once it holds the lock, however long a loaded machine takes to give it.
     TMutex held("TAVREL3D_POV_DIRECTORY_MUTEX");
-    held.Get(1000);
+    if (!held.Get(LinkMilliseconds))
+      _exit(1);
     raise(SIGSTOP);
     _exit(0);
   }
   int status;
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the child did not get the lock";
   auto start = Clock::now();
   // Bounded: the stopped holder never lets go.
   EXPECT_FALSE(mutex.Get(300));
