@@ -108,6 +108,10 @@ protected:
     const InsertResult Answer = Model->Interface().CanInsertTo(Into.ChildCount(), Into.Interface());
     EXPECT_EQ(irOk, Answer.Result);
     Model->Interface().InsertTo(Answer.Index, Into.Interface());
+    // The views are told of the change as the program tells them after an edit: a view keeps
+    // the picture of its last pass drawn in slices until the scene changes, and a test before may
+    // have left one of an empty scene seen the same way.
+    Main->InvalidateViews();
     Made.push_back(Model);
     return Model;
   }
