@@ -629,9 +629,12 @@ TEST_F(PvengineTest, KilledHostTakesItsPovrayAndTheNextHostRemovesItsFolder) {
           RenderUntilTheStateFile(scene == "mirror-captured", killed, host, povray).empty());
     ASSERT_NE(povray, 0);
     EXPECT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
+    // povray goes with its host, not when it has finished the frame: held still, it can end only
+    // by the kill its host's end brings, however long a loaded machine takes to carry it out.
+    kill(povray, SIGSTOP);
     kill(host, SIGKILL);
-    // povray goes with its host at once, not when it has finished the frame.
-    EXPECT_TRUE(TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, 1000));
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, HostMilliseconds));
     ASSERT_TRUE(WaitEvents(killed));
     EXPECT_EQ(killed, Events{"failed 1"});
     Events next;
