@@ -108,6 +108,10 @@ double PovrayAlone(const std::string &folder) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// How long a render may take before it counts as failed: a limit only a hung render reaches (on
+// three cores beside six CPU hogs the smoke run's first preview took over a minute).
+constexpr auto RenderLimit = std::chrono::minutes(10);
+
 // A colour the scene never renders: the last pixel has arrived once it is gone.
 constexpr std::uint8_t Sentinel[3] = {255, 0, 255};
 
@@ -251,7 +255,7 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); });
         busy.start(50);
       }
-      while (accepted && !ended && Clock::now() - start < std::chrono::seconds(60))
+      while (accepted && !ended && Clock::now() - start < RenderLimit)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
       busy.stop();
       const double total = std::chrono::duration<double>(Clock::now() - start).count();
@@ -283,11 +287,11 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
       QTimer wake;
       wake.start(50);
       const Clock::time_point start = Clock::now();
-      while (!drawn && !ended && Clock::now() - start < std::chrono::seconds(60))
+      while (!drawn && !ended && Clock::now() - start < RenderLimit)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
       const bool streaming = drawn && !ended;
       manager.RequestCancelRender();
-      while (!ended && Clock::now() - start < std::chrono::seconds(90))
+      while (!ended && Clock::now() - start < RenderLimit)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
       return streaming && ended;
     };
