@@ -1546,18 +1546,8 @@ void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation
   if (FState != 2)
     return;
   SendToMonitor([this, &data] {
-    _TRVLEventData &shared = FMonitorEvent->Data();
-    shared.Flag = data.Flag;
-    shared.Width = data.Width;
-    shared.Height = data.Height;
-    shared.AreaWidth = data.AreaWidth;
-    shared.AreaHeight = data.AreaHeight;
-    shared.X = data.X;
-    shared.Y = data.Y;
-    shared.Status = data.Status;
-    // The end of a failed render carries the renderer's reason there.
-    std::memcpy(shared.FileName, data.FileName, sizeof(shared.FileName));
-    std::memcpy(shared.Pixels, data.Pixels, sizeof(shared.Pixels));
+    // The whole record: its pixels, and the renderer's reason with the end of a failed render.
+    FMonitorEvent->Data() = data;
     FMonitorEvent->SignalData(ClientSignal, FID);
   });
   if (waitConfirmation)
