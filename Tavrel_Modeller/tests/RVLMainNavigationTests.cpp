@@ -47,8 +47,9 @@ void SettleNavigationWindow() { EXPECT_TRUE(TestSupport::XRoundTrip()); }
 // The shell's window shown and active, as after the program's start.
 TForm_Main &ActiveMainWindow() {
   Shell();
-  if (!Form_Main->isVisible()) {
+  if (!Form_Main->isVisible())
     Form_Main->show();
+  if (QApplication::activeWindow() != Form_Main) {
     Form_Main->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form_Main, TestSupport::GenerousMilliseconds));
     SettleNavigationWindow();

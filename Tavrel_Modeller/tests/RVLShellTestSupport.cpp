@@ -6,7 +6,10 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
+#include <QGuiApplication>
+#include <QTest>
 #include <QTreeView>
+#include <QWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,32 @@ namespace TestSupport {
 
 namespace {
 TShell *Instance = nullptr;
+
+// Leaves none of the program's windows active, as a click on another program's window would.
+// An active window keeps its window-wide keys live: a test that sent a key to a control of
+// another window would see the active window's shortcut take it (Escape is Reset Camera Tools in
+// the main window) only in the orders that ran a test activating that window before it.
+QWidget *Elsewhere = nullptr;
+void LeaveNoWindowActive() {
+  if (Elsewhere == nullptr) {
+    Elsewhere = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    Elsewhere->setObjectName(QStringLiteral("AnotherProgramsWindow"));
+    Elsewhere->resize(1, 1);
+  }
+  QWidget *Active = QApplication::activeWindow();
+  QWindow *Focus = QGuiApplication::focusWindow();
+  if ((Active == nullptr || Active == Elsewhere) &&
+      (Focus == nullptr || Focus == Elsewhere->windowHandle()))
+    return;
+  Elsewhere->show();
+  QApplication::setActiveWindow(Elsewhere);
+  Elsewhere->activateWindow();
+  if (!QTest::qWaitForWindowActive(Elsewhere, 30000))
+    ADD_FAILURE() << "no window but the program's could be made active";
+  Elsewhere->hide();
+  QCoreApplication::processEvents();
+}
+
 // The scene's frame count as the start-up left it.
 int StartFrameCount = 0;
 } // namespace
@@ -50,6 +79,8 @@ TShell &Shell() {
 void CloseShell() {
   if (Instance == nullptr)
     return;
+  delete Elsewhere;
+  Elsewhere = nullptr;
   delete Form_Main;
   delete Form_ObjectsTimeLine;
   Form_ObjectsTimeLine = nullptr;
@@ -64,6 +95,7 @@ void ResetShell() {
     return;
   while (QWidget *Popup = QApplication::activePopupWidget())
     Popup->close();
+  LeaveNoWindowActive();
   // A menu closed from the keyboard leaves the menu bar holding the focus.
   Form_Main->DefocusControls();
   Form_Main->RouteEditActions(false);

@@ -26,9 +26,10 @@ TShell &Shell();
 // Frees the windows, when they were built, before the application object goes.
 void CloseShell();
 // Brings the windows, when they were built, back to the state every test starts from, whatever
-// the test before left: no popup, no control holding the focus, the edit commands on the scene's
-// route, the action list live with the tools' hints for no focused control, an empty scene of the
-// start-up's frame count at frame 0, no commands and an empty clipboard.
+// the test before left: no popup, none of them active, no control holding the focus, the edit
+// commands on the scene's route, the action list live with the tools' hints for no focused
+// control, an empty scene of the start-up's frame count at frame 0, no commands and an empty
+// clipboard.
 void ResetShell();
 // Runs ResetShell before each test of the process.
 void ResetShellBeforeEachTest();
