@@ -287,8 +287,7 @@ TEST_F(MainWindowTimeLine, PlaybackStepsBetweenEventsAndStopRestoresTheFrameOnEd
   Form_Main->RVLAnimationManagerFrame->ToolButton_Play->click();
   EXPECT_TRUE(Player.Playing());
   // Waits for the steps (a guard against a hang, not a measure of speed).
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 4; },
-                              TestSupport::GenerousMilliseconds));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Form_Main->AnimationRepaints() >= Before + 4; }));
   EXPECT_GE(StepsAtTicks.size(), 3u);
   EXPECT_EQ(5, Form_Main->FrameOnEdition());
   EXPECT_NE(5, Form_Main->Scene()->Frame());
@@ -340,8 +339,8 @@ TEST_F(MainWindowTimeLine, TransformRollUpShowsTheValuesOfTheNewFrame) {
        [Control] {
          const int Before = Form_Main->AnimationRepaints();
          Control->ToolButton_Play->click();
-         ASSERT_TRUE(QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 3; },
-                                     TestSupport::GenerousMilliseconds));
+         ASSERT_TRUE(
+             TestSupport::WaitUntil([&] { return Form_Main->AnimationRepaints() >= Before + 3; }));
          Control->ToolButton_Stop->click();
        }},
       {"time line's ruler", 10, 50, 12,
