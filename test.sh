@@ -57,9 +57,17 @@ run="$$-$(date +%s%N)"
 export GTEST_SHUFFLE=1
 export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(( RANDOM % 99999 + 1 ))}"
 echo "The tests run shuffled with the seed $GTEST_RANDOM_SEED."
+# The entries that skip note each skipped test and why here (scripts/run-gtest-alone.sh): CTest
+# itself shows only "Skipped".
+export TAVREL_SKIP_REASONS="$PWD/$build/skipped-tests.txt"
+rm -f "$TAVREL_SKIP_REASONS"
 status=0
 TAVREL_TEST_RUN="$run" ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) * 3 / 2 ))" \
   || status=$?
+if [ -s "$TAVREL_SKIP_REASONS" ]; then
+  echo "Skipped here, and why (entry: test: reason):"
+  sort "$TAVREL_SKIP_REASONS" | sed 's/^/  /'
+fi
 [ "$status" = 0 ] ||
   echo "The tests ran shuffled with the seed $GTEST_RANDOM_SEED: GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ./test.sh repeats their order."
 scripts/check-leftover-processes.sh "$run" || status=1
