@@ -25,6 +25,16 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Temporary files and the runtime folder of the tests and the processes they start go in the
+# build folder, emptied before each run: what a test leaves (a killed process's, a crashed one's)
+# then neither stays in /tmp nor gathers there run after run, and no test meets the files of the
+# user's own session. Sockets stay short of their 108 bytes: the X servers keep theirs in
+# /tmp/.X11-unix, and the tests check the length of those they make.
+export TMPDIR="$PWD/$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR/runtime"
+chmod 700 "$TMPDIR/runtime"
+export XDG_RUNTIME_DIR="$TMPDIR/runtime"
 # The scene-file tests leave every file they write here: the fuzzer starts from them.
 export TAVREL_SCENE_SEED_DIR="$PWD/$build/scene-seeds"
 rm -rf "$TAVREL_SCENE_SEED_DIR"

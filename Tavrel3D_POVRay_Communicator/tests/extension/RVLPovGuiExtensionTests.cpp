@@ -23,6 +23,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <ftw.h>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -233,8 +234,8 @@ int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
 class ExtensionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrel-ext-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-ext-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     FFolder = pattern;
     for (const char *sub : {"/home", "/runtime", "/config", "/data"})
       mkdir((FFolder + sub).c_str(), 0700);
