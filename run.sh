@@ -2,6 +2,12 @@
 # Installs what is missing, builds the modeler and starts it, handing it the file given, if any.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The modeler is a windowed program: without a display (nor a Qt platform asked for) Qt would end
+# it after the build with a message about reinstalling.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display: Tavrel3D needs an X or Wayland display (DISPLAY or WAYLAND_DISPLAY is unset)." >&2
+  exit 1
+fi
 source scripts/deps.sh
 tavrel_install_packages "${TAVREL_PACKAGES[@]}"
 tavrel_ccache_env

@@ -25,6 +25,16 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Temporary files and the runtime folder of the tests and the processes they start go in the
+# build folder, emptied before each run: what a test leaves (a killed process's, a crashed one's)
+# then neither stays in /tmp nor gathers there run after run, and no test meets the files of the
+# user's own session. Sockets stay short of their 108 bytes: the X servers keep theirs in
+# /tmp/.X11-unix, and the tests check the length of those they make.
+export TMPDIR="$PWD/$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR/runtime"
+chmod 700 "$TMPDIR/runtime"
+export XDG_RUNTIME_DIR="$TMPDIR/runtime"
 # The scene-file tests leave every file they write here: the fuzzer starts from them.
 export TAVREL_SCENE_SEED_DIR="$PWD/$build/scene-seeds"
 rm -rf "$TAVREL_SCENE_SEED_DIR"
@@ -57,9 +67,17 @@ run="$$-$(date +%s%N)"
 export GTEST_SHUFFLE=1
 export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(( RANDOM % 99999 + 1 ))}"
 echo "The tests run shuffled with the seed $GTEST_RANDOM_SEED."
+# The entries that skip note each skipped test and why here (scripts/run-gtest-alone.sh): CTest
+# itself shows only "Skipped".
+export TAVREL_SKIP_REASONS="$PWD/$build/skipped-tests.txt"
+rm -f "$TAVREL_SKIP_REASONS"
 status=0
 TAVREL_TEST_RUN="$run" ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) * 3 / 2 ))" \
   || status=$?
+if [ -s "$TAVREL_SKIP_REASONS" ]; then
+  echo "Skipped here, and why (entry: test: reason):"
+  sort "$TAVREL_SKIP_REASONS" | sed 's/^/  /'
+fi
 [ "$status" = 0 ] ||
   echo "The tests ran shuffled with the seed $GTEST_RANDOM_SEED: GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ./test.sh repeats their order."
 scripts/check-leftover-processes.sh "$run" || status=1

@@ -136,5 +136,26 @@ bool XDemandAttention(xcb_connection_t *Connection, std::uint32_t Window) {
   return xcb_flush(Connection) > 0;
 }
 
+bool XIsCloseRequest(xcb_connection_t *Connection, const void *Event, std::uint32_t Window) {
+  const auto *Generic = static_cast<const xcb_generic_event_t *>(Event);
+  if (Generic == nullptr || (Generic->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||
+      !Usable(Connection))
+    return false;
+  const auto *Message = static_cast<const xcb_client_message_event_t *>(Event);
+  if (Message->window != Window || Message->format != 32)
+    return false;
+  // Asked only for the rare message to the window: both names are known to every server.
+  const auto Atom = [Connection](const char *Name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, PFreeReply> Reply(xcb_intern_atom_reply(
+        Connection,
+        xcb_intern_atom(Connection, 1, static_cast<std::uint16_t>(std::strlen(Name)), Name),
+        nullptr));
+    return Reply != nullptr ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  };
+  const xcb_atom_t Protocols = Atom("WM_PROTOCOLS");
+  return Protocols != XCB_ATOM_NONE && Message->type == Protocols &&
+         Message->data.data32[0] == Atom("WM_DELETE_WINDOW");
+}
+
 } // namespace Platform
 } // namespace RVL

@@ -33,6 +33,11 @@ PXWindowFront XWindowFront(xcb_connection_t *Connection, std::uint32_t Window,
 // X server to ask.
 bool XDemandAttention(xcb_connection_t *Connection, std::uint32_t Window);
 
+// Whether Event, an event read from Connection, is the window manager's request to close Window
+// (a WM_PROTOCOLS message carrying WM_DELETE_WINDOW, as a close box sends it); false for any other
+// event and where there is no X server.
+bool XIsCloseRequest(xcb_connection_t *Connection, const void *Event, std::uint32_t Window);
+
 // A window of this process's own on the X server, over a connection of its own, that another
 // program draws into (povray, through SDL 1.2 and SDL_WINDOWID) and whose contents are read back.
 // It is never on the screen: unmanaged (no window manager sees it) and redirected (Composite keeps

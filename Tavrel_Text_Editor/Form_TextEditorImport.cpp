@@ -4,6 +4,8 @@
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
+#include "Tavrel3D_Platform/RVLPlatformX.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
@@ -13,11 +15,14 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QColor>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QTabBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +78,52 @@ public:
 
 private:
   TRVLTextEditorHost &FHost;
+};
+
+// The window system's requests to close the editor while an import runs. The import's windows
+// (its progress, then the installation's) are modal meanwhile, and so is a large edit's hold on
+// input: a close request then never reaches the editor, Qt drops it without a word, and the user
+// who closed the editor during a long import would find it open afterwards. Each is noted here
+// (on X, where the window manager's close box sends one) and honoured once the import has ended.
+class TCloseRequestsMeanwhile : public QAbstractNativeEventFilter {
+public:
+  explicit TCloseRequestsMeanwhile(QWidget &Editor) : FEditor(Editor) {
+    auto *X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    FConnection = X11 != nullptr ? X11->connection() : nullptr;
+    if (FConnection != nullptr)
+      QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~TCloseRequestsMeanwhile() override {
+    if (FConnection != nullptr)
+      QCoreApplication::instance()->removeNativeEventFilter(this);
+  }
+  TCloseRequestsMeanwhile(const TCloseRequestsMeanwhile &) = delete;
+  TCloseRequestsMeanwhile &operator=(const TCloseRequestsMeanwhile &) = delete;
+
+  bool nativeEventFilter(const QByteArray &Type, void *Message, qintptr *) override {
+    QWindow *Window = FEditor.windowHandle();
+    if (Type != "xcb_generic_event_t" || Window == nullptr || Window->handle() == nullptr)
+      return false;
+    // A request that reaches the editor closes it as any close does.
+    QWindow *Modal = QGuiApplication::modalWindow();
+    const bool Dropped = (Modal != nullptr && Modal != Window) || TRVLSceneOwner::Lent();
+    if (Dropped && Platform::XIsCloseRequest(FConnection, Message,
+                                             static_cast<std::uint32_t>(Window->winId())))
+      FAsked = true;
+    return false;
+  }
+
+  // Closes the editor, asking about unsaved files as any close does, when a request to close it
+  // was dropped meanwhile.
+  void Honour() {
+    if (FAsked && FEditor.isVisible())
+      FEditor.close();
+  }
+
+private:
+  QWidget &FEditor;
+  xcb_connection_t *FConnection = nullptr;
+  bool FAsked = false;
 };
 
 } // namespace
@@ -277,6 +328,7 @@ void TForm_TextEditor::InstallReplacingScene(std::unique_ptr<PSession> Imported)
 void TForm_TextEditor::ReplaceCurrentScene() {
   if (FEditor == nullptr || Host == nullptr)
     return;
+  TCloseRequestsMeanwhile CloseRequests(*this);
   if (!Host->QuerySaveChanges())
     return;
   // The script is built into a scene of its own, which takes the document's place only when the
@@ -296,11 +348,13 @@ void TForm_TextEditor::ReplaceCurrentScene() {
   DiscardImportSession(Imported, Host, true);
   Host->InvalidateViews();
   Host->ReloadObjectDialogs();
+  CloseRequests.Honour();
 }
 
 void TForm_TextEditor::MergeWithCurrentScene() {
   if (FEditor == nullptr || Host == nullptr)
     return;
+  TCloseRequestsMeanwhile CloseRequests(*this);
   std::unique_ptr<PSession> Imported;
   bool Merged = false;
   try {
@@ -318,6 +372,7 @@ void TForm_TextEditor::MergeWithCurrentScene() {
     ShowFirstError();
   }
   DiscardImportSession(Imported, Host, !Merged);
+  CloseRequests.Honour();
 }
 
 } // namespace RVL

@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <spawn.h>
@@ -247,8 +248,8 @@ int ImportOnce(int argc, char **argv) {
 class PScratchFolder {
 public:
   PScratchFolder() {
-    char Name[] = "/tmp/RVLParseBenchXXXXXX";
-    if (::mkdtemp(Name) != nullptr)
+    std::string Name = (std::filesystem::temp_directory_path() / "RVLParseBenchXXXXXX").string();
+    if (::mkdtemp(Name.data()) != nullptr)
       FName = Name;
   }
   ~PScratchFolder() {

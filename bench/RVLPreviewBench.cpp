@@ -38,6 +38,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <spawn.h>
@@ -139,8 +140,8 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
   (void)application;
 
   // A private home, link and settings store; the host renders offscreen.
-  char pattern[] = "/tmp/tavrel-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
     state.SkipWithError("no temporary folder");
     return;
   }

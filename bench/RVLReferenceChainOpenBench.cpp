@@ -53,6 +53,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -99,8 +100,9 @@ std::string SpheresScript(int Count) {
 class PScriptFile {
 public:
   explicit PScriptFile(const std::string &Text) {
-    char Name[] = "/tmp/RVLReferenceChainXXXXXX";
-    const int Descriptor = ::mkstemp(Name);
+    std::string Name =
+        (std::filesystem::temp_directory_path() / "RVLReferenceChainXXXXXX").string();
+    const int Descriptor = ::mkstemp(Name.data());
     if (Descriptor < 0)
       return;
     ::close(Descriptor);

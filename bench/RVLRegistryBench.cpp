@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -14,8 +15,9 @@ const int SavedValueCount = 500;
 // A store of its own in a fresh folder under /tmp, left behind for the next run's inspection.
 void UseBenchStoreFolder() {
   static const std::string Folder = [] {
-    char Pattern[] = "/tmp/tavrel-registry-bench-XXXXXX";
-    const char *Made = mkdtemp(Pattern);
+    std::string Pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-registry-bench-XXXXXX").string();
+    const char *Made = mkdtemp(Pattern.data());
     return std::string(Made != nullptr ? Made : "/tmp");
   }();
   setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);

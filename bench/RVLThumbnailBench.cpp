@@ -126,8 +126,9 @@ std::vector<std::uint8_t> ReadThumbnailBenchFile(const std::string &Path) {
 const std::vector<TThumbnailBenchPicture> &Previews() {
   static const std::vector<TThumbnailBenchPicture> Made = [] {
     std::vector<TThumbnailBenchPicture> Pictures;
-    char Folder[] = "/tmp/tavrel-thumbnail-bench-XXXXXX";
-    if (mkdtemp(Folder) == nullptr)
+    std::string Folder =
+        (std::filesystem::temp_directory_path() / "tavrel-thumbnail-bench-XXXXXX").string();
+    if (mkdtemp(Folder.data()) == nullptr)
       return Pictures;
     RVL::Support::RegisterKernelFactories();
     PSession Session;

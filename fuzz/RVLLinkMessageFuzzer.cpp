@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,14 +43,14 @@ struct TLink {
 };
 
 TLink *Link = nullptr;
-char Folder[] = "/tmp/tavrel-link-fuzz-XXXXXX";
+std::string Folder;
 
 int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
   return std::remove(path);
 }
 
 // The link's files go with the run; the threads still holding them mapped are ended by the exit.
-void RemoveFolder() { nftw(Folder, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
+void RemoveFolder() { nftw(Folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
 [[noreturn]] void Fail(const char *what) {
   std::fprintf(stderr, "link fuzzer: %s\n", what);
@@ -102,10 +103,11 @@ void Settle() {
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   using namespace RVL;
   // A private link: a modeler of the user running the fuzzer is never disturbed.
-  if (mkdtemp(Folder) == nullptr)
+  Folder = (std::filesystem::temp_directory_path() / "tavrel-link-fuzz-XXXXXX").string();
+  if (mkdtemp(Folder.data()) == nullptr)
     Fail("no temporary folder");
   std::atexit(RemoveFolder);
-  setenv("XDG_RUNTIME_DIR", Folder, 1);
+  setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
   Link = new TLink;
   Link->Application = std::make_unique<QCoreApplication>(*argc, *argv);
   Link->Lock = std::make_unique<TMutex>("TAVREL3D_POV_DIRECTORY_MUTEX");

@@ -11,6 +11,8 @@ TAVREL_PACKAGES=(
   libqscintilla2-qt6-dev zlib1g-dev libdeflate-dev libpng-dev jq
   libacl1-dev libattr1-dev libxcb1-dev
   libx11-dev libxext-dev libxcomposite-dev libxdamage-dev x11-apps python3
+  # Qt's GUI module looks for it at every configure, and says so on each of its 20 targets.
+  libxkbcommon-dev
 )
 
 tavrel_install_packages() {

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ftw.h>
@@ -30,8 +31,9 @@ int RemoveSearchPathsTestEntry(const char *path, const struct stat *, int, struc
 class ImporterSearchPathsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrel-searchpaths-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-searchpaths-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     Folder = pattern;
     setenv("XDG_CONFIG_HOME", (Folder + "/config").c_str(), 1);
     setenv("HOME", Folder.c_str(), 1);

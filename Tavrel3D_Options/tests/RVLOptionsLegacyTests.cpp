@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ftw.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -19,8 +20,9 @@ int RemoveLegacyTestEntry(const char *path, const struct stat *, int, struct FTW
 class OptionsLegacyTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrel-legacy-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-legacy-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     FFolder = pattern;
     setenv("XDG_CONFIG_HOME", (FFolder + "/config").c_str(), 1);
     setenv("HOME", FFolder.c_str(), 1);

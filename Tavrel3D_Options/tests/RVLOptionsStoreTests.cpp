@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ftw.h>
 #include <sstream>
@@ -26,8 +27,9 @@ const char *const StoreTop = "Software\\Tavrel3D\\v1.0";
 class OptionsStoreTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrel-optstore-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-optstore-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     FFolder = pattern;
     setenv("XDG_CONFIG_HOME", (FFolder + "/config").c_str(), 1);
     setenv("HOME", FFolder.c_str(), 1);

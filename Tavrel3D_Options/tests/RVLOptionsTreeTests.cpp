@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ftw.h>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -30,8 +31,9 @@ int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
 class OptionsTreeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrel-options-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-options-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     FFolder = pattern;
     setenv("XDG_CONFIG_HOME", (FFolder + "/config").c_str(), 1);
     setenv("HOME", FFolder.c_str(), 1);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ftw.h>
 #include <optional>
@@ -21,8 +22,9 @@ int RemoveUserFoldersTestEntry(const char *path, const struct stat *, int, struc
 
 // Which pvengine.ini the program and the renderer host share, for the ways an account can be set.
 TEST(UserFolders, PvengineIniIsTheDocumentsFileWhileItExistsElseTheDataFolders) {
-  char pattern[] = "/tmp/tavrel-userfolders-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavrel-userfolders-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::string folder = pattern;
   // The test's environment is put back at the end.
   std::vector<std::pair<const char *, std::optional<std::string>>> saved;

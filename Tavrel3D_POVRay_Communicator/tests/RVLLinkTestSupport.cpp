@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <ftw.h>
 #include <signal.h>
@@ -148,8 +149,8 @@ std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &va
 }
 
 void TLinkTest::SetUp() {
-  char pattern[] = "/tmp/tavrel-link-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-link-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   FFolder = pattern;
   for (const char *sub : {"/home", "/runtime", "/config", "/data"})
     mkdir((FFolder + sub).c_str(), 0700);

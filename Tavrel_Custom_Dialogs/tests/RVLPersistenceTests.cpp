@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ftw.h>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -28,8 +29,9 @@ int RemoveEntry(const char *Path, const struct stat *, int, struct FTW *) {
 class PersistenceTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char Pattern[] = "/tmp/tavrel-dialogs-XXXXXX";
-    ASSERT_NE(mkdtemp(Pattern), nullptr);
+    std::string Pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-dialogs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(Pattern.data()), nullptr);
     FFolder = Pattern;
     FSaved = {Get("HOME"), Get("XDG_CONFIG_HOME"), Get("XDG_DATA_HOME")};
     setenv("HOME", FFolder.c_str(), 1);

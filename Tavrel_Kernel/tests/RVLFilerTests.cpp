@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -391,8 +392,8 @@ TEST(RVLFilerTests, ChunksLargerThanTheBufferArePatchedInTheFile) {
 }
 
 TEST(RVLFilerTests, FileStreamsWriteAndReadThroughTheFileSystem) {
-  char folder[] = "/tmp/RVLFilerTestsXXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string folder = (std::filesystem::temp_directory_path() / "RVLFilerTestsXXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
   const std::string path = std::string(folder) + "/scene.rvl";
   const PTestItem item(0x30110000, [](PFiler &filer) { filer << std::string("Sphere"); });
   {
@@ -419,7 +420,7 @@ TEST(RVLFilerTests, FileStreamsWriteAndReadThroughTheFileSystem) {
   EXPECT_EQ(name, "Sphere");
   in.close();
   std::remove(path.c_str());
-  rmdir(folder);
+  rmdir(folder.c_str());
 }
 
 TEST(RVLFilerTests, LookAheadAndSkippingLeaveTheInputWhereTheySay) {

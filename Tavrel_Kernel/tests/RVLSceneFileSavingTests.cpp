@@ -73,6 +73,8 @@ std::vector<std::string> LeftBy(const TemporaryFolder &Folder, const std::string
   return Left;
 }
 
+struct TGroupRow;
+
 class SceneFileSaving : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -88,6 +90,10 @@ protected:
     PFileReplacement::Hooks() = PFileReplacement::THooks();
     ::umask(FMask);
   }
+
+  // Saves the scene Old as New with a linked and with a copied backup, checking the modes, owner
+  // and group the file and its backup are left with.
+  void SaveWithBothBackups(const TGroupRow &Case);
 
   // The scene before and after an edit.
   std::unique_ptr<PSession> Old, New;
@@ -342,65 +348,71 @@ std::vector<std::string> SaveWatched(const TemporaryFolder &Folder, const std::s
   return Found;
 }
 
+// A scene file of the mode given, saved by this user or, outside the file's group, by the user
+// nobody; with its backup linked and copied.
+struct TGroupRow {
+  const char *Name;
+  mode_t Mode;
+  // Saved by the user nobody, outside the file's group: only the superuser can set that up.
+  bool ByNobody;
+  mode_t Saved;
+};
+
+void SceneFileSaving::SaveWithBothBackups(const TGroupRow &Case) {
+  const bool Root = ::geteuid() == 0;
+  for (const bool Links : {true, false}) {
+    SCOPED_TRACE(std::string(Case.Name) + (Links ? ", backup linked" : ", backup copied"));
+    TemporaryFolder Folder;
+    ::chmod((Folder / ".").c_str(), 0777);
+    const std::string File = Folder / "scene.rvl";
+    PutBytes(File, FileBytes(*Old));
+    ::chmod(File.c_str(), Case.Mode);
+    if (Root && !Case.ByNobody) {
+      ASSERT_EQ(::chown(File.c_str(), 65534, 65534), 0);
+    }
+    const struct stat Original = StatOf(File);
+    if (Case.ByNobody) {
+      const pid_t Child = ::fork();
+      ASSERT_GE(Child, 0);
+      if (Child == 0) {
+        const bool Dropped =
+            ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(!Dropped ? 2 : SaveWatched(Folder, File, FileBytes(*New), Links).empty() ? 0 : 1);
+      }
+      int Status = 0;
+      ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+      EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    } else {
+      EXPECT_EQ(SaveWatched(Folder, File, FileBytes(*New), Links), std::vector<std::string>());
+    }
+    EXPECT_EQ(FileContents(File), FileBytes(*New));
+    EXPECT_EQ(StatOf(File).st_mode & 07777, Case.Saved);
+    EXPECT_EQ(StatOf(File).st_gid, Original.st_gid);
+    EXPECT_EQ(StatOf(File).st_uid, Original.st_uid);
+    const std::string Backup = Folder / "scene.rvl.bak";
+    EXPECT_EQ(FileContents(Backup), FileBytes(*Old));
+    // Written in place, the file keeps its group; its backup is then a copy of this user's,
+    // without the group's permissions.
+    EXPECT_EQ(StatOf(Backup).st_mode & 07777, Case.ByNobody ? 0606u
+                                              : Links       ? Case.Mode
+                                                            : Case.Saved);
+    EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak"}));
+  }
+}
+
 // No group but the file's own ever reads a scene being saved: the temporary and the backup copied
 // where links are impossible are made private and opened to others only once they are in the
-// file's group. Where the group cannot be kept (a user outside it saves a file that all may
-// write), the new file and the copied backup go without the group's permissions.
+// file's group.
 TEST_F(SceneFileSaving, NoGroupButTheFilesOwnReadsTheSceneWhileItIsSaved) {
-  struct TCase {
-    const char *Name;
-    mode_t Mode;
-    // Saved by the user nobody, outside the file's group: only the superuser can set that up.
-    bool ByNobody;
-    mode_t Saved;
-  };
-  const TCase Cases[] = {
-      {"group-readable, of another owner and group", 0640, false, 0640},
-      {"open to all, saved from outside its group", 0666, true, 0666},
-  };
-  const bool Root = ::geteuid() == 0;
-  for (const TCase &Case : Cases) {
-    for (const bool Links : {true, false}) {
-      SCOPED_TRACE(std::string(Case.Name) + (Links ? ", backup linked" : ", backup copied"));
-      if (Case.ByNobody && !Root)
-        continue;
-      TemporaryFolder Folder;
-      ::chmod((Folder / ".").c_str(), 0777);
-      const std::string File = Folder / "scene.rvl";
-      PutBytes(File, FileBytes(*Old));
-      ::chmod(File.c_str(), Case.Mode);
-      if (Root && !Case.ByNobody) {
-        ASSERT_EQ(::chown(File.c_str(), 65534, 65534), 0);
-      }
-      const struct stat Original = StatOf(File);
-      if (Case.ByNobody) {
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-          const bool Dropped =
-              ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-          ::_exit(!Dropped ? 2 : SaveWatched(Folder, File, FileBytes(*New), Links).empty() ? 0 : 1);
-        }
-        int Status = 0;
-        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
-      } else {
-        EXPECT_EQ(SaveWatched(Folder, File, FileBytes(*New), Links), std::vector<std::string>());
-      }
-      EXPECT_EQ(FileContents(File), FileBytes(*New));
-      EXPECT_EQ(StatOf(File).st_mode & 07777, Case.Saved);
-      EXPECT_EQ(StatOf(File).st_gid, Original.st_gid);
-      EXPECT_EQ(StatOf(File).st_uid, Original.st_uid);
-      const std::string Backup = Folder / "scene.rvl.bak";
-      EXPECT_EQ(FileContents(Backup), FileBytes(*Old));
-      // Written in place, the file keeps its group; its backup is then a copy of this user's,
-      // without the group's permissions.
-      EXPECT_EQ(StatOf(Backup).st_mode & 07777, Case.ByNobody ? 0606u
-                                                : Links       ? Case.Mode
-                                                              : Case.Saved);
-      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.rvl", "scene.rvl.bak"}));
-    }
-  }
+  SaveWithBothBackups({"group-readable, of another owner and group", 0640, false, 0640});
+}
+
+// Where the group cannot be kept (a user outside it saves a file that all may write), the new
+// file and the copied backup go without the group's permissions.
+TEST_F(SceneFileSaving, SavedFromOutsideItsGroupTheFileGoesWithoutTheGroupsPermissions) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give a file to a group and have another user save it";
+  SaveWithBothBackups({"open to all, saved from outside its group", 0666, true, 0666});
 }
 
 // Names up to the system's limit save, with and without a backup: the temporary takes a shorter
@@ -1547,26 +1559,59 @@ TEST_F(SceneFileSaving, ADeadSavesCompleteCopyStaysWhileTheFileIsIncomplete) {
   }
 }
 
+// A scene that does not read whole (File) and the versions beside it, their ages and owners, and
+// the one an open of it names (none: empty).
+struct TBeside {
+  std::string Name;
+  TVersion Version;
+  int Age; // seconds
+  uid_t Owner;
+};
+struct TBesideRow {
+  const char *Name;
+  TVersion File;
+  std::vector<TBeside> Beside;
+  std::string Named;
+};
+
+// A stopped save's copy of x.rvl, by a process that is gone.
+std::string StoppedSavesCopy() {
+  return "x.rvl.saving-" + std::to_string(GoneProcessId()) + "-k3v9q0ab";
+}
+
+void ExpectTheVersionNamed(const TBesideRow &Case, const std::string &OldBytes,
+                           const std::string &NewBytes) {
+  SCOPED_TRACE(Case.Name);
+  TemporaryFolder Folder;
+  const std::string File = Folder / "x.rvl";
+  PutVersion(File, NewBytes, Case.File);
+  for (const TBeside &Beside : Case.Beside) {
+    PutVersion(Folder / Beside.Name, OldBytes, Beside.Version);
+    const struct timespec Times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - Beside.Age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (Folder / Beside.Name).c_str(), Times, 0), 0);
+    if (Beside.Owner != ::geteuid()) {
+      ASSERT_EQ(::chown((Folder / Beside.Name).c_str(), Beside.Owner, 0), 0)
+          << std::strerror(errno);
+    }
+  }
+  PSceneFileRefusal Refusal;
+  const std::unique_ptr<PSession> Read = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
+  EXPECT_EQ(Read == nullptr, Case.File != TVersion::Complete);
+  EXPECT_EQ(Refusal.Previous, Case.Named.empty() ? "" : Folder / Case.Named);
+  if (!Refusal.Previous.empty()) {
+    PSceneFileRefusal Again;
+    EXPECT_NE(OpenSceneFile(Refusal.Previous, PSceneFileReadOptions(), Again), nullptr)
+        << Again.Text;
+  }
+}
+
 // Opening a scene that does not read whole names the newest complete version that saves left
 // beside it, for the program to offer: its backup, a backup under another name, the copy or the
-// new content of a stopped save. Another file's backup, an incomplete one, or a file of another
-// user that looks like a save's copy is never named.
+// new content of a stopped save. Another file's backup or an incomplete one is never named.
 TEST_F(SceneFileSaving, OpeningAnIncompleteSceneNamesTheCompleteVersionBesideIt) {
-  const std::string Copy = "x.rvl.saving-" + std::to_string(GoneProcessId()) + "-k3v9q0ab";
-  struct TBeside {
-    std::string Name;
-    TVersion Version;
-    int Age; // seconds
-    uid_t Owner;
-  };
-  struct TCase {
-    const char *Name;
-    TVersion File;
-    std::vector<TBeside> Beside;
-    std::string Named;
-  };
+  const std::string Copy = StoppedSavesCopy();
   const uid_t Me = ::geteuid();
-  const std::vector<TCase> Cases = {
+  const std::vector<TBesideRow> Cases = {
       {"its backup", TVersion::Cleared, {{"x.rvl.bak", TVersion::Complete, 100, Me}}, "x.rvl.bak"},
       {"cut short, its backup",
        TVersion::Cut,
@@ -1591,34 +1636,21 @@ TEST_F(SceneFileSaving, OpeningAnIncompleteSceneNamesTheCompleteVersionBesideIt)
        TVersion::Cleared,
        {{"y.rvl.bak", TVersion::Complete, 100, Me}, {"x.bak", TVersion::Complete, 100, Me}},
        ""},
-      {"a copy of another user's", TVersion::Cleared, {{Copy, TVersion::Complete, 100, UserC}}, ""},
       {"a complete file", TVersion::Complete, {{"x.rvl.bak", TVersion::Complete, 100, Me}}, ""},
   };
-  for (const TCase &Case : Cases) {
-    SCOPED_TRACE(Case.Name);
-    TemporaryFolder Folder;
-    const std::string File = Folder / "x.rvl";
-    PutVersion(File, FileBytes(*New), Case.File);
-    bool Untried = false;
-    for (const TBeside &Beside : Case.Beside) {
-      PutVersion(Folder / Beside.Name, FileBytes(*Old), Beside.Version);
-      const struct timespec Times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - Beside.Age, 0}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, (Folder / Beside.Name).c_str(), Times, 0), 0);
-      if (Beside.Owner != Me && ::chown((Folder / Beside.Name).c_str(), Beside.Owner, 0) != 0)
-        Untried = true;
-    }
-    if (Untried)
-      continue;
-    PSceneFileRefusal Refusal;
-    const std::unique_ptr<PSession> Read = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
-    EXPECT_EQ(Read == nullptr, Case.File != TVersion::Complete);
-    EXPECT_EQ(Refusal.Previous, Case.Named.empty() ? "" : Folder / Case.Named);
-    if (!Refusal.Previous.empty()) {
-      PSceneFileRefusal Again;
-      EXPECT_NE(OpenSceneFile(Refusal.Previous, PSceneFileReadOptions(), Again), nullptr)
-          << Again.Text;
-    }
-  }
+  for (const TBesideRow &Case : Cases)
+    ExpectTheVersionNamed(Case, FileBytes(*Old), FileBytes(*New));
+}
+
+// Nor is a file of another user that looks like a save's copy.
+TEST_F(SceneFileSaving, AnotherUsersFileNamedAsASavesCopyIsNeverNamed) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give a file to another user";
+  ExpectTheVersionNamed({"a copy of another user's",
+                         TVersion::Cleared,
+                         {{StoppedSavesCopy(), TVersion::Complete, 100, UserC}},
+                         ""},
+                        FileBytes(*Old), FileBytes(*New));
 }
 
 // Kills at random moments of a save that writes a large scene in place (the file has a second

@@ -15,10 +15,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -122,6 +126,47 @@ TEST_F(UserFileDoor, TheDoorsStreamReadsAndSeeksARegularFile) {
   EXPECT_EQ(UserFileFaultText(TUserFileFault::NotRegular, 0), "it is not a regular file");
   EXPECT_EQ(UserFileFaultText(TUserFileFault::Missing, ENOENT), std::strerror(ENOENT));
   EXPECT_EQ(UserFileFaultText(TUserFileFault::Unreadable, EACCES), std::strerror(EACCES));
+}
+
+// The watchdog of the tests above lets go every open of its pipe that still waits after its limit,
+// not only the first: the door's test opens a pipe three times, and a regression of the door must
+// fail it, not hang it at the second open.
+TEST(StuckOpenWatchdog, LetsGoEveryOpenThatWaitsPastItsLimit) {
+  TemporaryFolder Folder;
+  const std::string Fifo = Folder / "pipe";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0) << std::strerror(errno);
+  constexpr int Opens = 3;
+  std::atomic<int> Ended{0};
+  std::promise<void> Done;
+  std::future<void> Finished = Done.get_future();
+  bool Fired = false;
+  {
+    TestSupport::PStuckOpenWatchdog Watchdog(Fifo, std::chrono::seconds(1));
+    std::thread Reader([&] {
+      for (int Open = 0; Open < Opens; ++Open) {
+        const int Fd = ::open(Fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        char Byte = 0;
+        if (Fd >= 0 && ::read(Fd, &Byte, 1) == 0)
+          ++Ended;
+        if (Fd >= 0)
+          ::close(Fd);
+      }
+      Done.set_value();
+    });
+    // A limit no loaded machine reaches: the watchdog lets each open go a moment after its own.
+    const bool AllEnded = Finished.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(AllEnded) << Ended << " of " << Opens << " opens were let go";
+    // Whatever the watchdog left waiting is let go here, so that the test ends.
+    while (Finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+      const int Writer = ::open(Fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (Writer >= 0)
+        ::close(Writer);
+    }
+    Reader.join();
+    Fired = Watchdog.Stop();
+  }
+  EXPECT_TRUE(Fired);
+  EXPECT_EQ(Ended, Opens);
 }
 
 } // namespace

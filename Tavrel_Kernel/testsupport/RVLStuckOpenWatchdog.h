@@ -1,9 +1,10 @@
 #pragma once
 
-// Guards a test of an open that must not wait on a named pipe: should the open still wait after a
+// Guards a test of opens that must not wait on a named pipe: should an open still wait after a
 // generous limit, the watchdog opens the pipe for writing and closes it again, which lets the
-// stuck reader go on (it then reads the pipe's end), and notes that it had to. A regression then
-// fails the test instead of hanging the run.
+// stuck reader go on (it then reads the pipe's end), and notes that it had to. It goes on doing so
+// until the watch ends, so every open of the pipe that waits after the first is let go as well: a
+// regression then fails the test instead of hanging the run, however many opens the test makes.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ public:
   PStuckOpenWatchdog(const PStuckOpenWatchdog &) = delete;
   PStuckOpenWatchdog &operator=(const PStuckOpenWatchdog &) = delete;
 
-  // Ends the watch; true when the open had to be released.
+  // Ends the watch; true when an open had to be released.
   bool Stop() {
     {
       std::lock_guard<std::mutex> Lock(FMutex);
@@ -44,10 +45,14 @@ private:
     if (FWake.wait_for(Lock, Limit, [this] { return FDone; }))
       return;
     FFired = true;
-    // A writer that comes and goes: the reader's open returns, its reads find the end.
-    const int Writer = ::open(FFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Writer >= 0)
-      ::close(Writer);
+    // Past the limit the test has failed already; what is left is to let it end. A reader blocks
+    // in open() until a writer comes, and nothing tells from outside whether one waits, so a
+    // writer comes and goes again and again: each open that waits returns, its reads find the end.
+    do {
+      const int Writer = ::open(FFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (Writer >= 0)
+        ::close(Writer);
+    } while (!FWake.wait_for(Lock, std::chrono::milliseconds(20), [this] { return FDone; }));
   }
 
   std::string FFifo;

@@ -2,6 +2,8 @@
 // (scripts/run-under-xvfb.sh). The file's reading or writing runs off the window's thread: the
 // window handles its events meanwhile, follows a resize another client made and paints at the new
 // size; keys and close requests given meanwhile are dropped and never act, then or afterwards.
+// The script editor, closed while an import's modal windows keep the request from it, closes once
+// the import has ended.
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 #include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
@@ -15,6 +17,9 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
+#include "Tavrel_Parser/Form_ParserProgress.h"
+#include "Tavrel_Text_Editor/Form_TextEditor.h"
+#include "Tavrel_Text_Editor/RVLTextEditorHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +27,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,6 +44,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -389,6 +397,50 @@ TEST_F(XvfbFileOperation, WhatIsPressedMeanwhileNeverActs) {
   EXPECT_EQ(Main->Scene()->ChildCount(), FileOperationSpheres);
   EXPECT_TRUE(Prompts.Log.empty()) << Prompts.Log.front();
   EXPECT_TRUE(Main->isVisible()) << "the close request closed the window";
+}
+
+// The script editor closed while an import runs, behind the import's modal windows that keep the
+// request from it, closes once the import has ended: the request is not dropped.
+TEST_F(XvfbFileOperation, TheScriptEditorClosedDuringAnImportClosesOnceItHasEnded) {
+  TOtherXClient Other;
+  ASSERT_TRUE(Other.Connected());
+  const std::unique_ptr<TRVLTextEditorHost> Host = Main->CreateTextEditorHost();
+  TForm_TextEditor Editor(Main->OptionsManager(), Main);
+  Editor.Host = Host.get();
+  const std::string Script = Folder.filePath(QStringLiteral("shapes.pov")).toStdString();
+  std::ofstream(Script) << "sphere { <0, 1, 2>, 1 }\nbox { <-1, -1, -1>, <1, 1, 1> }\n";
+  Editor.OpenFile(Script, true);
+  Editor.show();
+  ASSERT_TRUE(FileOperationSettle(
+      [&] { return Editor.windowHandle() != nullptr && Editor.windowHandle()->isExposed(); }));
+  const WId Window = Editor.windowHandle()->winId();
+  // The import's progress window is let end with its "Ok"; once the installation's window shows,
+  // the window manager's close box is pressed on the editor, and every event the server had for
+  // the editor by then is taken before the installation goes on.
+  bool Asked = false, Taken = false;
+  QTimer Driver;
+  Driver.setInterval(0);
+  QObject::connect(&Driver, &QTimer::timeout, [&] {
+    for (TForm_ParserProgress *Progress : Editor.findChildren<TForm_ParserProgress *>())
+      if (Progress->isVisible() && Progress->BitBtn1->text() == "Ok")
+        Progress->BitBtn1->click();
+    if (Asked)
+      return;
+    for (QWidget *Shown : QApplication::topLevelWidgets())
+      if (Shown->objectName() == "ProgressDialog_ImportInstall" && Shown->isVisible()) {
+        Asked = true;
+        Other.AskToClose(Window);
+        Taken = EveryEventTaken(Other, Window);
+        return;
+      }
+  });
+  Driver.start();
+  Editor.ReplaceCurrentScene();
+  Driver.stop();
+  ASSERT_TRUE(Asked) << "the installation's window never showed";
+  ASSERT_TRUE(Taken) << "the program did not take the close request during the import";
+  EXPECT_EQ(Main->Scene()->ChildCount(), 2);
+  EXPECT_FALSE(Editor.isVisible()) << "the close request given during the import was dropped";
 }
 
 } // namespace TAVREL_FILE_NAMESPACE

@@ -1,6 +1,7 @@
 #include "Tavrel_Modeller/tests/RVLSandboxHome.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -8,8 +9,9 @@ namespace RVL {
 namespace TestSupport {
 
 std::string SandboxHome() {
-  char Template[] = "/tmp/tavrel3d-modeller-XXXXXX";
-  const char *Made = mkdtemp(Template);
+  std::string Template =
+      (std::filesystem::temp_directory_path() / "tavrel3d-modeller-XXXXXX").string();
+  const char *Made = mkdtemp(Template.data());
   if (Made == nullptr)
     throw std::runtime_error("no temporary folder");
   const std::string Home = Made;

@@ -3,6 +3,7 @@
 
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -14,8 +15,9 @@ class ImporterOptionsImport : public ParserFixture {
 protected:
   void SetUp() override {
     ParserFixture::SetUp();
-    char Pattern[] = "/tmp/tavrel-importeroptions-XXXXXX";
-    const char *Made = ::mkdtemp(Pattern);
+    std::string Pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-importeroptions-XXXXXX").string();
+    const char *Made = ::mkdtemp(Pattern.data());
     ASSERT_NE(Made, nullptr);
     Folder = Made;
     ::mkdir((Folder + "/lib").c_str(), 0700);

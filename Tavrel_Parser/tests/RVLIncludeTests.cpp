@@ -1,6 +1,7 @@
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +15,9 @@ class Include : public ParserFixture {
 protected:
   void SetUp() override {
     ParserFixture::SetUp();
-    char Pattern[] = "/tmp/tavrel-include-XXXXXX";
-    const char *Made = ::mkdtemp(Pattern);
+    std::string Pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-include-XXXXXX").string();
+    const char *Made = ::mkdtemp(Pattern.data());
     ASSERT_NE(Made, nullptr);
     Folder = Made;
   }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,8 +47,9 @@ protected:
     EXPECT_EQ(Parser->FTokenizer.Stream(), nullptr);
   }
   std::string TempFolder() {
-    char Pattern[] = "/tmp/tavrel-parser-XXXXXX";
-    const char *Made = ::mkdtemp(Pattern);
+    std::string Pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-parser-XXXXXX").string();
+    const char *Made = ::mkdtemp(Pattern.data());
     EXPECT_NE(Made, nullptr);
     Folders.push_back(Made);
     return Made;

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,8 +22,8 @@ namespace {
 class SafeFileWriter : public ::testing::Test {
 protected:
   void SetUp() override {
-    char Template[] = "/tmp/tavrel-safe-XXXXXX";
-    ASSERT_NE(mkdtemp(Template), nullptr);
+    std::string Template = (std::filesystem::temp_directory_path() / "tavrel-safe-XXXXXX").string();
+    ASSERT_NE(mkdtemp(Template.data()), nullptr);
     Folder = Template;
   }
   void TearDown() override {

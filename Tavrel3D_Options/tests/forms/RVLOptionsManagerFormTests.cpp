@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ftw.h>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,8 +50,9 @@ public:
 class OptionsFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrel-optionsform-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavrel-optionsform-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     FFolder = pattern;
     setenv("XDG_CONFIG_HOME", (FFolder + "/config").c_str(), 1);
     setenv("HOME", FFolder.c_str(), 1);

@@ -34,6 +34,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -72,8 +73,8 @@ public:
 class PagesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrel-pages-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-pages-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     Folder = pattern;
     setenv("XDG_CONFIG_HOME", (Folder + "/config").c_str(), 1);
     setenv("HOME", Folder.c_str(), 1);

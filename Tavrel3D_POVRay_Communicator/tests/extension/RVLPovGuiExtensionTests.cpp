@@ -23,6 +23,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <ftw.h>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -185,6 +186,14 @@ public:
     FHoldNext = FHolding = false;
     FReleased.notify_all();
   }
+  // True while a sender holds the channel's senders' lock, which it takes before it waits for
+  // the message before to be taken: it has done all it does before that wait.
+  bool SenderWaits() {
+    if (!FMonitorEvent->LockSending(0))
+      return true;
+    FMonitorEvent->UnlockSending();
+    return false;
+  }
 
   std::vector<TMessage> Messages() {
     std::lock_guard<std::mutex> lock(FMutex);
@@ -225,8 +234,8 @@ int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
 class ExtensionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrel-ext-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-ext-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     FFolder = pattern;
     for (const char *sub : {"/home", "/runtime", "/config", "/data"})
       mkdir((FFolder + sub).c_str(), 0700);
@@ -654,11 +663,14 @@ TEST_F(ExtensionTest, ABlockSentBeforeTheLastWasTakenLeavesItsPixelsAlone) {
   FBlock.ExtensionDisplayBlock(&FRecord, 0, 0, 31, 31, second.data());
   const Clock::time_point thirdSent = Clock::now();
   std::thread renderer([&] { FBlock.ExtensionDisplayBlock(&FRecord, 0, 0, 31, 31, third.data()); });
-  // Time for a sender that writes the pixels before it waits for the channel to do so.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Once the third sender waits for the channel, a sender that writes the pixels before that
+  // wait has written them.
+  const bool waited =
+      TestSupport::WaitUntil([this] { return FMonitor->SenderWaits(); }, ExtensionMilliseconds);
   FMonitor->Release();
   const std::vector<TMessage> messages = WaitMessages(3);
   renderer.join();
+  ASSERT_TRUE(waited) << "the third block's sender never waited for the channel";
   ASSERT_EQ(messages.size(), 3u);
   // A sender waits that long for the channel, then sends all the same.
   if (messages[1].Taken - thirdSent > std::chrono::milliseconds(1900))
