@@ -9,16 +9,15 @@
 #include "Tavrel_Kernel/testsupport/RVLCustomShapeTestDoubles.h"
 #include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLRunAs.h"
 #include "Tavrel_Kernel/testsupport/RVLSolidTestDoubles.h"
 #include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <acl/libacl.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/acl.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -578,22 +577,6 @@ inline bool ReadsComplete(const std::string &Path) {
   const bool Complete = IsCompleteSceneFile(Descriptor);
   ::close(Descriptor);
   return Complete;
-}
-
-// Runs Work in a child process as the user Uid, of the group Gid and the supplementary Groups.
-// The child's exit code: Work's, or 99 where the process could not become that user.
-inline int RunAs(uid_t Uid, gid_t Gid, const std::vector<gid_t> &Groups,
-                 const std::function<int()> &Work) {
-  const pid_t Child = ::fork();
-  if (Child == 0) {
-    if (::setgroups(Groups.size(), Groups.data()) != 0 || ::setgid(Gid) != 0 || ::setuid(Uid) != 0)
-      ::_exit(99);
-    ::_exit(Work());
-  }
-  int Status = 0;
-  if (Child < 0 || ::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status))
-    return -1;
-  return WEXITSTATUS(Status);
 }
 
 } // namespace SceneFileTest
