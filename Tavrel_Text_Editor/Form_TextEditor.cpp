@@ -802,8 +802,17 @@ RVLEditorTextFile *TForm_TextEditor::AddOpenedFile(const std::string &Name) {
   File->ShownCut = Cut;
   File->Plain = Cut || FullSize > Limits.ColouredFile;
   SelectFileHighlighter(File);
-  RVLSetEditorBytes(*File->Editor, Bytes);
-  File->Editor->setModified(Read != Name);
+  if (Read != Name) {
+    // What the disk holds is the text unmodified, which Undo goes back to; the complete version
+    // is one edit over it, which Save writes.
+    std::string OnDisk;
+    std::size_t DiskSize = 0;
+    if (EditorReadHead(Name, Limits.LargestFile, OnDisk, DiskSize, Error))
+      RVLSetEditorBytes(*File->Editor, OnDisk);
+    RVLReplaceEditorBytes(*File->Editor, Bytes);
+  } else {
+    RVLSetEditorBytes(*File->Editor, Bytes);
+  }
   File->Editor->setReadOnly(Cut);
   TabControl_Main->blockSignals(true);
   TabControl_Main->addTab(QString::fromStdString(EditorNameWithoutFolder(Name)));

@@ -14,13 +14,17 @@
 namespace RVL {
 namespace SceneFileTest {
 
-// Runs Work in a child process as the user Uid, of the group Gid and the supplementary Groups.
-// The child's exit code: Work's, or 99 where the process could not become that user.
+// Runs Work in a child process as the user Uid, of the group Gid and the supplementary Groups
+// (as the process itself, whatever its groups, where it is that user and group already). The
+// child's exit code: Work's, or 99 where the process could not become that user; -1 where it did
+// not end by itself.
 inline int RunAs(uid_t Uid, gid_t Gid, const std::vector<gid_t> &Groups,
                  const std::function<int()> &Work) {
+  const bool Already = Uid == ::geteuid() && Gid == ::getegid();
   const pid_t Child = ::fork();
   if (Child == 0) {
-    if (::setgroups(Groups.size(), Groups.data()) != 0 || ::setgid(Gid) != 0 || ::setuid(Uid) != 0)
+    if (!Already && (::setgroups(Groups.size(), Groups.data()) != 0 || ::setgid(Gid) != 0 ||
+                     ::setuid(Uid) != 0))
       ::_exit(99);
     ::_exit(Work());
   }
