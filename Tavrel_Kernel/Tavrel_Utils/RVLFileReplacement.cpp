@@ -837,10 +837,11 @@ std::string BaseNameOf(const std::string &Path) { return Path.substr(FolderOf(Pa
 // in the file's place: it counts for nothing. Without the file, this user's alone.
 class TTrustedOwners {
 public:
-  explicit TTrustedOwners(const std::string &File)
-      : FExists(::stat(File.c_str(), &FInfo) == 0), FAcl{FExists ? acl_get_file(File.c_str(),
-                                                                                ACL_TYPE_ACCESS)
-                                                                 : nullptr} {}
+  explicit TTrustedOwners(const std::string &File) {
+    FExists = ::stat(File.c_str(), &FInfo) == 0;
+    if (FExists)
+      FAcl.Acl = acl_get_file(File.c_str(), ACL_TYPE_ACCESS);
+  }
   TTrustedOwners(const TTrustedOwners &) = delete;
   TTrustedOwners &operator=(const TTrustedOwners &) = delete;
 
@@ -851,13 +852,13 @@ public:
 
 private:
   struct stat FInfo {};
-  bool FExists;
-  TAclHolder FAcl;
+  bool FExists = false;
+  TAclHolder FAcl{nullptr};
 };
 
 // Whether Path is a regular file of a trusted owner (Trusted) that holds a complete version by
 // Complete: 1 when it does, 0 when it does not, -1 when it is not such a file or cannot be read.
-// Owner, when given, is told whose it is.
+// Found, when given, is told the status of a file of a trusted owner.
 int TrustedCompletenessOf(const std::string &Path, const PFileReplacement::TCompleteCheck &Complete,
                           const TTrustedOwners &Trusted, struct stat *Found = nullptr) {
   const int Descriptor = OpenRegular(Path, static_cast<uid_t>(-1));
