@@ -775,8 +775,12 @@ public:
   // every refusal and failure leaves scene, document and undo history as they were.
   bool LoadScene(const std::string &Path, bool Strip);
   // Reads the file into Loaded (stripped of its content with Strip), apart from the document;
-  // false when it was refused or failed (the user was told), Loaded then empty.
+  // false when it was refused or failed (the user was told), Loaded then empty. A file that does
+  // not read whole offers the complete version a stopped save left beside it; LoadScene marks the
+  // document modified when that version was read in the file's place.
   bool ReadSceneFile(const std::string &Path, bool Strip, std::unique_ptr<PSession> &Loaded);
+  // Set by ReadSceneFile when it read the offered complete version in the file's place.
+  bool FReadCompleteVersion = false;
   // The highest keyed frame of the scene ReadSceneFile read last, found on the reading thread
   // while it had the scene (a walk over every parameter of a large scene would hold the window);
   // -1 when stripped or nothing was read.

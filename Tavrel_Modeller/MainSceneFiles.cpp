@@ -33,7 +33,6 @@
 #include <QSize>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -143,14 +142,14 @@ bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
   if (Loaded == nullptr) {
     ShowSceneFileRefusal(this, Refusal);
     // A save stopped while it wrote the file left its last complete version beside it: offered
-    // in its place.
-    if (!Refusal.Previous.empty()) {
-      const std::string Name = std::filesystem::path(Path).filename().string();
-      const std::string Previous = std::filesystem::path(Refusal.Previous).filename().string();
-      if (ShowQuestionBox("The file " + Name + " is incomplete or damaged. Its last complete " +
-                              "version is " + Previous + ", beside it.\nOpen " + Previous + "?",
-                          "Complete Version Found") == mrYes)
-        return ReadSceneFile(Refusal.Previous, Strip, Loaded);
+    // in its place (naming its owner where it is another user's).
+    if (!Refusal.Previous.empty() &&
+        ShowQuestionBox(RVLCompleteVersionQuestion(Path, Refusal.Previous),
+                        RVLCompleteVersionCaption) == mrYes) {
+      if (!ReadSceneFile(Refusal.Previous, Strip, Loaded))
+        return false;
+      FReadCompleteVersion = true;
+      return true;
     }
     return false;
   }
@@ -166,8 +165,10 @@ bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
     // The file is read into a session of its own: the current scene goes only once the whole
     // file was read, so a refused or damaged file changes nothing.
     std::unique_ptr<PSession> Loaded;
+    FReadCompleteVersion = false;
     if (!ReadSceneFile(Path, Strip, Loaded))
       return false;
+    const bool Offered = std::exchange(FReadCompleteVersion, false);
     ReplaceSession(Loaded.release());
     {
       struct TKnown {
@@ -178,6 +179,10 @@ bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
       FRenderManager->SetFrameCount(Scene()->FrameCount());
     }
     RefreshAfterFileOperation();
+    // The complete version read in the file's place is not what the file holds: the document is
+    // modified, so that Save puts that version back under the file's name.
+    if (Offered)
+      SetModified();
     return true;
   } catch (...) {
     throw std::runtime_error("Unexpected error opening " + Path);

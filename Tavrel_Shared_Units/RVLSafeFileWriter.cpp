@@ -62,10 +62,24 @@ bool RVLReadRegularFile(const std::string &FileName, std::string &Bytes, std::st
                                 Error);
 }
 
+bool RVLIsCompleteScript(const std::string &FileName, std::string &Version) {
+  Version.clear();
+  TUserFileFault Fault = TUserFileFault::None;
+  int Code = 0;
+  const int Fd = OpenUserFileForReading(FileName, Fault, Code);
+  if (Fd < 0)
+    return true;
+  const bool Complete = RVLIsCompleteScriptFile(Fd);
+  close(Fd);
+  if (!Complete)
+    Version = RVLCompleteVersionBeside(FileName, RVLIsCompleteScriptFile);
+  return Complete;
+}
+
 bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, bool Backup,
                       std::string &Error, std::string *Notice) {
   PFileReplacement Replacement;
-  if (Replacement.Begin(FileName)) {
+  if (Replacement.Begin(FileName, RVLIsCompleteScriptFile)) {
     Replacement.Stream().write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     if (Replacement.Commit(Backup)) {
       if (Notice != nullptr)

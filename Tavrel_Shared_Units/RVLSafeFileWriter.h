@@ -13,12 +13,20 @@ namespace RVL {
 // renamed over the target; a symbolic link stays and the file it names is written. With Backup,
 // an existing target is first kept under the backup name (RVLBackupFileName: the target with its
 // whole name followed by ".bak"), which replaces an older backup only once it is complete. A
+// script is as safe as a scene: one written in place gets its head last, and one that a stopped
+// save left incomplete (RVLIsCompleteScriptFile) never goes over a complete backup, nor does the
+// next save remove a stopped save's complete copy while the script is incomplete. A
 // read-only target is refused. Returns false with Error naming the file and the reason; the old
 // file and its backup are then as they were. Where the backup could not go under its own name,
 // or there is none (another user's backup in a shared folder), the file is saved all the same
 // and Notice, when given, says so in the status bar's words.
 bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, bool Backup,
                       std::string &Error, std::string *Notice = nullptr);
+
+// Whether the script FileName is complete (RVLIsCompleteScriptFile; a file that cannot be opened
+// counts as complete). Where it is not, Version names the newest complete version that saves
+// left beside it (RVLCompleteVersionBeside), or is empty where there is none.
+bool RVLIsCompleteScript(const std::string &FileName, std::string &Version);
 
 // Reads a whole regular file without ever blocking on a FIFO or a device. Returns false with
 // Error naming the file and the reason for a missing file, a folder or anything else that is not

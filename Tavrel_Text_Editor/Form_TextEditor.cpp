@@ -778,7 +778,21 @@ void TForm_TextEditor::CompleteKeyword() {
 RVLEditorTextFile *TForm_TextEditor::AddOpenedFile(const std::string &Name) {
   std::string Bytes, Error, Notice;
   std::size_t FullSize = 0;
-  if (!EditorReadHead(Name, Limits.LargestFile, Bytes, FullSize, Error)) {
+  // A save stopped while it wrote the script left its head cleared: the complete version beside
+  // it is offered in its place, as a scene's is, and taken it is the tab's modified text, which
+  // Save puts back under the script's name.
+  std::string Read = Name, Version;
+  if (!RVLIsCompleteScript(Name, Version)) {
+    if (Version.empty())
+      EditorInformation("The file " + EditorNameWithoutFolder(Name) +
+                            " is incomplete: a save that was stopped while it wrote the file "
+                            "left its first bytes cleared.",
+                        TRVLPromptIcon::Warning);
+    else if (ShowQuestionBox(RVLCompleteVersionQuestion(Name, Version),
+                             RVLCompleteVersionCaption) == mrYes)
+      Read = Version;
+  }
+  if (!EditorReadHead(Read, Limits.LargestFile, Bytes, FullSize, Error)) {
     EditorInformation(Error, TRVLPromptIcon::Error);
     return nullptr;
   }
@@ -788,7 +802,17 @@ RVLEditorTextFile *TForm_TextEditor::AddOpenedFile(const std::string &Name) {
   File->ShownCut = Cut;
   File->Plain = Cut || FullSize > Limits.ColouredFile;
   SelectFileHighlighter(File);
-  RVLSetEditorBytes(*File->Editor, Bytes);
+  if (Read != Name) {
+    // What the disk holds is the text unmodified, which Undo goes back to; the complete version
+    // is one edit over it, which Save writes.
+    std::string OnDisk;
+    std::size_t DiskSize = 0;
+    if (EditorReadHead(Name, Limits.LargestFile, OnDisk, DiskSize, Error))
+      RVLSetEditorBytes(*File->Editor, OnDisk);
+    RVLReplaceEditorBytes(*File->Editor, Bytes);
+  } else {
+    RVLSetEditorBytes(*File->Editor, Bytes);
+  }
   File->Editor->setReadOnly(Cut);
   TabControl_Main->blockSignals(true);
   TabControl_Main->addTab(QString::fromStdString(EditorNameWithoutFolder(Name)));

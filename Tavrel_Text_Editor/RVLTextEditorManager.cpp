@@ -92,6 +92,19 @@ bool RVLIsValidUtf8(const std::string &Bytes) {
   return true;
 }
 
+namespace {
+
+// The line end that Enter types in a text of these bytes: their first one, LF without any.
+QsciScintilla::EolMode EolModeOf(const std::string &Bytes) {
+  const std::size_t End = Bytes.find_first_of("\r\n");
+  if (End == std::string::npos || Bytes[End] == '\n')
+    return QsciScintilla::EolUnix;
+  return End + 1 < Bytes.size() && Bytes[End + 1] == '\n' ? QsciScintilla::EolWindows
+                                                          : QsciScintilla::EolMac;
+}
+
+} // namespace
+
 void RVLSetEditorBytes(QsciScintilla &Editor, const std::string &Bytes) {
   const bool WasReadOnly = Editor.isReadOnly();
   Editor.setReadOnly(false);
@@ -110,14 +123,23 @@ void RVLSetEditorBytes(QsciScintilla &Editor, const std::string &Bytes) {
                        Bytes.data());
   Editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(Events));
   Editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
-  QsciScintilla::EolMode Mode = QsciScintilla::EolUnix;
-  const std::size_t End = Bytes.find_first_of("\r\n");
-  if (End != std::string::npos && Bytes[End] == '\r')
-    Mode = End + 1 < Bytes.size() && Bytes[End + 1] == '\n' ? QsciScintilla::EolWindows
-                                                            : QsciScintilla::EolMac;
-  Editor.setEolMode(Mode);
+  Editor.setEolMode(EolModeOf(Bytes));
   Editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   Editor.SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+  Editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+  Editor.setReadOnly(WasReadOnly);
+}
+
+void RVLReplaceEditorBytes(QsciScintilla &Editor, const std::string &Bytes) {
+  const bool WasReadOnly = Editor.isReadOnly();
+  Editor.setReadOnly(false);
+  Editor.setUtf8(RVLIsValidUtf8(Bytes));
+  Editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+  Editor.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+  Editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(Bytes.size()),
+                       Bytes.data());
+  Editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+  Editor.setEolMode(EolModeOf(Bytes));
   Editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
   Editor.setReadOnly(WasReadOnly);
 }

@@ -65,6 +65,9 @@ std::string RVLEditorBytes(const QsciScintilla &Editor);
 // per byte; the line end typed by Enter becomes the first one in the bytes (LF without any). The
 // undo history is emptied and the text counts as not modified.
 void RVLSetEditorBytes(QsciScintilla &Editor, const std::string &Bytes);
+// Replaces the editor's text by Bytes, in the modes RVLSetEditorBytes gives them, as one edit:
+// the text counts as modified, and Undo takes it back to what it was.
+void RVLReplaceEditorBytes(QsciScintilla &Editor, const std::string &Bytes);
 bool RVLIsValidUtf8(const std::string &Bytes);
 
 } // namespace RVL

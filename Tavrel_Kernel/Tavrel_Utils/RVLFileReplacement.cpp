@@ -362,6 +362,191 @@ struct TAclHolder {
   }
 };
 
+// Whether Permission (ACL_READ or ACL_WRITE) is among the entry's.
+bool EntryGrants(acl_entry_t Entry, acl_perm_t Permission) {
+  acl_permset_t Permissions;
+  return acl_get_permset(Entry, &Permissions) == 0 && acl_get_perm(Permissions, Permission) == 1;
+}
+
+// The groups the user is in: the user's own and the others the system lists; empty for a user
+// the system does not know.
+std::vector<gid_t> GroupsOf(uid_t User) {
+  const struct passwd *Entry = ::getpwuid(User);
+  if (Entry == nullptr)
+    return {};
+  const std::string Name = Entry->pw_name;
+  const gid_t Own = Entry->pw_gid;
+  int Count = 64;
+  std::vector<gid_t> Groups(static_cast<std::size_t>(Count));
+  if (::getgrouplist(Name.c_str(), Own, Groups.data(), &Count) < 0) {
+    Groups.resize(static_cast<std::size_t>(Count));
+    if (::getgrouplist(Name.c_str(), Own, Groups.data(), &Count) < 0)
+      return {Own};
+  }
+  Groups.resize(static_cast<std::size_t>(Count));
+  return Groups;
+}
+
+// Whether the user may read or write (Permission: ACL_READ, ACL_WRITE) the file of status File
+// whose access ACL is Acl (null: its mode alone), as the system decides it: the superuser may;
+// its owner by the owner's bits; a user named in the ACL by that entry within the mask; a member
+// of the file's group or of a group the ACL names by those entries within the mask (any of them
+// granting it); anyone else by the others' bits.
+bool MayAccess(uid_t User, const struct stat &File, acl_t Acl, acl_perm_t Permission) {
+  const mode_t Bits = Permission == ACL_READ ? 4 : 2;
+  if (User == 0)
+    return true;
+  if (User == File.st_uid)
+    return (File.st_mode & (Bits << 6)) != 0;
+  const std::vector<gid_t> Groups = GroupsOf(User);
+  auto InGroup = [&Groups](gid_t Group) {
+    return std::find(Groups.begin(), Groups.end(), Group) != Groups.end();
+  };
+  if (Acl == nullptr || acl_equiv_mode(Acl, nullptr) == 0) {
+    if (InGroup(File.st_gid))
+      return (File.st_mode & (Bits << 3)) != 0;
+    return (File.st_mode & Bits) != 0;
+  }
+  bool Masked = true, Named = false, NamedGrants = false, Grouped = false, GroupGrants = false;
+  acl_entry_t Entry;
+  for (int Which = ACL_FIRST_ENTRY; acl_get_entry(Acl, Which, &Entry) == 1;
+       Which = ACL_NEXT_ENTRY) {
+    acl_tag_t Tag;
+    if (acl_get_tag_type(Entry, &Tag) != 0)
+      return false;
+    if (Tag == ACL_MASK) {
+      Masked = EntryGrants(Entry, Permission);
+      continue;
+    }
+    if (Tag != ACL_USER && Tag != ACL_GROUP && Tag != ACL_GROUP_OBJ)
+      continue;
+    bool Matches = Tag == ACL_GROUP_OBJ && InGroup(File.st_gid);
+    if (Tag != ACL_GROUP_OBJ) {
+      void *Qualifier = acl_get_qualifier(Entry);
+      if (Qualifier == nullptr)
+        return false;
+      Matches = Tag == ACL_USER ? *static_cast<uid_t *>(Qualifier) == User
+                                : InGroup(*static_cast<gid_t *>(Qualifier));
+      acl_free(Qualifier);
+    }
+    if (!Matches)
+      continue;
+    if (Tag == ACL_USER) {
+      Named = true;
+      NamedGrants = EntryGrants(Entry, Permission);
+    } else {
+      Grouped = true;
+      GroupGrants = GroupGrants || EntryGrants(Entry, Permission);
+    }
+  }
+  if (Named)
+    return NamedGrants && Masked;
+  if (Grouped)
+    return GroupGrants && Masked;
+  return (File.st_mode & Bits) != 0;
+}
+
+// Gives the owner of a file (Owner) the right to read a copy of it that another user's save
+// makes (a backup, the previous content kept while the file is written in place, the new content
+// itself), to be given Acl (taken from the file: its owner's entry is the saver's): an entry
+// user:<Owner>:r--, with writing where the file's owner may write the file (Mode, the file's),
+// so that the owner can read the copy and be offered it after a save that stopped, and write it
+// as he writes the file. The mask is opened to those permissions only where that lets nobody
+// else do more: where it cannot be opened to writing, the entry grants reading alone; where not
+// to reading, nothing is added, and the owner reaches the copy as its group and mode let him.
+void LetOwnerRead(acl_t &Acl, uid_t Owner, mode_t Mode) {
+  std::vector<acl_perm_t> Grants{ACL_READ};
+  if ((Mode & S_IWUSR) != 0)
+    Grants.push_back(ACL_WRITE);
+  acl_entry_t Entry, Named = nullptr, Mask = nullptr;
+  // What the group's entry grants, which a mask made here keeps; what the entries that a mask
+  // limits grant besides the owner's.
+  std::vector<acl_perm_t> Grouped, Limited;
+  for (int Which = ACL_FIRST_ENTRY; acl_get_entry(Acl, Which, &Entry) == 1;
+       Which = ACL_NEXT_ENTRY) {
+    acl_tag_t Tag;
+    if (acl_get_tag_type(Entry, &Tag) != 0)
+      return;
+    if (Tag == ACL_MASK) {
+      Mask = Entry;
+      continue;
+    }
+    if (Tag != ACL_GROUP_OBJ && Tag != ACL_USER && Tag != ACL_GROUP)
+      continue;
+    if (Tag == ACL_USER) {
+      void *Qualifier = acl_get_qualifier(Entry);
+      if (Qualifier == nullptr)
+        return;
+      const bool Ours = *static_cast<uid_t *>(Qualifier) == Owner;
+      acl_free(Qualifier);
+      if (Ours) {
+        Named = Entry;
+        continue;
+      }
+    }
+    for (const acl_perm_t Each : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
+      if (EntryGrants(Entry, Each)) {
+        Limited.push_back(Each);
+        if (Tag == ACL_GROUP_OBJ)
+          Grouped.push_back(Each);
+      }
+  }
+  if (Mask != nullptr) {
+    auto Widens = [&](acl_perm_t Each) {
+      return !EntryGrants(Mask, Each) &&
+             std::find(Limited.begin(), Limited.end(), Each) != Limited.end();
+    };
+    if (Widens(ACL_READ))
+      return;
+    Grants.erase(std::remove_if(Grants.begin(), Grants.end(), Widens), Grants.end());
+  }
+  acl_permset_t Permissions;
+  if (Named == nullptr &&
+      (acl_create_entry(&Acl, &Named) != 0 || acl_set_tag_type(Named, ACL_USER) != 0 ||
+       acl_set_qualifier(Named, &Owner) != 0))
+    return;
+  if (acl_get_permset(Named, &Permissions) != 0)
+    return;
+  for (const acl_perm_t Each : Grants)
+    acl_add_perm(Permissions, Each);
+  if (acl_set_permset(Named, Permissions) != 0)
+    return;
+  if (Mask == nullptr) {
+    // A minimal ACL's group permission bits are its group's entry; the mask that a named entry
+    // needs keeps them.
+    if (acl_create_entry(&Acl, &Mask) != 0 || acl_set_tag_type(Mask, ACL_MASK) != 0 ||
+        acl_get_permset(Mask, &Permissions) != 0 || acl_clear_perms(Permissions) != 0)
+      return;
+    for (const acl_perm_t Each : Grouped)
+      acl_add_perm(Permissions, Each);
+  } else if (acl_get_permset(Mask, &Permissions) != 0) {
+    return;
+  }
+  for (const acl_perm_t Each : Grants)
+    acl_add_perm(Permissions, Each);
+  acl_set_permset(Mask, Permissions);
+}
+
+// Whether the ACL names no one but the file's owner (Owner), as LetOwnerRead names him.
+bool NamesOnlyTheOwner(acl_t Acl, uid_t Owner) {
+  acl_entry_t Entry;
+  for (int Which = ACL_FIRST_ENTRY; acl_get_entry(Acl, Which, &Entry) == 1;
+       Which = ACL_NEXT_ENTRY) {
+    acl_tag_t Tag;
+    if (acl_get_tag_type(Entry, &Tag) != 0 || Tag == ACL_GROUP)
+      return false;
+    if (Tag != ACL_USER)
+      continue;
+    void *Qualifier = acl_get_qualifier(Entry);
+    const bool Ours = Qualifier != nullptr && *static_cast<uid_t *>(Qualifier) == Owner;
+    if (Qualifier != nullptr)
+      acl_free(Qualifier);
+    if (!Ours)
+      return false;
+  }
+  return true;
+}
+
 // Gives a new file, created with PrivateMode, the protections of the file it stands for:
 // - its owner and group, where the system allows (the superuser: both; a member of the group:
 //   the group). Where the group cannot be kept, the new file is in the group its maker's files
@@ -370,8 +555,9 @@ struct TAclHolder {
 // - its extended attributes;
 // - its access ACL, entry by entry, so that named users and groups keep what they had (a deny
 //   too) and the mask stays the mask. A file without an extended ACL gets its minimal ACL, its
-//   mode, in place of what the folder's default ACL gave the new file. Where the file system has
-//   no ACLs, the file's mode;
+//   mode, in place of what the folder's default ACL gave the new file. A new file that is not
+//   its owner's (another user's save made it) names the file's owner, who may read it
+//   (LetOwnerRead). Where the file system has no ACLs, the file's mode;
 // - its set-user-ID, set-group-ID and sticky bits.
 // From is the original's name, FromDescriptor the original open for reading (-1 where it could
 // not be opened), Original its status; To and Descriptor the new file's name and descriptor.
@@ -398,10 +584,11 @@ bool TakeProtections(const std::string &From, int FromDescriptor, const struct s
   // A copy that is not its owner's would be a set-ID program of the one who saved it.
   if (Info.st_uid != Original.st_uid)
     Mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-  const TAclHolder Acl{FromDescriptor >= 0 ? acl_get_fd(FromDescriptor)
-                                           : acl_get_file(From.c_str(), ACL_TYPE_ACCESS)};
+  TAclHolder Acl{FromDescriptor >= 0 ? acl_get_fd(FromDescriptor)
+                                     : acl_get_file(From.c_str(), ACL_TYPE_ACCESS)};
   if (Acl.Acl == nullptr && errno != ENOTSUP && errno != ENOSYS)
     return false;
+  const bool Extended = Acl.Acl != nullptr && acl_equiv_mode(Acl.Acl, nullptr) != 0;
   if (Acl.Acl != nullptr) {
     if (!GroupKept) {
       acl_entry_t Entry;
@@ -415,12 +602,14 @@ bool TakeProtections(const std::string &From, int FromDescriptor, const struct s
           return false;
       }
     }
+    if (Info.st_uid != Original.st_uid && Original.st_uid != 0)
+      LetOwnerRead(Acl.Acl, Original.st_uid, Original.st_mode);
     if (acl_set_fd(Descriptor, Acl.Acl) == 0) {
       // The ACL set the permission bits (the group's are its mask): only the others remain.
       if (::fstat(Descriptor, &Info) != 0)
         return false;
       Mode = (Info.st_mode & 0777) | (Mode & 07000);
-    } else if ((errno != ENOTSUP && errno != ENOSYS) || acl_equiv_mode(Acl.Acl, nullptr) != 0) {
+    } else if ((errno != ENOTSUP && errno != ENOSYS) || Extended) {
       // An extended ACL that cannot be set is not replaced by a mode that would open the file
       // to its group.
       return false;
@@ -641,27 +830,49 @@ bool CopyFile(const std::string &From, std::string &To) {
 // The name without its folders.
 std::string BaseNameOf(const std::string &Path) { return Path.substr(FolderOf(Path).size()); }
 
-// Whether the user Owner may read the file of status File by its mode: its owner, the superuser,
-// a member of its group where the group may read, anyone where others may.
-bool MayRead(uid_t Owner, const struct stat &File) {
-  if (Owner == 0 || Owner == File.st_uid || (File.st_mode & S_IROTH) != 0)
-    return true;
-  if ((File.st_mode & S_IRGRP) == 0)
-    return false;
-  const struct passwd *User = ::getpwuid(Owner);
-  if (User == nullptr)
-    return false;
-  if (User->pw_gid == File.st_gid)
-    return true;
-  int Count = 64;
-  std::vector<gid_t> Groups(static_cast<std::size_t>(Count));
-  if (::getgrouplist(User->pw_name, User->pw_gid, Groups.data(), &Count) < 0) {
-    Groups.resize(static_cast<std::size_t>(Count));
-    if (::getgrouplist(User->pw_name, User->pw_gid, Groups.data(), &Count) < 0)
-      return false;
+// Whose files beside a file a save or an open of it may take for its own (its backups, the copy
+// and the new content of a save that was stopped): this user's, the file's owner's, and those of
+// anyone who may write the file, who could as well have put that content in the file itself. A
+// file of anyone else beside it, whatever its name, may have been put there to be opened or kept
+// in the file's place: it counts for nothing. Without the file, this user's alone.
+class TTrustedOwners {
+public:
+  explicit TTrustedOwners(const std::string &File) {
+    FExists = ::stat(File.c_str(), &FInfo) == 0;
+    if (FExists)
+      FAcl.Acl = acl_get_file(File.c_str(), ACL_TYPE_ACCESS);
   }
-  Groups.resize(static_cast<std::size_t>(Count));
-  return std::find(Groups.begin(), Groups.end(), File.st_gid) != Groups.end();
+  TTrustedOwners(const TTrustedOwners &) = delete;
+  TTrustedOwners &operator=(const TTrustedOwners &) = delete;
+
+  bool operator()(uid_t Owner) const {
+    return Owner == ::geteuid() ||
+           (FExists && (Owner == FInfo.st_uid || MayAccess(Owner, FInfo, FAcl.Acl, ACL_WRITE)));
+  }
+
+private:
+  struct stat FInfo {};
+  bool FExists = false;
+  TAclHolder FAcl{nullptr};
+};
+
+// Whether Path is a regular file of a trusted owner (Trusted) that holds a complete version by
+// Complete: 1 when it does, 0 when it does not, -1 when it is not such a file or cannot be read.
+// Found, when given, is told the status of a file of a trusted owner.
+int TrustedCompletenessOf(const std::string &Path, const PFileReplacement::TCompleteCheck &Complete,
+                          const TTrustedOwners &Trusted, struct stat *Found = nullptr) {
+  const int Descriptor = OpenRegular(Path, static_cast<uid_t>(-1));
+  if (Descriptor < 0)
+    return -1;
+  struct stat Info;
+  int Result = -1;
+  if (::fstat(Descriptor, &Info) == 0 && Trusted(Info.st_uid)) {
+    Result = !Complete || Complete(Descriptor) ? 1 : 0;
+    if (Found != nullptr)
+      *Found = Info;
+  }
+  ::close(Descriptor);
+  return Result;
 }
 
 } // namespace
@@ -685,41 +896,59 @@ std::string RVLCompleteVersionBeside(const std::string &FileName,
   if (!FollowLinks(FileName, File))
     return std::string();
   const std::string Folder = FolderOf(File);
-  struct stat Info;
-  const uid_t FileOwner = ::stat(File.c_str(), &Info) == 0 ? Info.st_uid : ::geteuid();
   std::vector<std::string> Candidates;
   const std::string Backup = RVLBackupFileName(File);
   Candidates.push_back(Backup);
   for (int N = 2; N <= 9; ++N)
     Candidates.push_back(Backup + "-" + std::to_string(N));
-  // What saves of the file left: only this user's and the file owner's, never one that another
-  // user could have put there to be opened in its place.
   if (DIR *Entries = ::opendir(Folder.empty() ? "." : Folder.c_str())) {
     const std::string Stem = TemporaryStem(File.substr(Folder.size()));
     while (const dirent *Entry = ::readdir(Entries)) {
       pid_t Owner = 0;
-      const std::string Name = Folder + Entry->d_name;
-      if (IsTemporaryOf(Entry->d_name, Stem, Owner) && ::lstat(Name.c_str(), &Info) == 0 &&
-          (Info.st_uid == ::geteuid() || Info.st_uid == FileOwner))
-        Candidates.push_back(Name);
+      if (IsTemporaryOf(Entry->d_name, Stem, Owner))
+        Candidates.push_back(Folder + Entry->d_name);
     }
     ::closedir(Entries);
   }
+  // Only files of the users the file trusts, never one that another user could have put there
+  // to be opened in its place, however new it says it is.
+  const TTrustedOwners Trusted(File);
   std::string Newest;
   struct timespec NewestTime {};
   for (const std::string &Candidate : Candidates) {
-    const int Descriptor = OpenRegular(Candidate, static_cast<uid_t>(-1));
-    if (Descriptor < 0)
-      continue;
-    if (::fstat(Descriptor, &Info) == 0 && (!Complete || Complete(Descriptor)) &&
+    struct stat Info;
+    if (TrustedCompletenessOf(Candidate, Complete, Trusted, &Info) == 1 &&
         (Newest.empty() || Info.st_mtim.tv_sec > NewestTime.tv_sec ||
          (Info.st_mtim.tv_sec == NewestTime.tv_sec && Info.st_mtim.tv_nsec > NewestTime.tv_nsec))) {
       Newest = Candidate;
       NewestTime = Info.st_mtim;
     }
-    ::close(Descriptor);
   }
   return Newest;
+}
+
+bool RVLIsCompleteScriptFile(int Descriptor) {
+  char Head[HeadBytes];
+  ssize_t Read;
+  do
+    Read = ::pread(Descriptor, Head, sizeof Head, 0);
+  while (Read < 0 && errno == EINTR);
+  if (Read < 0)
+    return false;
+  return Read == 0 || std::any_of(Head, Head + Read, [](char Byte) { return Byte != '\0'; });
+}
+
+std::string RVLCompleteVersionQuestion(const std::string &FileName, const std::string &Version) {
+  const std::string Name = BaseNameOf(Version);
+  std::string Whose;
+  struct stat Info;
+  if (::lstat(Version.c_str(), &Info) == 0 && Info.st_uid != ::geteuid()) {
+    const struct passwd *Owner = ::getpwuid(Info.st_uid);
+    Whose = " (a file of user " +
+            (Owner != nullptr ? std::string(Owner->pw_name) : std::to_string(Info.st_uid)) + ")";
+  }
+  return "The file " + BaseNameOf(FileName) + " is incomplete or damaged. Its last complete " +
+         "version is " + Name + Whose + ", beside it.\nOpen " + Name + "?";
 }
 
 struct PFileReplacement::TState {
@@ -750,14 +979,15 @@ struct PFileReplacement::TState {
   // is complete. The backup is a second name of the old file where that name could be removed
   // again should the save fail (in a sticky folder a link to another user's file could not be),
   // and where the file is not to be written in place (the backup would change with it); a copy
-  // otherwise. A file that is not complete never goes over a complete backup. Where the older
+  // otherwise. A file that is not complete never goes over a complete backup (one of a user
+  // TTrustedOwners trusts: another's is no version of the file). Where the older
   // backup cannot be replaced, it is written in place or the backup goes under another name
   // (KeepElsewhere), and where neither can be, there is none: the save goes on. BackupName is
   // where the old file went, Note why not under its own name. False with errno set only where
   // no copy of the old file could be made.
   bool MakeBackup(bool CopyOnly) {
     const std::string Backup = RVLBackupFileName(Target);
-    if (!TargetComplete && CompletenessOf(Backup, Complete) == 1) {
+    if (!TargetComplete && TrustedCompletenessOf(Backup, Complete, TTrustedOwners(Target)) == 1) {
       Note = BaseNameOf(Target) + " was incomplete: its backup " + BaseNameOf(Backup) +
              " keeps the last complete version";
       return true;
@@ -844,9 +1074,10 @@ struct PFileReplacement::TState {
 
   // Whether the file open as Descriptor, of status Info, lets nobody read it who may not read
   // the file replaced: its owner may, and its group and others may read it only where they may
-  // read the file; it has no ACL beyond its mode.
+  // read the file; its ACL names no one beyond its mode but the file's owner (as a copy another
+  // user's save made of the file names him).
   bool ReadersWithin(int Descriptor, const struct stat &Info) const {
-    if (!MayRead(Info.st_uid, Original))
+    if (!MayAccess(Info.st_uid, Original, nullptr, ACL_READ))
       return false;
     const bool OthersRead = (Original.st_mode & S_IROTH) != 0;
     if ((Info.st_mode & S_IROTH) != 0 && !OthersRead)
@@ -855,7 +1086,8 @@ struct PFileReplacement::TState {
         (Info.st_gid != Original.st_gid || (Original.st_mode & S_IRGRP) == 0))
       return false;
     const TAclHolder Acl{acl_get_fd(Descriptor)};
-    return Acl.Acl == nullptr || acl_equiv_mode(Acl.Acl, nullptr) == 0;
+    return Acl.Acl == nullptr || acl_equiv_mode(Acl.Acl, nullptr) == 0 ||
+           NamesOnlyTheOwner(Acl.Acl, Original.st_uid);
   }
 
   // Writes the new content over the file itself, which so keeps its owner, group, ACL and other

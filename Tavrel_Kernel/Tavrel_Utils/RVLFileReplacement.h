@@ -28,7 +28,10 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   the temporaries that replacements of the same file by processes now gone left behind (only
 //   this user's: a file another user made is never opened, followed or removed), except, while
 //   the file itself is incomplete (Complete, below), those that are complete: one of them holds
-//   the last complete version. It creates its own beside the file: readable by its owner alone,
+//   the last complete version. Of the files beside the file, a save counts only those of this
+//   user, of the file's owner and of users who may write the file (RVLCompleteVersionBeside):
+//   another user's complete "backup" is no version of the file. It creates its own beside the
+//   file: readable by its owner alone,
 //   then, where the system allows, given the file's owner and group, and only then its extended
 //   attributes, its access ACL (entry by entry: named users and groups, deny entries and the
 //   mask as they were; a file without an extended ACL keeps its plain mode, whatever the
@@ -37,8 +40,12 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   the file) goes without the owning group's permissions rather than open to the group its
 //   maker's files go to; the file itself is then written in place (below). Where its owner
 //   cannot be kept, a copy goes without set-user-ID and set-group-ID bits: another user's save
-//   never makes a set-ID file of its own. A new file is made with what the umask leaves of 0666
-//   (and the folder's default ACL).
+//   never makes a set-ID file of its own; and, where the file system has ACLs, the copy names
+//   the file's owner with an entry user:<owner>:r--, so that what another user's save leaves
+//   of the file (a backup, a copy, the new content) stays readable by its owner and can be
+//   offered to him (where that would open the copy's mask to others, or without ACLs, the
+//   owner reads it as its group and mode allow). A new file is made with what the umask leaves
+//   of 0666 (and the folder's default ACL).
 // - The new bytes go through Stream().
 // - Commit syncs the temporary to disk; with Backup, it keeps the old file under its backup name
 //   (a hard link; where links are impossible, or the link could not be removed again should the
@@ -57,8 +64,9 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   file itself instead, after a synced copy of the old content: the backup, or without one a
 //   temporary copy, removed once the file is written. The file's first bytes are cleared first
 //   and written last, so that a file with a signature there reads as incomplete at every moment
-//   between. A save killed while it writes leaves the previous content in that copy; a write
-//   that fails puts it back from there.
+//   between (a script's head then reads as NUL bytes: RVLIsCompleteScriptFile). A save killed
+//   while it writes leaves the previous content in that copy; a write that fails puts it back
+//   from there.
 // A replacement that was not committed removes its temporary when destroyed. Temporaries are
 // named "<file>.saving-<process id>-<random>", created with O_EXCL and O_NOFOLLOW under another
 // random name while the name is taken; where that would pass the system's limit on names,
@@ -117,9 +125,26 @@ private:
 
 // The newest complete version of the file FileName (links followed) that saves left beside it:
 // its backup, a backup kept under another name, or the copy or the new content of a save that
-// was stopped (this user's or the file owner's alone). Empty where there is none.
+// was stopped. Only files of this user, of the file's owner or of a user who may write the file
+// count (who could as well have written that content into the file): a file anyone else put
+// there, whatever its name and time, is never named. Empty where there is none.
 TAVREL3D_KERNEL_API std::string
 RVLCompleteVersionBeside(const std::string &FileName,
                          const PFileReplacement::TCompleteCheck &Complete);
+
+// The question that offers Version, the complete version beside the file FileName that does not
+// read whole (RVLCompleteVersionBeside), in its place: "The file <name> is incomplete or damaged.
+// Its last complete version is <version>, beside it.\nOpen <version>?", the version followed by
+// " (a file of user <owner>)" where it is not this user's. Its caption is
+// RVLCompleteVersionCaption. Names without their folders.
+TAVREL3D_KERNEL_API std::string RVLCompleteVersionQuestion(const std::string &FileName,
+                                                           const std::string &Version);
+inline constexpr const char *RVLCompleteVersionCaption = "Complete Version Found";
+
+// Whether a script, or any file without a signature of its own, open for reading as Descriptor
+// is complete: a write in place clears the file's head (its first 512 bytes, or all of a shorter
+// file) to NUL bytes first and writes it last, so a head of NUL bytes alone is what a stopped
+// save left, and no script begins so. An empty file is complete. For PFileReplacement::Begin.
+TAVREL3D_KERNEL_API bool RVLIsCompleteScriptFile(int Descriptor);
 
 } // namespace RVL

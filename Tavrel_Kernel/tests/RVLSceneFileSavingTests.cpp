@@ -36,8 +36,12 @@
 namespace RVL {
 namespace {
 
+using SceneFileTest::AclOf;
 using SceneFileTest::FileBytes;
 using SceneFileTest::FileContents;
+using SceneFileTest::PutAcl;
+using SceneFileTest::ReadsComplete;
+using SceneFileTest::RunAs;
 using SceneFileTest::TemporaryFolder;
 
 void PutBytes(const std::string &Path, const std::string &Bytes) {
@@ -552,29 +556,6 @@ TEST_F(SceneFileSaving, AScenePastTheWritersBuffersIsSavedWhole) {
 // Run as an ordinary user in an entry of their own, since the test folder's file system may hold
 // neither.
 
-// A file's access ACL as text, entry by entry in the system's order, with numeric ids
-// ("u::rw-,u:1002:rw-,g::---,m::rw-,o::---"); what went wrong where it cannot be read.
-std::string AclOf(const std::string &Path) {
-  const acl_t Acl = acl_get_file(Path.c_str(), ACL_TYPE_ACCESS);
-  if (Acl == nullptr)
-    return std::string("no ACL: ") + std::strerror(errno);
-  char *Text = acl_to_any_text(Acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
-  const std::string Result = Text != nullptr ? Text : "unprintable ACL";
-  acl_free(Text);
-  acl_free(Acl);
-  return Result;
-}
-
-// Sets the ACL of the given type written as Text; the system's error number, 0 once set.
-int PutAcl(const std::string &Path, acl_type_t Type, const char *Text) {
-  const acl_t Acl = acl_from_text(Text);
-  if (Acl == nullptr)
-    return EINVAL;
-  const int Error = acl_set_file(Path.c_str(), Type, Acl) == 0 ? 0 : errno;
-  acl_free(Acl);
-  return Error;
-}
-
 // Why Folder's file system cannot hold an extended ACL on a file; "" where it can.
 std::string WhyNoAclsIn(const TemporaryFolder &Folder) {
   const std::string Probe = Folder / "acl-probe";
@@ -846,22 +827,6 @@ TEST(SceneFileBackups, ABackupReplacesOnlyAnOlderBackupOfTheSameFile) {
       Remains.emplace_back(Name, FileContents(Folder / Name));
     EXPECT_EQ(Remains, Case.Remains);
   }
-}
-
-// Runs Work in a child process as the user Uid, of the group Gid and the supplementary Groups.
-// The child's exit code: Work's, or 99 where the process could not become that user.
-int RunAs(uid_t Uid, gid_t Gid, const std::vector<gid_t> &Groups,
-          const std::function<int()> &Work) {
-  const pid_t Child = ::fork();
-  if (Child == 0) {
-    if (::setgroups(Groups.size(), Groups.data()) != 0 || ::setgid(Gid) != 0 || ::setuid(Uid) != 0)
-      ::_exit(99);
-    ::_exit(Work());
-  }
-  int Status = 0;
-  if (Child < 0 || ::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status))
-    return -1;
-  return WEXITSTATUS(Status);
 }
 
 // Saves Bytes over File; 0 once saved, else the error number of the failure (1 without one).
@@ -1433,16 +1398,6 @@ void PutVersion(const std::string &Path, std::string Bytes, TVersion Version) {
   if (Version == TVersion::Cut)
     Bytes.resize(Bytes.size() / 2);
   PutBytes(Path, Bytes);
-}
-
-// Whether the file at Path reads as a complete scene by the kernel's cheap check.
-bool ReadsComplete(const std::string &Path) {
-  const int Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Descriptor < 0)
-    return false;
-  const bool Complete = IsCompleteSceneFile(Descriptor);
-  ::close(Descriptor);
-  return Complete;
 }
 
 // A process id that no process has: a child's that ended.

@@ -9,15 +9,22 @@
 #include "Tavrel_Kernel/testsupport/RVLCustomShapeTestDoubles.h"
 #include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLRunAs.h"
 #include "Tavrel_Kernel/testsupport/RVLSolidTestDoubles.h"
 #include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <sys/acl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -537,6 +544,39 @@ private:
 inline std::string FileContents(const std::string &Path) {
   std::ifstream In(Path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+// A file's access ACL as text, entry by entry in the system's order, with numeric ids
+// ("u::rw-,u:1002:rw-,g::---,m::rw-,o::---"); what went wrong where it cannot be read.
+inline std::string AclOf(const std::string &Path) {
+  const acl_t Acl = acl_get_file(Path.c_str(), ACL_TYPE_ACCESS);
+  if (Acl == nullptr)
+    return std::string("no ACL: ") + std::strerror(errno);
+  char *Text = acl_to_any_text(Acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+  const std::string Result = Text != nullptr ? Text : "unprintable ACL";
+  acl_free(Text);
+  acl_free(Acl);
+  return Result;
+}
+
+// Sets the ACL of the given type written as Text; the system's error number, 0 once set.
+inline int PutAcl(const std::string &Path, acl_type_t Type, const char *Text) {
+  const acl_t Acl = acl_from_text(Text);
+  if (Acl == nullptr)
+    return EINVAL;
+  const int Error = acl_set_file(Path.c_str(), Type, Acl) == 0 ? 0 : errno;
+  acl_free(Acl);
+  return Error;
+}
+
+// Whether the file at Path reads as a complete scene by the kernel's cheap check.
+inline bool ReadsComplete(const std::string &Path) {
+  const int Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Descriptor < 0)
+    return false;
+  const bool Complete = IsCompleteSceneFile(Descriptor);
+  ::close(Descriptor);
+  return Complete;
 }
 
 } // namespace SceneFileTest

@@ -648,12 +648,25 @@ TEST_F(Documents, ABackupOrARenamedSceneOpensAsASceneAndSavesUnderASceneName) {
 }
 
 // A scene that a save stopped while writing it in place left incomplete: opening it tells of it
-// and offers the complete version beside it, the backup; Yes opens that version, No leaves the
-// document as it was.
+// and offers the complete version beside it, the backup, naming its owner where it is not this
+// user's; Yes opens that version under the file's name, modified, so that Ctrl+S puts it back
+// under that name (with backups on, the backup stays as it was); No leaves the document as it
+// was.
 TEST_F(Documents, OpeningAnIncompleteSceneOffersTheCompleteVersionBesideIt) {
   const std::string File = Path("x.rvl");
-  for (const int Answer : {mrYes, mrNo}) {
-    SCOPED_TRACE(Answer == mrYes ? "yes" : "no");
+  const struct {
+    const char *Name;
+    int Answer;
+    uid_t Owner; // of the scene and its backup; -1 for this user
+    const char *Whose;
+  } Cases[] = {
+      {"yes", mrYes, static_cast<uid_t>(-1), ""},
+      {"no", mrNo, static_cast<uid_t>(-1), ""},
+      {"yes, another user's scene", mrYes, 4242, " (a file of user 4242)"},
+  };
+  Main->OptionsManager().ModelerOptions()->BackupOptions()->SetCreateBackup(true);
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
     WriteKernelScene(Path("other.rvl"), {"Other"});
     Main->OpenSceneFile(Path("other.rvl"));
     WriteKernelScene(File, {"Saved"});
@@ -661,14 +674,35 @@ TEST_F(Documents, OpeningAnIncompleteSceneOffersTheCompleteVersionBesideIt) {
     std::string Bytes = ReadBytes(File);
     std::fill(Bytes.begin(), Bytes.begin() + std::min<std::size_t>(Bytes.size(), 512), '\0');
     WriteBytes(File, Bytes);
+    const std::string Backup = ReadBytes(RVLBackupFileName(File));
+    if (Case.Owner != static_cast<uid_t>(-1) &&
+        (::chown(File.c_str(), Case.Owner, Case.Owner) != 0 ||
+         ::chown(RVLBackupFileName(File).c_str(), Case.Owner, Case.Owner) != 0))
+      GTEST_SKIP() << "only the superuser can give files to other users";
     Prompts.Log.clear();
-    Prompts.Answers = {mrOk, Answer};
+    Prompts.Answers = {mrOk, Case.Answer};
     Main->OpenSceneFile(File);
     ASSERT_EQ(Prompts.Log.size(), 2u);
-    EXPECT_EQ(Prompts.Log[1], "Complete Version Found|The file x.rvl is incomplete or damaged. Its "
-                              "last complete version is x.rvl.bak, beside it.\nOpen x.rvl.bak?");
-    EXPECT_EQ(TopLevelNames(*Main->Scene()),
-              std::vector<std::string>{Answer == mrYes ? "Previous" : "Other"});
+    EXPECT_EQ(Prompts.Log[1], std::string("Complete Version Found|The file x.rvl is incomplete or "
+                                          "damaged. Its last complete version is x.rvl.bak") +
+                                  Case.Whose + ", beside it.\nOpen x.rvl.bak?");
+    const bool Yes = Case.Answer == mrYes;
+    EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{Yes ? "Previous" : "Other"});
+    EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + (Yes ? File : Path("other.rvl")));
+    EXPECT_EQ(Main->File.Modified, Yes);
+    EXPECT_EQ(Main->StatusPanelText(1), Yes ? "Modified" : "");
+    EXPECT_EQ(Main->Action("Action_Save")->isEnabled(), Yes);
+    if (!Yes)
+      continue;
+    Prompts.Log.clear();
+    Main->Action("Action_Save")->trigger();
+    EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+    EXPECT_FALSE(Main->File.Modified);
+    PSceneFileRefusal Refusal;
+    std::unique_ptr<PSession> Restored = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
+    ASSERT_NE(Restored, nullptr) << Refusal.Text;
+    EXPECT_EQ(TopLevelNames(*Restored->Scene()), std::vector<std::string>{"Previous"});
+    EXPECT_TRUE(ReadBytes(RVLBackupFileName(File)) == Backup);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
 
+#include "Tavrel_Kernel/testsupport/RVLRunAs.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <grp.h>
 #include <sys/resource.h>
@@ -214,6 +217,82 @@ TEST_F(SafeFileWriter, AnotherUsersBackupNeverRefusesTheSave) {
     }
     EXPECT_EQ(Read(File + ".bak"), "another user's");
     std::system(("rm -f '" + Folder + "'/x.pov*").c_str());
+  }
+}
+
+// A save stopped while it writes a script in place (the script has a second name, or it is
+// another user's) leaves the script's head cleared: the script reads as incomplete and names the
+// complete version beside it. The next save, of whatever the editor shows of it, never puts the
+// incomplete script over its complete backup, nor removes the stopped save's complete copies;
+// once the script is whole again, the save after backs it up and sweeps them.
+TEST_F(SafeFileWriter, AScriptAStoppedSaveLeftIncompleteKeepsItsLastCompleteVersion) {
+  const struct {
+    const char *Name;
+    bool OtherUser; // B (nobody, in the script's group) saves A's script
+    bool Backup;
+  } Cases[] = {
+      {"a script with a second name, with a backup", false, true},
+      {"a script with a second name, without one", false, false},
+      {"B's save of A's script, with a backup", true, true},
+  };
+  const std::string Old = std::string(1000, 'o') + "\n" + std::string(1000, 'O') + "\n";
+  const std::string New = std::string(1000, 'n') + "\n" + std::string(1000, 'N') + "\n";
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string File = Folder + "/x.pov";
+    Write(File, Old);
+    if (Case.OtherUser) {
+      if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give files to other users and become them";
+      ASSERT_EQ(chmod(Folder.c_str(), 01777), 0);
+      ASSERT_EQ(chown(File.c_str(), 4141, 65534), 0);
+      ASSERT_EQ(chmod(File.c_str(), 0664), 0);
+    } else {
+      ASSERT_EQ(link(File.c_str(), (Folder + "/second.pov").c_str()), 0);
+    }
+    // A save by the saver; Killed stops it once the script's head is cleared.
+    auto Save = [&](const std::string &Bytes, bool Killed) {
+      const int Status = SceneFileTest::RunAs(
+          Case.OtherUser ? 65534 : geteuid(), Case.OtherUser ? 65534 : getegid(), {}, [&] {
+            if (Killed)
+              PFileReplacement::Hooks().AfterStep = [](const std::string &Step) {
+                if (Step == "overwriting")
+                  raise(SIGKILL);
+              };
+            std::string Error;
+            return RVLSafeWriteFile(File, Bytes, Case.Backup, Error) ? 0 : 1;
+          });
+      EXPECT_EQ(Status, Killed ? -1 : 0);
+    };
+    auto Copies = [&] {
+      std::vector<std::string> Names;
+      std::istringstream Listed(Entries());
+      for (std::string Name; std::getline(Listed, Name);)
+        if (Name.find(".saving-") != std::string::npos)
+          Names.push_back(Name);
+      return Names;
+    };
+    Save(New, true);
+    const std::string Left = Read(File);
+    ASSERT_EQ(Left.size(), New.size());
+    EXPECT_TRUE(Left.substr(0, 512) == std::string(512, '\0'));
+    std::string Version;
+    EXPECT_FALSE(RVLIsCompleteScript(File, Version));
+    EXPECT_TRUE(Read(Version) == Old || Read(Version) == New) << Version;
+    const std::vector<std::string> Kept = Copies();
+    EXPECT_FALSE(Kept.empty());
+    // The editor's text, the NUL bytes' line deleted: no version at all.
+    const std::string Edited = Left.substr(Left.find('\n') + 1);
+    Save(Edited, false);
+    EXPECT_TRUE(Read(File) == Edited);
+    EXPECT_TRUE(Read(File + ".bak") == (Case.Backup ? Old : ""));
+    EXPECT_EQ(Copies(), Kept);
+    EXPECT_TRUE(RVLIsCompleteScript(File, Version));
+    Save(Edited + "typed", false);
+    EXPECT_TRUE(Read(File) == Edited + "typed");
+    EXPECT_TRUE(Read(File + ".bak") == (Case.Backup ? Edited : ""));
+    EXPECT_EQ(Copies(), std::vector<std::string>());
+    std::system(("rm -f '" + Folder + "'/*.pov*").c_str());
   }
 }
 

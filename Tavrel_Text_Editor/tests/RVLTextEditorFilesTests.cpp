@@ -1,5 +1,8 @@
 #include "Tavrel_Text_Editor/tests/RVLTextEditorTestSupport.h"
 
+#include "Tavrel_Kernel/testsupport/RVLRunAs.h"
+#include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
+
 #include "Tavrel3D_Options/RVLOptionsManagerForm.h"
 #include "Tavrel3D_Options/RVLRecentFilesOptions.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
@@ -299,6 +302,78 @@ TEST_F(TextEditorFiles, SaveWithBackupReplacesOnlyTheScriptsOwnBackup) {
     EXPECT_EQ(Remains, Case.Remains);
   }
   EXPECT_TRUE(Prompts.Log.empty());
+}
+
+// A script that a save stopped while it wrote it in place left with its head cleared offers, when
+// it is opened, the complete version that the save left beside it, as a scene does: Yes shows
+// that version under the script's name, modified, and Save puts it back there (the complete
+// backup stays); No shows the script as it is. Without a complete version beside it, the user is
+// told that the script is incomplete.
+TEST_F(TextEditorFiles, OpeningAScriptAStoppedSaveLeftIncompleteOffersItsCompleteVersion) {
+  Manager.TextEditorOptions()->BackupOptions()->SetCreateBackup(true);
+  const std::string Old = std::string(700, 'o') + "\n";
+  const std::string New = std::string(700, 'n') + "\n";
+  const struct {
+    const char *Name;
+    int Answer;
+    bool Beside; // the stopped save's backup and copies are left
+  } Cases[] = {
+      {"yes", mrYes, true},
+      {"no", mrNo, true},
+      {"nothing beside it", mrOk, false},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QTemporaryDir Here;
+    const std::string Script = Here.filePath("x.pov").toStdString();
+    WriteBytes(Script, Old);
+    // A second name: the save writes the script in place, and is killed once its head is cleared.
+    ASSERT_EQ(link(Script.c_str(), Here.filePath("second.pov").toStdString().c_str()), 0);
+    ASSERT_EQ(SceneFileTest::RunAs(geteuid(), getegid(), {},
+                                   [&] {
+                                     PFileReplacement::Hooks().AfterStep =
+                                         [](const std::string &Step) {
+                                           if (Step == "overwriting")
+                                             raise(SIGKILL);
+                                         };
+                                     std::string Error;
+                                     return RVLSafeWriteFile(Script, New, true, Error) ? 0 : 1;
+                                   }),
+              -1);
+    const std::string Left = ReadBytes(Script);
+    if (!Case.Beside)
+      for (const QString &Name : QDir(Here.path()).entryList(QDir::Files))
+        if (Name.startsWith(QStringLiteral("x.pov.")))
+          QFile::remove(Here.filePath(Name));
+    Prompts.Log.clear();
+    Prompts.Answers = {Case.Answer};
+    Window->OpenFile(Script, true);
+    RVLEditorTextFile *File = Window->TextEditorManager.FindEditorFile(Script);
+    ASSERT_NE(File, nullptr);
+    EXPECT_EQ(Prompts.Log,
+              std::vector<std::string>{
+                  Case.Beside ? "Complete Version Found|The file x.pov is incomplete or damaged. "
+                                "Its last complete version is x.pov.bak, beside it.\nOpen "
+                                "x.pov.bak?"
+                              : "Information|The file x.pov is incomplete: a save that was "
+                                "stopped while it wrote the file left its first bytes cleared."});
+    const bool Yes = Case.Answer == mrYes;
+    EXPECT_TRUE(File->EditorText() == (Yes ? Old : Left));
+    EXPECT_EQ(File->Editor->isModified(), Yes);
+    EXPECT_EQ(Window->TabControl_Main->tabText(Window->TabControl_Main->currentIndex()),
+              Yes ? "x.pov*" : "x.pov");
+    if (Yes) {
+      Window->Save();
+      EXPECT_TRUE(ReadBytes(Script) == Old);
+      EXPECT_TRUE(ReadBytes(Script + ".bak") == Old);
+      EXPECT_FALSE(File->Editor->isModified());
+      QTest::keyClicks(File->Editor, "typed ");
+      Window->Save();
+      EXPECT_TRUE(ReadBytes(Script) == "typed " + Old);
+      EXPECT_TRUE(ReadBytes(Script + ".bak") == Old);
+    }
+    Window->CloseAll(false);
+  }
 }
 
 TEST_F(TextEditorFiles, SaveAsRefusesAFileOpenInAnotherTabAlsoWhenClosing) {
