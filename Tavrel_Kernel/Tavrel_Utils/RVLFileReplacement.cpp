@@ -925,19 +925,20 @@ struct PFileReplacement::TState {
     Discard();
     return false;
   }
-  // Closes and removes the temporary, if there is one, and gives its name up.
+  // Closes and removes the temporary, if there is one, gives its name up, and lets the next
+  // save of the file go.
   void Discard() {
     if (Descriptor >= 0)
       CloseQuietly(Descriptor);
     Descriptor = -1;
     Buffer.Attach(-1);
-    if (Temporary.empty())
-      return;
-    const int Saved = errno;
-    ::unlink(Temporary.c_str());
-    errno = Saved;
-    ReleaseTemporaryName(Temporary);
-    Temporary.clear();
+    if (!Temporary.empty()) {
+      const int Saved = errno;
+      ::unlink(Temporary.c_str());
+      errno = Saved;
+      ReleaseTemporaryName(Temporary);
+      Temporary.clear();
+    }
     Unlock();
   }
   // Lets the next save of the file go: the locks go with their descriptors, the lock file made
@@ -1214,8 +1215,13 @@ bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complet
   std::string Told;
   struct stat Info;
   // Until the file the name leads to is this save's alone: another save of it may replace it
-  // while this one waits, and the name then leads to its new file.
-  for (;;) {
+  // while this one waits, and the name then leads to its new file. Restarts counts the times the
+  // name led elsewhere once followed: only a name that keeps changing under the save does so a
+  // thousand times.
+  int Restarts = 0;
+  for (;; ++Restarts) {
+    if (Restarts == 1000)
+      return S.Fail(TFailure::Create, ELOOP);
     if (!FollowLinks(FileName, S.Target, &S.Detail))
       return S.Fail(errno == EPERM && !S.Detail.empty() ? TFailure::Link : TFailure::Create, errno);
     if (S.Target.size() == FolderOf(S.Target).size())
@@ -1237,14 +1243,19 @@ bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complet
     S.Locked = ::open(S.Target.c_str(), O_RDWR | Flags);
     if (S.Locked < 0 && errno == EACCES)
       S.Locked = ::open(S.Target.c_str(), O_WRONLY | Flags);
-    struct stat Opened;
-    if (S.Locked < 0 || ::fstat(S.Locked, &Opened) != 0 || Opened.st_ino != Info.st_ino ||
-        Opened.st_dev != Info.st_dev) {
+    if (S.Locked < 0) {
       const int Error = errno;
-      S.Unlock();
-      if (Error == ENOENT || Error == ELOOP || std::chrono::steady_clock::now() < Deadline)
+      // Gone, or a link now: the name is followed again.
+      if (Error == ENOENT || Error == ELOOP)
         continue;
-      return S.Fail(TFailure::Create, Error);
+      return S.Fail(Error == EACCES ? TFailure::ReadOnly : TFailure::Create, Error);
+    }
+    struct stat Opened;
+    if (::fstat(S.Locked, &Opened) != 0)
+      return S.Fail(TFailure::Create, errno);
+    if (Opened.st_ino != Info.st_ino || Opened.st_dev != Info.st_dev) {
+      S.Unlock();
+      continue;
     }
     std::string Holder;
     int Taken = TryLock(S.Locked);
@@ -1271,6 +1282,8 @@ bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complet
       S.Detail = BaseNameOf(FileName) + " is being saved by " + Holder;
       return S.Fail(TFailure::Busy, EAGAIN);
     }
+    // Waiting is no restart.
+    --Restarts;
     if (Holder != Told && S.Waiting)
       S.Waiting(Holder);
     Told = Holder;

@@ -1976,6 +1976,12 @@ TEST_F(SceneFileSaving, ASaveOfAFileChangedOnDiskSinceItWasOpenedIsRefusedAsChan
       EXPECT_EQ(Refusal.Text,
                 "Cannot save file x.rvl. x.rvl was changed on disk since you opened it");
       EXPECT_EQ(FileContents(File), Before);
+      // Refused, the save holds the file no longer: one without the expectation goes at once.
+      PFileReplacement::Hooks().LockWait = [] { return std::chrono::milliseconds(0); };
+      Options.Expected = PFileIdentity();
+      EXPECT_TRUE(SaveSceneFile(File, Mine, Options, Refusal)) << Refusal.Text;
+      PFileReplacement::Hooks() = PFileReplacement::THooks();
+      EXPECT_EQ(FileContents(File), FileBytes(Mine));
       continue;
     }
     EXPECT_EQ(FileContents(File), FileBytes(Mine));
