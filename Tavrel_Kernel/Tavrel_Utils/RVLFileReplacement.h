@@ -43,26 +43,10 @@ TAVREL3D_KERNEL_API PFileIdentity RVLFileIdentity(const std::string &FileName);
 // moment, also when the process is killed or the power fails, and so that no save, crashed or
 // not, costs the last complete version of the file:
 // - Begin follows a symbolic link to the file it names, which is replaced beside itself while
-//   the link stays a link, but only where the kernel's protected_symlinks rule would follow it:
-//   a link of this user's, or of its folder's owner, or in a folder that is neither sticky nor
-//   writable by its group or others. Another link is refused (Link; Detail: "x.rvl is a link of
-//   <user> to <target>"). It refuses anything but a regular file, a read-only file (no write
-//   permission bit: refused to the superuser too) and a file the user may not write.
-// - One writer at a time: Begin takes an open-file-description lock (F_OFD_SETLK) on the file
-//   before it first reads it, and the save holds it, and one on its temporary, until its last
-//   sync, on both paths below; where the file system takes no such lock, a lock file
-//   "<file>.lock" beside it (created O_EXCL, holding the saver's process id, user and host;
-//   one of a process gone is stale). A second save waits for the first (told through the
-//   waiting callback, with who holds the file) up to a bound, then fails (Busy; Detail names
-//   the other saver: its user and process, which the lock tells through a byte of its own
-//   locked past the file's end, or the lock file, where the lock is this program's). Once
-//   locked, the name must still lead to the locked file, else Begin starts over.
-// - With an expected identity (SetExpected), Begin fails (Changed) where the name leads to
-//   another file or the file changed since (device, inode, size, modification time); a file
-//   that is gone is no change. Identity() is the saved file's after Commit.
-// - Where the folder refuses the temporary (EACCES, EPERM), Detail names the folder.
-// - Begin removes the temporaries that replacements of the same file by processes now gone left
-// behind (only
+//   the link stays a link, where the kernel's protected_symlinks rule would follow it (below).
+//   It refuses anything but a regular file, a read-only file (no write
+//   permission bit: refused to the superuser too) and a file the user may not write. It removes
+//   the temporaries that replacements of the same file by processes now gone left behind (only
 //   this user's: a file another user made is never opened, followed or removed), except, while
 //   the file itself is incomplete (Complete, below), those that are complete: one of them holds
 //   the last complete version. It creates its own beside the file: readable by its owner alone,
@@ -76,6 +60,22 @@ TAVREL3D_KERNEL_API PFileIdentity RVLFileIdentity(const std::string &FileName);
 //   cannot be kept, a copy goes without set-user-ID and set-group-ID bits: another user's save
 //   never makes a set-ID file of its own. A new file is made with what the umask leaves of 0666
 //   (and the folder's default ACL).
+// - A link is followed where it is this user's, or its folder's owner's, or its folder is
+//   neither sticky nor writable by its group or others; another is refused (Link; Detail:
+//   "x.rvl is a link of <user> to <target>").
+// - One writer at a time: Begin takes an open-file-description lock (F_OFD_SETLK) on the file
+//   before it first reads it, and the save holds it, and one on its temporary, until its last
+//   sync, on both paths below; where the file system takes no such lock, a lock file
+//   "<file>.lock" beside it (created O_EXCL, holding the saver's process id, user and host;
+//   one of a process gone is stale). A second save waits for the first (told through the
+//   waiting callback, with who holds the file) up to a bound, then fails (Busy; Detail names
+//   the other saver: its user and process, which the lock tells through a byte of its own
+//   locked past the file's end, or the lock file, where the lock is this program's). Once
+//   locked, the name must still lead to the locked file, else Begin starts over.
+// - With an expected identity (SetExpected), Begin fails (Changed) where the name leads to
+//   another file or the file changed since (device, inode, size, modification time); a file
+//   that is gone is no change. Identity() is the saved file's after Commit.
+// - Where the folder refuses the temporary (EACCES, EPERM), Detail names the folder.
 // - The new bytes go through Stream().
 // - Commit syncs the temporary to disk; with Backup, it keeps the old file under its backup name
 //   (a hard link; where links are impossible, or the link could not be removed again should the

@@ -704,6 +704,8 @@ TEST_F(Documents, NamesAsLongAsTheSystemAllowsSave) {
       SCOPED_TRACE(Name.substr(Name.size() - 4) + (Backup ? ", with a backup" : ""));
       const std::string File = Path(Name);
       WriteBytes(File, "previous file");
+      // As the document found it: the save asks nothing about a change on disk.
+      Main->File.Identity = RVLFileIdentity(File);
       Main->OptionsManager().ModelerOptions()->BackupOptions()->SetCreateBackup(Backup);
       Prompts.Log.clear();
       ASSERT_TRUE(Main->SaveScene(File));
@@ -803,7 +805,7 @@ TEST_F(Documents, ASaveOfAFileChangedOnDiskSinceItWasOpenedAsksFirst) {
   Prompts.Answers = {mrNo};
   Main->Action_SaveExecute();
   EXPECT_EQ(Prompts.Log, std::vector<std::string>{Question});
-  EXPECT_EQ(ReadBytes(File), Theirs);
+  EXPECT_TRUE(ReadBytes(File) == Theirs) << "the other session's file was replaced";
   EXPECT_TRUE(Main->File.Modified);
 
   Prompts.Log.clear();
