@@ -136,6 +136,9 @@ struct TRVLFile {
   bool Modified = false;
   // Set when the document was marked modified outside the undo/redo manager.
   bool ForcedModified = false;
+  // The file under FileName when it was opened or last saved: a save asks before it replaces
+  // another one.
+  PFileIdentity Identity;
 };
 
 // The modeler's main window and the owner of everything that lives as long as the program: the

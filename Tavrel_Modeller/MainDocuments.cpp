@@ -260,11 +260,14 @@ void TForm_Main::OpenSceneFile(std::string Path) {
       if (Cancel)
         return;
     }
+    // Taken before the read: a change made while it reads is one since it was opened.
+    const PFileIdentity Opened = RVLFileIdentity(Path);
     // A file that is not read leaves the document as it was.
     if (!LoadScene(Path, false))
       return;
     File.AutoNamed = false;
     File.FileName = Path;
+    File.Identity = Opened;
     // The read scene is clean: the status bar and Save say so as the question at closing does.
     UndoRedoManagerModifiedChange();
     AddRecentFile(Path);

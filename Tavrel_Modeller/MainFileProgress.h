@@ -11,6 +11,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ public:
     Bar->setValue(0);
     Bar->show();
   }
-  ~TFileOperationProgress() { FMain.ProgressBar_FileOperations->hide(); }
+  ~TFileOperationProgress() {
+    FMain.ProgressBar_FileOperations->setFormat(QStringLiteral("%p%"));
+    FMain.ProgressBar_FileOperations->setToolTip(QString());
+    FMain.ProgressBar_FileOperations->hide();
+  }
   TFileOperationProgress(const TFileOperationProgress &) = delete;
   TFileOperationProgress &operator=(const TFileOperationProgress &) = delete;
 
@@ -44,16 +49,40 @@ public:
       FDone = R.Done();
     };
   }
-  // On the window's thread: the bar shows how far the operation is.
+  // The save's callback while it waits for another save of the file, for the operation's
+  // thread: the bar says so, naming who holds the file, until the writing goes on.
+  std::function<void(const std::string &)> Waiting() {
+    return [this](const std::string &Holder) {
+      const std::lock_guard<std::mutex> Guard(FLock);
+      FWaitingFor = Holder;
+    };
+  }
+  // On the window's thread: the bar shows how far the operation is, or what it waits for.
   void Show() {
+    QProgressBar &Bar = *FMain.ProgressBar_FileOperations;
+    {
+      const std::lock_guard<std::mutex> Guard(FLock);
+      if (FDone > 0)
+        FWaitingFor.clear();
+      const QString Format =
+          FWaitingFor.empty()
+              ? QStringLiteral("%p%")
+              : QStringLiteral("Waiting for %1").arg(QString::fromStdString(FWaitingFor));
+      if (Bar.format() != Format) {
+        Bar.setFormat(Format);
+        Bar.setToolTip(FWaitingFor.empty() ? QString() : Format);
+      }
+    }
     const double Position = static_cast<double>(FDone) * 100.0 / FCount;
-    FMain.ProgressBar_FileOperations->setValue(static_cast<int>(Position));
+    Bar.setValue(static_cast<int>(Position));
   }
 
 private:
   TForm_Main &FMain;
   std::atomic<int> FDone{0};
   std::atomic<int> FCount{1};
+  std::mutex FLock;
+  std::string FWaitingFor;
 };
 
 // An object of this many models or more takes longer to copy than the window may go without

@@ -64,17 +64,32 @@ bool TForm_Main::SaveScene(const std::string &Path) {
   PSceneFileWriteOptions Options;
   Options.CreateBackup = Modeler.BackupOptions()->CreateBackup();
   Options.SaveThumbnails = Modeler.StreamingOptions()->SaveThumbnails();
+  // The document's own file is to be the one it was opened or last saved as.
+  if (!File.AutoNamed && Path == File.FileName)
+    Options.Expected = File.Identity;
   PSceneFileRefusal Refusal;
   bool Saved = false;
-  {
-    // The scene is written as it is: the views draw nothing meanwhile, and no edit can reach it.
-    TViewsSuspension Suspended(*this);
-    TFileOperationProgress Progress(*this);
-    Options.OnProgress = Progress.Reporter();
-    const PSession &Written = *FSession;
-    TRVLFileOperation Operation;
-    Operation.Run([&] { Saved = SaveSceneFile(Path, Written, Options, Refusal); },
-                  [&Progress] { Progress.Show(); });
+  for (;;) {
+    {
+      // The scene is written as it is: the views draw nothing meanwhile, and no edit can reach
+      // it.
+      TViewsSuspension Suspended(*this);
+      TFileOperationProgress Progress(*this);
+      Options.OnProgress = Progress.Reporter();
+      Options.OnWaiting = Progress.Waiting();
+      const PSession &Written = *FSession;
+      TRVLFileOperation Operation;
+      Operation.Run([&] { Saved = SaveSceneFile(Path, Written, Options, Refusal); },
+                    [&Progress] { Progress.Show(); });
+    }
+    if (Saved || !Refusal.Changed)
+      break;
+    // Another program or user saved it meanwhile: theirs goes only when the user says so.
+    if (ShowQuestionBox(FileNamePartOf(Path) + " was changed on disk since you opened it. " +
+                            "Replace it?",
+                        "File Changed") != mrYes)
+      return false;
+    Options.Expected = PFileIdentity();
   }
   if (!Saved) {
     // The document stays as it was: still modified, under its old name.
@@ -83,6 +98,7 @@ bool TForm_Main::SaveScene(const std::string &Path) {
   }
   File.AutoNamed = false;
   File.FileName = Path;
+  File.Identity = Refusal.Identity;
   File.Modified = false;
   File.ForcedModified = false;
   UndoRedoManager.ResetModified();

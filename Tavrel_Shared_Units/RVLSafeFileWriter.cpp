@@ -22,7 +22,7 @@ std::string SafeWriterReason(const std::string &FileName, int Code) {
 } // namespace
 
 bool RVLReadRegularFileHead(const std::string &FileName, std::size_t MaxBytes, std::string &Bytes,
-                            std::size_t &FullSize, std::string &Error) {
+                            std::size_t &FullSize, std::string &Error, PFileIdentity *Identity) {
   Bytes.clear();
   FullSize = 0;
   TUserFileFault Fault = TUserFileFault::None;
@@ -33,8 +33,19 @@ bool RVLReadRegularFileHead(const std::string &FileName, std::size_t MaxBytes, s
     return false;
   }
   struct stat Info;
-  const std::size_t Size =
-      fstat(Fd, &Info) == 0 && Info.st_size > 0 ? static_cast<std::size_t>(Info.st_size) : 0;
+  const bool Known = fstat(Fd, &Info) == 0;
+  const std::size_t Size = Known && Info.st_size > 0 ? static_cast<std::size_t>(Info.st_size) : 0;
+  if (Identity != nullptr) {
+    *Identity = PFileIdentity();
+    if (Known) {
+      Identity->Known = true;
+      Identity->Device = Info.st_dev;
+      Identity->Inode = Info.st_ino;
+      Identity->Size = Info.st_size;
+      Identity->ModifiedNs =
+          static_cast<long long>(Info.st_mtim.tv_sec) * 1000000000LL + Info.st_mtim.tv_nsec;
+    }
+  }
   char Buffer[65536];
   while (Bytes.size() < MaxBytes) {
     const ssize_t N = read(Fd, Buffer, std::min(sizeof Buffer, MaxBytes - Bytes.size()));
@@ -77,15 +88,28 @@ bool RVLIsCompleteScript(const std::string &FileName, std::string &Version) {
 }
 
 bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, bool Backup,
-                      std::string &Error, std::string *Notice) {
+                      std::string &Error, std::string *Notice, RVLSafeWriteCheck *Check) {
   PFileReplacement Replacement;
+  if (Check != nullptr) {
+    Replacement.SetExpected(Check->Expected);
+    Check->Changed = false;
+  }
   if (Replacement.Begin(FileName, RVLIsCompleteScriptFile)) {
     Replacement.Stream().write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     if (Replacement.Commit(Backup)) {
       if (Notice != nullptr)
         *Notice = Replacement.BackupNote();
+      if (Check != nullptr)
+        Check->Saved = Replacement.Identity();
       return true;
     }
+  }
+  if (Check != nullptr)
+    Check->Changed = Replacement.Failure() == PFileReplacement::TFailure::Changed;
+  // What refused is not the file itself: it is named.
+  if (!Replacement.Detail().empty()) {
+    Error = "Cannot write file " + FileName + ": " + Replacement.Detail();
+    return false;
   }
   const int Code = Replacement.ErrorNumber() != 0 ? Replacement.ErrorNumber() : EIO;
   switch (Replacement.Failure()) {
@@ -104,6 +128,9 @@ bool RVLSafeWriteFile(const std::string &FileName, const std::string &Bytes, boo
   case PFileReplacement::TFailure::Create:
   case PFileReplacement::TFailure::Write:
   case PFileReplacement::TFailure::Replace:
+  case PFileReplacement::TFailure::Busy:
+  case PFileReplacement::TFailure::Changed:
+  case PFileReplacement::TFailure::Link:
     break;
   }
   Error = SafeWriterReason(FileName, Code);

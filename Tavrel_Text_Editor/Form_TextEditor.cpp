@@ -102,9 +102,9 @@ std::string EditorSizeText(std::size_t Bytes) {
 // The file's first MaxBytes bytes (all of them when it is no larger) and its whole size: a file
 // past what the editor holds is never read whole.
 bool EditorReadHead(const std::string &Name, std::size_t MaxBytes, std::string &Bytes,
-                    std::size_t &FullSize, std::string &Error) {
+                    std::size_t &FullSize, std::string &Error, PFileIdentity *Identity = nullptr) {
   // Never waits on a named pipe or a device: they are refused, as a folder is.
-  return RVLReadRegularFileHead(Name, MaxBytes, Bytes, FullSize, Error);
+  return RVLReadRegularFileHead(Name, MaxBytes, Bytes, FullSize, Error, Identity);
 }
 
 // Cuts Bytes, the first bytes of the file Name (FullSize in all), to what the editor shows as it
@@ -792,22 +792,26 @@ RVLEditorTextFile *TForm_TextEditor::AddOpenedFile(const std::string &Name) {
                              RVLCompleteVersionCaption) == mrYes)
       Read = Version;
   }
-  if (!EditorReadHead(Read, Limits.LargestFile, Bytes, FullSize, Error)) {
+  PFileIdentity Identity;
+  if (!EditorReadHead(Read, Limits.LargestFile, Bytes, FullSize, Error, &Identity)) {
     EditorInformation(Error, TRVLPromptIcon::Error);
     return nullptr;
   }
   const bool Cut = EditorCutToLimits(Name, Bytes, FullSize, Limits, Notice);
   RVLEditorTextFile *File = TextEditorManager.AddFile(Name);
+  File->Identity = Identity;
+  File->IdentityName = Name;
   File->Editor = CreateEditor();
   File->ShownCut = Cut;
   File->Plain = Cut || FullSize > Limits.ColouredFile;
   SelectFileHighlighter(File);
   if (Read != Name) {
     // What the disk holds is the text unmodified, which Undo goes back to; the complete version
-    // is one edit over it, which Save writes.
+    // is one edit over it, which Save writes, over the file the name holds (its identity, not
+    // the version's, is what the save expects to find).
     std::string OnDisk;
     std::size_t DiskSize = 0;
-    if (EditorReadHead(Name, Limits.LargestFile, OnDisk, DiskSize, Error))
+    if (EditorReadHead(Name, Limits.LargestFile, OnDisk, DiskSize, Error, &File->Identity))
       RVLSetEditorBytes(*File->Editor, OnDisk);
     RVLReplaceEditorBytes(*File->Editor, Bytes);
   } else {
@@ -1050,10 +1054,25 @@ bool TForm_TextEditor::SaveFile(RVLEditorTextFile *File) {
   const bool Backup = FOptionsManager.TextEditorOptions()->BackupOptions()->CreateBackup();
   std::string Error;
   std::string Notice;
-  if (!RVLSafeWriteFile(File->FileName(), RVLEditorBytes(*File->Editor), Backup, Error, &Notice)) {
+  RVLSafeWriteCheck Check;
+  if (File->IdentityName == File->FileName())
+    Check.Expected = File->Identity;
+  while (!RVLSafeWriteFile(File->FileName(), RVLEditorBytes(*File->Editor), Backup, Error, &Notice,
+                           &Check)) {
+    // Another program or user saved it meanwhile: theirs goes only when the user says so.
+    if (Check.Changed) {
+      if (ShowQuestionBox(EditorNameWithoutFolder(File->FileName()) +
+                              " was changed on disk since you opened it. Replace it?",
+                          "File Changed") != mrYes)
+        return false;
+      Check.Expected = PFileIdentity();
+      continue;
+    }
     EditorInformation(Error, TRVLPromptIcon::Error);
     return false;
   }
+  File->Identity = Check.Saved;
+  File->IdentityName = File->FileName();
   // Saved, but its backup is not where it always is, or there is none: the user is told.
   if (!Notice.empty())
     StatusBar->showMessage(QString::fromStdString(Notice));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 #include "Tavrel_Parser/RVLTextEditorFiles.h"
 
 #include <memory>
@@ -34,6 +35,10 @@ public:
   // Shown without colours whatever its extension: too large to style.
   bool Plain = false;
   bool ReadFromDisk() const override { return ShownCut; }
+  // The file the name led to when it was opened or last saved, and that name: a save under the
+  // same name asks before it replaces another file, or a version another program saved.
+  PFileIdentity Identity;
+  std::string IdentityName;
 
 private:
   std::string FName;

@@ -192,8 +192,10 @@ std::string SavingErrorText(int Error, const std::string &Fallback) {
 bool WriteReplacing(const std::string &FileName, const PSession &Session,
                     const PSceneFileWriteOptions &Options, std::string &Reason,
                     PFileReplacement::TFailure &Failure, std::exception_ptr &Thrown,
-                    std::string *Notice = nullptr) {
+                    PSceneFileRefusal *Told = nullptr) {
   PFileReplacement Replacement;
+  Replacement.SetExpected(Options.Expected);
+  Replacement.SetWaiting(Options.OnWaiting);
   if (Replacement.Begin(FileName, [](int Descriptor) { return IsCompleteSceneFile(Descriptor); })) {
     try {
       SaveSceneFile(Replacement.Stream(), Session, Options);
@@ -209,12 +211,21 @@ bool WriteReplacing(const std::string &FileName, const PSession &Session,
       return false;
     }
     if (Replacement.Commit(Options.CreateBackup)) {
-      if (Notice != nullptr)
-        *Notice = Replacement.BackupNote();
+      if (Told != nullptr) {
+        Told->Notice = Replacement.BackupNote();
+        Told->Identity = Replacement.Identity();
+      }
       return true;
     }
   }
   Failure = Replacement.Failure();
+  if (Told != nullptr)
+    Told->Changed = Failure == PFileReplacement::TFailure::Changed;
+  // What refused is not the file itself: it is named.
+  if (!Replacement.Detail().empty()) {
+    Reason = Replacement.Detail();
+    return false;
+  }
   switch (Failure) {
   case PFileReplacement::TFailure::NotRegular:
     Reason = "It is not a regular file";
@@ -227,6 +238,9 @@ bool WriteReplacing(const std::string &FileName, const PSession &Session,
   case PFileReplacement::TFailure::Write:
   case PFileReplacement::TFailure::Backup:
   case PFileReplacement::TFailure::Replace:
+  case PFileReplacement::TFailure::Busy:
+  case PFileReplacement::TFailure::Changed:
+  case PFileReplacement::TFailure::Link:
     break;
   }
   Reason = SavingErrorText(Replacement.ErrorNumber(), "The file cannot be written");
@@ -258,6 +272,10 @@ void SaveSceneFile(const std::string &FileName, const PSession &Session,
   case PFileReplacement::TFailure::Backup:
   case PFileReplacement::TFailure::Replace:
     break;
+  case PFileReplacement::TFailure::Busy:
+  case PFileReplacement::TFailure::Changed:
+  case PFileReplacement::TFailure::Link:
+    RVL_THROW_FILER("cannot replace file " + Name + ": " + Reason, 0, 0, 0);
   }
   RVL_THROW_FILER("cannot replace file " + Name, 0, 0, 0);
 }
@@ -282,7 +300,7 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
     std::string Reason;
     PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
     std::exception_ptr Thrown;
-    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown, &Refusal.Notice))
+    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown, &Refusal))
       return true;
     Refuse(Refusal, "Cannot save file " + WithoutFolders(FileName) + ". " + Reason,
            "File Not Saved");

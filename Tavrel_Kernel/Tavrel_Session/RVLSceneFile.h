@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 
 #include <functional>
 #include <iosfwd>
@@ -19,7 +20,9 @@ class PSession;
 // and, in Damage, what is wrong and where in the user's words (the file-corrupted window's line).
 // For a damaged file, Previous names (with its folders) the complete version that saves left
 // beside it, if any, for the program to offer. A save that succeeded may leave in Notice what the
-// status bar tells of its backup.
+// status bar tells of its backup, and leaves in Identity the saved file's identity. Changed tells
+// a save refused because the file is not the one expected (PSceneFileWriteOptions::Expected):
+// the program asks the user, and saves again without the expectation at a Yes.
 struct TAVREL3D_KERNEL_API PSceneFileRefusal {
   std::string Text;
   std::string Caption;
@@ -27,16 +30,22 @@ struct TAVREL3D_KERNEL_API PSceneFileRefusal {
   std::string Damage;
   std::string Previous;
   std::string Notice;
+  bool Changed = false;
+  PFileIdentity Identity;
 };
 
 // How a scene file is written: whether thumbnails are stored, and whether the previous file is
 // kept under its backup name. The session's own flag says whether its viewports are stored; the
 // program copies its views into them first. OnProgress, when set, is told as the writing goes
-// on, on the thread that writes.
+// on, on the thread that writes; OnWaiting while the save waits for another save of the file,
+// with who holds it. Expected, where known, is the identity the file had when the user opened or
+// last saved it.
 struct TAVREL3D_KERNEL_API PSceneFileWriteOptions {
   bool SaveThumbnails = true;
   bool CreateBackup = false;
   std::function<void(PProgressReporter &)> OnProgress;
+  std::function<void(const std::string &Holder)> OnWaiting;
+  PFileIdentity Expected;
 };
 
 // How a scene file is read. ConfirmMissingPlugins is shown the records of the plug-ins that the
@@ -55,7 +64,8 @@ struct TAVREL3D_KERNEL_API PSceneFileReadOptions {
 // synced, and renamed over it once complete, so a failed or killed save leaves the previous file
 // as it was; a symbolic link stays and its file is written; the file's mode, owner and group are
 // kept where the system allows (where the group cannot be, without the group's permissions); a
-// read-only file is refused ("cannot replace read-only file <name>").
+// read-only file is refused ("cannot replace read-only file <name>"); one save of a file at a
+// time, a link followed only by the kernel's rule, the expected identity checked.
 TAVREL3D_KERNEL_API void SaveSceneFile(const std::string &FileName, const PSession &Session,
                                        const PSceneFileWriteOptions &Options);
 TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Session,
@@ -69,7 +79,9 @@ TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Ses
 // backup; where the backup cannot be replaced, Refusal.Notice says where it went or that there is
 // none, and the save goes on). Returns false with the refusal: for a failed write
 // "Cannot save file <name>. <reason>" (the system's words where it gives them; "The file is
-// read-only", "It is not a regular file"), caption "File Not Saved"; the previous file and its
+// read-only", "It is not a regular file"; where what refused is not the file, what it is: the
+// folder, the other saver, the link, "<name> was changed on disk since you opened it", this last
+// with Changed set), caption "File Not Saved"; the previous file and its
 // backup are then as they were, and no temporary file is left. No exception leaves it.
 TAVREL3D_KERNEL_API bool SaveSceneFile(const std::string &FileName, const PSession &Session,
                                        const PSceneFileWriteOptions &Options,

@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include <set>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -270,9 +272,30 @@ void SweepStaleTemporaries(const std::string &Folder, const std::string &Base, b
   ::closedir(Entries);
 }
 
+// The name of the user of that id, or the id where it has none.
+std::string UserNameOf(uid_t User) {
+  const struct passwd *Entry = ::getpwuid(User);
+  return Entry != nullptr ? std::string(Entry->pw_name) : std::to_string(User);
+}
+
+// Whether the link of status Link in the folder Folder may be followed by the kernel's
+// protected_symlinks rule, here whatever the system's setting: the link is this user's, or the
+// folder's owner's, or the folder is neither sticky nor writable by its group or others (nobody
+// but its owner could have put a link there).
+bool MayFollow(const std::string &Folder, const struct stat &Link) {
+  if (Link.st_uid == ::geteuid())
+    return true;
+  struct stat Info;
+  if (::stat(Folder.empty() ? "." : Folder.c_str(), &Info) != 0)
+    return false;
+  return Link.st_uid == Info.st_uid || (Info.st_mode & (S_ISVTX | S_IWGRP | S_IWOTH)) == 0;
+}
+
 // Follows the symbolic links that name Path's last component, to the file they end at (which may
-// not exist yet). Returns false with errno set for a loop or an unreadable link.
-bool FollowLinks(const std::string &Path, std::string &Resolved) {
+// not exist yet), each only where MayFollow allows. Returns false with errno set for a loop, an
+// unreadable link or a link not followed (EPERM; Refusal, where given, then says whose link it is
+// and where it leads: "x.rvl is a link of <user> to <target>").
+bool FollowLinks(const std::string &Path, std::string &Resolved, std::string *Refusal = nullptr) {
   Resolved = Path;
   for (int Followed = 0;; ++Followed) {
     struct stat Info;
@@ -287,8 +310,146 @@ bool FollowLinks(const std::string &Path, std::string &Resolved) {
     if (Length < 0)
       return false;
     Link.resize(static_cast<std::size_t>(Length));
+    if (!MayFollow(FolderOf(Resolved), Info)) {
+      if (Refusal != nullptr)
+        *Refusal = Resolved.substr(FolderOf(Resolved).size()) + " is a link of " +
+                   UserNameOf(Info.st_uid) + " to " + Link;
+      errno = EPERM;
+      return false;
+    }
     Resolved = !Link.empty() && Link[0] == '/' ? Link : FolderOf(Resolved) + Link;
   }
+}
+
+PFileIdentity IdentityOf(const struct stat &Info) {
+  PFileIdentity Identity;
+  Identity.Known = true;
+  Identity.Device = static_cast<unsigned long long>(Info.st_dev);
+  Identity.Inode = static_cast<unsigned long long>(Info.st_ino);
+  Identity.Size = static_cast<long long>(Info.st_size);
+  Identity.ModifiedNs = static_cast<long long>(Info.st_mtim.tv_sec) * 1000000000LL +
+                        static_cast<long long>(Info.st_mtim.tv_nsec);
+  return Identity;
+}
+
+// ---- One writer at a time
+
+// A save's lock covers the bytes below OwnerArea, which any other program's lock of the whole
+// file meets; past it, each save locks one byte more, at OwnerArea + (user id << 22) + process
+// id, which tells a waiting save who holds the file (F_OFD_GETLK gives no process id of an
+// open-file-description lock). Process ids stay below 2^22 on Linux.
+constexpr off_t OwnerArea = static_cast<off_t>(1) << 62;
+constexpr int ProcessIdBits = 22;
+
+int LockCall(int Descriptor, int Command, struct flock *Lock) {
+  const auto &Hook = PFileReplacement::Hooks().Lock;
+  for (;;) {
+    const int Result = Hook ? Hook(Descriptor, Command, Lock) : ::fcntl(Descriptor, Command, Lock);
+    if (Result == 0 || errno != EINTR)
+      return Result;
+  }
+}
+
+struct flock WriteLock(off_t Start, off_t Length) {
+  struct flock Lock {};
+  Lock.l_type = F_WRLCK;
+  Lock.l_whence = SEEK_SET;
+  Lock.l_start = Start;
+  Lock.l_len = Length;
+  return Lock;
+}
+
+// Takes the save's lock on the file open (for writing) as Descriptor: 1 when taken, 0 while
+// another holds it, -1 with errno where the file system takes no such lock.
+int TryLock(int Descriptor) {
+  struct flock Lock = WriteLock(0, OwnerArea);
+  if (LockCall(Descriptor, F_OFD_SETLK, &Lock) != 0)
+    return errno == EAGAIN || errno == EACCES ? 0 : -1;
+  const off_t Owner = OwnerArea + (static_cast<off_t>(::geteuid()) << ProcessIdBits) +
+                      static_cast<off_t>(::getpid());
+  struct flock Mark = WriteLock(Owner, 1);
+  // The mark only names the saver to another one: the save goes on without it.
+  (void)LockCall(Descriptor, F_OFD_SETLK, &Mark);
+  return 1;
+}
+
+std::string SaverText(uid_t User, long Process) {
+  return UserNameOf(User) + " (process " + std::to_string(Process) + ")";
+}
+
+// Who holds the lock on the file open as Descriptor, by the mark of its save: "B (process
+// 4242)"; "another program" where it is not a save's lock; "" where nobody holds it.
+std::string LockHolder(int Descriptor) {
+  struct flock Mark = WriteLock(OwnerArea, 0);
+  if (LockCall(Descriptor, F_OFD_GETLK, &Mark) != 0 || Mark.l_type == F_UNLCK) {
+    struct flock Whole = WriteLock(0, OwnerArea);
+    if (LockCall(Descriptor, F_OFD_GETLK, &Whole) != 0 || Whole.l_type == F_UNLCK)
+      return std::string();
+    return "another program";
+  }
+  if (Mark.l_start < OwnerArea)
+    return "another program";
+  const off_t Code = Mark.l_start - OwnerArea;
+  return SaverText(static_cast<uid_t>(Code >> ProcessIdBits),
+                   static_cast<long>(Code & ((static_cast<off_t>(1) << ProcessIdBits) - 1)));
+}
+
+// The name of the lock file of File where its file system takes no locks: "<file>.lock", cut
+// as a long backup name is.
+std::string LockFileName(const std::string &File);
+
+std::string HostName() {
+  char Name[256] = {};
+  if (::gethostname(Name, sizeof Name - 1) != 0)
+    return std::string();
+  return Name;
+}
+
+bool MayAccess(uid_t User, const struct stat &File, acl_t Acl, acl_perm_t Permission);
+
+// Where the file of status File takes no locks: makes its lock file Name, holding this
+// process's id, user and host. True when the save may go on: Made is the lock file made (-1
+// where the name holds a stale lock another user's folder keeps, or a file that no saver of the
+// file made); false while a live save holds it, Holder naming it.
+bool TryLockFile(const std::string &Name, const struct stat &File, int &Made, std::string &Holder) {
+  Made = -1;
+  for (int Tries = 0; Tries < 4; ++Tries) {
+    const int Descriptor =
+        ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (Descriptor >= 0) {
+      const std::string Record =
+          std::to_string(::getpid()) + " " + std::to_string(::geteuid()) + " " + HostName() + "\n";
+      (void)!::write(Descriptor, Record.data(), Record.size());
+      Made = Descriptor;
+      return true;
+    }
+    if (errno != EEXIST)
+      return true;
+    const int Old = ::open(Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat Info;
+    char Bytes[320] = {};
+    const bool Read = Old >= 0 && ::fstat(Old, &Info) == 0 && S_ISREG(Info.st_mode) &&
+                      ::pread(Old, Bytes, sizeof Bytes - 1, 0) > 0;
+    if (Old >= 0)
+      ::close(Old);
+    long Process = 0;
+    unsigned long User = 0;
+    char Host[256] = {};
+    // A file that no one who may write the file made says nothing of a save.
+    if (!Read || std::sscanf(Bytes, "%ld %lu %255s", &Process, &User, Host) < 2 ||
+        User != Info.st_uid || !MayAccess(Info.st_uid, File, nullptr, ACL_WRITE))
+      return true;
+    if (Host == HostName() && !Platform::ProcessAlive(static_cast<int>(Process))) {
+      // Stale: this user's goes; another user's, which a sticky folder keeps, is passed over.
+      if (Info.st_uid == ::geteuid() && ::unlink(Name.c_str()) == 0)
+        continue;
+      return true;
+    }
+    Holder =
+        SaverText(Info.st_uid, Process) + (Host == HostName() ? "" : std::string(" on ") + Host);
+    return false;
+  }
+  return true;
 }
 
 int SyncDescriptor(int Descriptor) {
@@ -875,19 +1036,39 @@ int TrustedCompletenessOf(const std::string &Path, const PFileReplacement::TComp
   return Result;
 }
 
-} // namespace
-
-std::string RVLBackupFileName(const std::string &FileName) {
+// File's name followed by Extension, cut where it would pass the system's limit on names: on a
+// whole UTF-8 character, followed by "~" and a hash of the whole name before Extension.
+std::string NameWithExtension(const std::string &FileName, const std::string &Extension) {
   const std::size_t Slash = FileName.rfind('/');
   const std::size_t NameStart = Slash == std::string::npos ? 0 : Slash + 1;
-  static const std::string Extension = ".bak";
-  // The whole name, extension and all, is kept: "scene.rvl" and "scene.pov" have backups of
-  // their own, and neither is ever "scene.bak", a name the user may have given another file.
   const std::string Name = FileName.substr(NameStart);
   if (Name.size() + Extension.size() <= NAME_MAX)
     return FileName + Extension;
   return FileName.substr(0, NameStart) + ShortenedName(Name, NAME_MAX - Extension.size()) +
          Extension;
+}
+
+std::string LockFileName(const std::string &File) { return NameWithExtension(File, ".lock"); }
+
+} // namespace
+
+std::string RVLBackupFileName(const std::string &FileName) {
+  // The whole name, extension and all, is kept: "scene.rvl" and "scene.pov" have backups of
+  // their own, and neither is ever "scene.bak", a name the user may have given another file.
+  return NameWithExtension(FileName, ".bak");
+}
+
+bool PFileIdentity::operator==(const PFileIdentity &Other) const {
+  return Known == Other.Known && Device == Other.Device && Inode == Other.Inode &&
+         Size == Other.Size && ModifiedNs == Other.ModifiedNs;
+}
+
+PFileIdentity RVLFileIdentity(const std::string &FileName) {
+  std::string File;
+  struct stat Info;
+  if (!FollowLinks(FileName, File) || ::stat(File.c_str(), &Info) != 0)
+    return PFileIdentity();
+  return IdentityOf(Info);
 }
 
 std::string RVLCompleteVersionBeside(const std::string &FileName,
@@ -961,19 +1142,40 @@ struct PFileReplacement::TState {
     Discard();
     return false;
   }
-  // Closes and removes the temporary, if there is one, and gives its name up.
+  // Closes and removes the temporary, if there is one, gives its name up, and lets the next
+  // save of the file go.
   void Discard() {
     if (Descriptor >= 0)
       CloseQuietly(Descriptor);
     Descriptor = -1;
     Buffer.Attach(-1);
-    if (Temporary.empty())
+    if (!Temporary.empty()) {
+      const int Saved = errno;
+      ::unlink(Temporary.c_str());
+      errno = Saved;
+      ReleaseTemporaryName(Temporary);
+      Temporary.clear();
+    }
+    Unlock();
+  }
+  // Lets the next save of the file go: the locks go with their descriptors, the lock file made
+  // goes where it is still this save's.
+  void Unlock() {
+    for (int *Held : {&Locked, &TemporaryLock})
+      if (*Held >= 0) {
+        CloseQuietly(*Held);
+        *Held = -1;
+      }
+    if (LockFile < 0)
       return;
+    struct stat Made, Named;
     const int Saved = errno;
-    ::unlink(Temporary.c_str());
+    if (::fstat(LockFile, &Made) == 0 && ::lstat(LockFileName(Target).c_str(), &Named) == 0 &&
+        Made.st_ino == Named.st_ino && Made.st_dev == Named.st_dev)
+      ::unlink(LockFileName(Target).c_str());
+    ::close(LockFile);
+    LockFile = -1;
     errno = Saved;
-    ReleaseTemporaryName(Temporary);
-    Temporary.clear();
   }
   // Keeps the old file under its backup name, replacing an older backup only once the new one
   // is complete. The backup is a second name of the old file where that name could be removed
@@ -987,11 +1189,6 @@ struct PFileReplacement::TState {
   // no copy of the old file could be made.
   bool MakeBackup(bool CopyOnly) {
     const std::string Backup = RVLBackupFileName(Target);
-    if (!TargetComplete && TrustedCompletenessOf(Backup, Complete, TTrustedOwners(Target)) == 1) {
-      Note = BaseNameOf(Target) + " was incomplete: its backup " + BaseNameOf(Backup) +
-             " keeps the last complete version";
-      return true;
-    }
     const THooks &Seams = Hooks();
     std::string Staged;
     bool Made = false;
@@ -1005,6 +1202,15 @@ struct PFileReplacement::TState {
                  Staged) == 0;
     if (!Made && !CopyFile(Target, Staged))
       return false;
+    // Judged on what the backup would be, once made: the file as it is now, not as it was.
+    if (CompletenessOf(Staged, Complete) == 0 &&
+        TrustedCompletenessOf(Backup, Complete, TTrustedOwners(Target)) == 1) {
+      Note = BaseNameOf(Target) + " was incomplete: its backup " + BaseNameOf(Backup) +
+             " keeps the last complete version";
+      ::unlink(Staged.c_str());
+      ReleaseTemporaryName(Staged);
+      return true;
+    }
     struct stat StagedInfo;
     const bool Known = ::lstat(Staged.c_str(), &StagedInfo) == 0;
     if (::rename(Staged.c_str(), Backup.c_str()) == 0) {
@@ -1157,6 +1363,9 @@ struct PFileReplacement::TState {
     }
     // Only the file's owner may give back set-ID bits that the write cleared.
     (void)KeepSetIdBits(File, Original.st_mode);
+    struct stat Written;
+    if (::fstat(File, &Written) == 0)
+      SavedAs = IdentityOf(Written);
     ::close(File);
     ReportStepDone("replaced");
     Forget();
@@ -1185,6 +1394,15 @@ struct PFileReplacement::TState {
   std::string Note;
   TFailure Failure = TFailure::None;
   int ErrorNumber = 0;
+  std::string Detail;
+  // The file locked for the save, the temporary's lock kept past its close, the lock file made
+  // where the file system takes no locks.
+  int Locked = -1;
+  int TemporaryLock = -1;
+  int LockFile = -1;
+  PFileIdentity Expected;
+  PFileIdentity SavedAs;
+  std::function<void(const std::string &)> Waiting;
 };
 
 PFileReplacement::PFileReplacement() : FState(std::make_unique<TState>()) {}
@@ -1196,27 +1414,109 @@ PFileReplacement::THooks &PFileReplacement::Hooks() {
   return Seams;
 }
 
+void PFileReplacement::SetExpected(const PFileIdentity &Expected) { FState->Expected = Expected; }
+
+void PFileReplacement::SetWaiting(std::function<void(const std::string &)> Waiting) {
+  FState->Waiting = std::move(Waiting);
+}
+
 bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complete) {
   TState &S = *FState;
   RVL_CHECK_TEXT(S.Temporary.empty(), "Temporary.empty()");
   S.Complete = std::move(Complete);
   S.BackupName.clear();
   S.Note.clear();
-  if (!FollowLinks(FileName, S.Target))
-    return S.Fail(TFailure::Create, errno);
-  const std::string Folder = FolderOf(S.Target);
-  if (S.Target.size() == Folder.size())
-    return S.Fail(TFailure::Create, ENOENT);
-  struct stat Info;
-  S.Existed = ::stat(S.Target.c_str(), &Info) == 0;
-  S.Original = Info;
+  S.Detail.clear();
+  S.SavedAs = PFileIdentity();
   S.InPlace = false;
-  if (S.Existed && !S_ISREG(Info.st_mode))
-    return S.Fail(TFailure::NotRegular, 0);
-  if (S.Existed && (Info.st_mode & 0222) == 0)
-    return S.Fail(TFailure::ReadOnly, 0);
-  if (S.Existed && ::access(S.Target.c_str(), W_OK) != 0)
-    return S.Fail(TFailure::ReadOnly, errno);
+  const THooks &Seams = Hooks();
+  const auto Deadline = std::chrono::steady_clock::now() +
+                        (Seams.LockWait ? Seams.LockWait() : std::chrono::milliseconds(120000));
+  std::chrono::milliseconds Pause(1);
+  std::string Told;
+  struct stat Info;
+  // Until the file the name leads to is this save's alone: another save of it may replace it
+  // while this one waits, and the name then leads to its new file. Restarts counts the times the
+  // name led elsewhere once followed: only a name that keeps changing under the save does so a
+  // thousand times.
+  int Restarts = 0;
+  for (;; ++Restarts) {
+    if (Restarts == 1000)
+      return S.Fail(TFailure::Create, ELOOP);
+    if (!FollowLinks(FileName, S.Target, &S.Detail))
+      return S.Fail(errno == EPERM && !S.Detail.empty() ? TFailure::Link : TFailure::Create, errno);
+    if (S.Target.size() == FolderOf(S.Target).size())
+      return S.Fail(TFailure::Create, ENOENT);
+    S.Existed = ::lstat(S.Target.c_str(), &Info) == 0;
+    if (!S.Existed)
+      break;
+    // A link put there since it was followed is followed again, by the rule.
+    if (S_ISLNK(Info.st_mode))
+      continue;
+    if (!S_ISREG(Info.st_mode))
+      return S.Fail(TFailure::NotRegular, 0);
+    if ((Info.st_mode & 0222) == 0)
+      return S.Fail(TFailure::ReadOnly, 0);
+    if (::access(S.Target.c_str(), W_OK) != 0)
+      return S.Fail(TFailure::ReadOnly, errno);
+    // Open for writing, which the lock needs; for reading too where this user may read it.
+    const int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    S.Locked = ::open(S.Target.c_str(), O_RDWR | Flags);
+    if (S.Locked < 0 && errno == EACCES)
+      S.Locked = ::open(S.Target.c_str(), O_WRONLY | Flags);
+    if (S.Locked < 0) {
+      const int Error = errno;
+      // Gone, or a link now: the name is followed again.
+      if (Error == ENOENT || Error == ELOOP)
+        continue;
+      return S.Fail(Error == EACCES ? TFailure::ReadOnly : TFailure::Create, Error);
+    }
+    struct stat Opened;
+    if (::fstat(S.Locked, &Opened) != 0)
+      return S.Fail(TFailure::Create, errno);
+    if (Opened.st_ino != Info.st_ino || Opened.st_dev != Info.st_dev) {
+      S.Unlock();
+      continue;
+    }
+    std::string Holder;
+    int Taken = TryLock(S.Locked);
+    if (Taken < 0)
+      Taken = TryLockFile(LockFileName(S.Target), Info, S.LockFile, Holder) ? 1 : 0;
+    else if (Taken == 0)
+      Holder = LockHolder(S.Locked);
+    if (Taken == 1) {
+      // Still the file the name leads to: else another save replaced it meanwhile.
+      std::string Again;
+      struct stat Now;
+      if (FollowLinks(FileName, Again) && Again == S.Target && ::lstat(Again.c_str(), &Now) == 0 &&
+          Now.st_ino == Info.st_ino && Now.st_dev == Info.st_dev) {
+        Info = Opened;
+        break;
+      }
+      S.Unlock();
+      continue;
+    }
+    S.Unlock();
+    if (Holder.empty())
+      Holder = "another save";
+    if (std::chrono::steady_clock::now() >= Deadline) {
+      S.Detail = BaseNameOf(FileName) + " is being saved by " + Holder;
+      return S.Fail(TFailure::Busy, EAGAIN);
+    }
+    // Waiting is no restart.
+    --Restarts;
+    if (Holder != Told && S.Waiting)
+      S.Waiting(Holder);
+    Told = Holder;
+    std::this_thread::sleep_for(Pause);
+    Pause = std::min(Pause * 2, std::chrono::milliseconds(20));
+  }
+  S.Original = Info;
+  const std::string Folder = FolderOf(S.Target);
+  if (S.Expected.Known && S.Existed && IdentityOf(Info) != S.Expected) {
+    S.Detail = BaseNameOf(FileName) + " was changed on disk since you opened it";
+    return S.Fail(TFailure::Changed, 0);
+  }
 
   // A file that cannot be read counts as complete: nothing is kept for it.
   S.TargetComplete = !S.Existed || CompletenessOf(S.Target, S.Complete) != 0;
@@ -1225,8 +1525,18 @@ bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complet
   // group, so that the new content is never readable by anyone the file does not let read it,
   // not even for a moment. A new file is made as any other file of this user.
   S.Descriptor = CreateTemporary(S.Target, O_RDWR, S.Existed ? PrivateMode : 0666, S.Temporary);
-  if (S.Descriptor < 0)
-    return S.Fail(TFailure::Create, errno);
+  if (S.Descriptor < 0) {
+    const int Error = errno;
+    if (Error == EACCES || Error == EPERM) {
+      const std::string Named =
+          Folder.empty() ? std::string(".") : Folder.substr(0, Folder.size() - 1);
+      S.Detail = "The folder " + (Named.empty() ? std::string("/") : Named) +
+                 " does not let you create files in it (" + std::strerror(Error) + ")";
+    }
+    return S.Fail(TFailure::Create, Error);
+  }
+  // The new file is this save's too once it takes the name, until its last sync.
+  (void)TryLock(S.Descriptor);
   ReportStepDone("opened");
   if (S.Existed) {
     // The file's attributes are read through a descriptor where this user may read it; by name
@@ -1273,6 +1583,11 @@ bool PFileReplacement::Commit(bool Backup) {
     return S.Fail(TFailure::Write, errno);
   const int Descriptor = S.Descriptor;
   S.Descriptor = -1;
+  struct stat Written;
+  if (::fstat(Descriptor, &Written) == 0)
+    S.SavedAs = IdentityOf(Written);
+  // Its lock lasts past the close, until the folder is synced.
+  S.TemporaryLock = ::fcntl(Descriptor, F_DUPFD_CLOEXEC, 0);
   if (::close(Descriptor) != 0)
     return S.Fail(TFailure::Write, errno);
   ReportStepDone("written");
@@ -1289,6 +1604,7 @@ bool PFileReplacement::Commit(bool Backup) {
   ReportStepDone("replaced");
   // The rename lasts once the folder is on the disk too.
   SyncFolderOf(S.Target);
+  S.Unlock();
   return true;
 }
 
@@ -1299,7 +1615,11 @@ int PFileReplacement::ErrorNumber() const {
   return FState->ErrorNumber != 0 ? FState->ErrorNumber : FState->Buffer.Error();
 }
 
+const std::string &PFileReplacement::Detail() const { return FState->Detail; }
+
 const std::string &PFileReplacement::Target() const { return FState->Target; }
+
+const PFileIdentity &PFileReplacement::Identity() const { return FState->SavedAs; }
 
 const std::string &PFileReplacement::Backup() const { return FState->BackupName; }
 

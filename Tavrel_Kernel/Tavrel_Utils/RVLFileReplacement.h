@@ -2,11 +2,14 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+
+struct flock;
 
 namespace RVL {
 
@@ -19,11 +22,29 @@ namespace RVL {
 // own, and the name still begins as the file's.
 TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 
+// Which file a name led to and which version of it: what a save remembers of the file the user
+// opened or last saved, to know that the name still holds it. Known is false for no file.
+struct TAVREL3D_KERNEL_API PFileIdentity {
+  bool Known = false;
+  unsigned long long Device = 0;
+  unsigned long long Inode = 0;
+  long long Size = 0;
+  // The time of its last change of content, in nanoseconds.
+  long long ModifiedNs = 0;
+  bool operator==(const PFileIdentity &Other) const;
+  bool operator!=(const PFileIdentity &Other) const { return !(*this == Other); }
+};
+
+// The identity of the file FileName leads to now (links followed as a save follows them);
+// unknown where there is none.
+TAVREL3D_KERNEL_API PFileIdentity RVLFileIdentity(const std::string &FileName);
+
 // Replaces a whole file so that its name holds the old or the complete new content at every
 // moment, also when the process is killed or the power fails, and so that no save, crashed or
 // not, costs the last complete version of the file:
 // - Begin follows a symbolic link to the file it names, which is replaced beside itself while
-//   the link stays a link. It refuses anything but a regular file, a read-only file (no write
+//   the link stays a link, where the kernel's protected_symlinks rule would follow it (below).
+//   It refuses anything but a regular file, a read-only file (no write
 //   permission bit: refused to the superuser too) and a file the user may not write. It removes
 //   the temporaries that replacements of the same file by processes now gone left behind (only
 //   this user's: a file another user made is never opened, followed or removed), except, while
@@ -46,6 +67,22 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   offered to him (where that would open the copy's mask to others, or without ACLs, the
 //   owner reads it as its group and mode allow). A new file is made with what the umask leaves
 //   of 0666 (and the folder's default ACL).
+// - A link is followed where it is this user's, or its folder's owner's, or its folder is
+//   neither sticky nor writable by its group or others; another is refused (Link; Detail:
+//   "x.rvl is a link of <user> to <target>").
+// - One writer at a time: Begin takes an open-file-description lock (F_OFD_SETLK) on the file
+//   before it first reads it, and the save holds it, and one on its temporary, until its last
+//   sync, on both paths below; where the file system takes no such lock, a lock file
+//   "<file>.lock" beside it (created O_EXCL, holding the saver's process id, user and host;
+//   one of a process gone is stale). A second save waits for the first (told through the
+//   waiting callback, with who holds the file) up to a bound, then fails (Busy; Detail names
+//   the other saver: its user and process, which the lock tells through a byte of its own
+//   locked past the file's end, or the lock file, where the lock is this program's). Once
+//   locked, the name must still lead to the locked file, else Begin starts over.
+// - With an expected identity (SetExpected), Begin fails (Changed) where the name leads to
+//   another file or the file changed since (device, inode, size, modification time); a file
+//   that is gone is no change. Identity() is the saved file's after Commit.
+// - Where the folder refuses the temporary (EACCES, EPERM), Detail names the folder.
 // - The new bytes go through Stream().
 // - Commit syncs the temporary to disk; with Backup, it keeps the old file under its backup name
 //   (a hard link; where links are impossible, or the link could not be removed again should the
@@ -54,7 +91,8 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   over the file in one step and syncs the folder, so that the rename lasts. Set-user-ID and
 //   set-group-ID bits that the writes cleared are given back before.
 // - A backup never replaces a complete backup with an incomplete file: where Complete says the
-//   file is not complete and its backup is, the backup stays as it is. Where the older backup
+//   copy the backup is made of (the file's second name, or its copy, judged once made) is not
+//   complete and its backup is, the backup stays as it is. Where the older backup
 //   cannot be replaced by a rename (another user's, in a sticky folder), the backup is written
 //   over it in place where this user may write it and its owner may read the file; else it goes
 //   under the first free name of the form "<backup>-<n>" (or one of this user's own of those
@@ -75,7 +113,20 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 class TAVREL3D_KERNEL_API PFileReplacement {
 public:
   // Where a replacement failed. Nothing was changed but the temporaries, which are removed.
-  enum class TFailure { None, NotRegular, ReadOnly, Create, Write, Backup, Replace };
+  // Busy: another save held the file past the bound; Changed: the file is not the one expected;
+  // Link: a link that is not followed.
+  enum class TFailure {
+    None,
+    NotRegular,
+    ReadOnly,
+    Create,
+    Write,
+    Backup,
+    Replace,
+    Busy,
+    Changed,
+    Link
+  };
 
   PFileReplacement();
   ~PFileReplacement();
@@ -86,6 +137,13 @@ public:
   // cheaply; without one, every file is complete.
   using TCompleteCheck = std::function<bool(int Descriptor)>;
 
+  // Before Begin: the identity the file is to have still (the one it had when the user opened
+  // or last saved it).
+  void SetExpected(const PFileIdentity &Expected);
+  // Before Begin: told on the thread that saves, while Begin waits for another save of the
+  // file, who holds it ("B (process 4242)", "another program").
+  void SetWaiting(std::function<void(const std::string &Holder)> Waiting);
+
   bool Begin(const std::string &FileName, TCompleteCheck Complete = nullptr);
   // Valid between a successful Begin and Commit. A failed write is kept for Commit to report.
   std::ostream &Stream();
@@ -95,8 +153,14 @@ public:
   // The system's error number of the failure; 0 for a file that is not regular or has no write
   // permission bit.
   int ErrorNumber() const;
+  // What refused the save where it is not the file itself, in the user's words: the folder
+  // that refuses new files, the other saver holding the file, the link not followed, the change
+  // on disk. Empty otherwise.
+  const std::string &Detail() const;
   // The file replaced (links followed).
   const std::string &Target() const;
+  // After a successful Commit: the identity of the file as saved.
+  const PFileIdentity &Identity() const;
   // After a successful Commit with Backup: the name the old file was kept under (the backup
   // name, or another free one); empty where no backup was made.
   const std::string &Backup() const;
@@ -115,6 +179,11 @@ public:
     std::function<int(int Descriptor)> Sync;
     // Fills the bytes of a temporary's random name; getrandom where unset.
     std::function<void(unsigned char *Bytes, std::size_t Size)> Random;
+    // In place of fcntl's F_OFD_SETLK / F_OFD_GETLK on a file (a file system that takes no
+    // locks: -1 with errno ENOLCK).
+    std::function<int(int Descriptor, int Command, struct flock *Lock)> Lock;
+    // How long a save waits for another one of the same file; 120 s where unset.
+    std::function<std::chrono::milliseconds()> LockWait;
   };
   static THooks &Hooks();
 

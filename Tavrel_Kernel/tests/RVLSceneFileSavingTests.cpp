@@ -12,6 +12,7 @@
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -1723,6 +1725,401 @@ TEST_F(SceneFileSaving, KillsWhileAFileIsWrittenInPlaceNeverCostTheLastCompleteV
                  << " us)";
   std::printf("%d of %d first kills left the file incomplete; %zu bytes, %d us window\n", Landed,
               2 * Runs, Versions[0].size(), LastWindow);
+}
+
+// ---- One writer at a time, the file the user opened -----------------------------------------
+
+// A save run in a child process that stops once, at its Pause-th step (each step told after and
+// each sync: the moments between its writes), until told to go on; it tells its parent through
+// a pipe 'P' when it stops, 'W' when it waits for another save of the file, and ends with its
+// exit code (0 saved).
+struct TPausedSave {
+  pid_t Child = -1;
+  int Told = -1; // read by the parent
+  int Go = -1;   // written by the parent
+
+  TPausedSave(const std::string &File, const PSession &Session, bool Backup, int Pause,
+              const std::function<void()> &Prepare = nullptr) {
+    int Up[2], Down[2];
+    if (::pipe(Up) != 0 || ::pipe(Down) != 0)
+      return;
+    Child = ::fork();
+    if (Child == 0) {
+      ::close(Up[0]);
+      ::close(Down[1]);
+      if (Prepare)
+        Prepare();
+      int Events = 0;
+      auto Event = [&, Pause] {
+        if (++Events != Pause)
+          return;
+        char Byte = 'P';
+        if (::write(Up[1], &Byte, 1) != 1 || ::read(Down[0], &Byte, 1) != 1)
+          ::_exit(5);
+      };
+      PFileReplacement::Hooks().AfterStep = [&](const std::string &) { Event(); };
+      // Durability is not what is tried here: the syncs are moments alone.
+      PFileReplacement::Hooks().Sync = [&](int) {
+        Event();
+        return 0;
+      };
+      PSceneFileWriteOptions Options;
+      Options.CreateBackup = Backup;
+      Options.OnWaiting = [&](const std::string &) {
+        const char Byte = 'W';
+        if (::write(Up[1], &Byte, 1) != 1)
+          ::_exit(6);
+      };
+      PSceneFileRefusal Refusal;
+      const bool Saved = SaveSceneFile(File, Session, Options, Refusal);
+      if (!Saved)
+        std::fprintf(stderr, "%s\n", Refusal.Text.c_str());
+      ::_exit(Saved ? 0 : 3);
+    }
+    ::close(Up[1]);
+    ::close(Down[0]);
+    Told = Up[0];
+    Go = Down[1];
+  }
+  // The next thing the child tells: 'P', 'W', or 'D' once it ended.
+  char Next() {
+    char Byte = 0;
+    return ::read(Told, &Byte, 1) == 1 ? Byte : 'D';
+  }
+  void GoOn() {
+    const char Byte = 'G';
+    EXPECT_EQ(::write(Go, &Byte, 1), 1);
+  }
+  // Lets the child run to its end, going on past its stop; its exit code.
+  int Finish() {
+    for (char Said = Next(); Said != 'D'; Said = Next())
+      if (Said == 'P')
+        GoOn();
+    ::close(Told);
+    ::close(Go);
+    int Status = 0;
+    if (::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status))
+      return -1;
+    return WEXITSTATUS(Status);
+  }
+};
+
+// Two saves of one file at once, the second begun while the first stands still at any of its
+// moments and the first going on only once the second waits for it (or, were there no lock,
+// stands at a moment of its own): one whole version under the name and a whole backup every
+// time, on both paths (a file with a second name is written in place), with and without
+// backups, and where the file system takes no locks (a lock file beside the file).
+TEST_F(SceneFileSaving, TwoSavesOfOneFileAtOnceLeaveOneWholeVersionAndAWholeBackup) {
+  std::vector<std::unique_ptr<PSession>> Sessions;
+  std::vector<std::string> Versions;
+  for (const int Lights : {3, 40, 7}) {
+    Sessions.push_back(std::make_unique<PSession>());
+    Sessions.back()->Scene()->SetName("Scene" + std::to_string(Lights));
+    Sessions.back()->Scene()->SetFrameCount(Lights + 10);
+    Support::AddAnimatedLightsAndCameras(*Sessions.back()->Scene(), Lights);
+    Versions.push_back(FileBytes(*Sessions.back()));
+  }
+  // A file of one version's head and another's body must not pass for either.
+  ASSERT_NE(Versions[1].substr(0, 512), Versions[2].substr(0, 512));
+  const int Rounds = 50;
+  for (const bool LockFile : {false, true})
+    for (const bool InPlace : {false, true})
+      for (const bool Backup : {false, true}) {
+        const std::string Config = std::string(InPlace ? "in place" : "renamed") +
+                                   (Backup ? ", backups on" : ", backups off") +
+                                   (LockFile ? ", lock file" : "");
+        int Waited = 0;
+        for (int Round = 0; Round < Rounds; ++Round) {
+          SCOPED_TRACE(Config + ", round " + std::to_string(Round));
+          TemporaryFolder Folder;
+          const std::string File = Folder / "x.rvl";
+          PutBytes(File, Versions[0]);
+          if (InPlace) {
+            ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
+          }
+          std::function<void()> NoLocks;
+          if (LockFile)
+            NoLocks = [] {
+              PFileReplacement::Hooks().Lock = [](int, int, struct flock *) {
+                errno = ENOLCK;
+                return -1;
+              };
+            };
+          TPausedSave First(File, *Sessions[1], Backup, 1 + Round % 10, NoLocks);
+          ASSERT_GT(First.Child, 0);
+          const char FirstSaid = First.Next();
+          TPausedSave Second(File, *Sessions[2], Backup, 1 + (Round / 10 + Round) % 8, NoLocks);
+          ASSERT_GT(Second.Child, 0);
+          const char SecondSaid = Second.Next();
+          if (SecondSaid == 'W')
+            ++Waited;
+          if (FirstSaid == 'P')
+            First.GoOn();
+          EXPECT_EQ(First.Finish(), 0);
+          if (SecondSaid == 'P')
+            Second.GoOn();
+          EXPECT_EQ(Second.Finish(), 0);
+          const std::string Now = FileContents(File);
+          EXPECT_TRUE(Now == Versions[1] || Now == Versions[2])
+              << "x.rvl is no whole version: " << Now.size() << " bytes";
+          std::vector<std::string> Expected{"x.rvl"};
+          if (Backup) {
+            const std::string Kept = FileContents(Folder / "x.rvl.bak");
+            EXPECT_TRUE(Kept == Versions[0] || Kept == Versions[1] || Kept == Versions[2])
+                << "x.rvl.bak is no whole version: " << Kept.size() << " bytes";
+            Expected.push_back("x.rvl.bak");
+          }
+          if (InPlace)
+            Expected.insert(Expected.begin(), "second.rvl");
+          EXPECT_EQ(Folder.Files(), Expected);
+        }
+        // The first stood still holding the file in most rounds: the second waited for it.
+        EXPECT_GT(Waited, Rounds / 2) << Config;
+      }
+}
+
+// A save that waits longer than its bound is refused, naming the other saver (the user and
+// process that hold the file, by the lock or by the lock file); the file stays as it was.
+TEST_F(SceneFileSaving, ASaveWaitingPastItsBoundNamesTheOtherSaver) {
+  const struct passwd *Me = ::getpwuid(::geteuid());
+  const std::string User = Me != nullptr ? Me->pw_name : std::to_string(::geteuid());
+  for (const bool LockFile : {false, true}) {
+    SCOPED_TRACE(LockFile ? "lock file" : "lock");
+    TemporaryFolder Folder;
+    const std::string File = Folder / "x.rvl";
+    PutBytes(File, FileBytes(*Old));
+    if (LockFile)
+      PFileReplacement::Hooks().Lock = [](int, int, struct flock *) {
+        errno = ENOLCK;
+        return -1;
+      };
+    const std::function<void()> Same = [] {};
+    TPausedSave Holder(File, *New, false, 1, Same);
+    ASSERT_GT(Holder.Child, 0);
+    ASSERT_EQ(Holder.Next(), 'P');
+    if (LockFile) {
+      const std::vector<std::string> Names = Folder.Files();
+      EXPECT_NE(std::find(Names.begin(), Names.end(), "x.rvl.lock"), Names.end());
+    }
+    PFileReplacement::Hooks().LockWait = [] { return std::chrono::milliseconds(0); };
+    PSceneFileRefusal Refusal;
+    EXPECT_FALSE(SaveSceneFile(File, *New, PSceneFileWriteOptions(), Refusal));
+    EXPECT_EQ(Refusal.Text, "Cannot save file x.rvl. x.rvl is being saved by " + User +
+                                " (process " + std::to_string(Holder.Child) + ")");
+    EXPECT_EQ(FileContents(File), FileBytes(*Old));
+    Holder.GoOn();
+    EXPECT_EQ(Holder.Finish(), 0);
+    EXPECT_EQ(FileContents(File), FileBytes(*New));
+    EXPECT_EQ(Folder.Files(), std::vector<std::string>{"x.rvl"});
+    PFileReplacement::Hooks() = PFileReplacement::THooks();
+  }
+}
+
+// A save writes the file the user opened: where the name leads to another file, or the file
+// changed since it was opened or last saved, nothing is written and the save says so (the
+// program asks then); a file that is gone, or one saved again by this save, is no change.
+TEST_F(SceneFileSaving, ASaveOfAFileChangedOnDiskSinceItWasOpenedIsRefusedAsChanged) {
+  struct TCase {
+    const char *Name;
+    std::function<void(const std::string &File)> Meanwhile;
+    bool Changed;
+  };
+  const TCase Cases[] = {
+      {"untouched", [](const std::string &) {}, false},
+      {"saved by another save",
+       [this](const std::string &File) { SaveSceneFile(File, *New, PSceneFileWriteOptions()); },
+       true},
+      {"written over in place",
+       [](const std::string &File) {
+         std::fstream Out(File, std::ios::binary | std::ios::in | std::ios::out);
+         Out.seekp(20);
+         Out << "changed";
+       },
+       true},
+      {"another file renamed over it",
+       [](const std::string &File) {
+         PutBytes(File + ".other", FileContents(File));
+         ASSERT_EQ(::rename((File + ".other").c_str(), File.c_str()), 0);
+       },
+       true},
+      {"removed", [](const std::string &File) { ::unlink(File.c_str()); }, false},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TemporaryFolder Folder;
+    const std::string File = Folder / "x.rvl";
+    PutBytes(File, FileBytes(*Old));
+    PSceneFileWriteOptions Options;
+    Options.Expected = RVLFileIdentity(File);
+    ASSERT_TRUE(Options.Expected.Known);
+    Case.Meanwhile(File);
+    const std::string Before = FileContents(File);
+    PSession Mine;
+    Mine.Scene()->SetFrameCount(77);
+    PSceneFileRefusal Refusal;
+    EXPECT_EQ(SaveSceneFile(File, Mine, Options, Refusal), !Case.Changed);
+    EXPECT_EQ(Refusal.Changed, Case.Changed);
+    if (Case.Changed) {
+      EXPECT_EQ(Refusal.Text,
+                "Cannot save file x.rvl. x.rvl was changed on disk since you opened it");
+      EXPECT_EQ(FileContents(File), Before);
+      // Refused, the save holds the file no longer: one without the expectation goes at once.
+      PFileReplacement::Hooks().LockWait = [] { return std::chrono::milliseconds(0); };
+      Options.Expected = PFileIdentity();
+      EXPECT_TRUE(SaveSceneFile(File, Mine, Options, Refusal)) << Refusal.Text;
+      PFileReplacement::Hooks() = PFileReplacement::THooks();
+      EXPECT_EQ(FileContents(File), FileBytes(Mine));
+      continue;
+    }
+    EXPECT_EQ(FileContents(File), FileBytes(Mine));
+    // The identity saved is the one the next save expects.
+    EXPECT_EQ(Refusal.Identity, RVLFileIdentity(File));
+    Options.Expected = Refusal.Identity;
+    EXPECT_TRUE(SaveSceneFile(File, *New, Options, Refusal)) << Refusal.Text;
+  }
+}
+
+// Two accounts open the same scene, each edits and saves: the later save is refused as changed,
+// and the other's version stays.
+TEST(SceneFileOfAnotherUser, TheLaterOfTwoAccountsSavesIsRefusedAsChanged) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give files to other users and become them";
+  SceneFileTest::InstallFactories();
+  SceneFileTest::TemporaryFolder Folder;
+  ASSERT_EQ(::chmod((Folder / ".").c_str(), 0777), 0);
+  const std::string File = Folder / "x.rvl";
+  PSession First, B, A;
+  B.Scene()->SetFrameCount(31);
+  A.Scene()->SetFrameCount(41);
+  SaveSceneFile(File, First, PSceneFileWriteOptions());
+  ASSERT_EQ(::chown(File.c_str(), UserA, Team), 0);
+  ASSERT_EQ(::chmod(File.c_str(), 0664), 0);
+  const PFileIdentity Opened = RVLFileIdentity(File);
+  auto SaveAs = [&](uid_t User, gid_t Group, const PSession &Session) {
+    return RunAs(User, Group, {Team}, [&] {
+      PSceneFileWriteOptions Options;
+      Options.Expected = Opened;
+      PSceneFileRefusal Refusal;
+      if (SaveSceneFile(File, Session, Options, Refusal))
+        return 0;
+      return Refusal.Changed ? 2 : 1;
+    });
+  };
+  EXPECT_EQ(SaveAs(UserB, GroupB, B), 0);
+  EXPECT_EQ(SaveAs(UserA, GroupA, A), 2);
+  EXPECT_EQ(FileContents(File), FileBytes(B));
+}
+
+// The name of a user as the refusals give it.
+std::string UserName(uid_t User) {
+  const struct passwd *Entry = ::getpwuid(User);
+  return Entry != nullptr ? Entry->pw_name : std::to_string(User);
+}
+
+// A link is followed only where the kernel's protected_symlinks rule would: the saver's own, the
+// folder owner's, or any in a folder neither sticky nor writable by its group or others; another
+// is refused by name, and the file it leads to is not written.
+TEST(SceneFileSharedFolder, ALinkIsFollowedOnlyWhereTheKernelsRuleWould) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give files to other users and become them";
+  SceneFileTest::InstallFactories();
+  struct TCase {
+    const char *Name;
+    mode_t FolderMode;
+    uid_t FolderOwner;
+    uid_t LinkOwner;
+    bool Followed;
+  };
+  const TCase Cases[] = {
+      {"A's own link in a sticky folder", 01777, 0, UserA, true},
+      {"B's link in a set-group-ID folder open to the team", 02775, 0, UserB, false},
+      {"C's link in a sticky folder (Save As to a planted name)", 01777, 0, UserC, false},
+      {"the sticky folder's owner's link", 01777, UserB, UserB, true},
+      {"B's link in B's folder", 0755, UserB, UserB, true},
+      {"C's link in a folder open to all", 0777, 0, UserC, false},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    SceneFileTest::TemporaryFolder Folder;
+    ASSERT_EQ(::chmod((Folder / ".").c_str(), 0755), 0);
+    // A's private file, in A's private folder.
+    const std::string Private = Folder / "a";
+    ASSERT_EQ(::mkdir(Private.c_str(), 0700), 0);
+    const std::string Secret = Private + "/secret.rvl";
+    PutBytes(Secret, "A's secret");
+    ASSERT_EQ(::chown(Secret.c_str(), UserA, GroupA), 0);
+    ASSERT_EQ(::chmod(Secret.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(Private.c_str(), UserA, GroupA), 0);
+    const std::string Shared = Folder / "shared";
+    ASSERT_EQ(::mkdir(Shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(Shared.c_str(), Case.FolderOwner, Team), 0);
+    ASSERT_EQ(::chmod(Shared.c_str(), Case.FolderMode), 0);
+    const std::string Link = Shared + "/report.rvl";
+    ASSERT_EQ(::symlink(Secret.c_str(), Link.c_str()), 0);
+    ASSERT_EQ(::lchown(Link.c_str(), Case.LinkOwner, Team), 0);
+    PSession Scene;
+    int Pipe[2];
+    ASSERT_EQ(::pipe(Pipe), 0);
+    const int Result = RunAs(UserA, GroupA, {Team}, [&] {
+      PSceneFileRefusal Refusal;
+      const bool Saved = SaveSceneFile(Link, Scene, PSceneFileWriteOptions(), Refusal);
+      const ssize_t Length = static_cast<ssize_t>(Refusal.Text.size());
+      return ::write(Pipe[1], Refusal.Text.data(), Refusal.Text.size()) == Length && Saved ? 0 : 1;
+    });
+    ::close(Pipe[1]);
+    char Bytes[512];
+    const ssize_t Length = ::read(Pipe[0], Bytes, sizeof Bytes);
+    ::close(Pipe[0]);
+    const std::string Told(Bytes, Length > 0 ? static_cast<std::size_t>(Length) : 0);
+    EXPECT_EQ(Result, Case.Followed ? 0 : 1);
+    if (Case.Followed) {
+      EXPECT_EQ(FileContents(Secret), FileBytes(Scene));
+    } else {
+      EXPECT_EQ(Told, "Cannot save file report.rvl. report.rvl is a link of " +
+                          UserName(Case.LinkOwner) + " to " + Secret);
+      EXPECT_EQ(FileContents(Secret), "A's secret");
+    }
+    EXPECT_EQ(Folder.Files("shared"), std::vector<std::string>{"report.rvl"});
+  }
+}
+
+// A writable scene in a folder the user cannot write: the refusal names the folder, which is
+// what refuses the save.
+TEST(SceneFileDoor, ASaveTheFolderRefusesNamesTheFolder) {
+  SceneFileTest::InstallFactories();
+  SceneFileTest::TemporaryFolder Folder;
+  const std::string Dir = Folder / "dir";
+  ASSERT_EQ(::mkdir(Dir.c_str(), 0755), 0);
+  const std::string File = Dir + "/indir.rvl";
+  PSession Scene;
+  SaveSceneFile(File, Scene, PSceneFileWriteOptions());
+  ASSERT_EQ(::chmod(File.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(Dir.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod((Folder / ".").c_str(), 0755), 0);
+  const std::string Before = FileContents(File);
+  auto Save = [&] {
+    PSession Edited;
+    Edited.Scene()->SetFrameCount(55);
+    PSceneFileRefusal Refusal;
+    if (SaveSceneFile(File, Edited, PSceneFileWriteOptions(), Refusal))
+      return 0;
+    return Refusal.Text == "Cannot save file indir.rvl. The folder " + Dir +
+                               " does not let you create files in it (Permission denied)"
+               ? 2
+               : 1;
+  };
+  int Result = -1;
+  if (::geteuid() != 0) {
+    Result = Save();
+  } else {
+    Result = RunAs(UserA, GroupA, {}, Save);
+  }
+  ::chmod(Dir.c_str(), 0755);
+  if (Result == 99)
+    GTEST_SKIP() << "run as the superuser, who may write any folder, and could not become another"
+                    " user";
+  EXPECT_EQ(Result, 2);
+  EXPECT_EQ(FileContents(File), Before);
 }
 
 } // namespace

@@ -260,7 +260,7 @@ TEST_F(SceneFileTests, RefusalsBeforeTheSessionIsRead) {
       LockedUntested = true; // the superuser reads any file
       continue;
     }
-    PSceneFileRefusal Refusal{"stale", "stale", "stale", "stale", "stale", "stale"};
+    PSceneFileRefusal Refusal{"stale", "stale", "stale", "stale", "stale", "stale", true, {}};
     std::unique_ptr<PSession> Loaded =
         OpenSceneFile(Folder / Case.Name, PSceneFileReadOptions(), Refusal);
     EXPECT_EQ(Refusal.Text, Case.Text);

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -737,6 +738,8 @@ TEST_F(Documents, NamesAsLongAsTheSystemAllowsSave) {
       SCOPED_TRACE(Name.substr(Name.size() - 4) + (Backup ? ", with a backup" : ""));
       const std::string File = Path(Name);
       WriteBytes(File, "previous file");
+      // As the document found it: the save asks nothing about a change on disk.
+      Main->File.Identity = RVLFileIdentity(File);
       Main->OptionsManager().ModelerOptions()->BackupOptions()->SetCreateBackup(Backup);
       Prompts.Log.clear();
       ASSERT_TRUE(Main->SaveScene(File));
@@ -807,9 +810,86 @@ TEST_F(Documents, FailedSavesKeepTheOldBytesAndTheDocument) {
   EXPECT_FALSE(Main->SaveScene(File));
   QFile::setPermissions(Folder.path(),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  EXPECT_EQ(Prompts.Log, std::vector<std::string>{
-                             "File Not Saved|Cannot save file kept.rvl. Permission denied"});
+  // The folder refuses, not the file: the folder is named.
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{"File Not Saved|Cannot save file kept.rvl. "
+                                                  "The folder " +
+                                                  Folder.path().toStdString() +
+                                                  " does not let you create files in it "
+                                                  "(Permission denied)"});
   EXPECT_EQ(ReadBytes(File), OldBytes);
+}
+
+// Two sessions (or accounts) open the same scene and each saves: the later save asks before it
+// replaces the other's version, through the prompt service; No keeps the other's file and the
+// document modified (so closing asks again), Yes saves. A file opened, or saved, and unchanged
+// since is saved without a question.
+TEST_F(Documents, ASaveOfAFileChangedOnDiskSinceItWasOpenedAsksFirst) {
+  const std::string File = Path("shared.rvl");
+  WriteKernelScene(File, {"Opened"});
+  Main->OpenSceneFile(File);
+  ASSERT_EQ(Caption(), "Tavrel3D 1.0 - " + File);
+  AddCamera(*Main->Scene(), "Mine");
+  Edit();
+  Prompts.Log.clear();
+  // The other session saves first.
+  WriteKernelScene(File, {"Theirs"});
+  const std::string Theirs = ReadBytes(File);
+  const std::string Question =
+      "File Changed|shared.rvl was changed on disk since you opened it. Replace it?";
+  Prompts.Answers = {mrNo};
+  Main->Action_SaveExecute();
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{Question});
+  EXPECT_TRUE(ReadBytes(File) == Theirs) << "the other session's file was replaced";
+  EXPECT_TRUE(Main->File.Modified);
+
+  Prompts.Log.clear();
+  Prompts.Answers = {mrYes};
+  Main->Action_SaveExecute();
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{Question});
+  EXPECT_FALSE(Main->File.Modified);
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Read = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
+  ASSERT_NE(Read, nullptr) << Refusal.Text;
+  EXPECT_EQ(TopLevelNames(*Read->Scene()), (std::vector<std::string>{"Opened", "Mine"}));
+
+  // Saved by this document since: no question.
+  Prompts.Log.clear();
+  Edit();
+  Main->Action_SaveExecute();
+  EXPECT_TRUE(Prompts.Log.empty());
+  EXPECT_FALSE(Main->File.Modified);
+}
+
+// While another save holds the file, the save waits for it and the progress bar says so, naming
+// who holds it; once that save ends, this one goes on.
+TEST_F(Documents, ASaveWaitingForAnotherSaveOfTheFileSaysSoInTheProgressBar) {
+  const std::string File = Path("held.rvl");
+  Prompts.Files = {File};
+  Main->MenuItem_MainMenu_SaveAsClick();
+  Edit();
+  auto Holder = std::make_unique<PFileReplacement>();
+  ASSERT_TRUE(Holder->Begin(File));
+  Holder->Stream() << "held";
+  QString Shown;
+  QTimer Watch;
+  QObject::connect(&Watch, &QTimer::timeout, [&] {
+    const QString Format = Main->ProgressBar_FileOperations->format();
+    if (Holder != nullptr && Format.startsWith(QStringLiteral("Waiting for"))) {
+      Shown = Format;
+      // The other save ends: this one goes on.
+      Holder.reset();
+    }
+  });
+  Watch.start(5);
+  EXPECT_TRUE(Main->SaveScene(File));
+  Watch.stop();
+  const struct passwd *Me = ::getpwuid(::geteuid());
+  EXPECT_EQ(Shown.toStdString(), "Waiting for " + std::string(Me != nullptr ? Me->pw_name : "") +
+                                     " (process " + std::to_string(::getpid()) + ")");
+  EXPECT_EQ(Main->ProgressBar_FileOperations->format().toStdString(), "%p%");
+  EXPECT_FALSE(Main->File.Modified);
+  PSceneFileRefusal Refusal;
+  EXPECT_NE(OpenSceneFile(File, PSceneFileReadOptions(), Refusal), nullptr) << Refusal.Text;
 }
 
 // Through a link, the save writes the file the link names, with its backup beside it, and the
