@@ -362,7 +362,8 @@ bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &
 
   // Each part of the pass ends with the winding it began with, whatever a mirroring transform
   // flipped; a part may stop inside a large group and the next one goes on there.
-  Pass.Next = Drawn->DrawModels(Info, Pass.Next, Pass.Deadline, Pass.Name, Pass.Inside);
+  const PDrawBudget Budget(Pass.Deadline, [&Pass] { return Pass.Spent(); });
+  Pass.Next = Drawn->DrawModels(Info, Pass.Next, Budget, Pass.Name, Pass.Inside);
   glDisable(GL_LIGHTING);
   if (Info.Depth() != GLInteger(GL_MODELVIEW_STACK_DEPTH))
     AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));
