@@ -604,7 +604,7 @@ bool TRVLTavrelView::TScenePictureKey::operator==(const TScenePictureKey &K) con
   return Projection == K.Projection && ModelView == K.ModelView && Viewport == K.Viewport &&
          Size == K.Size && ShadeModel == K.ShadeModel && LeftHanded == K.LeftHanded &&
          Background == K.Background && Scene == K.Scene && Frame == K.Frame &&
-         Generation == K.Generation;
+         Selected == K.Selected && Generation == K.Generation;
 }
 
 TRVLTavrelView::TScenePictureKey TRVLTavrelView::CurrentPictureKey() const {
@@ -617,7 +617,8 @@ TRVLTavrelView::TScenePictureKey TRVLTavrelView::CurrentPictureKey() const {
   Key.LeftHanded = FViewer->FLeftHanded;
   Key.Background = FViewer->Colors.BackgroundColor;
   if (FViewer->OnGetSceneState)
-    FViewer->OnGetSceneState(const_cast<TRVLTavrelView *>(this), Key.Scene, Key.Frame);
+    FViewer->OnGetSceneState(const_cast<TRVLTavrelView *>(this), Key.Scene, Key.Frame,
+                             Key.Selected);
   Key.Generation = FSceneGeneration;
   return Key;
 }

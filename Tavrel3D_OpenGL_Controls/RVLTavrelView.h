@@ -368,6 +368,7 @@ private:
     TColor Background = 0;
     std::uintptr_t Scene = 0;
     int Frame = 0;
+    std::uintptr_t Selected = 0;
     std::uint64_t Generation = 0;
     bool operator==(const TScenePictureKey &K) const;
   };
