@@ -666,8 +666,11 @@ void TRVLTavrelView::DrawScene() {
   FPass = TRVLScenePass{};
   FPass.BeginPart(FViewer->DrawingDeadline());
   const bool Drawn = FViewer->OnRenderScene(this, FPass);
-  // The part's cost is the renderer's too: what it was handed is drawn before the paint ends.
-  TRVLScenePass::WaitForRenderer();
+  // A part that leaves the pass to slices ends once the renderer has drawn it, as they do. A
+  // whole pass is not waited for: what was handed since its last wait was sized to fit, and a
+  // small scene's paint (every one during a drag) takes no wait at all.
+  if (!Drawn)
+    TRVLScenePass::WaitForRenderer();
   FViewer->DrawingDone();
   if (Drawn) {
     // Drawn within the paint, as a small scene always is, and kept as the picture to show should
