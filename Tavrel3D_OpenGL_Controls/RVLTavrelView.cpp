@@ -433,6 +433,7 @@ void TRVLScenePass::BeginPart(std::chrono::steady_clock::time_point PartDeadline
   Deadline = PartDeadline;
   Handed = 0;
   Waited = std::chrono::steady_clock::now();
+  Begun = Waited;
   // What the last part measured sizes the first members of this one; a pass's first part
   // measures after its first member.
   Step = PerMember.count() > 0 ? StepFor(Waited) : 1;
@@ -458,7 +459,7 @@ bool TRVLScenePass::Spent() {
   PerMember = std::max<Clock::duration>((Now - Waited) / Handed, Clock::duration(1));
   Waited = Now;
   Handed = 0;
-  if (Now + PerMember >= Deadline)
+  if (Now + PerMember >= Deadline || (Deadline - Now) * 8 < Deadline - Begun)
     return true;
   // Members of another kind may come next: the step grows by four at most between two waits.
   Step = std::min(StepFor(Now), Step * 4);

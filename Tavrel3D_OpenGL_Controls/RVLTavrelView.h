@@ -227,7 +227,8 @@ struct TRVLScenePass {
   // draw (fill) what it was handed long after the call that handed it returned, as a software
   // renderer does: every Step members the part waits until the renderer has drawn them and
   // measures what a member costs, and Step becomes the members the renderer can draw in half of
-  // what is left. The part stops once the next member would not fit.
+  // what is left. The part stops once the next member would not fit, or less than an eighth of
+  // its time is left (each wait keeps the renderer from drawing while it is handed more).
   bool Spent();
   // Waits until the renderer of the current context has drawn all it was handed. The view ends
   // each part with it.
@@ -237,6 +238,8 @@ struct TRVLScenePass {
   // The members handed since the last wait, and when that was.
   int Handed = 0;
   std::chrono::steady_clock::time_point Waited{};
+  // When the part began.
+  std::chrono::steady_clock::time_point Begun{};
   // What a member cost, its drawing by the renderer included, at the last wait of the pass; 0
   // before the first.
   std::chrono::steady_clock::duration PerMember{};
