@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -426,6 +427,52 @@ void TRVLOpenGLLabel::Print() {
   FControl->Print(FCaption);
 }
 
+// --- Scene pass ----------------------------------------------------------------------------
+
+void TRVLScenePass::BeginPart(std::chrono::steady_clock::time_point PartDeadline) {
+  Deadline = PartDeadline;
+  Handed = 0;
+  Waited = std::chrono::steady_clock::now();
+  Begun = Waited;
+  // What the last part measured sizes the first members of this one; a pass's first part
+  // measures after its first member.
+  Step = PerMember.count() > 0 ? StepFor(Waited) : 1;
+}
+
+int TRVLScenePass::StepFor(std::chrono::steady_clock::time_point Now) const {
+  if (Now >= Deadline || PerMember.count() <= 0)
+    return 1;
+  const auto Members = (Deadline - Now) / 2 / PerMember;
+  return static_cast<int>(std::clamp<decltype(Members)>(Members, 1, INT_MAX / 4));
+}
+
+bool TRVLScenePass::Spent() {
+  using Clock = std::chrono::steady_clock;
+  if (Deadline == Clock::time_point::max())
+    return false;
+  if (Clock::now() >= Deadline)
+    return true;
+  if (++Handed < Step)
+    return false;
+  WaitForRenderer();
+  const Clock::time_point Now = Clock::now();
+  PerMember = std::max<Clock::duration>((Now - Waited) / Handed, Clock::duration(1));
+  Waited = Now;
+  Handed = 0;
+  if (Now + PerMember >= Deadline || (Deadline - Now) * 8 < Deadline - Begun)
+    return true;
+  // Members of another kind may come next: the step grows by four at most between two waits.
+  Step = std::min(StepFor(Now), Step * 4);
+  return false;
+}
+
+void TRVLScenePass::WaitForRenderer() {
+  // glFinish, not a fence: Mesa's software renderer signals a fence while its rasterizer threads
+  // still fill what was handed before it.
+  if (QOpenGLContext::currentContext() != nullptr)
+    glFinish();
+}
+
 // --- View ------------------------------------------------------------------------------------
 
 TRVLTavrelView::TRVLTavrelView(QWidget *Owner)
@@ -558,7 +605,7 @@ bool TRVLTavrelView::TScenePictureKey::operator==(const TScenePictureKey &K) con
   return Projection == K.Projection && ModelView == K.ModelView && Viewport == K.Viewport &&
          Size == K.Size && ShadeModel == K.ShadeModel && LeftHanded == K.LeftHanded &&
          Background == K.Background && Scene == K.Scene && Frame == K.Frame &&
-         Generation == K.Generation;
+         Selected == K.Selected && Generation == K.Generation;
 }
 
 TRVLTavrelView::TScenePictureKey TRVLTavrelView::CurrentPictureKey() const {
@@ -571,7 +618,8 @@ TRVLTavrelView::TScenePictureKey TRVLTavrelView::CurrentPictureKey() const {
   Key.LeftHanded = FViewer->FLeftHanded;
   Key.Background = FViewer->Colors.BackgroundColor;
   if (FViewer->OnGetSceneState)
-    FViewer->OnGetSceneState(const_cast<TRVLTavrelView *>(this), Key.Scene, Key.Frame);
+    FViewer->OnGetSceneState(const_cast<TRVLTavrelView *>(this), Key.Scene, Key.Frame,
+                             Key.Selected);
   Key.Generation = FSceneGeneration;
   return Key;
 }
@@ -617,8 +665,13 @@ void TRVLTavrelView::DrawScene() {
   FPictureKept = false;
   ++FScenePassCount;
   FPass = TRVLScenePass{};
-  FPass.Deadline = FViewer->DrawingDeadline();
+  FPass.BeginPart(FViewer->DrawingDeadline());
   const bool Drawn = FViewer->OnRenderScene(this, FPass);
+  // A part that leaves the pass to slices ends once the renderer has drawn it, as they do. A
+  // whole pass is not waited for: what was handed since its last wait was sized to fit, and a
+  // small scene's paint (every one during a drag) takes no wait at all.
+  if (!Drawn)
+    TRVLScenePass::WaitForRenderer();
   FViewer->DrawingDone();
   if (Drawn) {
     // Drawn within the paint, as a small scene always is, and kept as the picture to show should
@@ -686,11 +739,12 @@ void TRVLTavrelView::DrawNextSlice() {
       glMatrixMode(GL_MODELVIEW);
       glLoadMatrixd(FDrawingKey.ModelView.data());
       glFrontFace(FDrawingKey.LeftHanded ? GL_CW : GL_CCW);
-      FPass.Deadline = FViewer->DrawingDeadline();
+      FPass.BeginPart(FViewer->DrawingDeadline());
       Done = FViewer->OnRenderScene(this, FPass);
+      // The slice ends once the renderer has drawn it: none of its filling is left for the
+      // window's next events to wait for.
+      TRVLScenePass::WaitForRenderer();
       FViewer->DrawingDone();
-      // The renderer starts on the slice now, not at the end of the pass.
-      glFlush();
       if (Done) {
         // The picture drawn is the one to show; the one it replaces is freed, as a view whose
         // scenes all fit in a paint needs no second picture.

@@ -207,8 +207,9 @@ public:
   int FLeft = 0;
 };
 
-// How far a view's scene pass has come: the owner draws from model Next on until Deadline and
-// keeps Next and the selection-name counter Name for the next part. A pass begins with both 0.
+// How far a view's scene pass has come: the owner draws from model Next on until Spent says the
+// part is over and keeps Next and the selection-name counter Name for the next part. A pass
+// begins with both 0.
 struct TRVLScenePass {
   int Next = 0;
   // Where the drawing of the model at Next goes on when a part stopped inside it (the kernel's
@@ -216,7 +217,36 @@ struct TRVLScenePass {
   // component and first name when it stopped in one); empty otherwise.
   std::vector<std::array<int, 2>> Inside;
   int Name = 0;
+  // When the part must be over, the renderer's drawing of it included; the largest time point
+  // draws the pass in one part.
   std::chrono::steady_clock::time_point Deadline{};
+
+  // Begins a part that must be over by Deadline.
+  void BeginPart(std::chrono::steady_clock::time_point Deadline);
+  // Asked between two members of a part: whether it should stop before the next. A renderer may
+  // draw (fill) what it was handed long after the call that handed it returned, as a software
+  // renderer does: every Step members the part waits until the renderer has drawn them and
+  // measures what a member costs, and Step becomes the members the renderer can draw in half of
+  // what is left. The part stops once the next member would not fit, or less than an eighth of
+  // its time is left (each wait keeps the renderer from drawing while it is handed more).
+  bool Spent();
+  // Waits until the renderer of the current context has drawn all it was handed. The view ends
+  // each part with it.
+  static void WaitForRenderer();
+
+  int Step = 1;
+  // The members handed since the last wait, and when that was.
+  int Handed = 0;
+  std::chrono::steady_clock::time_point Waited{};
+  // When the part began.
+  std::chrono::steady_clock::time_point Begun{};
+  // What a member cost, its drawing by the renderer included, at the last wait of the pass; 0
+  // before the first.
+  std::chrono::steady_clock::duration PerMember{};
+
+private:
+  // The members that take half of what is left until Deadline, at least one.
+  int StepFor(std::chrono::steady_clock::time_point Now) const;
 };
 
 // One view of the viewer. It can only be parented by a TRVLTavrelViewer, draws through the
@@ -341,6 +371,7 @@ private:
     TColor Background = 0;
     std::uintptr_t Scene = 0;
     int Frame = 0;
+    std::uintptr_t Selected = 0;
     std::uint64_t Generation = 0;
     bool operator==(const TScenePictureKey &K) const;
   };

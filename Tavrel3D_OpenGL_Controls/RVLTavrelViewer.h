@@ -309,9 +309,10 @@ public:
   // that depends on the scene alone, under the view's matrices: the view may draw it in slices into
   // a picture of its own and show the last complete one meanwhile.
   using TScenePassEvent = std::function<bool(TRVLTavrelView *Sender, TRVLScenePass &Pass)>;
-  // What the scene pass draws beyond the view's own state: the scene and its frame.
-  using TSceneStateEvent =
-      std::function<void(TRVLTavrelView *Sender, std::uintptr_t &Scene, int &Frame)>;
+  // What the scene pass draws beyond the view's own state: the scene, its frame and the object
+  // whose outline it draws.
+  using TSceneStateEvent = std::function<void(TRVLTavrelView *Sender, std::uintptr_t &Scene,
+                                              int &Frame, std::uintptr_t &Selected)>;
 
   TRenderEvent OnSetup;
   // The whole picture when rendering to a bitmap, or when OnRenderScene is empty; on the screen

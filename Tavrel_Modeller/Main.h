@@ -865,15 +865,19 @@ private:
 public:
   // The viewer's scene drawing and its questions about the selection (MainDrawing.cpp).
   void TavrelViewerSetup(TRVLTavrelView *Sender, bool RenderingToBitmap);
-  // On the screen, what is drawn over the scene pass (the selection's outline and editing aids);
-  // to a bitmap, the scene pass whole.
+  // On the screen, what is drawn over the scene pass (the editing aids); to a bitmap, the scene
+  // pass whole without the selection's outline.
   void TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap);
-  // A part of a view's scene pass, cleared first when the pass begins: true once complete.
-  bool TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass);
+  // A part of a view's scene pass, cleared first when the pass begins: the models, then, in a
+  // picture, their depth outlines and the selected object's outline (unless Outline is false),
+  // each stopping between two members of a group when the pass's part is spent. True once
+  // complete.
+  bool TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass, bool Outline = true);
   // Darkens the outlines of what lies in front of something else in the current viewport's
   // picture, from its depth: once a scene pass is complete.
   static void DrawDepthOutlines();
-  void TavrelViewerGetSceneState(TRVLTavrelView *Sender, std::uintptr_t &Drawn, int &Frame);
+  void TavrelViewerGetSceneState(TRVLTavrelView *Sender, std::uintptr_t &Drawn, int &Frame,
+                                 std::uintptr_t &Selected);
   void LoadViewRenderInfo(PRenderInfo &Info, TRVLTavrelView *Sender, int ModelViewDepth) const;
   void TavrelViewerRenderOverlay(TRVLTavrelView *Sender, int Left, int Right, int Top, int Bottom);
   void TavrelViewerGetModelViewMatrix(TRVLTavrelView *Sender, Matrix4D &M, bool ParentSpace);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace RVL {
@@ -190,8 +191,9 @@ void TForm_Main::ConnectViewer() {
   Viewer.OnRenderScene = [this](TRVLTavrelView *Sender, TRVLScenePass &Pass) {
     return TavrelViewerRenderScene(Sender, Pass);
   };
-  Viewer.OnGetSceneState = [this](TRVLTavrelView *Sender, std::uintptr_t &Drawn, int &Frame) {
-    TavrelViewerGetSceneState(Sender, Drawn, Frame);
+  Viewer.OnGetSceneState = [this](TRVLTavrelView *Sender, std::uintptr_t &Drawn, int &Frame,
+                                  std::uintptr_t &Selected) {
+    TavrelViewerGetSceneState(Sender, Drawn, Frame, Selected);
   };
   Viewer.OnRenderOverlay = [this](TRVLTavrelView *Sender, int Left, int Right, int Top,
                                   int Bottom) {
@@ -339,14 +341,17 @@ void TForm_Main::LoadViewRenderInfo(PRenderInfo &Info, TRVLTavrelView *Sender,
   Info.ViewCamera = Sender == TavrelViewer->PerspectiveView ? RenderCamera : nullptr;
 }
 
-void TForm_Main::TavrelViewerGetSceneState(TRVLTavrelView *, std::uintptr_t &Drawn, int &Frame) {
+void TForm_Main::TavrelViewerGetSceneState(TRVLTavrelView *, std::uintptr_t &Drawn, int &Frame,
+                                           std::uintptr_t &Selected) {
   // A scene being replaced draws nothing.
   PScene *Current = FSceneChanging ? nullptr : Scene();
   Drawn = reinterpret_cast<std::uintptr_t>(Current);
   Frame = Current != nullptr ? Current->Frame() : 0;
+  Selected = Current != nullptr ? reinterpret_cast<std::uintptr_t>(SelectionInfo.Object()) : 0;
 }
 
-bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass) {
+bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass,
+                                         bool Outline) {
   const GLint ModelViewDepth = GLInteger(GL_MODELVIEW_STACK_DEPTH);
   if (Pass.Next == 0 && Pass.Inside.empty()) {
     ClearColorOf(TavrelViewer->Colors.BackgroundColor);
@@ -357,20 +362,68 @@ bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &
   PScene *Drawn = Scene();
   PRenderInfo Info;
   LoadViewRenderInfo(Info, Sender, ModelViewDepth);
-
-  LoadViewShading(*Sender, Sender->FShadeModel != 2);
-
-  // Each part of the pass ends with the winding it began with, whatever a mirroring transform
-  // flipped; a part may stop inside a large group and the next one goes on there.
-  Pass.Next = Drawn->DrawModels(Info, Pass.Next, Pass.Deadline, Pass.Name, Pass.Inside);
-  glDisable(GL_LIGHTING);
-  if (Info.Depth() != GLInteger(GL_MODELVIEW_STACK_DEPTH))
-    AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));
-  const bool Complete = Pass.Next >= Drawn->ChildCount();
+  const PDrawBudget Budget(Pass.Deadline, [&Pass] { return Pass.Spent(); });
+  const int Models = Drawn->ChildCount();
   // Picking draws no picture.
-  if (Complete && Info.Filled && GLInteger(GL_RENDER_MODE) == GL_RENDER)
-    DrawDepthOutlines();
-  return Complete;
+  const bool Picture = GLInteger(GL_RENDER_MODE) == GL_RENDER;
+
+  // Pass.Next runs over the models, then stands one beyond their count while the selection's
+  // outline is drawn (Inside its place) and two beyond once it is. The part that ends the models
+  // draws their depth outlines and begins the selection's outline, so that a small scene with its
+  // selection is drawn within one paint.
+  if (Pass.Next < Models) {
+    LoadViewShading(*Sender, Sender->FShadeModel != 2);
+    // Each part of the pass ends with the winding it began with, whatever a mirroring transform
+    // flipped; a part may stop inside a large group and the next one goes on there.
+    Pass.Next = Drawn->DrawModels(Info, Pass.Next, Budget, Pass.Name, Pass.Inside);
+    glDisable(GL_LIGHTING);
+    if (Info.Depth() != GLInteger(GL_MODELVIEW_STACK_DEPTH))
+      AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));
+    if (Pass.Next < Models)
+      return false;
+  }
+  if (Pass.Next == Models) {
+    if (Info.Filled && Picture)
+      DrawDepthOutlines();
+    Pass.Next = Models + 1;
+  }
+  PObject *Selected = SelectionInfo.Object();
+  if (!Outline || !Picture || Selected == nullptr || Selected == Drawn || Pass.Next > Models + 1)
+    return true;
+  // The selected object's outline, over the models and tested against their depth: a group's
+  // children or a blob's components in parts as the models are, anything else whole.
+  Info.SetDrawInModelColor(false);
+  Info.Lighting = false;
+  Info.Filled = false;
+  glPolygonOffset(-0.2f, -1.0f);
+  glEnable(GL_POLYGON_OFFSET_LINE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  TavrelViewer->Colors.glPolygonOverlayColor();
+  const PPolygonWinding Winding = Info.Winding();
+  Info.PushMatrix();
+  // No selection names: the outline is never picked.
+  int Name = -1;
+  bool Done = true;
+  const auto *Model = dynamic_cast<const PModel *>(Selected);
+  PEvaluatedChildren::Draw_Mode Mode = PEvaluatedChildren::dmMesh;
+  const PEvaluatedChildren *Group =
+      Model != nullptr ? PEvaluatedChildren::OfModel(*Model, Mode) : nullptr;
+  const PBlob *Blob = Model != nullptr && Group == nullptr ? PBlob::OfModel(*Model) : nullptr;
+  if (Group != nullptr) {
+    Done = Group->DrawPart(Info, Drawn, Name, Mode, Budget, Pass.Inside);
+  } else if (Blob != nullptr) {
+    Done = Blob->DrawPart(Info, Drawn, Name, Budget, Pass.Inside);
+  } else {
+    Pass.Inside.clear();
+    Selected->Draw(Info, Drawn, Name);
+  }
+  Info.PopMatrix();
+  if (Info.Winding() != Winding)
+    Info.InvertWinding();
+  glDisable(GL_POLYGON_OFFSET_LINE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  Pass.Next = Done ? Models + 2 : Models + 1;
+  return Done;
 }
 
 void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap) {
@@ -380,39 +433,16 @@ void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitm
     // A bitmap takes the scene pass whole and nothing over it.
     TRVLScenePass Pass;
     Pass.Deadline = std::chrono::steady_clock::time_point::max();
-    TavrelViewerRenderScene(Sender, Pass);
+    TavrelViewerRenderScene(Sender, Pass, false);
   }
   if (FSceneChanging || Scene() == nullptr)
     return;
-  PScene *Drawn = Scene();
   PRenderInfo Info;
   LoadViewRenderInfo(Info, Sender, ModelViewDepth);
   // The state the scene pass leaves, also when this paint shows a picture drawn before.
   LoadViewShading(*Sender, false);
 
-  auto DrawKeepingWinding = [&Info](const PObject &Object, const PObject *Relative) {
-    const PPolygonWinding Winding = Info.Winding();
-    int Name = 0;
-    Object.Draw(Info, Relative, Name);
-    if (Info.Winding() != Winding)
-      Info.InvertWinding();
-  };
-
   PObject *Selected = SelectionInfo.Object();
-  if (!RenderingToBitmap && Selected != nullptr && Selected != Drawn) {
-    Info.SetDrawInModelColor(false);
-    Info.Lighting = false;
-    Info.Filled = false;
-    glPolygonOffset(-0.2f, -1.0f);
-    glEnable(GL_POLYGON_OFFSET_LINE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    TavrelViewer->Colors.glPolygonOverlayColor();
-    Info.PushMatrix();
-    DrawKeepingWinding(*Selected, Drawn);
-    Info.PopMatrix();
-    glDisable(GL_POLYGON_OFFSET_LINE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  }
   glShadeModel(GL_SMOOTH);
 
   if (!RenderingToBitmap) {

@@ -567,5 +567,82 @@ TEST_F(TavrelViewTurnsTest, AViewHiddenWhileWaitingLeavesTheOthersTheirTurns) {
   EXPECT_TRUE(SamePicture(Waiting.grabFramebuffer(), WholeA));
 }
 
+// Members that each cover the whole of a large view, as coincident boxes do: the renderer's
+// filling of them, not their handing over, takes the time, and a software renderer fills what
+// it was handed after the call that handed it returned. A slice still ends within its budget,
+// its filling included: each turn of the window's events, with the renderer then waited for,
+// takes a few budgets at most (generous for a loaded machine), and the slices go on drawing.
+class TavrelViewFillBoundTest : public ::testing::Test {
+protected:
+  TavrelViewFillBoundTest() : Shown(1200, 1000) {
+    TRVLTavrelViewer &Viewer = Shown.Viewer;
+    Viewer.OnSetup = [](TRVLTavrelView *, bool) { glClearColor(0.1f, 0.1f, 0.1f, 1); };
+    Viewer.OnRender = [](TRVLTavrelView *, bool) {};
+    Viewer.OnRenderScene = [this](TRVLTavrelView *, TRVLScenePass &Pass) {
+      if (Pass.Next == 0)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      ++Slices;
+      while (Pass.Next < Members) {
+        const float Shade = static_cast<float>(Pass.Next % 7) / 7.0f;
+        glColor4f(Shade, 1 - Shade, 0.5f, 0.05f);
+        glBegin(GL_QUADS); // beyond the view's edges on every side
+        glVertex3f(-100, -100, 0), glVertex3f(100, -100, 0);
+        glVertex3f(100, 100, 0), glVertex3f(-100, 100, 0);
+        glEnd();
+        ++Pass.Next;
+        if (Pass.Spent())
+          break;
+      }
+      glDisable(GL_BLEND);
+      glDepthFunc(GL_LESS);
+      return Pass.Next >= Members;
+    };
+    View().Camera().SetPosition(Vector3D(0, 0, 200));
+    View().Camera().SetLookAt(Vector3D(0, 0, 0));
+    View().Projection().SetRadius(15);
+    View().Reset();
+  }
+  TRVLTavrelView &View() { return *Shown.View; }
+
+  // How long the window's thread takes for one round of its events and then for the renderer
+  // to have drawn all it was handed.
+  std::chrono::steady_clock::duration TimedRound(void (*Round)(TRVLTavrelView &)) {
+    const auto Start = std::chrono::steady_clock::now();
+    Round(View());
+    View().makeCurrent();
+    glFinish();
+    View().doneCurrent();
+    return std::chrono::steady_clock::now() - Start;
+  }
+
+  PShownView Shown;
+  const int Members = 200000;
+  int Slices = 0;
+};
+
+TEST_F(TavrelViewFillBoundTest, ASliceEndsWithinItsBudgetItsFillingIncluded) {
+  ASSERT_NE(View().FRC, nullptr);
+  using std::chrono::milliseconds;
+  const milliseconds Budget(40);
+  Shown.Viewer.FSliceBudget = Budget;
+  // The paint that begins the pass draws its first part; every round of events then draws one
+  // slice, ended as it began.
+  View().InvalidateScene();
+  std::vector<std::chrono::steady_clock::duration> Rounds{
+      TimedRound([](TRVLTavrelView &V) { V.grabFramebuffer(); })};
+  ASSERT_TRUE(View().DrawingPending());
+  while (Slices < 12 && View().DrawingPending() && Rounds.size() < 1000)
+    Rounds.push_back(TimedRound([](TRVLTavrelView &) { QCoreApplication::processEvents(); }));
+  EXPECT_GE(Slices, 12);
+  const auto Longest =
+      std::chrono::duration_cast<milliseconds>(*std::max_element(Rounds.begin(), Rounds.end()));
+  EXPECT_LE(Longest.count(), 5 * Budget.count()) << "the longest round, in ms";
+}
+
 } // namespace
 } // namespace RVL

@@ -273,13 +273,11 @@ void PBlob::Unevaluate() {
 
 void PBlob::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   std::vector<std::array<int, 2>> Place;
-  DrawPart(Info, Relative, Name, std::chrono::steady_clock::time_point::max(), Place);
+  DrawPart(Info, Relative, Name, PDrawBudget::Whole(), Place);
 }
 
 bool PBlob::DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name,
-                     std::chrono::steady_clock::time_point Deadline,
-                     std::vector<std::array<int, 2>> &Place) const {
-  using Clock = std::chrono::steady_clock;
+                     const PDrawBudget &Budget, std::vector<std::array<int, 2>> &Place) const {
   int First = 0;
   // The blob's own name, which its caller pushed: one below the counter, or the one the part
   // that stopped recorded.
@@ -311,7 +309,7 @@ bool PBlob::DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name
     if (Name >= 0)
       glPopName();
     for (int i = First; i < FComponents.Count(); ++i) {
-      if (i > First && Clock::now() >= Deadline) {
+      if (i > First && Budget.Timed() && Budget.Spent()) {
         Place.push_back({i, Own + 1});
         Stopped = true;
         break;

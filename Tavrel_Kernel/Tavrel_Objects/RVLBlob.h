@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLVector.h"
 #include "Tavrel_Kernel/Tavrel_Objects/Polygonizer/RVLPolygonizer.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBlobComponent.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLDrawBudget.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteImplicitSolid.h"
 
 #include <array>
@@ -82,7 +83,7 @@ public:
   // The mesh while evaluated (the components' selection names used up), else each component.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
   // The same drawing in parts, as a group of many children draws (PDrawPlace): an unevaluated
-  // blob's components, once Deadline has passed after at least one of them, stop before the
+  // blob's components, once Budget is spent after at least one of them, stop before the
   // next; Place then holds that component's index and the blob's own name plus one, and the
   // answer is false. Called again under the same matrices with that Place and Name, it sets the
   // blob's frame up again and goes on, so that the parts draw what one Draw draws. A Place that
@@ -90,8 +91,7 @@ public:
   // nothing more is drawn of the blob. An evaluated blob's mesh is drawn whole. A group's walk
   // draws a blob among its children so too, the blob's place the last of the walk's.
   bool DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name,
-                std::chrono::steady_clock::time_point Deadline,
-                std::vector<std::array<int, 2>> &Place) const;
+                const PDrawBudget &Budget, std::vector<std::array<int, 2>> &Place) const;
   // Whether a part may go on at Entry, a place that DrawPart recorded: the blob is unevaluated
   // and Entry's component is one of its components after the first.
   bool PlaceFits(const std::array<int, 2> &Entry) const;

@@ -444,14 +444,13 @@ bool PEvaluatedChildren::Fits(Draw_Mode Mode, const PDrawPlace &Place) const {
 void PEvaluatedChildren::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name,
                               Draw_Mode Mode) const {
   PDrawPlace Place;
-  DrawPart(Info, Relative, Name, Mode, std::chrono::steady_clock::time_point::max(), Place);
+  DrawPart(Info, Relative, Name, Mode, PDrawBudget::Whole(), Place);
 }
 
 bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name,
-                                  Draw_Mode Mode, std::chrono::steady_clock::time_point Deadline,
+                                  Draw_Mode Mode, const PDrawBudget &Budget,
                                   PDrawPlace &Place) const {
-  using Clock = std::chrono::steady_clock;
-  const bool Timed = Deadline != Clock::time_point::max();
+  const bool Timed = Budget.Timed();
   if (!Place.empty() && !Fits(Mode, Place)) {
     Place.clear();
     return true;
@@ -505,7 +504,7 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
   // the groups'. Inside a reference's target the blob is drawn whole, as the groups there are.
   const auto DrawBlob = [&](const PBlob &Blob, PDrawPlace &From) {
     PDrawStep &Step = Steps.back();
-    const Clock::time_point Until = Timed && MayStop() ? Deadline : Clock::time_point::max();
+    const PDrawBudget &Until = Timed && MayStop() ? Budget : PDrawBudget::Whole();
     if (Blob.DrawPart(Info, &Step.Group->FOwner, *Step.Name, Until, From))
       return;
     Stopping = true;
@@ -534,8 +533,8 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
       if (Info.Winding() != Step.Winding)
         Info.InvertWinding();
     }
-    if (!Stopping && Timed && Progressed && Step.Next < Group.FModels.Count() &&
-        Clock::now() >= Deadline && MayStop()) {
+    if (!Stopping && Timed && Progressed && Step.Next < Group.FModels.Count() && MayStop() &&
+        Budget.Spent()) {
       // The place is recorded, the outermost group first, and every step then ends as a
       // finished one does, so that the caller's matrices, names and colour are as after Draw.
       Stopping = true;

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGOperations.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLDrawBudget.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 
 #include <array>
@@ -126,7 +127,7 @@ public:
   enum Draw_Mode { dmMesh, dmNonParticipants, dmChildren };
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name, Draw_Mode Mode) const;
   // The same drawing in parts, so that a group of many children does not hold its caller for
-  // the whole drawing: once Deadline has passed after at least one child, the walk stops before
+  // the whole drawing: once Budget is spent after at least one child, the walk stops before
   // the next child of a group that it reached through groups alone, or before the next
   // component of an unevaluated blob among such a group's children, records in Place where it
   // stopped and answers false; true once everything is drawn. Called again under the same
@@ -137,7 +138,7 @@ public:
   // owner. The caller pushes the owner's name as it does for Draw (the
   // group's own name, Place's first entry less one, when resuming).
   bool DrawPart(const PRenderInfo &Info, const PObject *Relative, int &Name, Draw_Mode Mode,
-                std::chrono::steady_clock::time_point Deadline, PDrawPlace &Place) const;
+                const PDrawBudget &Budget, PDrawPlace &Place) const;
   // The children that Model draws through the walk above, and how, for the groups that keep
   // theirs here (CSG objects and light groups); null for any other model.
   static const PEvaluatedChildren *OfModel(const PModel &Model, Draw_Mode &Mode);

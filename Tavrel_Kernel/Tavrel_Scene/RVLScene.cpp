@@ -324,24 +324,22 @@ PObject *PScene::Parent() const { return nullptr; }
 std::string PScene::Name() const { return FName; }
 
 void PScene::Draw(const PRenderInfo &Info, const PObject *, int &Name) const {
-  DrawModels(Info, 0, std::chrono::steady_clock::time_point::max(), Name);
+  DrawModels(Info, 0, PDrawBudget::Whole(), Name);
 }
 
-int PScene::DrawModels(const PRenderInfo &Info, int First,
-                       std::chrono::steady_clock::time_point Deadline, int &Name) const {
+int PScene::DrawModels(const PRenderInfo &Info, int First, const PDrawBudget &Budget,
+                       int &Name) const {
   PDrawPlace Inside;
-  int Next = DrawModels(Info, First, Deadline, Name, Inside);
+  int Next = DrawModels(Info, First, Budget, Name, Inside);
   // A part that stopped inside a group has drawn the rest of that group too in this form.
   while (!Inside.empty())
-    Next = DrawModels(Info, Next, std::chrono::steady_clock::time_point::max(), Name, Inside);
+    Next = DrawModels(Info, Next, PDrawBudget::Whole(), Name, Inside);
   return Next;
 }
 
-int PScene::DrawModels(const PRenderInfo &Info, int First,
-                       std::chrono::steady_clock::time_point Deadline, int &Name,
+int PScene::DrawModels(const PRenderInfo &Info, int First, const PDrawBudget &Budget, int &Name,
                        PDrawPlace &Inside) const {
-  using Clock = std::chrono::steady_clock;
-  const bool Timed = Deadline != Clock::time_point::max();
+  const bool Timed = Budget.Timed();
   Info.PushMatrix();
   const PPolygonWinding Winding = Info.Winding();
   const PViewVolume View = PViewVolume::Current();
@@ -352,7 +350,7 @@ int PScene::DrawModels(const PRenderInfo &Info, int First,
   for (; i < FModels.Count(); ++i) {
     // Each part draws at least one model, or goes on inside one, so that a pass ends however
     // short its parts.
-    if (Timed && i > Start && Clock::now() >= Deadline)
+    if (Timed && i > Start && Budget.Spent())
       break;
     const PModel *Model = FModels[i];
     const bool Resuming = i == Start && !Inside.empty();
@@ -379,9 +377,9 @@ int PScene::DrawModels(const PRenderInfo &Info, int First,
     if (Group == nullptr && Blob == nullptr)
       Inside.clear();
     if (Group != nullptr && (Timed || Resuming))
-      Done = Group->DrawPart(Info, this, Name, Mode, Deadline, Inside);
+      Done = Group->DrawPart(Info, this, Name, Mode, Budget, Inside);
     else if (Blob != nullptr && (Timed || Resuming))
-      Done = Blob->DrawPart(Info, this, Name, Deadline, Inside);
+      Done = Blob->DrawPart(Info, this, Name, Budget, Inside);
     else
       Model->Draw(Info, this, Name);
     if (Name >= 0)

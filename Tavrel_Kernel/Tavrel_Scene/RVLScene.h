@@ -239,19 +239,18 @@ public:
   // depth-first walk of the whole tree, hidden and left-out models included.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
   // The same drawing in parts: draws the top-level models from index First on as Draw does, and
-  // stops after the first model that ends at or past Deadline. Returns the index of the next
+  // stops after the first model that ends with Budget spent. Returns the index of the next
   // model to draw, ChildCount() once all are drawn. Name goes on from where the previous part
   // left it and each part ends with the winding it began with, so that parts drawn under the
   // same matrices, one after another, draw what one Draw draws.
-  int DrawModels(const PRenderInfo &Info, int First, std::chrono::steady_clock::time_point Deadline,
-                 int &Name) const;
+  int DrawModels(const PRenderInfo &Info, int First, const PDrawBudget &Budget, int &Name) const;
   // The same, where a part may also stop inside a group among the models (a CSG object or a
   // light group of many children, PEvaluatedChildren::DrawPart) or inside a blob of many
   // components (PBlob::DrawPart), also one among a group's children: the index returned is then
   // the top-level model's own and Inside says where in it the next part goes on; Inside is empty
   // whenever the next part begins with a model of its own.
-  int DrawModels(const PRenderInfo &Info, int First, std::chrono::steady_clock::time_point Deadline,
-                 int &Name, PDrawPlace &Inside) const;
+  int DrawModels(const PRenderInfo &Info, int First, const PDrawBudget &Budget, int &Name,
+                 PDrawPlace &Inside) const;
   // The scene has no transform: both do nothing.
   void LoadModelViewMatrix(const PObject *Relative, Matrix4D &M, int Frame) const override;
   void LoadOpenGLModelViewMatrix(const PObject *Relative, bool &Inverted, int Frame) const override;

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -192,6 +193,39 @@ int CountDiffering(const QImage &A, const QImage &B) {
       if ((A.pixel(X, Y) & 0xFFFFFFu) != (B.pixel(X, Y) & 0xFFFFFFu))
         ++Count;
   return Count;
+}
+
+// A selected union of many children has its outline drawn in slices between the window's events,
+// as its children are, and not whole within a paint: with a budget of nothing each part draws
+// one child, of the models and of the outline alike, and the picture at the end is the one that
+// a paint drawing everything at once shows, outline and all.
+TEST_F(MainViews, ALargeSelectedGroupsOutlineIsDrawnInSlices) {
+  PModel *Union = Add(idCSG);
+  const int Children = 30;
+  for (int I = 0; I < Children; ++I)
+    Add(idBox, Union);
+  Main->SelectionInfo.SetObject(Union);
+  const std::chrono::milliseconds Budget = Viewer->FSliceBudget;
+  Viewer->FSliceBudget = std::chrono::hours(1);
+  Main->InvalidateViews();
+  const QImage Whole = Picture(1, "main-view-selected-union.png");
+  EXPECT_GT(CountColour(Whole, 0xFF00FF), 100);
+
+  TRVLTavrelView *View = Viewer->GetViews(1);
+  int Parts = 0;
+  const auto Drawing = Viewer->OnRenderScene;
+  Viewer->OnRenderScene = [&](TRVLTavrelView *Sender, TRVLScenePass &Pass) {
+    Parts += Sender == View ? 1 : 0;
+    return Drawing(Sender, Pass);
+  };
+  Viewer->FSliceBudget = std::chrono::milliseconds(0);
+  Main->InvalidateViews();
+  const QImage Sliced = Picture(1);
+  Viewer->OnRenderScene = Drawing;
+  Viewer->FSliceBudget = Budget;
+  // The last part of the models may begin the outline.
+  EXPECT_GE(Parts, 2 * Children - 1);
+  EXPECT_EQ(0, CountDiffering(Sliced, Whole));
 }
 
 // A plane with shapes of the same colour above, below and across it, as Create makes them: each
