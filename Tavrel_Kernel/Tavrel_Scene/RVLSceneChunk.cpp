@@ -96,10 +96,7 @@ void PScene::Save(PFiler &filer) const {
 
   // Whatever an item refers to is stored before it, so that a reader can resolve every
   // reference by name as it goes.
-  std::set<PItem *> ItemsInList;
-  std::list<PItem *> SortedList;
-  const_cast<PScene *>(this)->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  for (const PItem *Item : SortedList)
+  for (const PItem *Item : const_cast<PScene *>(this)->SortedDependencyList(nullptr))
     filer << *Item;
 
   filer << Attributes;
