@@ -96,8 +96,9 @@ int PScene::HighestKeyedFrame() {
   std::vector<PParameter *> Parameters;
   Parameters.reserve(64);
   int Highest = HighestKeyOfTree(*this, Parameters);
-  for (int I = 0; I < Attributes.Count(); ++I)
-    Highest = std::max(Highest, HighestKeyOfParameters(Attributes[I]->Interface(), Parameters));
+  Attributes.ForEach([&Highest, &Parameters](POpticalAttribute *Attribute) {
+    Highest = std::max(Highest, HighestKeyOfParameters(Attribute->Interface(), Parameters));
+  });
   return Highest;
 }
 

@@ -125,9 +125,10 @@ void PScene::Save(PFiler &filer) const {
       MadeUnder.emplace_back(Model->Name(), Model->MadeUnderDefault()->Name());
   }
   std::vector<std::string> AttributesBeforeDefault;
-  for (int i = 0; i < Attributes.Count(); ++i)
-    if (const POpticalAttribute *Attribute = Attributes[i]; Attribute->BeforeDefaultTexture())
+  Attributes.ForEach([&AttributesBeforeDefault](const POpticalAttribute *Attribute) {
+    if (Attribute->BeforeDefaultTexture())
       AttributesBeforeDefault.push_back(Attribute->Name());
+  });
   const bool Versioned = FLanguageVersion > 0.0;
   if (!BeforeDefault.empty() || !MadeUnder.empty() || !AttributesBeforeDefault.empty() ||
       Versioned) {

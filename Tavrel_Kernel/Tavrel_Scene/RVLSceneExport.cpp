@@ -303,11 +303,10 @@ void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &Renderer
   // Every item is asked, and along a chain of references each link's answer is its observer's.
   PExportAnswers Answers(Frame);
 
-  for (int i = 0; i < Attributes.Count(); ++i) {
-    POpticalAttribute *Attribute = Attributes[i];
+  Attributes.ForEach([&Referenced, &Answers](POpticalAttribute *Attribute) {
     if (Attribute->MustBeExported(Answers))
       Referenced.insert(Attribute);
-  }
+  });
   auto Classify = [&](PModel *Model) {
     if (!Model->MustBeExported(Answers))
       return;
