@@ -24,7 +24,6 @@
 #include "Tavrel_Parser/Tavrel3DParser.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -33,9 +32,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -45,6 +44,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -301,30 +301,19 @@ constexpr double DiskSaveTarget = 1.25;
 // The plain write's block, as dd's bs=1M.
 constexpr std::size_t DiskBlock = 1 << 20;
 
-// A folder on disk for the files of the saves, removed with what is in it at the end.
-class PDiskFolder {
-public:
-  PDiskFolder() {
-    char Name[] = "/tmp/RVLSceneFileBenchXXXXXX";
-    if (::mkdtemp(Name) != nullptr)
-      FName = Name;
-  }
-  ~PDiskFolder() {
-    for (const char *File : {"/scene.rvl", "/scene.rvl.bak", "/plain.bin", "/import.pov"})
-      ::unlink((FName + File).c_str());
-    ::rmdir(FName.c_str());
-  }
-  PDiskFolder(const PDiskFolder &) = delete;
-  PDiskFolder &operator=(const PDiskFolder &) = delete;
-  const std::string &Name() const { return FName; }
-
-private:
-  std::string FName;
-};
-
-PDiskFolder &DiskFolder() {
-  static PDiskFolder Folder;
-  return Folder;
+// A folder on disk for the files of the saves, made once and removed with its files at exit.
+const std::string &DiskFolder() {
+  static const std::string Name = [] {
+    char Made[] = "/tmp/RVLSceneFileBenchXXXXXX";
+    if (::mkdtemp(Made) == nullptr)
+      return std::string("/nonexistent");
+    std::atexit([] {
+      std::error_code Ignored;
+      std::filesystem::remove_all(DiskFolder(), Ignored);
+    });
+    return std::string(Made);
+  }();
+  return Name;
 }
 
 // The scene of Spheres textured spheres imported from the script, made once; for 0, the animated
@@ -337,7 +326,7 @@ const RVL::PSession *SavedSession(int Spheres, std::string &Failure) {
   std::unique_ptr<RVL::PSession> &Session = Made[Spheres];
   if (Session != nullptr)
     return Session.get();
-  const std::string Script = DiskFolder().Name() + "/import.pov";
+  const std::string Script = DiskFolder() + "/import.pov";
   std::ofstream(Script, std::ios::binary) << RVL::Bench::TexturedSpheresScript(Spheres);
   auto Imported = std::make_unique<RVL::PSession>();
   RVL::TRVLImporterOptions Options;
@@ -390,8 +379,8 @@ void BM_SceneSaveToDisk(benchmark::State &State) {
     State.SkipWithError(Failure.c_str());
     return;
   }
-  const std::string Saved = DiskFolder().Name() + "/scene.rvl";
-  const std::string Plain = DiskFolder().Name() + "/plain.bin";
+  const std::string Saved = DiskFolder() + "/scene.rvl";
+  const std::string Plain = DiskFolder() + "/plain.bin";
   auto Save = [&] {
     RVL::PSceneFileRefusal Refusal;
     if (!RVL::SaveSceneFile(Saved, *Session, RVL::PSceneFileWriteOptions(), Refusal))
