@@ -303,7 +303,8 @@ constexpr std::size_t DiskBlock = 1 << 20;
 
 // A folder on disk for the files of the saves, made once and removed with its files at exit.
 const std::string &DiskFolder() {
-  static const std::string Name = [] {
+  // Never destroyed: the removal at exit runs after the destructors of statics made later.
+  static const std::string &Name = *new std::string([] {
     char Made[] = "/tmp/RVLSceneFileBenchXXXXXX";
     if (::mkdtemp(Made) == nullptr)
       return std::string("/nonexistent");
@@ -312,7 +313,7 @@ const std::string &DiskFolder() {
       std::filesystem::remove_all(DiskFolder(), Ignored);
     });
     return std::string(Made);
-  }();
+  }());
   return Name;
 }
 
