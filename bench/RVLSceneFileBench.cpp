@@ -10,23 +10,41 @@
 // fresh pages again depends on how much else was freed beside it: a few megabytes of the save's
 // own bookkeeping are enough to tip it. BM_SceneSaveToMemory therefore also times both writes into
 // one block of memory kept from run to run, as a file's pages are.
+//
+// BM_SceneSaveToDisk saves to a file on disk as File > Save and Save As do (the file replaced
+// safely and synced to the disk), against the same bytes written in blocks of a megabyte and
+// synced as `dd bs=1M conv=fsync` writes them, in turn in each run: the scenes of 20,000 and
+// 100,000 textured spheres a script's #while makes, imported, and the animated lights and cameras
+// above. It should stay within 1.25 times the plain write.
 #include "bench/RVLBenchTarget.h"
+#include "bench/RVLSpheresScript.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/Tavrel3DParser.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -253,7 +271,7 @@ void BM_ScenePlainWriteOfScript(benchmark::State &State) {
 }
 BENCHMARK(BM_ScenePlainWriteOfScript)->Unit(benchmark::kMillisecond);
 
-// Last, so that its blocks of memory are not in the heap the other benchmarks meet.
+// After the others in memory, so that its blocks of memory are not in the heap they meet.
 void BM_SceneSaveToMemory(benchmark::State &State) {
   const RVL::PSession &Session = BenchSession();
   const std::string &Bytes = SavedScene();
@@ -276,5 +294,158 @@ void BM_SceneSaveToMemory(benchmark::State &State) {
       [&] { PlainWriteTo(Plain, Bytes); }, Bytes.size(), "x plain write", SaveTarget);
 }
 BENCHMARK(BM_SceneSaveToMemory)->Unit(benchmark::kMillisecond)->Iterations(RatioRuns);
+
+// ---- Saves to disk
+
+constexpr double DiskSaveTarget = 1.25;
+// The plain write's block, as dd's bs=1M.
+constexpr std::size_t DiskBlock = 1 << 20;
+
+// A folder on disk for the files of the saves, made once and removed with its files at exit.
+const std::string &DiskFolder() {
+  // Never destroyed: the removal at exit runs after the destructors of statics made later.
+  static const std::string &Name = *new std::string([] {
+    char Made[] = "/tmp/RVLSceneFileBenchXXXXXX";
+    if (::mkdtemp(Made) == nullptr)
+      return std::string("/nonexistent");
+    std::atexit([] {
+      std::error_code Ignored;
+      std::filesystem::remove_all(DiskFolder(), Ignored);
+    });
+    return std::string(Made);
+  }());
+  return Name;
+}
+
+// The scene of Spheres textured spheres imported from the script, made once; for 0, the animated
+// lights and cameras. Null, with the reason in Failure, when the import fails.
+const RVL::PSession *SavedSession(int Spheres, std::string &Failure) {
+  static std::map<int, std::unique_ptr<RVL::PSession>> Made;
+  if (Spheres == 0)
+    return &BenchSession();
+  RVL::Support::RegisterKernelFactories();
+  std::unique_ptr<RVL::PSession> &Session = Made[Spheres];
+  if (Session != nullptr)
+    return Session.get();
+  const std::string Script = DiskFolder() + "/import.pov";
+  std::ofstream(Script, std::ios::binary) << RVL::Bench::TexturedSpheresScript(Spheres);
+  auto Imported = std::make_unique<RVL::PSession>();
+  RVL::TRVLImporterOptions Options;
+  RVL::PPovParser Parser(&Options);
+  bool Failed = false;
+  Parser.OnError = [&](int Line, const char *Message, const char *) {
+    Failure = "the import failed at line " + std::to_string(Line) + ": " + Message;
+    Failed = true;
+  };
+  Parser.Parse(Imported->Scene(), Script.c_str(), nullptr);
+  ::unlink(Script.c_str());
+  if (Failed)
+    return nullptr;
+  Session = std::move(Imported);
+  return Session.get();
+}
+
+// Writes Bytes to File as dd bs=1M conv=fsync does: truncated, in blocks, synced, closed.
+bool PlainDiskWrite(const std::string &File, const std::string &Bytes) {
+  const int Descriptor = ::open(File.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (Descriptor < 0)
+    return false;
+  bool Written = true;
+  for (std::size_t At = 0; Written && At < Bytes.size();) {
+    const ssize_t Count =
+        ::write(Descriptor, Bytes.data() + At, std::min(DiskBlock, Bytes.size() - At));
+    if (Count > 0)
+      At += static_cast<std::size_t>(Count);
+    else if (Count < 0 && errno != EINTR)
+      Written = false;
+  }
+  Written = ::fsync(Descriptor) == 0 && Written;
+  return ::close(Descriptor) == 0 && Written;
+}
+
+std::string FileBytes(const std::string &File) {
+  std::ifstream In(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+// The arguments: the spheres (0: the lights and cameras), and 1 for Save As (a new file each
+// time) or 0 for Save (the file of the last run replaced).
+void BM_SceneSaveToDisk(benchmark::State &State) {
+  const int Spheres = static_cast<int>(State.range(0));
+  const bool SaveAs = State.range(1) != 0;
+  State.SetLabel(SaveAs ? "Save As" : "Save");
+  std::string Failure;
+  const RVL::PSession *Session = SavedSession(Spheres, Failure);
+  if (Session == nullptr) {
+    State.SkipWithError(Failure.c_str());
+    return;
+  }
+  const std::string Saved = DiskFolder() + "/scene.rvl";
+  const std::string Plain = DiskFolder() + "/plain.bin";
+  auto Save = [&] {
+    RVL::PSceneFileRefusal Refusal;
+    if (!RVL::SaveSceneFile(Saved, *Session, RVL::PSceneFileWriteOptions(), Refusal))
+      Failure = Refusal.Text;
+  };
+  // A first save gives the bytes the plain write writes, and a file for Save to replace.
+  ::unlink(Saved.c_str());
+  Save();
+  const std::string Bytes = FileBytes(Saved);
+  std::vector<double> Saves, Plains, Ratios;
+  for (auto _ : State) {
+    State.PauseTiming();
+    if (SaveAs)
+      ::unlink(Saved.c_str());
+    const bool PlainFirst = Saves.size() % 2 == 1;
+    double PlainSeconds = 0;
+    auto TimePlain = [&] {
+      const Clock::time_point Start = Clock::now();
+      if (!PlainDiskWrite(Plain, Bytes))
+        Failure = "the plain write failed";
+      PlainSeconds = SecondsSince(Start);
+    };
+    if (PlainFirst)
+      TimePlain();
+    State.ResumeTiming();
+    const Clock::time_point Start = Clock::now();
+    Save();
+    Saves.push_back(SecondsSince(Start));
+    State.PauseTiming();
+    if (!PlainFirst)
+      TimePlain();
+    Plains.push_back(PlainSeconds);
+    Ratios.push_back(Saves.back() / PlainSeconds);
+    State.ResumeTiming();
+  }
+  ::unlink(Saved.c_str());
+  ::unlink(Plain.c_str());
+  if (!Failure.empty()) {
+    State.SkipWithError(Failure.c_str());
+    return;
+  }
+  if (Saves.empty())
+    return;
+  const double Ratio = RVLBench::Median(Saves) / RVLBench::Median(Plains);
+  State.counters["MB"] = static_cast<double>(Bytes.size()) / 1e6;
+  State.counters["ms_save"] = RVLBench::Median(Saves) * 1000;
+  State.counters["ms_dd"] = RVLBench::Median(Plains) * 1000;
+  State.counters["x_dd_min"] = *std::min_element(Ratios.begin(), Ratios.end());
+  State.counters["x_dd_max"] = *std::max_element(Ratios.begin(), Ratios.end());
+  double Load[1] = {0.0};
+  if (getloadavg(Load, 1) == 1)
+    State.counters["load_1min"] = Load[0];
+  RVLBench::ReportTarget(State, "x dd conv=fsync", Ratio, DiskSaveTarget);
+  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes.size()));
+}
+BENCHMARK(BM_SceneSaveToDisk)
+    ->ArgNames({"spheres", "save_as"})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RatioRuns);
 
 } // namespace

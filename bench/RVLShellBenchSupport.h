@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Tavrel3D_Platform/RVLPlatform.h"
+#include "bench/RVLSpheresScript.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
@@ -53,21 +54,6 @@ inline TShellBenchStart StartShellForBench(char *Name, const char *Platform = "o
   Form_ObjectsTimeLine = new TForm_ObjectsTimeLine;
   RunStartupSteps(&Splash);
   return Start;
-}
-
-// A script of Count spheres, each in a texture of its own, made by a #while, as scripts written by
-// hand and by other programs make them.
-inline std::string TexturedSpheresScript(int Count) {
-  return "#declare I = 0;\n"
-         "#while (I < " +
-         std::to_string(Count) +
-         ")\n"
-         "  sphere { <mod(I, 100), div(I, 100), 0>, 0.4\n"
-         "    texture { pigment { color rgb <mod(I, 7) / 7, 0.5, 0.25> }\n"
-         "              finish { phong 0.5 } }\n"
-         "  }\n"
-         "  #declare I = I + 1;\n"
-         "#end\n";
 }
 
 } // namespace Bench

@@ -91,10 +91,12 @@ void PItemRecord::EraseOne(PItem *Item) {
 // PSortSteps
 
 PSortSteps::PSortSteps(std::set<PItem *> &ItemsInList, std::list<PItem *> &SortedList)
-    : FItemsInList(ItemsInList), FSortedList(SortedList) {}
+    : FItemsInList(&ItemsInList), FSortedList(&SortedList) {}
+
+PSortSteps::PSortSteps(std::vector<PItem *> &Sorted) : FSorted(&Sorted) {}
 
 void PSortSteps::Add(PKind Kind, PItem *Item, const char *File, int Line) {
-  FAdded.push_back({Kind, Line, Item, File, FItemsInList.size()});
+  FAdded.push_back({Kind, Line, Item, File, Placed()});
 }
 
 void PSortSteps::Visit(PItem *Item) { Add(PKind::Visit, Item); }
@@ -122,7 +124,7 @@ void PSortSteps::Run() {
     FLeft.pop_back();
     switch (Step.Kind) {
     case PKind::VisitUnlessPlaced:
-      if (FItemsInList.find(Step.Item) != FItemsInList.end())
+      if (IsPlaced(Step.Item))
         break;
       Step.Item->PushSortSteps(*this);
       break;
@@ -131,16 +133,21 @@ void PSortSteps::Run() {
       break;
     case PKind::CheckIfAnyPlaced:
       // Nothing placed since the item's steps were added: it is still not placed.
-      if (FItemsInList.size() == Step.Placed)
+      if (Placed() == Step.Placed)
         break;
       [[fallthrough]];
     case PKind::CheckUnplaced:
-      if (FItemsInList.find(Step.Item) != FItemsInList.end())
+      if (IsPlaced(Step.Item))
         FailCheck("ItemsInList.find( this ) == ItemsInList.end()", Step.File, Step.Line);
       break;
     case PKind::Place:
-      FItemsInList.insert(Step.Item);
-      FSortedList.push_back(Step.Item);
+      if (FItemsInList != nullptr) {
+        FItemsInList->insert(Step.Item);
+        FSortedList->push_back(Step.Item);
+      } else {
+        FPlaced.Insert(Step.Item);
+        FSorted->push_back(Step.Item);
+      }
       break;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLPointerSet.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -122,7 +123,12 @@ enum PNotification : std::uint8_t { nfChanged = 0 };
 // sorted one link after another, takes no stack frame per link.
 class TAVREL3D_KERNEL_API PSortSteps {
 public:
+  // The items already in ItemsInList count as placed; each item placed joins both.
   PSortSteps(std::set<PItem *> &ItemsInList, std::list<PItem *> &SortedList);
+  // Nothing placed before; each item placed is appended to Sorted. A walk of a whole scene (a
+  // save, a script's declarations) places tens of thousands: the placed items are kept in a hash
+  // set, and the order in one array, so that each costs a constant.
+  explicit PSortSteps(std::vector<PItem *> &Sorted);
   PSortSteps(const PSortSteps &) = delete;
   PSortSteps &operator=(const PSortSteps &) = delete;
 
@@ -140,7 +146,9 @@ public:
   // Runs the steps added so far and every step they add.
   void Run();
   // How many items are placed.
-  std::size_t Placed() const { return FItemsInList.size(); }
+  std::size_t Placed() const {
+    return FItemsInList != nullptr ? FItemsInList->size() : FPlaced.Size();
+  }
 
 private:
   enum class PKind : std::uint8_t {
@@ -158,9 +166,15 @@ private:
     std::size_t Placed;
   };
   void Add(PKind Kind, PItem *Item, const char *File = nullptr, int Line = 0);
+  bool IsPlaced(PItem *Item) const {
+    return FItemsInList != nullptr ? FItemsInList->count(Item) != 0 : FPlaced.Contains(Item);
+  }
 
-  std::set<PItem *> &FItemsInList;
-  std::list<PItem *> &FSortedList;
+  // The caller's set and list, or null with FSorted and FPlaced instead.
+  std::set<PItem *> *FItemsInList = nullptr;
+  std::list<PItem *> *FSortedList = nullptr;
+  std::vector<PItem *> *FSorted = nullptr;
+  PPointerSet<PItem> FPlaced;
   // The steps of the item being visited, in order, until Run takes them.
   std::vector<PStep> FAdded;
   // The steps left, the next one last.

@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <atomic>
 #include <memory>
 #include <typeinfo>
 
@@ -61,6 +62,24 @@ int PParameter::PInterface::HighestFrame() {
 }
 
 PParameter::~PParameter() noexcept(false) {}
+
+namespace {
+
+// Atomic: a scene file is read on a thread of its own while the window's thread edits its own.
+std::atomic<std::size_t> ParametersHoldingTrack{0};
+
+} // namespace
+
+std::size_t PParameter::HoldingTrack() {
+  return ParametersHoldingTrack.load(std::memory_order_relaxed);
+}
+
+void PParameter::NoteHoldingTrack(bool Holding) {
+  if (Holding)
+    ParametersHoldingTrack.fetch_add(1, std::memory_order_relaxed);
+  else
+    ParametersHoldingTrack.fetch_sub(1, std::memory_order_relaxed);
+}
 
 // Interface of a parameter kind ----------------------------------------------------------------
 
@@ -178,6 +197,8 @@ template <class Types> void PTemplateParameter<Types>::SetTrack(PTrackClass *tra
     RegisterTrack(track);
   if (FTrack != nullptr)
     UnregisterTrack(FTrack);
+  if ((FTrack == nullptr) != (track == nullptr))
+    NoteHoldingTrack(track != nullptr);
   FTrack = track;
 }
 

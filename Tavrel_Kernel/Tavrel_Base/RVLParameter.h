@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -92,6 +93,15 @@ public:
   // The track that animates the parameter, or null.
   virtual PTrack *Track() const = 0;
   virtual PInterface &Interface() = 0;
+
+  // How many parameters of the process hold a track now. A parameter takes and lets go of its
+  // track through PTemplateParameter::SetTrack alone, which keeps the count: while it is 0, a
+  // walk over any scene's parameters finds no key, and a save need not make that walk.
+  static std::size_t HoldingTrack();
+
+protected:
+  // Called by SetTrack as a parameter takes its first track (true) or lets its track go.
+  static void NoteHoldingTrack(bool Holding);
 };
 
 // The check of code that several kinds share (parameters, tracks, sequences): its text names the

@@ -3,12 +3,13 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLPointerSet.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -78,7 +79,7 @@ public:
     RVL_CHECK_AT(index >= 0, "index >= 0", 137);
     RVL_CHECK_AT(index < (int)FVector->size(), "index < (int) FVector->size()", 138);
     if (FHeld != nullptr)
-      FHeld->erase((*FVector)[index]);
+      FHeld->Erase((*FVector)[index]);
     FVector->erase(FVector->begin() + index);
     if (FVector->empty()) {
       FVector.reset();
@@ -100,7 +101,7 @@ public:
       if (!Removed(Item)) {
         Items[To++] = Item;
       } else if (FHeld != nullptr) {
-        FHeld->erase(Item);
+        FHeld->Erase(Item);
       }
     }
     Items.resize(To);
@@ -203,7 +204,7 @@ private:
 
   bool Holds(const T *rhs) const {
     if (FHeld != nullptr)
-      return FHeld->count(rhs) != 0;
+      return FHeld->Contains(rhs);
     if (FVector != nullptr)
       for (const T *Item : *FVector)
         if (Item == rhs)
@@ -215,10 +216,15 @@ private:
   // vector stays as it was.
   void NoteAdded(std::size_t Index) {
     try {
-      if (FHeld != nullptr)
-        FHeld->insert((*FVector)[Index]);
-      else if (FVector->size() >= HashedFrom)
-        FHeld = std::make_unique<std::unordered_set<const T *>>(FVector->begin(), FVector->end());
+      if (FHeld != nullptr) {
+        FHeld->Insert((*FVector)[Index]);
+      } else if (FVector->size() >= HashedFrom) {
+        auto Held = std::make_unique<PPointerSet<T>>();
+        Held->Reserve(FVector->size());
+        for (const T *Item : *FVector)
+          Held->Insert(Item);
+        FHeld = std::move(Held);
+      }
     } catch (...) {
       FVector->erase(FVector->begin() + Index);
       if (FVector->empty())
@@ -230,7 +236,7 @@ private:
   // Null exactly when the vector holds no item.
   std::unique_ptr<std::vector<T *>> FVector;
   // Null below HashedFrom items; then exactly the items of FVector.
-  std::unique_ptr<std::unordered_set<const T *>> FHeld;
+  std::unique_ptr<PPointerSet<T>> FHeld;
 };
 
 } // namespace RVL

@@ -34,8 +34,10 @@ PSolidTransform &DefaultTextureAxis() {
   return Default;
 }
 
+// A copy of the default: its parameters share the captions the default looked up once, where
+// making one anew looks each up again, for every shape a save writes or a walk lists.
 std::unique_ptr<PSolidTransform> NewTextureAxis() {
-  return std::make_unique<PSolidTransform>("texture_axis.", PParameter::PInterface::pkTexture);
+  return std::make_unique<PSolidTransform>(DefaultTextureAxis());
 }
 
 // Whether T holds nothing but what a new shape's texture axis holds: no track, and every plain

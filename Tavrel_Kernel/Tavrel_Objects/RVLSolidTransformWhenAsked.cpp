@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace RVL {
 
@@ -76,7 +78,37 @@ PSolidTransform &PSolidTransformWhenAsked::MadeWithoutMatrix(PMaker New) {
   return Made(New);
 }
 
+namespace {
+
+// What New makes, given the identity matrix as SetMatrix gives it. A translation's matrix sets
+// the rest of a transform just made exactly so, whatever it moves by: SetMatrix sets the
+// translation from the last column alone and the rest from the 3 x 3 part and the values just
+// made. Kept for each maker, per thread, so that the decomposition runs once.
+const PSolidTransform &MadeUnturned(PSolidTransformWhenAsked::PMaker New) {
+  thread_local std::vector<
+      std::pair<PSolidTransformWhenAsked::PMaker, std::unique_ptr<PSolidTransform>>>
+      Made;
+  for (const auto &[Maker, Transform] : Made)
+    if (Maker == New)
+      return *Transform;
+  std::unique_ptr<PSolidTransform> Transform = New();
+  Transform->SetMatrix(Matrix4D(1.0), -1);
+  Made.emplace_back(New, std::move(Transform));
+  return *Made.back().second;
+}
+
+} // namespace
+
 std::unique_ptr<PSolidTransform> PSolidTransformWhenAsked::MadeForCall(PMaker New) const {
+  // Most kept matrices are translations (every imported shape moved and textured): those are
+  // copied from the one decomposed already and moved.
+  if (FMatrix != nullptr && FMatrix[0] == 3) {
+    auto Transform = std::make_unique<PSolidTransform>(MadeUnturned(New));
+    Transform->Translation().X()->SetValue(FMatrix[1], -1);
+    Transform->Translation().Y()->SetValue(FMatrix[2], -1);
+    Transform->Translation().Z()->SetValue(FMatrix[3], -1);
+    return Transform;
+  }
   std::unique_ptr<PSolidTransform> Transform = New();
   if (FMatrix != nullptr)
     Transform->SetMatrix(KeptMatrix(FMatrix.get()), -1);

@@ -525,20 +525,33 @@ private:
   off_type FPosition = 0;
 };
 
+// Writes parts to nowhere and counts the levels of their chunks. One serves a whole scene's
+// named opticals: a stream and a filer with its buffer made for each of tens of thousands cost
+// more than writing most of them.
+class POpticalChunkLevels {
+public:
+  POpticalChunkLevels() : FOut(&FDiscard) {
+    // A thumbnail's chunk is written either way; its image would only cost time here.
+    FFiler.Options().SetSaveThumbnails(false);
+  }
+  int Of(const PItem &Part) {
+    // Attaching starts the count again.
+    FFiler.SetOutputStream(&FOut);
+    FFiler << Part;
+    const int Levels = static_cast<int>(FFiler.DeepestChunkWritten());
+    FFiler.SetOutputStream(nullptr);
+    return Levels;
+  }
+
+private:
+  POpticalChunkDiscard FDiscard;
+  std::ostream FOut;
+  PFiler FFiler;
+};
+
 } // namespace
 
-int POptical::ChunkLevels(const PItem &Part) {
-  POpticalChunkDiscard Discard;
-  std::ostream Out(&Discard);
-  PFiler Filer;
-  // A thumbnail's chunk is written either way; its image would only cost time here.
-  Filer.Options().SetSaveThumbnails(false);
-  Filer.SetOutputStream(&Out);
-  Filer << Part;
-  const int Levels = static_cast<int>(Filer.DeepestChunkWritten());
-  Filer.SetOutputStream(nullptr);
-  return Levels;
-}
+int POptical::ChunkLevels(const PItem &Part) { return POpticalChunkLevels().Of(Part); }
 
 int POptical::ChildChunkLevel(const POptical &Parent) {
   int Level = NamedChunkLevel;
@@ -563,12 +576,13 @@ bool POptical::NestingFits(const POptical &Parent, const PItem &Part) {
 
 std::pair<const POptical *, int> POptical::DeepestNamed(const PScene &Scene) {
   std::pair<const POptical *, int> Deepest{nullptr, 0};
+  POpticalChunkLevels Measure;
   POptical::PInterface &All = const_cast<PAttributesCollection &>(Scene.Attributes).Interface();
   for (int I = 0; I < All.ChildCount(); ++I) {
     POptical::PInterface &Collection = All.Children(I)->Interface();
     for (int J = 0; J < Collection.ChildCount(); ++J) {
       const POptical &Named = *Collection.Children(J);
-      const int Levels = NamedChunkLevel - 1 + ChunkLevels(Named);
+      const int Levels = NamedChunkLevel - 1 + Measure.Of(Named);
       if (Levels > Deepest.second)
         Deepest = {&Named, Levels};
     }

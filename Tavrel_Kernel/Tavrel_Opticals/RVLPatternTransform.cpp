@@ -10,8 +10,11 @@ namespace RVL {
 
 namespace {
 
+// Copied from one made once: its parameters share the captions looked up then, where making one
+// anew looks each up again, for every pattern a save writes.
 std::unique_ptr<PSolidTransform> NewPatternTransform() {
-  return std::make_unique<PSolidTransform>("", PParameter::PInterface::pkRenderControl);
+  static const PSolidTransform Made("", PParameter::PInterface::pkRenderControl);
+  return std::make_unique<PSolidTransform>(Made);
 }
 
 } // namespace

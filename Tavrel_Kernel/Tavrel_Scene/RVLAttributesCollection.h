@@ -104,6 +104,15 @@ public:
   POpticalAttribute *operator[](int Index) const;
   // The first attribute of that name in lookup order, or null.
   POpticalAttribute *operator[](const std::string &Name) const;
+  // Calls Use with every attribute in the order of the flat numbering, each collection walked
+  // once: indexing them one by one walks the collections again for each of tens of thousands.
+  template <class F> void ForEach(F Use) const {
+    for (int i = 0; i < CollectionCount; ++i) {
+      const PAttributeCollection &Collection = *FlatOrder(i);
+      for (int j = 0; j < Collection.Count(); ++j)
+        Use(Collection[j]);
+    }
+  }
 
 private:
   static constexpr int CollectionCount = 14;

@@ -83,15 +83,22 @@ int HighestKeyOfTree(PObject &Object, std::vector<PParameter *> &Parameters) {
 } // namespace
 
 int PScene::HighestKeyedFrame(PObject &Object, std::vector<PParameter *> &Parameters) {
+  if (PParameter::HoldingTrack() == 0)
+    return 0;
   return HighestKeyOfTree(Object, Parameters);
 }
 
 int PScene::HighestKeyedFrame() {
+  // Listing an object's parameters makes the parts made only when asked for (a texture axis kept
+  // as a matrix): a scene of many objects and no track pays for nothing.
+  if (PParameter::HoldingTrack() == 0)
+    return 0;
   std::vector<PParameter *> Parameters;
   Parameters.reserve(64);
   int Highest = HighestKeyOfTree(*this, Parameters);
-  for (int I = 0; I < Attributes.Count(); ++I)
-    Highest = std::max(Highest, HighestKeyOfParameters(Attributes[I]->Interface(), Parameters));
+  Attributes.ForEach([&Highest, &Parameters](POpticalAttribute *Attribute) {
+    Highest = std::max(Highest, HighestKeyOfParameters(Attribute->Interface(), Parameters));
+  });
   return Highest;
 }
 
@@ -222,7 +229,10 @@ void PScene::DoRemoveSubject(PItem *Subject) {
 
 void PScene::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                   std::list<PItem *> &SortedList) {
-  PushItemsInSortedDependencyList(ItemsInList, SortedList, nullptr);
+  PSortSteps Steps(ItemsInList, SortedList);
+  PushSceneSortSteps(Steps, nullptr);
+  Steps.Run();
+  RVL_CHECK_TEXT(ItemsInList.size() == SortedList.size(), "ItemsInList.size() == List.size()");
 }
 
 void PScene::PushSortSteps(PSortSteps &Steps) { PushSceneSortSteps(Steps, nullptr); }
@@ -236,13 +246,13 @@ void PScene::PushSceneSortSteps(PSortSteps &Steps, const std::set<PItem *> *Decl
   PushObjectPartSortSteps(Steps, Declared);
 }
 
-void PScene::PushItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                             std::list<PItem *> &SortedList,
-                                             const std::set<PItem *> *Declared) {
-  PSortSteps Steps(ItemsInList, SortedList);
+std::vector<PItem *> PScene::SortedDependencyList(const std::set<PItem *> *Declared) {
+  std::vector<PItem *> Sorted;
+  PSortSteps Steps(Sorted);
   PushSceneSortSteps(Steps, Declared);
   Steps.Run();
-  RVL_CHECK_TEXT(ItemsInList.size() == SortedList.size(), "ItemsInList.size() == List.size()");
+  RVL_CHECK_TEXT(Steps.Placed() == Sorted.size(), "ItemsInList.size() == List.size()");
+  return Sorted;
 }
 
 void PScene::Notification(PItem *, PNotification) {}

@@ -413,12 +413,11 @@ public:
   std::size_t IndexSteps() const;
 
 private:
-  // The scene's walk. When Declared is given, the declarations' shortcut: a top-level model that
+  // The scene's walk, the items in the order PushNamedItemsInSortedDependencyList gives them.
+  // When Declared is given, the declarations' shortcut: a top-level model that
   // is not Declared and has no children, properties or subjects is passed over. Such a model
   // places nothing but itself, so the declared items keep the order the whole walk gives them.
-  void PushItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                       std::list<PItem *> &SortedList,
-                                       const std::set<PItem *> *Declared);
+  std::vector<PItem *> SortedDependencyList(const std::set<PItem *> *Declared);
   void PushSceneSortSteps(PSortSteps &Steps, const std::set<PItem *> *Declared);
 
   Scene_Handness FHandness;

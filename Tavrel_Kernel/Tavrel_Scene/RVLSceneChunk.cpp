@@ -96,10 +96,7 @@ void PScene::Save(PFiler &filer) const {
 
   // Whatever an item refers to is stored before it, so that a reader can resolve every
   // reference by name as it goes.
-  std::set<PItem *> ItemsInList;
-  std::list<PItem *> SortedList;
-  const_cast<PScene *>(this)->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  for (const PItem *Item : SortedList)
+  for (const PItem *Item : const_cast<PScene *>(this)->SortedDependencyList(nullptr))
     filer << *Item;
 
   filer << Attributes;
@@ -128,9 +125,10 @@ void PScene::Save(PFiler &filer) const {
       MadeUnder.emplace_back(Model->Name(), Model->MadeUnderDefault()->Name());
   }
   std::vector<std::string> AttributesBeforeDefault;
-  for (int i = 0; i < Attributes.Count(); ++i)
-    if (const POpticalAttribute *Attribute = Attributes[i]; Attribute->BeforeDefaultTexture())
+  Attributes.ForEach([&AttributesBeforeDefault](const POpticalAttribute *Attribute) {
+    if (Attribute->BeforeDefaultTexture())
       AttributesBeforeDefault.push_back(Attribute->Name());
+  });
   const bool Versioned = FLanguageVersion > 0.0;
   if (!BeforeDefault.empty() || !MadeUnder.empty() || !AttributesBeforeDefault.empty() ||
       Versioned) {

@@ -303,11 +303,10 @@ void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &Renderer
   // Every item is asked, and along a chain of references each link's answer is its observer's.
   PExportAnswers Answers(Frame);
 
-  for (int i = 0; i < Attributes.Count(); ++i) {
-    POpticalAttribute *Attribute = Attributes[i];
+  Attributes.ForEach([&Referenced, &Answers](POpticalAttribute *Attribute) {
     if (Attribute->MustBeExported(Answers))
       Referenced.insert(Attribute);
-  }
+  });
   auto Classify = [&](PModel *Model) {
     if (!Model->MustBeExported(Answers))
       return;
@@ -354,14 +353,13 @@ void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &Renderer
 
   // The declarations follow the dependency order, which only they need: a scene that declares
   // nothing is not walked, and plain top-level models that are not declared are passed over.
-  std::list<PItem *> SortedList;
+  std::vector<PItem *> SortedList;
   if (!Referenced.empty() || !ForcedNonVisible.empty()) {
     std::set<PItem *> Declared(Referenced);
     Declared.insert(ForcedNonVisible.begin(), ForcedNonVisible.end());
-    std::set<PItem *> ItemsInList;
     // The walk only reads the scene; it is not const because every item's walk is shared with
     // saving, which may bind what it visits.
-    const_cast<PScene *>(this)->PushItemsInSortedDependencyList(ItemsInList, SortedList, &Declared);
+    SortedList = const_cast<PScene *>(this)->SortedDependencyList(&Declared);
   }
 
   if (!Referenced.empty()) {

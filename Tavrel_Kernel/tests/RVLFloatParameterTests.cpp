@@ -217,6 +217,42 @@ TEST(FloatParameterTest, SetTrackRegistersBeforeReleasing) {
   EXPECT_EQ(replacement->Parent(), &first);
 }
 
+// A save passes over the walk of every parameter for keys while no parameter of the process
+// holds a track: the count follows every way a parameter takes a track and lets it go.
+TEST(FloatParameterTest, ParametersHoldingATrackAreCounted) {
+  const std::size_t Before = PParameter::HoldingTrack();
+  auto Held = [Before] { return PParameter::HoldingTrack() - Before; };
+  {
+    PFloatParameter first("a", 1.0, FloatParameterShape);
+    EXPECT_EQ(Held(), 0u);
+    PFloatTrack *track = AttachTrack(first, true);
+    first.SetValue(2.0, 40);
+    EXPECT_EQ(Held(), 1u);
+    // A replacement keeps the parameter counted once.
+    auto *replacement = new PFloatTrack(TrackInfo());
+    first.SetTrack(replacement);
+    std::unique_ptr<PFloatTrack> released(track);
+    EXPECT_EQ(Held(), 1u);
+    // A refused track leaves the count as it was.
+    PFloatParameter other("b", FloatParameterShape);
+    EXPECT_EQ(ExceptionMessage([&] { other.SetTrack(replacement); }),
+              "registration failed - owned subject");
+    EXPECT_EQ(Held(), 1u);
+    {
+      PFloatParameter copy(first);
+      EXPECT_EQ(Held(), 2u);
+    }
+    EXPECT_EQ(Held(), 1u);
+    first.SetTrack(nullptr);
+    released.reset(replacement);
+    EXPECT_EQ(Held(), 0u);
+    AttachTrack(first, false);
+    EXPECT_EQ(Held(), 1u);
+  }
+  // The destructor lets its track go.
+  EXPECT_EQ(Held(), 0u);
+}
+
 TEST(FloatParameterTest, ChunkBytesAndVersions) {
   PFloatParameter parameter("radius", 2.5, FloatParameterShape);
   const std::string chunk = SaveChunk(parameter);

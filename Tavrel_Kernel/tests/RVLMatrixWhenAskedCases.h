@@ -34,8 +34,14 @@ inline std::vector<std::vector<Matrix4D>> Cases() {
   Matrix4D SignedZero(1.0);
   SignedZero[0][1] = -0.0;
   SignedZero.PreMultiplyTranslate(-0.0, 2, 0);
+  // A translation alone, kept as its three values and made by moving the transform decomposed
+  // for the identity, with the extremes a file or a script may give.
+  Matrix4D MovedFar(1.0);
+  MovedFar.PreMultiplyTranslate(-0.0, 1e300, -2.5e-300);
   return {{Matrix4D(1.0)},
           {Moved},
+          {MovedFar},
+          {MovedFar, Turned},
           {Turned},
           {Sheared},
           {Mirrored()},
