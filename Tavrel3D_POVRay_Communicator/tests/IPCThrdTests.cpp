@@ -1,5 +1,6 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkFlood.h"
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -377,6 +378,58 @@ TEST_F(LinkTest, OneSenderAtATimeHoldsAChannelsSendersLock) {
   second.UnlockSending();
   ASSERT_TRUE(first.LockSending(0));
   first.UnlockSending();
+}
+
+// Two renderers send to the monitor at once, five thousand messages each: the connected one its
+// data messages, the other the starts a renderer made current tells. They share the one channel
+// record, so each sender waits for its turn: every message arrives, whole and in order, once.
+// (Senders that did not take turns wrote at once about once in a thousand messages here.)
+TEST_F(LinkTest, TwoClientsSendingAtOnceGetEveryMessageThroughWholeAndInOrder) {
+  constexpr int Count = 5000;
+  const std::string go = Folder() + "/go";
+  ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+  const std::string flood = std::to_string(Count) + " go=" + go;
+  TLinkPeer starter, signaller;
+  starter.Start("client log=" + PeerLog("starter") + " flood=starts:" + flood);
+  ASSERT_TRUE(starter.WaitForLine("registered"));
+  // Registered last, it is the one the monitor connects to.
+  signaller.Start("client log=" + PeerLog("signaller") + " flood=signals:" + flood);
+  ASSERT_TRUE(signaller.WaitForLine("registered"));
+  std::mutex mutex;
+  std::vector<int> numbers;
+  TRecordingMonitor recorder;
+  recorder.Monitor.OnSignalDirect = [&](TIPCThread *, const _TRVLEventData &data) {
+    if (data.Flag != cfStatus)
+      return false;
+    std::lock_guard<std::mutex> lock(mutex);
+    numbers.push_back(FloodNumber(data));
+    return true;
+  };
+  recorder.Monitor.Activate();
+  ASSERT_TRUE(signaller.WaitForLine("connected"));
+  RoundTrip(recorder);
+  const int updates = recorder.DirUpdates.load();
+  const unsigned damage = IPCDamageCount();
+  // Both wait to open the other end: opened here, they start together.
+  std::thread opener([&go] {
+    const int handle = open(go.c_str(), O_WRONLY | O_CLOEXEC);
+    if (handle >= 0)
+      close(handle);
+  });
+  const bool flooded = starter.WaitForLine("flooded") && signaller.WaitForLine("flooded");
+  opener.join();
+  ASSERT_TRUE(flooded);
+  ASSERT_EQ(signaller.CountLines("flooding") + starter.CountLines("flooding"), 2);
+  RoundTrip(recorder);
+  std::vector<int> expected(Count);
+  for (int i = 0; i < Count; ++i)
+    expected[i] = i;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(numbers, expected);
+  }
+  EXPECT_EQ(recorder.DirUpdates.load() - updates, Count);
+  EXPECT_EQ(IPCDamageCount(), damage);
 }
 
 TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
