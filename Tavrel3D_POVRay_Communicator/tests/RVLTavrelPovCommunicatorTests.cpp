@@ -688,6 +688,33 @@ TEST_F(CommunicatorTest, ARendererThatAnsweredTheConnectLateIsHeardToEnd) {
                                      LinkMilliseconds));
 }
 
+// A renderer that ends after its connect, before the update telling of the connection reaches
+// the modeler (whose thread was busy meanwhile): that update is the one its end can be told at,
+// since the renderer was never the one the modeler saw connected, and the update that drops it
+// tells of no connected renderer.
+TEST_F(CommunicatorTest, ARendererEndedBeforeTheUpdateTellingOfItsConnectionIsHeardToEnd) {
+  std::vector<int> Ended;
+  Communicator->OnClientEnded = [&Ended](int ID) { Ended.push_back(ID); };
+  // The update that tells of no connected renderer any more: no later one tells of this one.
+  bool Dropped = false;
+  Communicator->OnDirectoryUpdate = [this, &Dropped](TRVLTavrelPovCommunicator *) {
+    Dropped = Dropped || Communicator->GetClientID() == 0;
+  };
+  TLinkPeer brief;
+  brief.Start("client log=" + PeerLog("brief") + " jobs=hang");
+  // The GUI thread handles nothing meanwhile: the link's thread holds the connection's updates
+  // until it does.
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(LinkMilliseconds);
+  while (brief.CountLines("connected") == 0 && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(brief.CountLines("connected"), 1) << "the renderer did not connect";
+  const int Pid = brief.Pid();
+  brief.Kill();
+  ASSERT_TRUE(IPCProcessGone(Pid));
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return !Ended.empty() || Dropped; }, LinkMilliseconds));
+  EXPECT_EQ(Ended, std::vector<int>{Pid});
+}
+
 // A renderer whose first thread ended is dropped as a zombie, but its other threads, and what
 // they started (a host's povray), may still write: it is heard to end only when its last thread
 // has, however long after the update that dropped it.
