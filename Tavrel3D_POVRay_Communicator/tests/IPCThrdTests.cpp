@@ -682,6 +682,24 @@ TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
   EXPECT_EQ(first.CountLines("connected"), 1);
 }
 
+// A monitor that starts while a renderer is registered but its link thread has not begun yet
+// (slow to be scheduled): the renderer's own first start comes after the monitor's connect to it
+// and is taken as that renderer's start, never as a message repeated (damage).
+TEST_F(LinkTest, AMonitorStartedBeforeARegisteredClientsThreadTakesItsStartAsNoRepeat) {
+  TLinkPeer slow;
+  slow.Start("client log=" + PeerLog("slow") + " slow=500");
+  ASSERT_TRUE(slow.WaitForLine("registered"));
+  const unsigned damage = IPCDamageCount();
+  TRecordingMonitor recorder;
+  recorder.Monitor.Activate();
+  ASSERT_TRUE(slow.WaitForLine("connected"));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == slow.Pid(); },
+                                     LinkMilliseconds));
+  RoundTrip(recorder);
+  EXPECT_EQ(IPCDamageCount(), damage);
+  EXPECT_EQ(slow.CountLines("connected"), 1);
+}
+
 // The clients that are not connected all wait on one channel: a connect reaches the client it is
 // meant for at once, however many wait beside it.
 TEST_F(LinkTest, ConnectReachesItsClientAmongOthersWaiting) {
