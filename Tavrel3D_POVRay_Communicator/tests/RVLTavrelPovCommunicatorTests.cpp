@@ -1,5 +1,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 
+#include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
+
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
 
 #include <QElapsedTimer>
@@ -716,8 +718,9 @@ TEST_F(CommunicatorTest, ARendererEndedBeforeTheUpdateTellingOfItsConnectionIsHe
 }
 
 // A renderer whose first thread ended is dropped as a zombie, but its other threads, and what
-// they started (a host's povray), may still write: it is heard to end only when its last thread
-// has, however long after the update that dropped it.
+// they started (a host's povray), may still write: it is heard to end, and the sweep takes the
+// job folder named for it, only when its last thread has, however long after the update that
+// dropped it.
 TEST_F(CommunicatorTest, ARendererIsHeardToEndOnlyWhenItsLastThreadHasEnded) {
   std::vector<int> Ended;
   Communicator->OnClientEnded = [&Ended](int ID) { Ended.push_back(ID); };
@@ -738,9 +741,23 @@ TEST_F(CommunicatorTest, ARendererIsHeardToEndOnlyWhenItsLastThreadHasEnded) {
   StartClient(witness, "linger-witness", "hang");
   RoundTrip();
   EXPECT_EQ(Ended, std::vector<int>());
+  const char *Temporary = std::getenv("TMPDIR");
+  const std::string WasTemporary = Temporary != nullptr ? Temporary : "";
+  setenv("TMPDIR", Folder().c_str(), 1);
+  const std::string JobFolder = RendererJobFolders::Make(Pid);
+  ASSERT_FALSE(JobFolder.empty());
+  struct stat Info;
+  RendererJobFolders::RemoveLeftovers();
+  EXPECT_EQ(stat(JobFolder.c_str(), &Info), 0) << "swept while the renderer's thread runs";
   lingering.Kill();
   EXPECT_TRUE(TestSupport::WaitUntil([&Ended, Pid] { return Ended == std::vector<int>{Pid}; },
                                      LinkMilliseconds));
+  RendererJobFolders::RemoveLeftovers();
+  EXPECT_NE(stat(JobFolder.c_str(), &Info), 0) << "left once the renderer has ended";
+  if (Temporary != nullptr)
+    setenv("TMPDIR", WasTemporary.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
   witness.Kill();
 }
 
