@@ -115,13 +115,16 @@ std::string RVLImporterPovrayIni() {
 bool RVLImporterTakeRendererPaths(TRVLImporterSearchPathsOptions &Options) {
   if (!Options.NeverSet())
     return false;
-  const std::string Ini = RVLImporterPovrayIni();
-  std::vector<std::string> Found = RVLImporterLibraryPaths(Ini, {});
-  if (Found.empty() && Ini != RVLImporterSystemPovrayIni())
-    Found = RVLImporterLibraryPaths(RVLImporterSystemPovrayIni(), {});
-  for (const std::string &Path : Found)
-    Options.Add(Path);
-  return !Found.empty();
+  // Exactly the folders povray itself takes: the file it reads, as it reads it, and no other.
+  PovrayIni::PPlaces Places = PovrayIni::ThisProcess();
+  Places.System = RVLImporterSystemPovrayIni();
+  bool Found = false;
+  for (const std::string &Path : PovrayIni::LibraryPaths(Places))
+    if (RVLImporterFolderExists(Path)) {
+      Options.Add(Path);
+      Found = true;
+    }
+  return Found;
 }
 
 } // namespace RVL

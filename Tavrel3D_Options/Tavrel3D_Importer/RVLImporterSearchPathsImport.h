@@ -21,7 +21,8 @@ std::string RVLImporterPovrayIniCandidate(const std::string &Home, const std::st
                                           const std::string &System = std::string());
 
 // The renderer's own povray.ini on this system, where the renderer installed here (Debian's
-// povray) lists its library paths: the place looked in last. Tests point it elsewhere.
+// povray) lists its library paths: the system's file of povray's search for its settings
+// (PovrayIni::PPlaces::System). Tests point it elsewhere.
 std::string &RVLImporterSystemPovrayIni();
 
 // POV-Ray's installation folder as the settings store keeps it ("Home" of its key), or empty.
@@ -31,7 +32,8 @@ std::string RVLImporterDocumentsFolder();
 
 // The quoted values of the file's LIBRARY_PATH lines (any section, the name trimmed and compared
 // without case) that name existing folders and are not yet in Listed (compared without case),
-// in file order, each once, as read.
+// in file order, each once, as read: the rule of the page's import button, which reads neither
+// bare values nor +L switches (the list a fresh account takes reads the file as povray does).
 std::vector<std::string> RVLImporterLibraryPaths(const std::string &IniFile,
                                                  const std::vector<std::string> &Listed);
 
@@ -43,8 +45,9 @@ std::string RVLImporterNewPathsMessage(int Count);
 std::string RVLImporterPovrayIni();
 
 // Gives a search-path list that the user never set the renderer's library paths, so that a
-// fresh account finds the renderer's include files from its first import: those of the user's
-// povray.ini, else (none found there) those of the system's. The list then stays as the
+// fresh account finds the renderer's include files from its first import: the existing folders
+// among the library paths of the povray.ini that povray reads (PovrayIni::LibraryPaths, with
+// RVLImporterSystemPovrayIni as the system's file), in its order. The list then stays as the
 // renderer gave it, not marked as set by the user, and the store keeps it once the set is
 // written. False when the list was set, or no folder was found (it stays empty and is tried
 // again the next time).

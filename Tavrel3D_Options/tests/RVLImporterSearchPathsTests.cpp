@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -217,8 +218,8 @@ TEST_F(ImporterSearchPathsTest, TheIniIsLookedForUnderHomeThenInTheDocumentsFold
 
 // A new account whose povray.ini lies where Debian's povray 3.7 reads a user's, in its order:
 // the file $POVINI names, povray.ini in the current folder, ~/.povray/3.7/povray.ini, and, without
-// a system's file, povray 3.5's ~/.povrayrc. The first import finds the include file that povray
-// finds through it.
+// a system's file, povray 3.5's ~/.povrayrc, each naming its folder in another of povray's forms.
+// The first import finds the include file that povray finds through it.
 TEST_F(ImporterSearchPathsTest, TheUsersPovrayIniIsReadInPovraysOrderAndFindsTheInclude) {
   const std::string SystemIni = RVLImporterSystemPovrayIni();
   RVLImporterSystemPovrayIni() = Folder + "/none/povray.ini";
@@ -233,25 +234,31 @@ TEST_F(ImporterSearchPathsTest, TheUsersPovrayIniIsReadInPovraysOrderAndFindsThe
   const std::string Scene = Folder + "/work/scene.pov";
   Write(Scene, "#include \"mine.inc\"\nsphere { 0, Mine }\n");
   // Each place names a folder of its own holding the include file.
-  const auto Place = [&](const std::string &Ini, const std::string &Name) {
+  // Form holds the folder's place as "@".
+  const auto Place = [&](const std::string &Ini, const std::string &Name, std::string Form) {
     const std::string Include = MakeFolder(Name);
     Write(Include + "/mine.inc", "#declare Mine = 1;\n");
-    Write(Ini, "[Options]\nLibrary_Path=\"" + Include + "\"\n");
+    Write(Ini,
+          "; the renderer's settings\nWidth = 320\n" + Form.replace(Form.find('@'), 1, Include));
     return Include;
   };
   MakeFolder(".povray/3.7");
   const struct {
     const char *Step;
     std::function<std::string()> Make;
-  } Steps[] = {{"~/.povrayrc", [&] { return Place(Folder + "/.povrayrc", "older-include"); }},
-               {"~/.povray/3.7/povray.ini",
-                [&] { return Place(Folder + "/.povray/3.7/povray.ini", "user-include"); }},
-               {"povray.ini in the current folder",
-                [&] { return Place(Folder + "/work/povray.ini", "current-include"); }},
-               {"$POVINI", [&] {
-                  setenv("POVINI", (Folder + "/named.ini").c_str(), 1);
-                  return Place(Folder + "/named.ini", "named-include");
-                }}};
+  } Steps[] = {
+      {"~/.povrayrc", [&] { return Place(Folder + "/.povrayrc", "older-include", "+L@\n"); }},
+      {"~/.povray/3.7/povray.ini",
+       [&] {
+         return Place(Folder + "/.povray/3.7/povray.ini", "user-include",
+                      "Library_Path = @ ; mine\n");
+       }},
+      {"povray.ini in the current folder",
+       [&] { return Place(Folder + "/work/povray.ini", "current-include", "library_path='@'\n"); }},
+      {"$POVINI", [&] {
+         setenv("POVINI", (Folder + "/named.ini").c_str(), 1);
+         return Place(Folder + "/named.ini", "named-include", "Library_Path=\"@\"\n");
+       }}};
   Support::RegisterKernelFactories();
   for (const auto &Step : Steps) {
     SCOPED_TRACE(Step.Step);
@@ -295,15 +302,15 @@ TEST(ImporterSearchPaths, DebiansPovrayIniGivesItsLibraryFolders) {
 }
 
 // The search paths of a tree read at start: a list never set takes the renderer's library paths
-// (the user's povray.ini before the system's), and the store keeps them; a list the user emptied
-// stays empty, also once stored and read again.
+// (those of the povray.ini povray reads: the user's, else the system's), and the store keeps them;
+// a list the user emptied stays empty, also once stored and read again.
 TEST_F(ImporterSearchPathsTest, AListNeverSetTakesTheRenderersPathsAndOneTheUserEmptiedStaysEmpty) {
   const std::string SystemInclude = MakeFolder("system/include");
   const std::string UserInclude = MakeFolder("user/include");
   const std::string SystemIni = RVLImporterSystemPovrayIni();
   RVLImporterSystemPovrayIni() = Folder + "/system/povray.ini";
   Write(RVLImporterSystemPovrayIni(), "Library_Path=\"" + SystemInclude + "\"\n");
-  const std::string UserIni = MakeFolder("Documents/POV-Ray/v3.6/ini") + "/povray.ini";
+  const std::string UserIni = MakeFolder(".povray/3.7") + "/povray.ini";
   // A tree read from the store, as at start.
   const auto Read = [](TRVLMemoryRegistry &Store) {
     auto Tree = std::make_unique<TRVLOptionsManager>();
@@ -321,8 +328,9 @@ TEST_F(ImporterSearchPathsTest, AListNeverSetTakesTheRenderersPathsAndOneTheUser
       {false, nullptr, {SystemInclude}},
       {true, nullptr, {SystemInclude}},
       {false, "Library_Path=\"USER\"\n", {UserInclude}},
-      // The user's file names no folder: the system's gives them.
-      {true, "; nothing\n", {SystemInclude}},
+      // Bare values and +L switches, as povray reads them; the system's file is not read then.
+      {true, "Library_Path=USER\n+LSYSTEM\n", {UserInclude, SystemInclude}},
+      {false, "+LUSER\n", {UserInclude}},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(std::string(Case.Older ? "an older store" : "a fresh store") +
@@ -330,9 +338,10 @@ TEST_F(ImporterSearchPathsTest, AListNeverSetTakesTheRenderersPathsAndOneTheUser
     std::remove(UserIni.c_str());
     if (Case.UserIni != nullptr) {
       std::string Text = Case.UserIni;
-      const std::size_t At = Text.find("USER");
-      if (At != std::string::npos)
-        Text.replace(At, 4, UserInclude);
+      for (const auto &[Key, Include] :
+           {std::pair<std::string, std::string>{"USER", UserInclude}, {"SYSTEM", SystemInclude}})
+        if (const std::size_t At = Text.find(Key); At != std::string::npos)
+          Text.replace(At, Key.size(), Include);
       Write(UserIni, Text);
     }
     TRVLMemoryRegistry Store;
@@ -361,6 +370,21 @@ TEST_F(ImporterSearchPathsTest, AListNeverSetTakesTheRenderersPathsAndOneTheUser
     Emptied->Reset();
     EXPECT_TRUE(RVLImporterTakeRendererPaths(Paths(*Emptied)));
   }
+  // The user's file, which povray reads, names no folder: povray then has none but the current
+  // folder's, and the list takes none either, nor those of places povray does not read (POV-Ray
+  // for Windows' own file in the documents folder, which the page's import button reads).
+  Write(UserIni, "; nothing\nLibrary_Path=\"" + Folder + "/missing\"\n");
+  const std::string DocumentsIni = MakeFolder("Documents/POV-Ray/v3.6/ini") + "/povray.ini";
+  Write(DocumentsIni, "Library_Path=\"" + UserInclude + "\"\n");
+  ASSERT_EQ(RVLImporterPovrayIni(), DocumentsIni);
+  {
+    TRVLMemoryRegistry Store;
+    std::unique_ptr<TRVLOptionsManager> Tree = Read(Store);
+    EXPECT_FALSE(RVLImporterTakeRendererPaths(Paths(*Tree)));
+    EXPECT_TRUE(Paths(*Tree).NeverSet());
+    EXPECT_TRUE(Paths(*Tree).SearchPathsList().empty());
+  }
+  std::remove(DocumentsIni.c_str());
   // No povray.ini anywhere: the list stays empty and is tried again next time.
   std::remove(UserIni.c_str());
   RVLImporterSystemPovrayIni() = Folder + "/none/povray.ini";

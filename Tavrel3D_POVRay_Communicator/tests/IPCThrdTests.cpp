@@ -1,5 +1,6 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkFlood.h"
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -379,6 +380,68 @@ TEST_F(LinkTest, OneSenderAtATimeHoldsAChannelsSendersLock) {
   first.UnlockSending();
 }
 
+// Two renderers send to the monitor at once, five thousand messages each: the connected one its
+// data messages, the other the starts a renderer made current tells. They share the one channel
+// record, so each sender waits for its turn: every message arrives, whole and in order, once.
+// (Senders that did not take turns lost about one message in three hundred here.)
+TEST_F(LinkTest, TwoClientsSendingAtOnceGetEveryMessageThroughWholeAndInOrder) {
+  constexpr int Count = 5000;
+  const std::string go = Folder() + "/go";
+  ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+  const std::string flood = std::to_string(Count) + " go=" + go;
+  TLinkPeer starter, signaller;
+  starter.Start("client log=" + PeerLog("starter") + " flood=starts:" + flood);
+  ASSERT_TRUE(starter.WaitForLine("registered"));
+  // Registered last, it is the one the monitor connects to.
+  signaller.Start("client log=" + PeerLog("signaller") + " flood=signals:" + flood);
+  ASSERT_TRUE(signaller.WaitForLine("registered"));
+  std::mutex mutex;
+  std::vector<int> numbers;
+  TRecordingMonitor recorder;
+  recorder.Monitor.OnSignalDirect = [&](TIPCThread *, const _TRVLEventData &data) {
+    if (data.Flag != cfStatus)
+      return false;
+    std::lock_guard<std::mutex> lock(mutex);
+    numbers.push_back(FloodNumber(data));
+    return true;
+  };
+  recorder.Monitor.Activate();
+  // Its answer may come after the handshake's wait on a loaded machine, and be taken up later.
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == signaller.Pid(); },
+                                     LinkMilliseconds));
+  RoundTrip(recorder);
+  const int updates = recorder.DirUpdates.load();
+  const unsigned damage = IPCDamageCount();
+  // Both wait to open the other end: opened here, they start together.
+  std::thread opener([&go] {
+    const int handle = open(go.c_str(), O_WRONLY | O_CLOEXEC);
+    if (handle >= 0)
+      close(handle);
+  });
+  const bool flooded = starter.WaitForLine("flooded") && signaller.WaitForLine("flooded");
+  opener.join();
+  ASSERT_TRUE(flooded);
+  ASSERT_EQ(signaller.CountLines("flooding") + starter.CountLines("flooding"), 2);
+  // Ends once every message was handed on: a lost one makes it wait to its limit.
+  const auto arrived = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return static_cast<int>(numbers.size());
+  };
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] { return arrived() >= Count && recorder.DirUpdates.load() - updates >= Count; },
+      LinkMilliseconds))
+      << arrived() << " data messages and " << recorder.DirUpdates.load() - updates
+      << " starts arrived";
+  std::vector<int> expected(Count);
+  for (int i = 0; i < Count; ++i)
+    expected[i] = i;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(numbers, expected);
+  }
+  EXPECT_EQ(IPCDamageCount(), damage);
+}
+
 TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
   TLinkPeer live;
   live.Start("idle");
@@ -627,6 +690,24 @@ TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
   // Connected once: the client logs its connect before it can take a request.
   RoundTrip(recorder);
   EXPECT_EQ(first.CountLines("connected"), 1);
+}
+
+// A monitor that starts while a renderer is registered but its link thread has not begun yet
+// (slow to be scheduled): the renderer's own first start comes after the monitor's connect to it
+// and is taken as that renderer's start, never as a message repeated (damage).
+TEST_F(LinkTest, AMonitorStartedBeforeARegisteredClientsThreadTakesItsStartAsNoRepeat) {
+  TLinkPeer slow;
+  slow.Start("client log=" + PeerLog("slow") + " slow=500");
+  ASSERT_TRUE(slow.WaitForLine("registered"));
+  const unsigned damage = IPCDamageCount();
+  TRecordingMonitor recorder;
+  recorder.Monitor.Activate();
+  ASSERT_TRUE(slow.WaitForLine("connected"));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == slow.Pid(); },
+                                     LinkMilliseconds));
+  RoundTrip(recorder);
+  EXPECT_EQ(IPCDamageCount(), damage);
+  EXPECT_EQ(slow.CountLines("connected"), 1);
 }
 
 // The clients that are not connected all wait on one channel: a connect reaches the client it is

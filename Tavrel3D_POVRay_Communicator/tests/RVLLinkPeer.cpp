@@ -3,13 +3,18 @@
 // that never registers. The script is the first argument, or the environment variable
 // TAVREL_LINK_PEER_SCRIPT when it is started without arguments (as the render manager starts
 // the renderer). Script: the mode, then key=value words:
-//   client   log=PATH jobs=JOB,JOB,... [else=JOB] [slow=MS] [stop=MS]
+//   client   log=PATH jobs=JOB,JOB,... [else=JOB] [slow=MS] [stop=MS] [flood=KIND:N go=FIFO]
 //                                        answers each render request with the next job (once
 //                                        they are used up, with the else job, or hang); with
 //                                        slow, its link thread starts MS after it registered;
 //                                        with stop, a cancelled render takes MS to end, and
 //                                        requests meanwhile are refused as busy (as the host
-//                                        refuses them while povray is still stopping)
+//                                        refuses them while povray is still stopping); with
+//                                        flood, once the FIFO is opened for writing, it sends N
+//                                        messages as fast as the link takes them (starts: the
+//                                        start a renderer made current tells; signals: status
+//                                        messages numbered 0 .. N-1, see FloodMessage, which
+//                                        only a connected client sends), then logs "flooded"
 //   monitor  log=PATH                    starts a monitor; stays while it runs
 //   register log=PATH                    registers in the directory, never connects
 //   idle     log=PATH                    never registers
@@ -24,6 +29,7 @@
 // when the manager or the process that made it goes, so no peer outlives the test that started it.
 #include "Tavrel3D_Options/RVLUserFolders.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkFlood.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -32,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -204,6 +211,23 @@ void StreamPixels(TPeerClient &client, TRVLEvent &confirmation, int width, int h
   WaitMonitorTook();
 }
 
+// Sends the flood an option asks for, once the FIFO named go is opened for writing.
+void Flood(TPeerClient &client, const std::string &kind, int count, const std::string &go) {
+  const int handle = open(go.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle >= 0)
+    close(handle);
+  Log("flooding");
+  for (int i = 0; i < count; ++i)
+    if (kind == "starts") {
+      client.MakeCurrent();
+    } else {
+      _TRVLEventData data;
+      FloodMessage(i, data);
+      client.SignalMonitor(data, false);
+    }
+  Log("flooded");
+}
+
 int RunClient(const std::map<std::string, std::string> &options) {
   const int pid = static_cast<int>(getpid());
   const auto name = options.find("name");
@@ -235,6 +259,14 @@ int RunClient(const std::map<std::string, std::string> &options) {
     return 3;
   }
   Log("registered " + std::to_string(pid));
+  if (const auto flood = options.find("flood"); flood != options.end()) {
+    const std::size_t colon = flood->second.find(':');
+    const std::string kind = flood->second.substr(0, colon);
+    const int count = colon == std::string::npos ? 0 : std::atoi(flood->second.c_str() + colon + 1);
+    const auto go = options.find("go");
+    std::thread(Flood, std::ref(client), kind, count, go != options.end() ? go->second : "")
+        .detach();
+  }
   if (Lifeline >= 0)
     std::thread([] {
       WaitForLifeline();

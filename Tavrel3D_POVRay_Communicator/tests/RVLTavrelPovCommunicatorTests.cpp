@@ -1,5 +1,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 
+#include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
+
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
 
 #include <QElapsedTimer>
@@ -688,9 +690,37 @@ TEST_F(CommunicatorTest, ARendererThatAnsweredTheConnectLateIsHeardToEnd) {
                                      LinkMilliseconds));
 }
 
+// A renderer that ends after its connect, before the update telling of the connection reaches
+// the modeler (whose thread was busy meanwhile): that update is the one its end can be told at,
+// since the renderer was never the one the modeler saw connected, and the update that drops it
+// tells of no connected renderer.
+TEST_F(CommunicatorTest, ARendererEndedBeforeTheUpdateTellingOfItsConnectionIsHeardToEnd) {
+  std::vector<int> Ended;
+  Communicator->OnClientEnded = [&Ended](int ID) { Ended.push_back(ID); };
+  // The update that tells of no connected renderer any more: no later one tells of this one.
+  bool Dropped = false;
+  Communicator->OnDirectoryUpdate = [this, &Dropped](TRVLTavrelPovCommunicator *) {
+    Dropped = Dropped || Communicator->GetClientID() == 0;
+  };
+  TLinkPeer brief;
+  brief.Start("client log=" + PeerLog("brief") + " jobs=hang");
+  // The GUI thread handles nothing meanwhile: the link's thread holds the connection's updates
+  // until it does.
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(LinkMilliseconds);
+  while (brief.CountLines("connected") == 0 && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(brief.CountLines("connected"), 1) << "the renderer did not connect";
+  const int Pid = brief.Pid();
+  brief.Kill();
+  ASSERT_TRUE(IPCProcessGone(Pid));
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return !Ended.empty() || Dropped; }, LinkMilliseconds));
+  EXPECT_EQ(Ended, std::vector<int>{Pid});
+}
+
 // A renderer whose first thread ended is dropped as a zombie, but its other threads, and what
-// they started (a host's povray), may still write: it is heard to end only when its last thread
-// has, however long after the update that dropped it.
+// they started (a host's povray), may still write: it is heard to end, and the sweep takes the
+// job folder named for it, only when its last thread has, however long after the update that
+// dropped it.
 TEST_F(CommunicatorTest, ARendererIsHeardToEndOnlyWhenItsLastThreadHasEnded) {
   std::vector<int> Ended;
   Communicator->OnClientEnded = [&Ended](int ID) { Ended.push_back(ID); };
@@ -711,9 +741,23 @@ TEST_F(CommunicatorTest, ARendererIsHeardToEndOnlyWhenItsLastThreadHasEnded) {
   StartClient(witness, "linger-witness", "hang");
   RoundTrip();
   EXPECT_EQ(Ended, std::vector<int>());
+  const char *Temporary = std::getenv("TMPDIR");
+  const std::string WasTemporary = Temporary != nullptr ? Temporary : "";
+  setenv("TMPDIR", Folder().c_str(), 1);
+  const std::string JobFolder = RendererJobFolders::Make(Pid);
+  ASSERT_FALSE(JobFolder.empty());
+  struct stat Info;
+  RendererJobFolders::RemoveLeftovers();
+  EXPECT_EQ(stat(JobFolder.c_str(), &Info), 0) << "swept while the renderer's thread runs";
   lingering.Kill();
   EXPECT_TRUE(TestSupport::WaitUntil([&Ended, Pid] { return Ended == std::vector<int>{Pid}; },
                                      LinkMilliseconds));
+  RendererJobFolders::RemoveLeftovers();
+  EXPECT_NE(stat(JobFolder.c_str(), &Info), 0) << "left once the renderer has ended";
+  if (Temporary != nullptr)
+    setenv("TMPDIR", WasTemporary.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
   witness.Kill();
 }
 

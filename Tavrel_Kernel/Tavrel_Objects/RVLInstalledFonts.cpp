@@ -1,7 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInstalledFonts.h"
 
 #include "Tavrel_Kernel/Tavrel_Utils/RVLPovrayIni.h"
-#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -31,47 +30,6 @@ std::string LowerFilePart(const std::string &Path) {
   for (char &c : Part)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return Part;
-}
-
-std::string FontIniTrim(const std::string &Text) {
-  const std::size_t First = Text.find_first_not_of(" \t\r\n");
-  if (First == std::string::npos)
-    return std::string();
-  return Text.substr(First, Text.find_last_not_of(" \t\r\n") - First + 1);
-}
-
-// The Library_Path entries of a povray.ini: "Library_Path=folder" (the name without regard to
-// case, the folder quoted or not) and the "+Lfolder" switch, in file order.
-std::vector<std::string> FontIniLibraryPaths(std::istream &In) {
-  std::vector<std::string> Paths;
-  std::string Line;
-  while (std::getline(In, Line)) {
-    std::string Value;
-    const std::string Text = FontIniTrim(Line);
-    if (Text.size() > 2 && Text[0] == '+' && (Text[1] == 'L' || Text[1] == 'l')) {
-      Value = Text.substr(2);
-    } else {
-      const std::size_t Equals = Text.find('=');
-      if (Equals == std::string::npos)
-        continue;
-      std::string Name = FontIniTrim(Text.substr(0, Equals));
-      for (char &c : Name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (Name != "library_path")
-        continue;
-      Value = FontIniTrim(Text.substr(Equals + 1));
-    }
-    if (!Value.empty() && (Value[0] == '"' || Value[0] == '\'')) {
-      const std::size_t Close = Value.find(Value[0], 1);
-      Value = Close == std::string::npos ? std::string() : Value.substr(1, Close - 1);
-    } else {
-      // Unquoted, a comment may follow the folder.
-      Value = FontIniTrim(Value.substr(0, Value.find(';')));
-    }
-    if (!Value.empty())
-      Paths.push_back(Value);
-  }
-  return Paths;
 }
 
 // Windows-1252's characters for the bytes 0x80 .. 0x9F; 0 where the code page has none.
@@ -166,14 +124,7 @@ bool InstalledFonts::FindFontFile(const std::string &FileName, std::string &Face
 }
 
 std::vector<std::string> InstalledFonts::PovrayLibraryPaths() {
-  const std::string File = PovrayIni::Find(PovrayIni::ThisProcess());
-  if (File.empty())
-    return {};
-  // POVINI may name a pipe or a device: it is passed over without being waited on.
-  PUserFileStream In(File);
-  if (!In.IsOpen())
-    return {};
-  return FontIniLibraryPaths(In);
+  return PovrayIni::LibraryPaths(PovrayIni::ThisProcess());
 }
 
 std::string InstalledFonts::ScriptFontName(const std::string &Font,

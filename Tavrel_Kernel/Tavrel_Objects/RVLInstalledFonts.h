@@ -23,8 +23,8 @@ TAVREL3D_KERNEL_API bool FindFontFile(const std::string &FileName, std::string &
                                       std::string &Path);
 
 // The folders where povray, run alone on a script, looks for the fonts it names besides its
-// current folder: the Library_Path entries of the settings file it reads (PovrayIni::Find), when
-// started in this process's current folder.
+// current folder: the library folders of the settings file it reads, as it reads them
+// (PovrayIni::LibraryPaths), when started in this process's current folder.
 TAVREL3D_KERNEL_API std::vector<std::string> PovrayLibraryPaths();
 
 // The name a script gives to the font a text stores (Font), so that povray alone finds it: the
