@@ -80,6 +80,16 @@ protected:
     Main->File.FileName = Path(File);
     Main->File.AutoNamed = false;
   }
+  // The document as if saved as myscene.rvl in a new Folder, of 3 frames, rendered with file
+  // names decorated or not and the range ending at FinalFrame.
+  void SceneInFolder(const std::string &Folder, bool Decorate, int FinalFrame) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(Folder))));
+    Name(Folder + "/myscene.rvl");
+    Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(
+        Decorate);
+    Defaults().AnimationDefaultOptions()->SetFinalFrame(FinalFrame);
+    Scene().SetFrameCount(3);
+  }
   PText *AddText(const std::string &Name, const std::string &Font) {
     auto *Text = static_cast<PText *>(PFactories::Factories().ModelFactories().Create(idText));
     Text->SetName(Name);
@@ -549,12 +559,7 @@ TEST_F(DocumentRender, ARenderWritesOnlyFilesItMade) {
   for (const auto &Case : Rows) {
     SCOPED_TRACE(Case.Name);
     const std::string Folder = "row" + std::to_string(++Row);
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(Folder))));
-    Name(Folder + "/myscene.rvl");
-    Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(
-        Case.Decorate);
-    Defaults().AnimationDefaultOptions()->SetFinalFrame(Case.FinalFrame);
-    Scene().SetFrameCount(3);
+    SceneInFolder(Folder, Case.Decorate, Case.FinalFrame);
     const std::string Planted = Path(Folder + "/" + Case.Planted);
     WriteBytes(Planted, Mine);
     Prompts.Log.clear();
@@ -636,13 +641,8 @@ TEST_F(DocumentRender, RenderFilesNeverGoThroughALinkAPipeOrASocket) {
   for (const auto &Case : Rows) {
     SCOPED_TRACE(Case.Name);
     const std::string Folder = "shared" + std::to_string(++Row);
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(Folder))));
+    SceneInFolder(Folder, Case.Decorate, Case.FinalFrame);
     ASSERT_EQ(chmod(Path(Folder).c_str(), 01777), 0);
-    Name(Folder + "/myscene.rvl");
-    Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(
-        Case.Decorate);
-    Defaults().AnimationDefaultOptions()->SetFinalFrame(Case.FinalFrame);
-    Scene().SetFrameCount(3);
     const std::string Planted = Path(Folder + "/" + Case.Planted);
     const std::string Target = Path(Folder + "/target");
     WriteBytes(Target, Mine);
