@@ -8,10 +8,12 @@
 namespace RVL {
 
 // The files one render writes in its folder: the script and the settings povray reads, the
-// scripts of a range's frames, and the pictures povray writes. A render writes only files it
-// made: a file of one of these names that the program did not write is replaced only when the
-// user says so (Claim asks; the other answer renders under a free name), and a file that was
-// not there is created so that nothing made meanwhile is written over (O_EXCL).
+// scripts of a range's frames, and the pictures povray writes (which the renderer host puts
+// beside the scene the same way). A render writes only files it made: a file of one of these
+// names that the program did not write is replaced only when the user says so (Claim asks; the
+// other answer renders under a free name); a link, pipe, socket, device or folder under one is
+// never written through or replaced; and each file is put as a new file renamed to its name,
+// so that nothing made meanwhile is written over.
 //
 // How the program recognises its own files: every script and settings file a render writes
 // starts with the mark line (MarkLine), which no user file has; a picture counts as the
