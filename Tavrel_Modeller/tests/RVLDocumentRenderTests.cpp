@@ -669,8 +669,9 @@ TEST_F(DocumentRender, RenderFilesNeverGoThroughALinkAPipeOrASocket) {
         ASSERT_EQ(symlink(Target.c_str(), Planted.c_str()), 0);
         break;
       }
-      if (Superuser)
+      if (Superuser) {
         ASSERT_EQ(lchown(Planted.c_str(), UserC, GroupC), 0);
+      }
     };
     if (Case.AfterTheCheck)
       Main->OnExecuteExportProgress = [&](TForm_ExportProgress &Form) {
