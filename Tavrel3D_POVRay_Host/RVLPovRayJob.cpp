@@ -4,6 +4,7 @@
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 
 #include <QImageReader>
 
@@ -70,10 +71,13 @@ std::string FolderOf(const std::string &path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Through the non-blocking door: a settings file that is a pipe never holds the host.
 bool ReadText(const std::string &path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  PUserFileStream in(path);
+  if (!in.IsOpen()) {
+    errno = in.Error() != 0 ? in.Error() : EINVAL;
     return false;
+  }
   std::ostringstream out;
   out << in.rdbuf();
   text = out.str();
@@ -103,6 +107,71 @@ bool SettingOf(const std::string &line, std::string &key, std::string &value,
   value = Trim(rest);
   valueAt = value.empty() ? std::string::npos : line.find(value, equals + 1);
   return true;
+}
+
+// The last value the settings give the key (in lower case), without the quotes around it; empty
+// where they give none.
+std::string LastSetting(const std::string &text, const std::string &wanted) {
+  std::string result;
+  std::istringstream lines(text);
+  std::string line, key, value;
+  std::size_t valueAt;
+  while (std::getline(lines, line))
+    if (SettingOf(line, key, value, valueAt) && key == wanted)
+      result = value.size() >= 2 && value.front() == '"' && value.back() == '"'
+                   ? value.substr(1, value.size() - 2)
+                   : value;
+  return result;
+}
+
+std::string NameOf(const std::string &path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithoutExtension(const std::string &name) {
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// Puts the picture povray wrote in the job's folder under its name in the folder it is for, as a
+// new file (PutUserFile): never through a link, into a pipe or device, or into another user's
+// file. Empty once it is there, else why not.
+std::string PutPicture(const std::string &picture, const std::string &folder) {
+  const std::string target = folder + "/" + NameOf(picture);
+  TUserFileFault fault;
+  int error = 0;
+  const int source = OpenUserFileForReading(picture, fault, error);
+  if (source < 0)
+    return "The picture " + picture + " cannot be read: " + UserFileFaultText(fault, error);
+  std::string kind;
+  const bool put = PutUserFile(
+      target, TUserFilePut::Replace,
+      [source](int file) {
+        std::vector<char> buffer(1 << 20);
+        for (;;) {
+          const ssize_t got = read(source, buffer.data(), buffer.size());
+          if (got < 0 && errno == EINTR)
+            continue;
+          if (got <= 0)
+            return got == 0;
+          for (ssize_t done = 0; done < got;) {
+            const ssize_t wrote = write(file, buffer.data() + done, got - done);
+            if (wrote < 0 && errno == EINTR)
+              continue;
+            if (wrote <= 0)
+              return false;
+            done += wrote;
+          }
+        }
+      },
+      kind, error);
+  close(source);
+  if (put)
+    return std::string();
+  if (!kind.empty())
+    return target + " is " + kind + ": the picture is not saved through it";
+  return "The picture cannot be saved as " + target + ": " + std::strerror(error);
 }
 
 // The executable that PATH names for a program, as execvp would find it; empty when none.
@@ -360,6 +429,9 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
 
   std::string input = sourceFile;
   bool outputOff = false;
+  // The picture's name as the settings give it (povray adds a frame's number and the type's
+  // extension), else the input's.
+  std::string outputName = WithoutExtension(NameOf(sourceFile));
   if (EndsWith(Lower(sourceFile), ".ini")) {
     std::string text;
     if (!ReadText(sourceFile, text))
@@ -367,6 +439,30 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
     input = FTemporary + "/render.ini";
     if (!WriteText(input, FixSettings(text, outputOff)))
       return refuse("Cannot write " + input, errno);
+    const std::string named = LastSetting(text, "input_file_name");
+    if (!named.empty())
+      outputName = WithoutExtension(NameOf(named));
+    const std::string given = LastSetting(text, "output_file_name");
+    if (!given.empty())
+      outputName = given;
+  }
+  // povray writes its picture (and its state file) into the job's own folder, which no other
+  // user can reach; each frame's picture is then put in the folder the settings name (FOutput)
+  // as a new file, so that no link, pipe or file of another user's there is ever written
+  // through.
+  FPutError.clear();
+  FOutput.clear();
+  std::string pictureName = NameOf(outputName);
+  if (pictureName.empty())
+    pictureName = WithoutExtension(NameOf(sourceFile));
+  if (!outputOff) {
+    const std::size_t slash = outputName.find_last_of('/');
+    if (slash == std::string::npos)
+      FOutput = FFolder;
+    else if (outputName[0] == '/')
+      FOutput = slash == 0 ? "/" : outputName.substr(0, slash);
+    else
+      FOutput = FFolder + "/" + outputName.substr(0, slash);
   }
   // povray splits its command line again at blanks, so a name holding a blank (a scene saved as
   // "my scene.rvl") reaches it whole only between double quotes.
@@ -402,6 +498,8 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
     FCapture = FTemporary + "/capture.bmp";
     arguments.push_back("+FB");
     arguments.push_back("+O\"" + FCapture + "\"");
+  } else {
+    arguments.push_back("+O\"" + FTemporary + "/" + pictureName + "\"");
   }
 
   FProgram = FindInPath("povray");
@@ -586,6 +684,18 @@ QImage TRVLPovRayJob::ReadPicture(const std::string &messages, std::string &file
   return picture;
 }
 
+void TRVLPovRayJob::KeepPicture(const std::string &file) {
+  if (FOutput.empty() || file.empty() || access(file.c_str(), F_OK) != 0)
+    return;
+  const std::string why = PutPicture(file, FOutput);
+  if (why.empty())
+    return;
+  std::fprintf(stderr, "pvengine: %s\n", why.c_str());
+  // The first is told: a range's later frames fail the same way.
+  if (FPutError.empty())
+    FPutError = why;
+}
+
 void TRVLPovRayJob::FrameEnds(std::string &messages, std::size_t at, int next, int frames) {
   if (FFrame > 0) {
     std::string file, error;
@@ -594,8 +704,9 @@ void TRVLPovRayJob::FrameEnds(std::string &messages, std::size_t at, int next, i
       OnFrame(picture);
     else if (picture.isNull())
       std::fprintf(stderr, "pvengine: frame %d: %s %s\n", FFrame, file.c_str(), error.c_str());
-    // A capture goes once read: a long range does not fill the temporary folder.
-    if (!FCapture.empty() && !file.empty())
+    KeepPicture(file);
+    // A picture goes from the job's folder once read and put: a long range does not fill it.
+    if (!file.empty())
       std::remove(file.c_str());
   }
   messages.erase(0, at);
@@ -647,10 +758,12 @@ void TRVLPovRayJob::Feed(int output) {
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     // The last frame's picture, whatever povray named it.
     const QImage frame = ReadPicture(messages, file, readError);
+    KeepPicture(file);
     if (!frame.isNull()) {
       if (OnFrame)
         OnFrame(frame);
-      result = TRVLRenderEnd::Finished;
+      // Shown, but not saved where the settings say: the render failed, and says why.
+      result = FPutError.empty() ? TRVLRenderEnd::Finished : TRVLRenderEnd::Failed;
     }
   }
   // povray keeps its state file (for a trace continued later, which the modeler never asks
@@ -664,7 +777,9 @@ void TRVLPovRayJob::Feed(int output) {
     // comes first: a povray killed mid-render often said nothing since but a harmless warning,
     // and one that ends without a word or without a picture still gets a reason, without which
     // the user could not tell it from a failure of the link.
-    FErrorText = FailureText(status, ErrorLinesOf(messages), file, readError);
+    FErrorText = FPutError.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0
+                     ? FailureText(status, ErrorLinesOf(messages), file, readError)
+                     : FPutError;
     std::size_t start = 0;
     while (start < FErrorText.size()) {
       std::size_t end = FErrorText.find('\n', start);

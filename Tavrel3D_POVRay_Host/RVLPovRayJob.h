@@ -53,7 +53,10 @@ public:
   // preview's window when Preview is set and one was made (+D -P without it, povray's own window,
   // when the display cannot take the host's). When the settings turn the output
   // file off, povray writes a capture in the temporary folder ($TMPDIR, else /tmp) instead,
-  // deleted after use.
+  // deleted after use. When it is on, povray writes each picture into the job's own folder too
+  // (+O), and the job puts it where the settings' Output_File_Name says as a new file, never
+  // through a link or into a pipe, device or another user's file: where it cannot, the render
+  // fails, saying why, once povray has ended (the picture is still handed over).
   // No render leaves povray's state file (.pov-state) behind, beside the picture or the capture.
   // False when povray could not be started (nothing is reported then; ErrorText says why).
   bool Start(const std::string &sourceFile, int width, int height);
@@ -137,6 +140,9 @@ private:
   // A frame of a range has ended, and the next starts with the line at `at` of the messages:
   // the frame's picture goes on, and the messages of the next frame alone are kept.
   void FrameEnds(std::string &messages, std::size_t at, int next, int frames);
+  // Puts the picture povray wrote in the job's folder into the folder it is for (FOutput),
+  // noting in FPutError why when it cannot.
+  void KeepPicture(const std::string &file);
   void Cleanup();
   // Removes the job's temporary folder, when it made one.
   void RemoveTemporary();
@@ -152,6 +158,8 @@ private:
   std::string FFolder;    // the source file's folder, povray's working folder
   std::string FTemporary; // our temporary folder: the settings copy and the capture
   std::string FCapture;   // the capture file's name given to povray, when output is off
+  std::string FOutput;    // the folder the pictures are for, when output is on
+  std::string FPutError;  // why a picture could not be put there, the first time
   int FFrame = 0;         // the frame of the range povray renders (from 1), or 0
   std::string FStateFile; // povray's state file, once its messages named it
   std::string FProgram;   // povray, as found on PATH

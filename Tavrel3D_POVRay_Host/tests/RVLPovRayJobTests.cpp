@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <grp.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -403,6 +406,88 @@ TEST_F(PvengineRangeTest, CaptureIsReadWhereverPovraysWrapBreaksTheLineNamingIt)
   }
   if (!skipped.empty())
     GTEST_SKIP() << "not made with this process number: " << skipped;
+}
+
+// Runs Work in a child process as the user Uid of the group Gid alone. The child's exit code:
+// Work's, or 99 where the process could not become that user.
+int RunAsUser(uid_t uid, gid_t gid, const std::function<int()> &work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+      _exit(99);
+    _exit(work());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    return -1;
+  return WEXITSTATUS(status);
+}
+
+// A picture povray renders never lands on a file another user put under its name: povray writes
+// it into the job's own folder, and the job puts it beside the scene as a new file, never
+// through a link. A (nobody) renders in a shared sticky folder, where C planted a link at the
+// picture's name to A's private file while the render was asked for: the private file keeps
+// its bytes, the link stays, the render fails naming the link, and A is still shown the
+// picture.
+TEST_F(PvengineRangeTest, APictureNeverGoesThroughALinkAnotherUserPlanted) {
+  if (std::system("command -v povray >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can plant another user's link and become the renderer";
+  constexpr uid_t userA = 65534, userC = 4242;
+  constexpr gid_t groupA = 65534, groupC = 4242;
+  ASSERT_EQ(chmod(Folder().c_str(), 0711), 0);
+  const std::string shared = Folder() + "/shared";
+  const std::string privateFolder = Folder() + "/a-private";
+  const std::string home = Folder() + "/a-home";
+  for (const std::string &made : {shared, privateFolder, home})
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(made)));
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(privateFolder.c_str(), 0700), 0);
+  const std::string secret = privateFolder + "/secret.txt";
+  WriteFile(secret, "A's private notes\n");
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  WriteFile(shared + "/s.pov", "#version 3.7;\n"
+                               "camera { location <0, 0, -4> look_at 0 }\n"
+                               "light_source { <3, 5, -4> rgb 1 }\n"
+                               "sphere { 0, 1 pigment { rgb <1, 0.5, 0.1> } }\n");
+  WriteFile(shared + "/s.ini", "Input_File_Name = s.pov\nOutput_File_Name = s\n"
+                               "Output_To_File = On\nOutput_File_Type = N\n"
+                               "Initial_Frame = 0\nFinal_Frame = 9999\n"
+                               "Subset_Start_Frame = 0\nSubset_End_Frame = 0\n");
+  for (const std::string &owned :
+       {privateFolder, secret, home, shared + "/s.pov", shared + "/s.ini"})
+    ASSERT_EQ(lchown(owned.c_str(), userA, groupA), 0) << owned;
+  const std::string picture = shared + "/s0000.png";
+  ASSERT_EQ(symlink(secret.c_str(), picture.c_str()), 0);
+  ASSERT_EQ(lchown(picture.c_str(), userC, groupC), 0);
+  const std::string result = home + "/result";
+  const int ran = RunAsUser(userA, groupA, [&] {
+    setenv("HOME", home.c_str(), 1);
+    setenv("TMPDIR", home.c_str(), 1);
+    TRVLPovRayJob job;
+    int shown = 0;
+    TRVLRenderEnd end = TRVLRenderEnd::Cancelled;
+    job.OnFrame = [&](const QImage &frame) { shown += frame.size() == QSize(16, 12); };
+    job.OnEnd = [&](TRVLRenderEnd how) { end = how; };
+    if (!job.Start(shared + "/s.ini", 16, 12))
+      return 2;
+    job.Wait();
+    WriteFile(result, std::to_string(static_cast<int>(end)) + " " + std::to_string(shown) + "\n" +
+                          job.ErrorText());
+    return 0;
+  });
+  ASSERT_EQ(ran, 0);
+  EXPECT_EQ(ReadFile(secret), "A's private notes\n");
+  struct stat link;
+  ASSERT_EQ(lstat(picture.c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(ReadFile(result), std::to_string(static_cast<int>(TRVLRenderEnd::Failed)) + " 1\n" +
+                                  picture + " is a link: the picture is not saved through it");
+  // Nothing of the render is left in the shared folder but the files that were there.
+  EXPECT_EQ(
+      QDir(QString::fromStdString(shared)).entryList(QDir::Files | QDir::Hidden | QDir::System),
+      QStringList({"s.ini", "s.pov", "s0000.png"}));
 }
 
 } // namespace

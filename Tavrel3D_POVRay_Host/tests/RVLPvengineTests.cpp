@@ -222,8 +222,9 @@ protected:
     return povray;
   }
 
-  // Renders the slow scene (the picture beside it, or captured in the host's temporary folder)
-  // until povray's state file is there, which is the state file; empty when it never came.
+  // Renders the slow scene (the picture for the scene's folder, or captured) until povray's state
+  // file is there, which is the state file; empty when it never came. povray writes both into
+  // the host's temporary folder, and the state file beside them.
   std::string RenderUntilTheStateFile(bool captured, Events &events, int &host, int &povray) {
     povray = RenderUntilPovray(captured ? "mirror-captured" : "mirror", events, host, 400, 300);
     std::string state;
@@ -234,9 +235,8 @@ protected:
           return !state.empty();
         },
         HostMilliseconds);
-    EXPECT_EQ(state, captured ? Folder() + "/" + TemporaryFoldersOf(Folder(), host).at(0) +
-                                    "/capture.pov-state"
-                              : Folder() + "/scene/mirror.pov-state");
+    EXPECT_EQ(state, Folder() + "/" + TemporaryFoldersOf(Folder(), host).at(0) +
+                         (captured ? "/capture.pov-state" : "/mirror.pov-state"));
     return state;
   }
 

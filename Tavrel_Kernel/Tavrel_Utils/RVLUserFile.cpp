@@ -3,9 +3,11 @@
 #include <ext/stdio_filebuf.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +71,100 @@ std::string UserFileFaultText(TUserFileFault Fault, int Error) {
   return Error != 0                         ? std::string(std::strerror(Error))
          : Fault == TUserFileFault::Missing ? "it does not exist"
                                             : "it cannot be read";
+}
+
+std::string UserFileSpecialKind(const std::string &FileName) {
+  struct stat Status;
+  if (::lstat(FileName.c_str(), &Status) != 0 || S_ISREG(Status.st_mode))
+    return std::string();
+  if (S_ISLNK(Status.st_mode))
+    return "a link";
+  if (S_ISFIFO(Status.st_mode))
+    return "a named pipe";
+  if (S_ISSOCK(Status.st_mode))
+    return "a socket";
+  if (S_ISDIR(Status.st_mode))
+    return "a folder";
+  return "a device";
+}
+
+namespace {
+
+// A temporary beside FileName, made anew: a hidden name of this process and a random part, short
+// enough for the longest name beside it. -1 (errno set) when none could be made.
+int MakePutTemporary(const std::string &FileName, std::string &Temporary) {
+  const std::size_t Slash = FileName.rfind('/');
+  const std::string Folder =
+      Slash == std::string::npos ? std::string() : FileName.substr(0, Slash + 1);
+  // A name taken by chance, or planted, is passed over for another.
+  for (int Attempt = 0; Attempt < 100; ++Attempt) {
+    unsigned int Random = 0;
+    if (::getrandom(&Random, sizeof Random, 0) != static_cast<ssize_t>(sizeof Random))
+      Random = static_cast<unsigned int>(Attempt) * 2654435761u;
+    char Name[64];
+    std::snprintf(Name, sizeof Name, ".tavrel3d-put-%ld-%08x", static_cast<long>(::getpid()),
+                  Random);
+    Temporary = Folder + Name;
+    const int Descriptor =
+        ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (Descriptor >= 0 || errno != EEXIST)
+      return Descriptor;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives the temporary the name where the name is still free, in one step.
+int RenameToFreeName(const std::string &Temporary, const std::string &FileName) {
+  if (::renameat2(AT_FDCWD, Temporary.c_str(), AT_FDCWD, FileName.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return -1;
+  // A file system without the flag: a second name, which link never puts over a file.
+  if (::link(Temporary.c_str(), FileName.c_str()) != 0)
+    return -1;
+  ::unlink(Temporary.c_str());
+  return 0;
+}
+
+} // namespace
+
+bool PutUserFile(const std::string &FileName, TUserFilePut Put,
+                 const std::function<bool(int Descriptor)> &Fill, std::string &Kind, int &Error) {
+  Kind = UserFileSpecialKind(FileName);
+  Error = 0;
+  if (!Kind.empty())
+    return false;
+  std::string Temporary;
+  const int Descriptor = MakePutTemporary(FileName, Temporary);
+  if (Descriptor < 0) {
+    Error = errno;
+    return false;
+  }
+  bool Good = Fill(Descriptor);
+  if (!Good)
+    Error = errno != 0 ? errno : EIO;
+  if (::close(Descriptor) != 0 && Good) {
+    Good = false;
+    Error = errno;
+  }
+  if (Good) {
+    // What came under the name meanwhile is looked at again: the rename puts the file in place
+    // of a link or a pipe, which is never what the user was asked about.
+    Kind = UserFileSpecialKind(FileName);
+    if (!Kind.empty())
+      Good = false;
+    else if ((Put == TUserFilePut::Replace ? ::rename(Temporary.c_str(), FileName.c_str())
+                                           : RenameToFreeName(Temporary, FileName)) != 0) {
+      Good = false;
+      Error = errno;
+      if (Error == EEXIST)
+        Kind = UserFileSpecialKind(FileName);
+    }
+  }
+  if (!Good)
+    ::unlink(Temporary.c_str());
+  return Good;
 }
 
 PUserFileStream::PUserFileStream(const std::string &FileName) : std::istream(nullptr) {

@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -30,6 +31,29 @@ TAVREL3D_KERNEL_API int OpenUserFileForReading(const std::string &FileName, TUse
 // The plain words for a fault, for a message that names the file itself: "it is a folder",
 // "it is not a regular file", the system's words for Error, ...
 TAVREL3D_KERNEL_API std::string UserFileFaultText(TUserFileFault Fault, int Error);
+
+// What holds the name, looked at without following a link, when it is no regular file: "a
+// link", "a named pipe", "a socket", "a device" or "a folder"; empty for a regular file and for a
+// name that holds nothing (or cannot be looked at).
+TAVREL3D_KERNEL_API std::string UserFileSpecialKind(const std::string &FileName);
+
+// What PutUserFile may do to a regular file under the name.
+enum class TUserFilePut {
+  New,     // the name must still be free: a file that appeared there meanwhile stays (EEXIST)
+  Replace, // a regular file under the name is replaced: its name, never its bytes
+};
+
+// Puts a file under FileName that Fill writes into the descriptor it is given (false, errno set:
+// the write failed). The bytes go into a temporary file made anew beside the name (O_EXCL |
+// O_NOFOLLOW, what the umask leaves of 0666), which is then renamed to the name in one step;
+// so nothing is ever written through a link, into a named pipe, socket or device, or into a
+// file another user made, and nothing opened can block. A name that a link, a named pipe, a
+// socket, a device or a folder holds is refused: Kind names it (UserFileSpecialKind). The file
+// is not synced: what is put this way is made again from its source. False, with Kind or the
+// system's error number (Error), when it was not put; no temporary is left then.
+TAVREL3D_KERNEL_API bool PutUserFile(const std::string &FileName, TUserFilePut Put,
+                                     const std::function<bool(int Descriptor)> &Fill,
+                                     std::string &Kind, int &Error);
 
 // A buffered, seekable input stream over a file opened as OpenUserFileForReading opens it.
 // Without a file (see Fault) the stream is bad from the start.

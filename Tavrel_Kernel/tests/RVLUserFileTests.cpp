@@ -16,9 +16,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -167,6 +169,109 @@ TEST(StuckOpenWatchdog, LetsGoEveryOpenThatWaitsPastItsLimit) {
   }
   EXPECT_TRUE(Fired);
   EXPECT_EQ(Ended, Opens);
+}
+
+// A file is put under a name as a new file renamed to it: onto a free name, or in place of a
+// regular file where that may be replaced (its name: another name of the old file keeps the old
+// bytes); never through a link, into a named pipe (nothing opens it, so nothing waits), a socket
+// or a folder, which are refused by name and left as they were. No temporary stays.
+TEST(UserFilePut, ANameIsPutAsANewFileNeverThroughWhatHoldsIt) {
+  enum class THeld { Nothing, File, Link, Pipe, Socket, Folder };
+  const struct {
+    const char *Label;
+    THeld Held;
+    TUserFilePut Put;
+    bool Puts;        // the file is put
+    const char *Kind; // the refusal's words
+    int Error;
+  } Cases[] = {
+      {"a free name, new", THeld::Nothing, TUserFilePut::New, true, "", 0},
+      {"a free name, replace", THeld::Nothing, TUserFilePut::Replace, true, "", 0},
+      {"a regular file, new", THeld::File, TUserFilePut::New, false, "", EEXIST},
+      {"a regular file, replace", THeld::File, TUserFilePut::Replace, true, "", 0},
+      {"a link", THeld::Link, TUserFilePut::Replace, false, "a link", 0},
+      {"a named pipe without a reader", THeld::Pipe, TUserFilePut::Replace, false, "a named pipe",
+       0},
+      {"a socket", THeld::Socket, TUserFilePut::Replace, false, "a socket", 0},
+      {"a folder", THeld::Folder, TUserFilePut::New, false, "a folder", 0},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    TemporaryFolder Folder;
+    const std::string Name = Folder / "scene.pov";
+    const std::string Target = Folder / "target";
+    std::vector<std::string> Before = {"target"};
+    { std::ofstream(Target, std::ios::binary) << "the old bytes"; }
+    int Listener = -1;
+    switch (Case.Held) {
+    case THeld::Nothing:
+      break;
+    case THeld::File:
+      ASSERT_EQ(::link(Target.c_str(), Name.c_str()), 0) << std::strerror(errno);
+      break;
+    case THeld::Link:
+      ASSERT_EQ(::symlink(Target.c_str(), Name.c_str()), 0) << std::strerror(errno);
+      break;
+    case THeld::Pipe:
+      ASSERT_EQ(::mkfifo(Name.c_str(), 0600), 0) << std::strerror(errno);
+      break;
+    case THeld::Socket: {
+      Listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      ASSERT_GE(Listener, 0);
+      sockaddr_un Address{};
+      Address.sun_family = AF_UNIX;
+      ASSERT_LT(Name.size(), sizeof Address.sun_path);
+      std::strcpy(Address.sun_path, Name.c_str());
+      ASSERT_EQ(::bind(Listener, reinterpret_cast<const sockaddr *>(&Address), sizeof Address), 0)
+          << std::strerror(errno);
+      break;
+    }
+    case THeld::Folder:
+      std::filesystem::create_directory(Name);
+      break;
+    }
+    if (Case.Held != THeld::Nothing)
+      Before.insert(Before.begin(), "scene.pov");
+    struct stat Held {};
+    ::lstat(Name.c_str(), &Held);
+    std::string Kind = "unset";
+    int Error = -1;
+    const bool Put = PutUserFile(
+        Name, Case.Put, [](int Descriptor) { return ::write(Descriptor, "new", 3) == 3; }, Kind,
+        Error);
+    EXPECT_EQ(Put, Case.Puts);
+    EXPECT_EQ(Kind, Case.Kind);
+    EXPECT_EQ(Error, Case.Error);
+    EXPECT_EQ(Folder.Files(), Put ? std::vector<std::string>({"scene.pov", "target"}) : Before);
+    // The old file, under its other name or through the link, keeps its bytes.
+    EXPECT_EQ(SceneFileTest::FileContents(Target), "the old bytes");
+    struct stat After {};
+    ASSERT_EQ(::lstat(Name.c_str(), &After), Put || Case.Held != THeld::Nothing ? 0 : -1);
+    if (Put) {
+      EXPECT_TRUE(S_ISREG(After.st_mode));
+      EXPECT_EQ(SceneFileTest::FileContents(Name), "new");
+    } else if (Case.Held != THeld::Nothing) {
+      EXPECT_EQ(After.st_ino, Held.st_ino);
+      EXPECT_EQ(After.st_mode & S_IFMT, Held.st_mode & S_IFMT);
+    }
+    if (Listener >= 0)
+      ::close(Listener);
+  }
+  // A write that fails leaves the name as it was.
+  TemporaryFolder Folder;
+  std::string Kind;
+  int Error = 0;
+  EXPECT_FALSE(PutUserFile(
+      Folder / "x.pov", TUserFilePut::New,
+      [](int) {
+        errno = ENOSPC;
+        return false;
+      },
+      Kind, Error));
+  EXPECT_EQ(Error, ENOSPC);
+  EXPECT_EQ(Folder.Files(), std::vector<std::string>());
+  EXPECT_EQ(UserFileSpecialKind("/dev/null"), "a device");
+  EXPECT_EQ(UserFileSpecialKind(Folder / "x.pov"), "");
 }
 
 } // namespace

@@ -33,8 +33,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -74,6 +79,16 @@ protected:
   void Name(const std::string &File) {
     Main->File.FileName = Path(File);
     Main->File.AutoNamed = false;
+  }
+  // The document as if saved as myscene.rvl in a new Folder, of 3 frames, rendered with file
+  // names decorated or not and the range ending at FinalFrame.
+  void SceneInFolder(const std::string &Folder, bool Decorate, int FinalFrame) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(Folder))));
+    Name(Folder + "/myscene.rvl");
+    Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(
+        Decorate);
+    Defaults().AnimationDefaultOptions()->SetFinalFrame(FinalFrame);
+    Scene().SetFrameCount(3);
   }
   PText *AddText(const std::string &Name, const std::string &Font) {
     auto *Text = static_cast<PText *>(PFactories::Factories().ModelFactories().Create(idText));
@@ -488,8 +503,8 @@ TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
   EXPECT_EQ(Requests[0].FileName, Path("scene.ini"));
   EXPECT_EQ(Requests[0].Height, 100);
 
-  // A frame's script that cannot be written ends the command before the include script and the
-  // request, naming the file.
+  // A folder under a frame's script's name is refused by name before anything is written: No
+  // renders nothing.
   std::remove(Path("scene.pov").c_str());
   std::remove(Path("scene0001.pov").c_str());
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("scene0001.pov"))));
@@ -497,14 +512,15 @@ TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
   EXPECT_EQ(Requests.size(), 1u);
   EXPECT_TRUE(ReadBytes(Path("scene.pov")).empty());
   ASSERT_EQ(Prompts.Log.size(), 1u);
-  EXPECT_EQ(Prompts.Log[0],
-            "File Write Error|The file \"" + Path("scene0001.pov") + "\" could not be written.");
+  EXPECT_EQ(Prompts.Log[0], "Render Files|" + Path("scene0001.pov") +
+                                " is a folder: Tavrel3D does not write through it.\n\n"
+                                "Render as \"scene_2_\" instead?");
 }
 
 // A render writes only files it made: a file of one of its names that the program did not
-// write (a script of the user's, the settings, a picture, a frame's script, a link), with file
-// names decorated or not, is replaced only when the user says Yes; No keeps it and renders under
-// the first free name; Cancel renders nothing. The program's own files of an earlier render go
+// write (a script of the user's, the settings, a picture, a frame's script), with file names
+// decorated or not, is replaced only when the user says Yes; No keeps it and renders under the
+// first free name; Cancel renders nothing. The program's own files of an earlier render go
 // without a question.
 TEST_F(DocumentRender, ARenderWritesOnlyFilesItMade) {
   const std::string Mine = "// my own script\n";
@@ -513,32 +529,28 @@ TEST_F(DocumentRender, ARenderWritesOnlyFilesItMade) {
     bool Decorate;
     const char *Command;
     int FinalFrame;
-    const char *Planted; // the user's file (or, with Link, a link to the user's "target")
-    bool Link;
+    const char *Planted; // the user's file
     int Answer;
     const char *Requested; // the settings file rendered, or empty: nothing rendered
     bool Replaced;         // the planted file was written over
   } Rows[] = {
-      {"script, cancel", false, "Action_RenderCurrentFrame", 0, "myscene.pov", false, mrCancel, "",
+      {"script, cancel", false, "Action_RenderCurrentFrame", 0, "myscene.pov", mrCancel, "", false},
+      {"script, keep", false, "Action_RenderCurrentFrame", 0, "myscene.pov", mrNo, "myscene_2_.ini",
        false},
-      {"script, keep", false, "Action_RenderCurrentFrame", 0, "myscene.pov", false, mrNo,
-       "myscene_2.ini", false},
-      {"script, replace", false, "Action_RenderCurrentFrame", 0, "myscene.pov", false, mrYes,
+      {"script, replace", false, "Action_RenderCurrentFrame", 0, "myscene.pov", mrYes,
        "myscene.ini", true},
       {"decorated settings, cancel", true, "Action_RenderSelectedFrames", 0,
-       "myscene_Tavrel3D_Generated_.ini", false, mrCancel, "", false},
+       "myscene_Tavrel3D_Generated_.ini", mrCancel, "", false},
       {"decorated script, keep", true, "Action_QuickRenderCurrentFrame", 0,
-       "myscene_Tavrel3D_Generated_.pov", false, mrNo, "myscene_Tavrel3D_Generated__2.ini", false},
-      {"picture, keep", false, "Action_RenderCurrentFrame", 0, "myscene0000.bmp", false, mrNo,
-       "myscene_2.ini", false},
+       "myscene_Tavrel3D_Generated_.pov", mrNo, "myscene_Tavrel3D_Generated__2_.ini", false},
+      {"picture, keep", false, "Action_RenderCurrentFrame", 0, "myscene0000.bmp", mrNo,
+       "myscene_2_.ini", false},
       {"single frame's picture, keep", false, "Action_RenderSelectedFrames", 0, "myscene0.bmp",
-       false, mrNo, "myscene_2.ini", false},
-      {"frame script, keep", false, "Action_RenderSelectedFrames", 2, "myscene0001.pov", false,
-       mrNo, "myscene_2.ini", false},
+       mrNo, "myscene_2_.ini", false},
+      {"frame script, keep", false, "Action_RenderSelectedFrames", 2, "myscene0001.pov", mrNo,
+       "myscene_2_.ini", false},
       {"range's picture, cancel", false, "Action_QuickRenderSelectedFrames", 2, "myscene0002.bmp",
-       false, mrCancel, "", false},
-      {"link, replace", false, "Action_RenderCurrentFrame", 0, "myscene.ini", true, mrYes, "",
-       false},
+       mrCancel, "", false},
   };
   // Quick renders save their pictures too, so that a picture's name is taken.
   Defaults().QuickRenderDefaultOptions()->SetDoNotSaveImage(false);
@@ -547,31 +559,20 @@ TEST_F(DocumentRender, ARenderWritesOnlyFilesItMade) {
   for (const auto &Case : Rows) {
     SCOPED_TRACE(Case.Name);
     const std::string Folder = "row" + std::to_string(++Row);
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(Folder))));
-    Name(Folder + "/myscene.rvl");
-    Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(
-        Case.Decorate);
-    Defaults().AnimationDefaultOptions()->SetFinalFrame(Case.FinalFrame);
-    Scene().SetFrameCount(3);
+    SceneInFolder(Folder, Case.Decorate, Case.FinalFrame);
     const std::string Planted = Path(Folder + "/" + Case.Planted);
-    const std::string Target = Path(Folder + "/target");
-    if (Case.Link) {
-      WriteBytes(Target, Mine);
-      ASSERT_EQ(symlink(Target.c_str(), Planted.c_str()), 0);
-    } else {
-      WriteBytes(Planted, Mine);
-    }
+    WriteBytes(Planted, Mine);
     Prompts.Log.clear();
     Prompts.Answers = {Case.Answer};
     const std::size_t Before = Requests.size();
     Trigger(Case.Command);
     ASSERT_GE(Prompts.Log.size(), 1u) << "no question";
-    EXPECT_EQ(Prompts.Log[0], "Render Files|Tavrel3D did not write these files, which the render "
-                              "would replace:\n" +
-                                  Planted +
-                                  "\n\nYes replaces them. No keeps them and renders as \"" +
-                                  (Case.Decorate ? "myscene_Tavrel3D_Generated__2" : "myscene_2") +
-                                  "\" instead. Cancel renders nothing.");
+    EXPECT_EQ(Prompts.Log[0],
+              "Render Files|Tavrel3D did not write these files, which the render "
+              "would replace:\n" +
+                  Planted + "\n\nYes replaces them. No keeps them and renders as \"" +
+                  (Case.Decorate ? "myscene_Tavrel3D_Generated__2_" : "myscene_2_") +
+                  "\" instead. Cancel renders nothing.");
     if (*Case.Requested != '\0') {
       ASSERT_EQ(Requests.size(), Before + 1);
       EXPECT_EQ(Requests.back().FileName, Path(Folder + "/" + Case.Requested));
@@ -580,13 +581,7 @@ TEST_F(DocumentRender, ARenderWritesOnlyFilesItMade) {
     } else {
       EXPECT_EQ(Requests.size(), Before);
     }
-    if (Case.Link) {
-      // Never written through the link, whatever the answer.
-      ASSERT_EQ(Prompts.Log.size(), 2u);
-      EXPECT_EQ(Prompts.Log[1],
-                "File Write Error|The file \"" + Planted + "\" could not be written.");
-      EXPECT_EQ(ReadBytes(Target), Mine);
-    } else if (Case.Replaced) {
+    if (Case.Replaced) {
       EXPECT_TRUE(TRVLRenderFiles::Written(Planted));
     } else {
       EXPECT_EQ(ReadBytes(Planted), Mine);
@@ -606,6 +601,164 @@ TEST_F(DocumentRender, ARenderWritesOnlyFilesItMade) {
   EXPECT_TRUE(Prompts.Log.empty()) << Prompts.Log.front();
   ASSERT_EQ(Requests.size(), Before + 1);
   EXPECT_EQ(Requests.back().FileName, Path("row3/myscene.ini"));
+}
+
+// Render files never land on a file another user put under one of their names. A named pipe, a
+// socket or a link there (C's, in a shared sticky folder, where the test can be the superuser)
+// is refused by name before the question, which offers only another name; nothing is written
+// through it or into it, nothing waits on it, and none of the set's files is written under the
+// refused names. One planted after the check is refused by name as the write comes to it.
+TEST_F(DocumentRender, RenderFilesNeverGoThroughALinkAPipeOrASocket) {
+  enum class TKind { Pipe, Socket, Link };
+  const struct {
+    const char *Name;
+    bool Decorate;
+    const char *Command;
+    int FinalFrame;
+    const char *Planted;
+    TKind Kind;
+    const char *KindText;
+    bool AfterTheCheck;    // planted between the check and the write of the frames' scripts
+    const char *Requested; // the settings file rendered (after Yes), or empty: nothing rendered
+  } Rows[] = {
+      {"a pipe at the decorated script, F9, Yes", true, "Action_RenderCurrentFrame", 0,
+       "myscene_Tavrel3D_Generated_.pov", TKind::Pipe, "a named pipe", false,
+       "myscene_Tavrel3D_Generated__2_.ini"},
+      {"a socket at the settings, F9, Yes", false, "Action_RenderCurrentFrame", 0, "myscene.ini",
+       TKind::Socket, "a socket", false, "myscene_2_.ini"},
+      {"a link at the script, decoration off, Yes", false, "Action_RenderCurrentFrame", 0,
+       "myscene.pov", TKind::Link, "a link", false, "myscene_2_.ini"},
+      {"a pipe at a frame's script after the check", false, "Action_RenderSelectedFrames", 2,
+       "myscene0001.pov", TKind::Pipe, "a named pipe", true, ""},
+  };
+  const bool Superuser = geteuid() == 0;
+  // C, who planted the files, where the test can give them to him.
+  constexpr uid_t UserC = 4242;
+  constexpr gid_t GroupC = 4242;
+  const std::string Mine = "A's private notes\n";
+  Main->OnExecuteExportProgress = [](TForm_ExportProgress &Form) { Form.FormActivate(); };
+  int Row = 0;
+  for (const auto &Case : Rows) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Folder = "shared" + std::to_string(++Row);
+    SceneInFolder(Folder, Case.Decorate, Case.FinalFrame);
+    ASSERT_EQ(chmod(Path(Folder).c_str(), 01777), 0);
+    const std::string Planted = Path(Folder + "/" + Case.Planted);
+    const std::string Target = Path(Folder + "/target");
+    WriteBytes(Target, Mine);
+    int Reader = -1, Socket = -1;
+    bool PlantedInTime = !Case.AfterTheCheck;
+    const auto Plant = [&] {
+      switch (Case.Kind) {
+      case TKind::Pipe:
+        ASSERT_EQ(mkfifo(Planted.c_str(), 0666), 0);
+        // A reader that never reads: a write into the pipe would not wait, and would be seen.
+        Reader = open(Planted.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(Reader, 0);
+        break;
+      case TKind::Socket: {
+        Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        ASSERT_LT(Planted.size(), sizeof Address.sun_path);
+        std::copy(Planted.begin(), Planted.end(), Address.sun_path);
+        ASSERT_EQ(bind(Socket, reinterpret_cast<sockaddr *>(&Address), sizeof Address), 0);
+        break;
+      }
+      case TKind::Link:
+        ASSERT_EQ(symlink(Target.c_str(), Planted.c_str()), 0);
+        break;
+      }
+      if (Superuser) {
+        ASSERT_EQ(lchown(Planted.c_str(), UserC, GroupC), 0);
+      }
+    };
+    if (Case.AfterTheCheck)
+      Main->OnExecuteExportProgress = [&](TForm_ExportProgress &Form) {
+        PlantedInTime = !QFile::exists(QString::fromStdString(Planted)) &&
+                        TRVLRenderFiles::Written(Path(Folder + "/myscene.ini"));
+        Plant();
+        Form.FormActivate();
+      };
+    else
+      Plant();
+    Prompts.Log.clear();
+    Prompts.Answers = {mrYes};
+    const std::size_t Before = Requests.size();
+    Trigger(Case.Command);
+    Main->OnExecuteExportProgress = [](TForm_ExportProgress &Form) { Form.FormActivate(); };
+    ASSERT_TRUE(PlantedInTime) << "the file could not be planted between the check and the write";
+    const std::string Refusal =
+        Planted + " is " + Case.KindText + ": Tavrel3D does not write through it.";
+    if (Case.AfterTheCheck) {
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>({"File Write Error|" + Refusal}));
+    } else {
+      const std::string Free = Case.Decorate ? "myscene_Tavrel3D_Generated__2_" : "myscene_2_";
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>({"Render Files|" + Refusal +
+                                                       "\n\nRender as \"" + Free + "\" instead?"}));
+    }
+    if (*Case.Requested != '\0') {
+      ASSERT_EQ(Requests.size(), Before + 1);
+      EXPECT_EQ(Requests.back().FileName, Path(Folder + "/" + Case.Requested));
+    } else {
+      EXPECT_EQ(Requests.size(), Before);
+    }
+    // Nothing went into the pipe, the link's target keeps its bytes, and the planted file is
+    // still what it was.
+    if (Reader >= 0) {
+      // No byte: the end of a pipe no writer holds, or nothing yet.
+      char Byte;
+      EXPECT_LE(read(Reader, &Byte, 1), 0);
+      close(Reader);
+    }
+    if (Socket >= 0)
+      close(Socket);
+    EXPECT_EQ(ReadBytes(Target), Mine);
+    struct stat Info;
+    ASSERT_EQ(lstat(Planted.c_str(), &Info), 0);
+    EXPECT_EQ(Case.Kind == TKind::Pipe     ? S_ISFIFO(Info.st_mode)
+              : Case.Kind == TKind::Socket ? S_ISSOCK(Info.st_mode)
+                                           : S_ISLNK(Info.st_mode),
+              true);
+    // The set under the refused name was not begun: none of its other files is there.
+    const std::string Base = Case.Decorate ? "myscene_Tavrel3D_Generated_" : "myscene";
+    for (const std::string &Other : {Base + ".pov", Base + ".ini"})
+      EXPECT_TRUE(Case.AfterTheCheck || Other == Case.Planted ||
+                  !QFile::exists(QString::fromStdString(Path(Folder + "/" + Other))))
+          << Other;
+  }
+  if (!Superuser)
+    GTEST_SKIP() << "the planted files are the test's own: only the superuser can give them to "
+                    "another user";
+}
+
+// With decoration off, a script of the user's under the scene's script name keeps the render
+// under another name (No): the same set of the program's own each time, not a new one per
+// render, and its pictures' frame numbers read apart from the set's.
+TEST_F(DocumentRender, KeepingTheUsersScriptReusesOneSetOfTheProgramsOwn) {
+  Name("keep/myscene.rvl");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("keep"))));
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  Defaults().AnimationDefaultOptions()->SetFinalFrame(0);
+  WriteBytes(Path("keep/myscene.pov"), "// my own script\n");
+  for (int Render = 1; Render <= 3; ++Render) {
+    SCOPED_TRACE("render " + std::to_string(Render));
+    Prompts.Log.clear();
+    Prompts.Answers = {mrNo};
+    const std::size_t Before = Requests.size();
+    Trigger("Action_RenderCurrentFrame");
+    ASSERT_EQ(Requests.size(), Before + 1);
+    EXPECT_EQ(Requests.back().FileName, Path("keep/myscene_2_.ini"));
+    ASSERT_EQ(Prompts.Log.size(), 1u);
+    EXPECT_NE(Prompts.Log[0].find("renders as \"myscene_2_\" instead"), std::string::npos)
+        << Prompts.Log[0];
+    const std::string Settings = ReadBytes(Path("keep/myscene_2_.ini"));
+    EXPECT_NE(Settings.find("\nInput_File_Name = myscene_2_.pov\nOutput_File_Name = myscene_2_\n"),
+              std::string::npos)
+        << Settings;
+  }
+  EXPECT_EQ(ReadBytes(Path("keep/myscene.pov")), "// my own script\n");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("keep/myscene_3_.ini"))));
 }
 
 // A file planted in the folder after the render looked at its names and before it wrote them (a
@@ -651,8 +804,12 @@ TEST_F(DocumentRender, AFilePlantedAfterTheCheckIsNotReplaced) {
     Trigger("Action_RenderSelectedFrames");
     ASSERT_TRUE(PlantedInTime) << "the file could not be planted between the check and the write";
     EXPECT_EQ(Requests.size(), Before);
-    EXPECT_EQ(Prompts.Log, std::vector<std::string>({"File Write Error|The file \"" + Planted +
-                                                     "\" could not be written."}));
+    EXPECT_EQ(
+        Prompts.Log,
+        std::vector<std::string>(
+            {Case.Link
+                 ? "File Write Error|" + Planted + " is a link: Tavrel3D does not write through it."
+                 : "File Write Error|The file \"" + Planted + "\" could not be written."}));
     EXPECT_EQ(ReadBytes(Case.Link ? Target : Planted), Mine);
   }
 }
@@ -678,7 +835,8 @@ TEST_F(DocumentRender, RefusalsAndFailedWritesSendNothing) {
   EXPECT_EQ(Requests.size(), 2u);
   EXPECT_EQ(Prompts.Log.size(), 1u);
 
-  // A settings file, or a script, that cannot be written sends no request.
+  // A folder under the settings' or the script's name is refused by name, and without another
+  // name (No) nothing is written and no request sent.
   for (const char *Blocked : {"scene.ini", "scene.pov"}) {
     SCOPED_TRACE(Blocked);
     Prompts.Log.clear();
@@ -688,8 +846,11 @@ TEST_F(DocumentRender, RefusalsAndFailedWritesSendNothing) {
     Trigger("Action_RenderCurrentFrame");
     EXPECT_EQ(Requests.size(), 2u);
     ASSERT_EQ(Prompts.Log.size(), 1u);
-    EXPECT_EQ(Prompts.Log[0],
-              "File Write Error|The file \"" + Path(Blocked) + "\" could not be written.");
+    EXPECT_EQ(Prompts.Log[0], "Render Files|" + Path(Blocked) +
+                                  " is a folder: Tavrel3D does not write through it.\n\n"
+                                  "Render as \"scene_2_\" instead?");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("scene.ini"))) &&
+                 std::string(Blocked) != "scene.ini");
     ASSERT_TRUE(QDir().rmdir(QString::fromStdString(Path(Blocked))));
   }
 }
