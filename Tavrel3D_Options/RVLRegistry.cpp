@@ -1,5 +1,7 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
 
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -247,7 +249,12 @@ struct TStoreState {
   std::string LastError;     // why the last write or lock failed
   unsigned long Writes = 0;  // file replacements made
   std::string KeptAsidePath; // where an unreadable file was copied, once per process
+  std::string FileFault;     // why the file could not be read the last time; empty when it was
 };
+
+// The largest settings file read: hundreds of settings take some hundred kilobytes, and a file
+// far larger than any store could be is not read whole into every process that asks.
+constexpr std::int64_t SettingsFileLimit = std::int64_t(64) * 1024 * 1024;
 
 } // namespace
 
@@ -323,30 +330,36 @@ THive &CurrentHive(TStoreState &state) {
   state.Hive.clear();
   state.Valid = false;
   state.Path = path;
-  FILE *file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    // A missing file is an empty store; one that cannot be opened is not remembered.
-    if (errno == ENOENT) {
-      state.Identity = TStoreFileIdentity();
-      state.Valid = true;
-    }
+  // Through the kernel's door: a named pipe or a device under the name never waits, a file that
+  // grows is read to the size it had, and what cannot be read is told, not taken as empty.
+  std::string text;
+  std::int64_t size = 0;
+  int error = 0;
+  PUserFileReading how;
+  how.Limit = SettingsFileLimit;
+  const TUserFileFault fault = ReadUserFile(path, text, size, error, how);
+  state.FileFault.clear();
+  if (fault == TUserFileFault::Missing) {
+    // A missing file is an empty store.
+    state.Identity = TStoreFileIdentity();
+    state.Valid = error == ENOENT;
     return state.Hive;
   }
-  struct stat info;
-  const bool opened = fstat(fileno(file), &info) == 0;
-  std::string text;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-    text.append(buffer, got);
-  const bool complete = std::ferror(file) == 0;
-  std::fclose(file);
+  if (fault != TUserFileFault::None) {
+    // Not remembered: asked again, it is opened again, once it has been put right.
+    state.FileFault = UserFileFaultText(fault, error);
+    return state.Hive;
+  }
   bool readable = true;
   state.Hive = Parse(text, readable);
   if (!readable && state.KeptAsidePath.empty())
     KeepUnreadableFile(state, path, text);
-  if (opened && complete) {
-    state.Identity = TStoreFileIdentity::Of(info);
+  // Remembered as the file under the name only when no writer replaced it while it was read: the
+  // name led to the same file before and after.
+  TStoreFileIdentity after;
+  if (known && identity.Exists && StoreIdentityOf(path, after) && after == identity &&
+      identity.Size == static_cast<off_t>(text.size())) {
+    state.Identity = identity;
     state.Valid = true;
   }
   return state.Hive;
@@ -358,7 +371,19 @@ bool StoreHive(TStoreState &state) {
   const std::string temporary = path + ".tmp";
   bool ok = false;
   state.LastError.clear();
-  if (FILE *file = std::fopen(temporary.c_str(), "wb")) {
+  if (!state.FileFault.empty()) {
+    // What could not be read is not replaced by what was read of it (nothing).
+    state.LastError = path + ": " + state.FileFault;
+    state.Hive.clear();
+    state.Valid = false;
+    return false;
+  }
+  // Made anew under the lock: what a crash left under the name, or anything else there (a named
+  // pipe would hold the open), is taken away first and never followed.
+  unlink(temporary.c_str());
+  const int handle =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (FILE *file = handle >= 0 ? fdopen(handle, "wb") : nullptr) {
     const std::string text = Print(state.Hive);
     ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     ok = std::fflush(file) == 0 && ok;
@@ -464,6 +489,13 @@ std::string TRVLSettingsStore::UnreadableCopyPath() {
 }
 
 bool TRVLSettingsStore::UnreadableFileKept() { return !UnreadableCopyPath().empty(); }
+
+std::string TRVLSettingsStore::UnusableFileReason() {
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  CurrentHive(state);
+  return state.FileFault;
+}
 
 TRVLSettingsStore::TWriteBatch::TWriteBatch() {
   TStoreState &state = StoreState();
