@@ -1,5 +1,6 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
 
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 
 #include <cerrno>
@@ -97,29 +98,6 @@ bool Unhex(const std::string &text, std::string &bytes) {
   return true;
 }
 
-std::string ConfigFolder() {
-  const char *config = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (config != nullptr && config[0] == '/') {
-    base = config;
-  } else {
-    const char *home = std::getenv("HOME");
-    base = std::string(home != nullptr ? home : "") + "/.config";
-  }
-  return base + "/Tavrel3D";
-}
-
-bool MakeFolders(const std::string &folder) {
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at == folder.size() || folder[at] == '/') {
-      const std::string part = folder.substr(0, at);
-      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    }
-  }
-  return true;
-}
-
 // Parses the file's text; lines that cannot be read are skipped and make Readable false.
 THive Parse(const std::string &text, bool &Readable) {
   Readable = true;
@@ -178,8 +156,8 @@ std::string Print(const THive &hive) {
 class TLock {
 public:
   explicit TLock(bool exclusive) {
-    const std::string folder = ConfigFolder();
-    if (!MakeFolders(folder)) {
+    const std::string folder = Platform::SettingsFolder();
+    if (!Platform::MakeFolders(folder)) {
       FError = folder + ": " + std::strerror(errno);
       return;
     }
@@ -462,7 +440,7 @@ TRVLRegistryValue DWordValue(std::uint32_t number) {
 
 } // namespace
 
-std::string TRVLSettingsStore::FilePath() { return ConfigFolder() + "/registry"; }
+std::string TRVLSettingsStore::FilePath() { return Platform::SettingsFolder() + "/registry"; }
 
 unsigned long TRVLSettingsStore::FileWrites() {
   TStoreState &state = StoreState();
