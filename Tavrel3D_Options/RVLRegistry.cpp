@@ -230,10 +230,6 @@ struct TStoreState {
   std::string FileFault;     // why the file could not be read the last time; empty when it was
 };
 
-// The largest settings file read: hundreds of settings take some hundred kilobytes, and a file
-// far larger than any store could be is not read whole into every process that asks.
-constexpr std::int64_t SettingsFileLimit = std::int64_t(64) * 1024 * 1024;
-
 } // namespace
 
 // The store's unit is compiled into more than one module of a process: the options library is
@@ -314,7 +310,7 @@ THive &CurrentHive(TStoreState &state) {
   std::int64_t size = 0;
   int error = 0;
   PUserFileReading how;
-  how.Limit = SettingsFileLimit;
+  how.Limit = UserSettingsFileLimit;
   const TUserFileFault fault = ReadUserFile(path, text, size, error, how);
   state.FileFault.clear();
   if (fault == TUserFileFault::Missing) {

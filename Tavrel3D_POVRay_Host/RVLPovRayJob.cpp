@@ -4,6 +4,7 @@
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 
 #include <QImageReader>
 
@@ -70,14 +71,15 @@ std::string FolderOf(const std::string &path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool ReadText(const std::string &path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream out;
-  out << in.rdbuf();
-  text = out.str();
-  return !in.bad();
+// Through the kernel's door: a named pipe or a device named as the settings never holds the
+// host. Why the file could not be read, in words that follow its name; empty when it was.
+std::string ReadText(const std::string &path, std::string &text) {
+  std::int64_t size = 0;
+  int error = 0;
+  PUserFileReading how;
+  how.Limit = UserSettingsFileLimit;
+  const TUserFileFault fault = ReadUserFile(path, text, size, error, how);
+  return UserFileFaultText(fault, error);
 }
 
 bool WriteText(const std::string &path, const std::string &text) {
@@ -362,8 +364,8 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   bool outputOff = false;
   if (EndsWith(Lower(sourceFile), ".ini")) {
     std::string text;
-    if (!ReadText(sourceFile, text))
-      return refuse("Cannot read the render settings " + sourceFile, errno);
+    if (const std::string why = ReadText(sourceFile, text); !why.empty())
+      return refuse("Cannot read the render settings " + sourceFile + ": " + why);
     input = FTemporary + "/render.ini";
     if (!WriteText(input, FixSettings(text, outputOff)))
       return refuse("Cannot write " + input, errno);

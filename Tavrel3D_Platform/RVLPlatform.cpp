@@ -290,6 +290,14 @@ bool MakeFolders(const std::string &Folder) {
         return false;
     }
   }
+  // What stood under the name already must be a folder too.
+  struct stat Status;
+  if (stat(Folder.c_str(), &Status) != 0)
+    return false;
+  if (!S_ISDIR(Status.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
   return true;
 }
 

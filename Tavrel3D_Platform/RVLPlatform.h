@@ -59,7 +59,7 @@ std::string TemporaryFolder();
 std::string SettingsFolder();
 
 // Makes the folder and every missing folder on the way, each readable by its owner alone; false
-// (errno says why) when one cannot be made.
+// (errno says why) when one cannot be made or the name holds something else than a folder.
 bool MakeFolders(const std::string &Folder);
 
 // A user as a message names one: "user <name> (uid <n>)", or "uid <n>" when the system knows

@@ -36,6 +36,10 @@ TAVREL3D_KERNEL_API int OpenUserFileForReading(const std::string &FileName, TUse
 // "it is not a regular file", "it is too large", the system's words for Error, ...
 TAVREL3D_KERNEL_API std::string UserFileFaultText(TUserFileFault Fault, int Error);
 
+// The most a settings or list file a user names (the settings store, an .ini, the desktop's list
+// of folders) is read whole: far more than any such file holds, far less than a machine has.
+constexpr std::int64_t UserSettingsFileLimit = std::int64_t(64) * 1024 * 1024;
+
 // How ReadUserFile reads a file: what it may hold and what it does between its steps.
 struct PUserFileReading {
   // A file larger than this many bytes when it is opened is refused unread (TooLarge).
