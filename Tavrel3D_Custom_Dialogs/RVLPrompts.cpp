@@ -38,11 +38,8 @@ std::string DocumentsFolder() {
   std::string named;
   // Through the kernel's door: a named pipe or a device under the name never holds a dialog.
   std::string text;
-  std::int64_t size = 0;
   int error = 0;
-  PUserFileReading how;
-  how.Limit = UserSettingsFileLimit;
-  ReadUserFile(dirs, text, size, error, how);
+  ReadUserSettingsFile(dirs, text, error);
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     const std::size_t start = line.find_first_not_of(" \t");

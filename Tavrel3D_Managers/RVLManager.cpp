@@ -76,11 +76,8 @@ struct TIniFile {
   // Through the kernel's door: a named pipe or a device under the name never waits.
   bool Read(const std::string &path) {
     std::string text;
-    std::int64_t size = 0;
     int error = 0;
-    PUserFileReading how;
-    how.Limit = UserSettingsFileLimit;
-    const TUserFileFault fault = ReadUserFile(path, text, size, error, how);
+    const TUserFileFault fault = ReadUserSettingsFile(path, text, error);
     const bool failed = fault != TUserFileFault::None;
     if (failed) {
       Error = error;

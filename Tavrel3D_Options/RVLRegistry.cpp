@@ -307,11 +307,8 @@ THive &CurrentHive(TStoreState &state) {
   // Through the kernel's door: a named pipe or a device under the name never waits, a file that
   // grows is read to the size it had, and what cannot be read is told, not taken as empty.
   std::string text;
-  std::int64_t size = 0;
   int error = 0;
-  PUserFileReading how;
-  how.Limit = UserSettingsFileLimit;
-  const TUserFileFault fault = ReadUserFile(path, text, size, error, how);
+  const TUserFileFault fault = ReadUserSettingsFile(path, text, error);
   state.FileFault.clear();
   if (fault == TUserFileFault::Missing) {
     // A missing file is an empty store.

@@ -74,11 +74,8 @@ std::string FolderOf(const std::string &path) {
 // Through the kernel's door: a named pipe or a device named as the settings never holds the
 // host. Why the file could not be read, in words that follow its name; empty when it was.
 std::string ReadText(const std::string &path, std::string &text) {
-  std::int64_t size = 0;
   int error = 0;
-  PUserFileReading how;
-  how.Limit = UserSettingsFileLimit;
-  const TUserFileFault fault = ReadUserFile(path, text, size, error, how);
+  const TUserFileFault fault = ReadUserSettingsFile(path, text, error);
   return UserFileFaultText(fault, error);
 }
 

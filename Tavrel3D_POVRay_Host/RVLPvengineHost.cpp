@@ -98,11 +98,8 @@ std::string TRVLPvengineHost::IniFile() { return PvengineIniFile(); }
 std::vector<std::string> TRVLPvengineHost::ExtensionPaths(const std::string &iniFile) {
   // Through the kernel's door: a named pipe or a device under the name never holds the host.
   std::string whole;
-  std::int64_t size = 0;
   int error = 0;
-  PUserFileReading how;
-  how.Limit = UserSettingsFileLimit;
-  ReadUserFile(iniFile, whole, size, error, how);
+  ReadUserSettingsFile(iniFile, whole, error);
   std::istringstream in(whole);
   std::string line;
   bool inSection = false;

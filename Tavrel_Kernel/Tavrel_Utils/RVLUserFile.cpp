@@ -118,6 +118,13 @@ TUserFileFault ReadUserFile(const std::string &FileName, std::string &Text, std:
   return TUserFileFault::None;
 }
 
+TUserFileFault ReadUserSettingsFile(const std::string &FileName, std::string &Text, int &Error) {
+  PUserFileReading How;
+  How.Limit = UserSettingsFileLimit;
+  std::int64_t Size = 0;
+  return ReadUserFile(FileName, Text, Size, Error, How);
+}
+
 PUserFileStream::PUserFileStream(const std::string &FileName) : std::istream(nullptr) {
   const int Descriptor = OpenUserFileForReading(FileName, FFault, FError);
   if (Descriptor < 0) {

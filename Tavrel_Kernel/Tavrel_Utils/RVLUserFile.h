@@ -60,6 +60,11 @@ TAVREL3D_KERNEL_API TUserFileFault ReadUserFile(const std::string &FileName, std
                                                 std::int64_t &Size, int &Error,
                                                 const PUserFileReading &How = {});
 
+// ReadUserFile for a settings or list file (the settings store, an .ini, the desktop's list of
+// folders): whole, within UserSettingsFileLimit.
+TAVREL3D_KERNEL_API TUserFileFault ReadUserSettingsFile(const std::string &FileName,
+                                                        std::string &Text, int &Error);
+
 // A buffered, seekable input stream over a file opened as OpenUserFileForReading opens it.
 // Without a file (see Fault) the stream is bad from the start.
 class TAVREL3D_KERNEL_API PUserFileStream : public std::istream {

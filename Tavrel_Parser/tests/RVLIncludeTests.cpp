@@ -316,18 +316,20 @@ TEST_F(Include, AnIncludeIsReadInStepsToItsOpenedSizeWithinTheBudget) {
       EXPECT_TRUE(Errors.empty()) << Errors[0].Text;
     } else {
       EXPECT_EQ(Errors.size(), 1u);
-      Errors.push_back({});
+      Errors.push_back({}); // so that the first exists, should none have come
       EXPECT_EQ(Errors[0].Text, Case.Error);
       EXPECT_EQ(Errors[0].File, Main());
       EXPECT_EQ(Errors[0].Line, 1);
     }
     EXPECT_EQ(Cancels, Case.Kind == TKind::Cancelled ? 1 : 0);
-    if (Case.Red >= 0)
+    if (Case.Red >= 0) {
       EXPECT_NEAR(Red(), Case.Red, 1e-6);
-    if (Before >= 0)
+    }
+    if (Before >= 0) {
       EXPECT_LT(Read, Case.MostRead);
-    else
+    } else {
       Skipped = "/proc/self/io does not tell the bytes read; ";
+    }
   }
   if (!Skipped.empty())
     GTEST_SKIP() << Skipped;
