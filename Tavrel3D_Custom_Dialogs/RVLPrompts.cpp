@@ -1,8 +1,10 @@
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
+
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace RVL {
@@ -34,7 +36,11 @@ std::string DocumentsFolder() {
       "/user-dirs.dirs";
   const std::string key = "XDG_DOCUMENTS_DIR=";
   std::string named;
-  std::ifstream in(dirs);
+  // Through the kernel's door: a named pipe or a device under the name never holds a dialog.
+  std::string text;
+  int error = 0;
+  ReadUserSettingsFile(dirs, text, error);
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     const std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.compare(start, key.size(), key) != 0)

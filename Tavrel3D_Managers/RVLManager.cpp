@@ -7,6 +7,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <cerrno>
@@ -32,11 +33,6 @@ bool FileExists(const std::string &path) {
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool FolderExists(const std::string &path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string ParentFolder(const std::string &path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos)
@@ -45,17 +41,6 @@ std::string ParentFolder(const std::string &path) {
 }
 
 // Makes the folder and every missing parent.
-bool MakeFolders(const std::string &folder) {
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at == folder.size() || folder[at] == '/') {
-      const std::string part = folder.substr(0, at);
-      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    }
-  }
-  return FolderExists(folder);
-}
-
 std::string Trim(const std::string &text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos)
@@ -85,21 +70,19 @@ struct TIniFile {
   // The reason (errno) of the last failed Read or Write.
   int Error = 0;
 
+  // Why the last failed Read failed, in words that follow the file's name.
+  std::string Why;
+
+  // Through the kernel's door: a named pipe or a device under the name never waits.
   bool Read(const std::string &path) {
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-      Error = errno;
-      return false;
-    }
     std::string text;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-      text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    if (failed)
-      Error = errno;
-    std::fclose(file);
+    int error = 0;
+    const TUserFileFault fault = ReadUserSettingsFile(path, text, error);
+    const bool failed = fault != TUserFileFault::None;
+    if (failed) {
+      Error = error;
+      Why = UserFileFaultText(fault, error);
+    }
     std::size_t start = 0;
     while (start < text.size()) {
       const std::size_t end = text.find('\n', start);
@@ -411,7 +394,7 @@ bool TRVLManager::SetPvengineIni() {
   if (stat(ini.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
     // A new account: the file is made with the section the extension is registered in.
     file.Lines.push_back("[GUIExtensions]\n");
-    const bool folder = MakeFolders(ParentFolder(ini));
+    const bool folder = Platform::MakeFolders(ParentFolder(ini));
     if (!folder)
       file.Error = errno;
     if (!folder || !file.Write(ini)) {
@@ -423,7 +406,7 @@ bool TRVLManager::SetPvengineIni() {
     file.Lines.clear();
   }
   if (!file.Read(ini)) {
-    PromptOk("Could not read " + ini + ": " + std::strerror(file.Error) +
+    PromptOk("Could not read " + ini + ": " + file.Why +
                  ".\nUnable to set Tavrel3D POV-Ray communication channel",
              800);
     return false;
@@ -506,13 +489,13 @@ void TRVLManager::TavrelPovCommunicatorDirectoryUpdate(TRVLTavrelPovCommunicator
 
 std::string TRVLManager::GetFullyQualifiedUserDataFolder(const std::string &subFolder) {
   const std::string appData = UserDataHome();
-  if (appData.empty() || !MakeFolders(appData))
+  if (appData.empty() || !Platform::MakeFolders(appData))
     throw PException(UnitName(__FILE__).c_str(), __LINE__, "could not get app data folder");
   const std::string folder = appData + "/Tavrel3D/" + subFolder;
   std::string made = folder;
   while (made.size() > 1 && made.back() == '/')
     made.pop_back();
-  if (!MakeFolders(made))
+  if (!Platform::MakeFolders(made))
     throw PException(UnitName(__FILE__).c_str(), __LINE__, "Cannot create directory " + folder);
   return folder;
 }

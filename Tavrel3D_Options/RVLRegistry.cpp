@@ -1,5 +1,8 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
 
+#include "Tavrel3D_Platform/RVLPlatform.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -95,29 +98,6 @@ bool Unhex(const std::string &text, std::string &bytes) {
   return true;
 }
 
-std::string ConfigFolder() {
-  const char *config = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (config != nullptr && config[0] == '/') {
-    base = config;
-  } else {
-    const char *home = std::getenv("HOME");
-    base = std::string(home != nullptr ? home : "") + "/.config";
-  }
-  return base + "/Tavrel3D";
-}
-
-bool MakeFolders(const std::string &folder) {
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at == folder.size() || folder[at] == '/') {
-      const std::string part = folder.substr(0, at);
-      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    }
-  }
-  return true;
-}
-
 // Parses the file's text; lines that cannot be read are skipped and make Readable false.
 THive Parse(const std::string &text, bool &Readable) {
   Readable = true;
@@ -176,8 +156,8 @@ std::string Print(const THive &hive) {
 class TLock {
 public:
   explicit TLock(bool exclusive) {
-    const std::string folder = ConfigFolder();
-    if (!MakeFolders(folder)) {
+    const std::string folder = Platform::SettingsFolder();
+    if (!Platform::MakeFolders(folder)) {
       FError = folder + ": " + std::strerror(errno);
       return;
     }
@@ -247,6 +227,7 @@ struct TStoreState {
   std::string LastError;     // why the last write or lock failed
   unsigned long Writes = 0;  // file replacements made
   std::string KeptAsidePath; // where an unreadable file was copied, once per process
+  std::string FileFault;     // why the file could not be read the last time; empty when it was
 };
 
 } // namespace
@@ -323,30 +304,33 @@ THive &CurrentHive(TStoreState &state) {
   state.Hive.clear();
   state.Valid = false;
   state.Path = path;
-  FILE *file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    // A missing file is an empty store; one that cannot be opened is not remembered.
-    if (errno == ENOENT) {
-      state.Identity = TStoreFileIdentity();
-      state.Valid = true;
-    }
+  // Through the kernel's door: a named pipe or a device under the name never waits, a file that
+  // grows is read to the size it had, and what cannot be read is told, not taken as empty.
+  std::string text;
+  int error = 0;
+  const TUserFileFault fault = ReadUserSettingsFile(path, text, error);
+  state.FileFault.clear();
+  if (fault == TUserFileFault::Missing) {
+    // A missing file is an empty store.
+    state.Identity = TStoreFileIdentity();
+    state.Valid = error == ENOENT;
     return state.Hive;
   }
-  struct stat info;
-  const bool opened = fstat(fileno(file), &info) == 0;
-  std::string text;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-    text.append(buffer, got);
-  const bool complete = std::ferror(file) == 0;
-  std::fclose(file);
+  if (fault != TUserFileFault::None) {
+    // Not remembered: asked again, it is opened again, once it has been put right.
+    state.FileFault = UserFileFaultText(fault, error);
+    return state.Hive;
+  }
   bool readable = true;
   state.Hive = Parse(text, readable);
   if (!readable && state.KeptAsidePath.empty())
     KeepUnreadableFile(state, path, text);
-  if (opened && complete) {
-    state.Identity = TStoreFileIdentity::Of(info);
+  // Remembered as the file under the name only when no writer replaced it while it was read: the
+  // name led to the same file before and after.
+  TStoreFileIdentity after;
+  if (known && identity.Exists && StoreIdentityOf(path, after) && after == identity &&
+      identity.Size == static_cast<off_t>(text.size())) {
+    state.Identity = identity;
     state.Valid = true;
   }
   return state.Hive;
@@ -358,7 +342,19 @@ bool StoreHive(TStoreState &state) {
   const std::string temporary = path + ".tmp";
   bool ok = false;
   state.LastError.clear();
-  if (FILE *file = std::fopen(temporary.c_str(), "wb")) {
+  if (!state.FileFault.empty()) {
+    // What could not be read is not replaced by what was read of it (nothing).
+    state.LastError = path + ": " + state.FileFault;
+    state.Hive.clear();
+    state.Valid = false;
+    return false;
+  }
+  // Made anew under the lock: what a crash left under the name, or anything else there (a named
+  // pipe would hold the open), is taken away first and never followed.
+  unlink(temporary.c_str());
+  const int handle =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (FILE *file = handle >= 0 ? fdopen(handle, "wb") : nullptr) {
     const std::string text = Print(state.Hive);
     ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     ok = std::fflush(file) == 0 && ok;
@@ -437,7 +433,7 @@ TRVLRegistryValue DWordValue(std::uint32_t number) {
 
 } // namespace
 
-std::string TRVLSettingsStore::FilePath() { return ConfigFolder() + "/registry"; }
+std::string TRVLSettingsStore::FilePath() { return Platform::SettingsFolder() + "/registry"; }
 
 unsigned long TRVLSettingsStore::FileWrites() {
   TStoreState &state = StoreState();
@@ -464,6 +460,13 @@ std::string TRVLSettingsStore::UnreadableCopyPath() {
 }
 
 bool TRVLSettingsStore::UnreadableFileKept() { return !UnreadableCopyPath().empty(); }
+
+std::string TRVLSettingsStore::UnusableFileReason() {
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  CurrentHive(state);
+  return state.FileFault;
+}
 
 TRVLSettingsStore::TWriteBatch::TWriteBatch() {
   TStoreState &state = StoreState();

@@ -74,6 +74,12 @@ public:
   static std::string UnreadableCopyPath();
   // True once this process has set a file aside that way (and the copy was made).
   static bool UnreadableFileKept();
+  // Why the file under FilePath could not be read the last time it was asked for ("it is not a
+  // regular file", "it is too large", the system's words); empty when it was read or is missing.
+  // The file is opened without waiting, so a named pipe or a device there never holds a start;
+  // while it cannot be read the store reads as empty and leaves it as it is: every change fails
+  // with this reason instead of replacing what could not be read.
+  static std::string UnusableFileReason();
 
   static bool KeyExists(const std::string &key);
   static bool HasSubKeys(const std::string &key);

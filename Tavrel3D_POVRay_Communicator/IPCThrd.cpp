@@ -14,6 +14,7 @@
 #include <fstream>
 #include <ftw.h>
 #include <linux/futex.h>
+#include <mutex>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -288,25 +289,109 @@ void IPCNoteDamage() { Damage.fetch_add(1); }
 
 unsigned IPCDamageCount() { return Damage.load(); }
 
-std::string IPCObjectFolder() {
-  std::string base;
-  const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder;
-  if (runtime != nullptr && runtime[0] == '/') {
-    folder = std::string(runtime) + "/Tavrel3D";
-  } else {
-    folder = "/tmp/Tavrel3D-" + std::to_string(static_cast<unsigned long>(getuid()));
-  }
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw EIPCAbort(ErrorText(folder, errno));
+namespace {
+
+// Why a folder cannot hold the link's files, in words that name it and its owner; empty when it
+// is a folder of this user, made private if it was not.
+std::string NotAPrivateFolder(const std::string &folder) {
   struct stat info;
   if (lstat(folder.c_str(), &info) != 0)
-    throw EIPCAbort(ErrorText(folder, errno));
-  if (!S_ISDIR(info.st_mode) || info.st_uid != getuid())
-    throw EIPCAbort(ErrorText(folder, EPERM));
+    return folder + ": " + std::strerror(errno);
+  const std::string owner = Platform::UserText(info.st_uid);
+  if (S_ISLNK(info.st_mode))
+    return folder + " is a link of " + owner + ", not a folder";
+  if (!S_ISDIR(info.st_mode))
+    return folder + " is a file of " + owner + ", not a folder";
+  if (info.st_uid != getuid())
+    return folder + " is a folder of " + owner;
   if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0)
-    throw EIPCAbort(ErrorText(folder, errno));
-  return folder;
+    return folder + ": " + std::strerror(errno);
+  return std::string();
+}
+
+// The name, in the user's settings folder, of the link that records the folder the link uses
+// when the one named after the user's id in the temporary folder is taken.
+const char *const FolderRecordName = "link-folder";
+
+std::string RecordedFolder(const std::string &record) {
+  char target[PATH_MAX + 1];
+  const ssize_t length = readlink(record.c_str(), target, PATH_MAX);
+  return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+// Only one thread of a process looks for another folder and records it at a time.
+std::mutex FolderSearch;
+
+} // namespace
+
+std::string IPCObjectFolder() {
+  const std::string uid = std::to_string(static_cast<unsigned long>(getuid()));
+  const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') {
+    // The user's own runtime folder: nobody else can take a name in it.
+    const std::string folder = std::string(runtime) + "/Tavrel3D";
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+      throw EIPCAbort(folder + ": " + std::strerror(errno));
+    const std::string why = NotAPrivateFolder(folder);
+    if (!why.empty())
+      throw EIPCAbort(why);
+    return folder;
+  }
+  // In the temporary folder anyone may take the name first. A name that another user took, or
+  // that holds something else, is left alone: the link uses another private folder, made with a
+  // name nobody can foresee and recorded in the user's settings folder, where every process of
+  // the link (the renderer host's GUI extension, a second modeler) finds the same one.
+  const std::string base = Platform::TemporaryFolder();
+  const std::string folder = base + "/Tavrel3D-" + uid;
+  std::string why;
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    why = folder + ": " + std::strerror(errno);
+  else
+    why = NotAPrivateFolder(folder);
+  if (why.empty())
+    return folder;
+  const std::lock_guard<std::mutex> guard(FolderSearch);
+  const std::string settings = Platform::SettingsFolder();
+  const std::string record = settings + "/" + FolderRecordName;
+  const std::string prefix = folder + "-";
+  const auto usable = [&prefix](const std::string &candidate) {
+    return candidate.compare(0, prefix.size(), prefix) == 0 &&
+           candidate.find('/', prefix.size()) == std::string::npos &&
+           NotAPrivateFolder(candidate).empty();
+  };
+  const std::string recorded = RecordedFolder(record);
+  if (usable(recorded))
+    return recorded;
+  std::string made = prefix + "XXXXXX";
+  if (mkdtemp(&made[0]) == nullptr)
+    throw EIPCAbort(why + "; no other folder can be made in " + base + ": " + std::strerror(errno));
+  const auto refuse = [&](const std::string &place) {
+    const int error = errno;
+    rmdir(made.c_str());
+    return EIPCAbort(why + "; the folder used instead cannot be recorded in " + place + ": " +
+                     std::strerror(error));
+  };
+  if (!Platform::MakeFolders(settings))
+    throw refuse(settings);
+  // A new record is made whole under the record's name; a stale one is replaced by a link made
+  // beside it and renamed over it, so that a reader finds the one or the other.
+  if (symlink(made.c_str(), record.c_str()) == 0)
+    return made;
+  if (errno != EEXIST)
+    throw refuse(record);
+  const std::string other = RecordedFolder(record);
+  if (usable(other)) {
+    // Another process recorded its folder meanwhile: that one is everybody's.
+    rmdir(made.c_str());
+    return other;
+  }
+  const std::string staged = record + "." + std::to_string(getpid());
+  unlink(staged.c_str());
+  if (symlink(made.c_str(), staged.c_str()) != 0 || rename(staged.c_str(), record.c_str()) != 0) {
+    unlink(staged.c_str());
+    throw refuse(record);
+  }
+  return made;
 }
 
 bool IPCProcessAlive(int pid) { return Platform::ProcessAlive(pid); }

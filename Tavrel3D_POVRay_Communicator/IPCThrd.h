@@ -137,8 +137,12 @@ public:
   explicit EMonitorActive(const std::string &message) : EIPCException(message) {}
 };
 
-// The folder of the named objects: $XDG_RUNTIME_DIR/Tavrel3D, or /tmp/Tavrel3D-<uid> when the
-// variable is unset. Created with mode 0700; a folder that is not ours is refused (EIPCAbort).
+// The folder of the named objects: $XDG_RUNTIME_DIR/Tavrel3D, or, when the variable is unset,
+// <temporary folder>/Tavrel3D-<uid>. Created with mode 0700. Where the name in the temporary
+// folder is taken (another user's folder, a link, a file), another private folder of the user,
+// <temporary folder>/Tavrel3D-<uid>-XXXXXX, is made and recorded as the link "link-folder" in the
+// user's settings folder, where every end of the link finds it. A folder that cannot be used is
+// refused (EIPCAbort) in words that name it and its owner.
 std::string IPCObjectFolder();
 
 // True when a process of this pid exists and is not a zombie (a pid of 0 or below is none).

@@ -1,6 +1,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -30,11 +31,7 @@ bool EndsWith(const std::string &Text, const std::string &End) {
 
 } // namespace
 
-std::string TemporaryBase() {
-  if (const char *Folder = std::getenv("TMPDIR"); Folder != nullptr && Folder[0] == '/')
-    return Folder;
-  return "/tmp";
-}
+std::string TemporaryBase() { return Platform::TemporaryFolder(); }
 
 std::string Make(pid_t Host) {
   std::string Pattern = TemporaryBase() + "/" + Prefix + std::to_string(Host) + "-XXXXXX";

@@ -71,17 +71,12 @@ std::string FolderOf(const std::string &path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Through the non-blocking door: a settings file that is a pipe never holds the host.
-bool ReadText(const std::string &path, std::string &text) {
-  PUserFileStream in(path);
-  if (!in.IsOpen()) {
-    errno = in.Error() != 0 ? in.Error() : EINVAL;
-    return false;
-  }
-  std::ostringstream out;
-  out << in.rdbuf();
-  text = out.str();
-  return !in.bad();
+// Through the kernel's door: a named pipe or a device named as the settings never holds the
+// host. Why the file could not be read, in words that follow its name; empty when it was.
+std::string ReadText(const std::string &path, std::string &text) {
+  int error = 0;
+  const TUserFileFault fault = ReadUserSettingsFile(path, text, error);
+  return UserFileFaultText(fault, error);
 }
 
 bool WriteText(const std::string &path, const std::string &text) {
@@ -434,8 +429,8 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   std::string outputName = WithoutExtension(NameOf(sourceFile));
   if (EndsWith(Lower(sourceFile), ".ini")) {
     std::string text;
-    if (!ReadText(sourceFile, text))
-      return refuse("Cannot read the render settings " + sourceFile, errno);
+    if (const std::string why = ReadText(sourceFile, text); !why.empty())
+      return refuse("Cannot read the render settings " + sourceFile + ": " + why);
     input = FTemporary + "/render.ini";
     if (!WriteText(input, FixSettings(text, outputOff)))
       return refuse("Cannot write " + input, errno);

@@ -3,6 +3,7 @@
 #include "Tavrel3D_Options/RVLUserFolders.h"
 #include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace RVL {
@@ -94,7 +96,11 @@ std::string TRVLPvengineHost::HomeFolder() {
 std::string TRVLPvengineHost::IniFile() { return PvengineIniFile(); }
 
 std::vector<std::string> TRVLPvengineHost::ExtensionPaths(const std::string &iniFile) {
-  std::ifstream in(iniFile, std::ios::binary);
+  // Through the kernel's door: a named pipe or a device under the name never holds the host.
+  std::string whole;
+  int error = 0;
+  ReadUserSettingsFile(iniFile, whole, error);
+  std::istringstream in(whole);
   std::string line;
   bool inSection = false;
   std::vector<std::string> values(17);

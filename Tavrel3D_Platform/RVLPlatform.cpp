@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 extern char **environ;
 
@@ -263,6 +266,49 @@ bool CollectChild(int Pid, int &Status, bool Wait) {
   while ((Got = waitpid(Pid, &Status, Wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
   }
   return Got == Pid;
+}
+
+std::string TemporaryFolder() {
+  if (const char *Folder = std::getenv("TMPDIR"); Folder != nullptr && Folder[0] == '/')
+    return Folder;
+  return "/tmp";
+}
+
+std::string SettingsFolder() {
+  const char *Config = std::getenv("XDG_CONFIG_HOME");
+  if (Config != nullptr && Config[0] == '/')
+    return std::string(Config) + "/Tavrel3D";
+  const char *Home = std::getenv("HOME");
+  return std::string(Home != nullptr ? Home : "") + "/.config/Tavrel3D";
+}
+
+bool MakeFolders(const std::string &Folder) {
+  for (std::size_t At = 1; At <= Folder.size(); ++At) {
+    if (At == Folder.size() || Folder[At] == '/') {
+      const std::string Part = Folder.substr(0, At);
+      if (mkdir(Part.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    }
+  }
+  // What stood under the name already must be a folder too.
+  struct stat Status;
+  if (stat(Folder.c_str(), &Status) != 0)
+    return false;
+  if (!S_ISDIR(Status.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+std::string UserText(unsigned Uid) {
+  std::vector<char> Buffer(16384);
+  passwd Entry;
+  passwd *Found = nullptr;
+  if (getpwuid_r(static_cast<uid_t>(Uid), &Entry, Buffer.data(), Buffer.size(), &Found) == 0 &&
+      Found != nullptr && Found->pw_name != nullptr && Found->pw_name[0] != '\0')
+    return "user " + std::string(Found->pw_name) + " (uid " + std::to_string(Uid) + ")";
+  return "uid " + std::to_string(Uid);
 }
 
 } // namespace Platform

@@ -51,6 +51,21 @@ void ShareOneHeapAcrossThreads();
 // either ends the allocator's own moving of both, so both are set.
 void SetHeapThresholds(std::size_t MapAbove, std::size_t TrimAbove);
 
+// The folder for temporary files: $TMPDIR when it names a folder from the root, else /tmp.
+std::string TemporaryFolder();
+
+// The user's folder of Tavrel3D's settings: $XDG_CONFIG_HOME/Tavrel3D, with $HOME/.config in
+// place of a variable unset or not naming a folder from the root.
+std::string SettingsFolder();
+
+// Makes the folder and every missing folder on the way, each readable by its owner alone; false
+// (errno says why) when one cannot be made or the name holds something else than a folder.
+bool MakeFolders(const std::string &Folder);
+
+// A user as a message names one: "user <name> (uid <n>)", or "uid <n>" when the system knows
+// no name for it.
+std::string UserText(unsigned Uid);
+
 // A program to start as a child process. Everything is made before the child exists, so that
 // the child of a threaded process runs nothing but calls that are safe there.
 struct PSpawn {

@@ -425,6 +425,10 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
     RVLTavrelPovCommunicator->StartMonitor();
   } catch (const EMonitorActive &) {
     FAnotherInstance = true;
+  } catch (const EIPCAbort &Error) {
+    // The link's folder cannot be used: the message says which and whose it is.
+    throw std::runtime_error("An error has occurred starting Tavrel3D-POV-Ray communicator\n" +
+                             std::string(Error.what()));
   } catch (...) {
     throw std::runtime_error("An error has occurred starting Tavrel3D-POV-Ray communicator");
   }

@@ -34,10 +34,15 @@ void TForm_Main::LoadOptions() {
   // A store that cannot be written is told at exit, when the tree is written.
   Registry.Commit();
   std::string Text;
+  const std::string Unusable = TRVLSettingsStore::UnusableFileReason();
+  if (!Unusable.empty())
+    Text = "The settings file " + TRVLSettingsStore::FilePath() + " cannot be read: " + Unusable +
+           ". Tavrel3D starts with its default settings and leaves the file as it is; the "
+           "settings changed now are not kept.\n";
   if (TRVLSettingsStore::UnreadableFileKept())
-    Text = "The settings file " + TRVLSettingsStore::FilePath() +
-           " could not be read whole; it was kept as " + TRVLSettingsStore::UnreadableCopyPath() +
-           ".\n";
+    Text += "The settings file " + TRVLSettingsStore::FilePath() +
+            " could not be read whole; it was kept as " + TRVLSettingsStore::UnreadableCopyPath() +
+            ".\n";
   if (!Registry.RejectedValues().empty()) {
     Text += "These stored settings could not be used; their defaults are taken and stored when "
             "Tavrel3D closes:";

@@ -40,6 +40,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -50,6 +51,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -60,7 +63,18 @@ namespace {
 // SIGTERM reaches the GUI thread through a socket pair: the handler only writes a byte.
 int TermPipe[2] = {-1, -1};
 
-void OnTerminate(int) {
+// True until the message loop runs. Until then nothing of the user's is open, and the start may
+// be waiting on something that never answers (a file, the X server, the renderer host) with no
+// event handled: SIGTERM then ends the program at once, as it ends a program without a handler.
+std::atomic<bool> Starting{true};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
+
+void OnTerminate(int Signal) {
+  if (Starting.load()) {
+    std::signal(Signal, SIG_DFL);
+    std::raise(Signal);
+    return;
+  }
   const char Byte = 1;
   [[maybe_unused]] const ssize_t Written = ::write(TermPipe[0], &Byte, 1);
 }
@@ -277,6 +291,12 @@ void WriteWidgetMap(const QString &Path) {
 int WinMain(int argc, char **argv) {
   // Before Qt starts its threads: a scene read on the file thread is given back once deleted.
   Platform::ShareOneHeapAcrossThreads();
+  // A SIGTERM blocked by whoever started the program (a mask is inherited) would never end it;
+  // every thread started from here on inherits this one's mask.
+  sigset_t Ending;
+  sigemptyset(&Ending);
+  sigaddset(&Ending, SIGTERM);
+  pthread_sigmask(SIG_UNBLOCK, &Ending, nullptr);
   // 1. The application, titled "Tavrel3D"; numbers in the C locale whatever the user's.
   TRVLApplication Application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
@@ -470,11 +490,9 @@ int WinMain(int argc, char **argv) {
       };
       QTimer::singleShot(300, Main.get(), StartProbes);
 #endif
-      // A SIGTERM taken while starting up: the loop would not run, the session ends here.
-      if (TerminateRequested)
-        Main->EndSession();
-      else
-        Application.exec();
+      // From here on SIGTERM is an event of the loop, which ends the session without asking.
+      Starting = false;
+      Application.exec();
     } catch (const std::exception &) {
       throw;
     } catch (...) {

@@ -28,10 +28,13 @@ namespace {
 
 // A stream over a text that it keeps, taken over without a copy: std::istringstream copies the
 // text it is given, and a script of megabytes would then be held twice while it is read in, each
-// copy's pages taken anew. Reads, puts back and seeks as std::istringstream does.
+// copy's pages taken anew. Reads, puts back and seeks as std::istringstream does. A text read from
+// a file is charged to the import's budget for as long as the stream keeps it.
 class PTextStream : public std::istream {
 public:
-  explicit PTextStream(std::string Text) : std::istream(nullptr), FBuffer(std::move(Text)) {
+  explicit PTextStream(std::string Text, PPovMemoryBudget *Budget = nullptr)
+      : std::istream(nullptr), FBuffer(std::move(Text)) {
+    FCharge.Charge(Budget, static_cast<std::int64_t>(FBuffer.Size()));
     rdbuf(&FBuffer);
   }
 
@@ -42,6 +45,7 @@ private:
       char *Start = &FText[0];
       setg(Start, Start, Start + FText.size());
     }
+    std::size_t Size() const { return FText.size(); }
 
   protected:
     pos_type seekoff(off_type Offset, std::ios::seekdir Way, std::ios::openmode Which) override {
@@ -62,47 +66,42 @@ private:
     std::string FText;
   };
   PBuffer FBuffer;
+  PPovMemoryCharge FCharge;
 };
 
 // "unable to locate file" when nothing exists under the name, "unable to read file" when it is
-// not a regular file or cannot be read. Opened without waiting: a FIFO or a device never blocks
-// the import, it is refused before any read. The file is read whole at once and served from
-// memory: a #while loop or a macro seeks back in its file on every pass, which then costs no
+// not a regular file, cannot be read or is larger than what the import may still hold (its size
+// named). Opened without waiting: a FIFO or a device never blocks the import, it is refused
+// before any read. The file is read whole, up to the size it had when it was opened (a file that
+// keeps growing ends there), in steps between which the progress is reported, so that Cancel is
+// answered while a large file is read; it is then served from memory, charged to the import's
+// budget: a #while loop or a macro seeks back in its file on every pass, which then costs no
 // system call and no reading of the file again.
 std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
-  TUserFileFault Fault = TUserFileFault::None;
+  PPovMemoryBudget &Budget = Parser.FMemoryBudget;
+  PUserFileReading How;
+  How.Limit = std::max<std::int64_t>(Budget.ByteLimit() - Budget.Bytes() - Budget.Built(), 0);
+  How.OnStep = [&Parser, &Name](std::int64_t, std::int64_t) {
+    Parser.ReportProgressWhenDue(Name.c_str());
+  };
+  std::string Text;
+  std::int64_t Size = 0;
   int Error = 0;
-  const int Descriptor = OpenUserFileForReading(Name, Fault, Error);
-  if (Descriptor < 0) {
-    if (Fault == TUserFileFault::Missing)
-      Parser.RaiseError("unable to locate file: '" + Name + "'");
+  switch (ReadUserFile(Name, Text, Size, Error, How)) {
+  case TUserFileFault::None:
+    break;
+  case TUserFileFault::Missing:
+    Parser.RaiseError("unable to locate file: '" + Name + "'");
+  case TUserFileFault::TooLarge:
+    Parser.RaiseError("unable to read file: '" + Name + "' (" + std::to_string(Size) +
+                      " bytes, more than the " + std::to_string(How.Limit) +
+                      " bytes the import may still hold)");
+  case TUserFileFault::Folder:
+  case TUserFileFault::NotRegular:
+  case TUserFileFault::Unreadable:
     Parser.RaiseError("unable to read file: '" + Name + "'");
   }
-  struct PClose {
-    int Descriptor;
-    ~PClose() { ::close(Descriptor); }
-  } Closing{Descriptor};
-  struct stat Status;
-  if (::fstat(Descriptor, &Status) != 0)
-    Parser.RaiseError("unable to read file: '" + Name + "'");
-  // Room for the size the file has now and a little more, growing should it grow meanwhile.
-  std::string Text(static_cast<std::size_t>(std::max<off_t>(Status.st_size, 0)) + 4096, '\0');
-  std::size_t Size = 0;
-  for (;;) {
-    if (Size == Text.size())
-      Text.resize(Text.size() * 2);
-    const ssize_t Count = ::read(Descriptor, &Text[Size], Text.size() - Size);
-    if (Count == 0)
-      break;
-    if (Count < 0) {
-      if (errno == EINTR)
-        continue;
-      Parser.RaiseError("unable to read file: '" + Name + "'");
-    }
-    Size += static_cast<std::size_t>(Count);
-  }
-  Text.resize(Size);
-  return new PTextStream(std::move(Text));
+  return new PTextStream(std::move(Text), &Budget);
 }
 
 std::string StripBlanks(const std::string &Name) {

@@ -253,7 +253,11 @@ public:
   // script, or an include file that sets its own older version as Debian's do, is read by that
   // version's rules, and povray takes the form without a word.
   void OldSyntaxWarning(Parser_Warning code);
-  void ReportProgress();
+  // Calls OnProgress, naming File (the file being read when null); a Cancel answered there resets
+  // the parser and throws PParserCancelException.
+  void ReportProgress(const char *file = nullptr);
+  // ReportProgress, when ProgressInterval has passed since the last report or one is asked for.
+  void ReportProgressWhenDue(const char *file = nullptr);
   void DebugMessage(const char *text);
 
   // ---- Keyword table and token classes

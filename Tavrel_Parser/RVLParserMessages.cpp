@@ -92,15 +92,25 @@ void PPovParser::WarningAt(int line, const char *file, Parser_Warning code) {
 }
 
 // A cancel resets the parser before the exception leaves: what unwinds must not use its state.
-void PPovParser::ReportProgress() {
+void PPovParser::ReportProgress(const char *file) {
   if (!OnProgress)
     return;
   bool Cancel = false;
-  OnProgress(CurrentLine(), FTokenizer.FTotalLines, 0, CurrentFile(), Cancel);
+  OnProgress(CurrentLine(), FTokenizer.FTotalLines, 0, file != nullptr ? file : CurrentFile(),
+             Cancel);
   if (Cancel) {
     Reset();
     throw PParserCancelException("Render Canceled");
   }
+}
+
+void PPovParser::ReportProgressWhenDue(const char *file) {
+  const std::chrono::steady_clock::time_point Now = std::chrono::steady_clock::now();
+  if (!FReportDue && Now - FLastProgressReport < ProgressInterval)
+    return;
+  FReportDue = false;
+  FLastProgressReport = Now;
+  ReportProgress(file);
 }
 
 void PPovParser::DebugMessage(const char *text) {

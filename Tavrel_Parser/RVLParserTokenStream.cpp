@@ -10,12 +10,7 @@ namespace RVL {
 void PPovParser::ReadToken(bool keepIdentifier) {
   for (;;) {
     if (FProgressCounter++ > 1000) {
-      const std::chrono::steady_clock::time_point Now = std::chrono::steady_clock::now();
-      if (FReportDue || Now - FLastProgressReport >= ProgressInterval) {
-        FReportDue = false;
-        FLastProgressReport = Now;
-        ReportProgress();
-      }
+      ReportProgressWhenDue();
       FProgressCounter = 0;
     }
 

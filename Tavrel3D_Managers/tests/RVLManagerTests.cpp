@@ -5,6 +5,8 @@
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -271,7 +273,13 @@ TEST_F(ManagerTest, PvengineIniThatCannotBeMadeReadOrWrittenIsToldWithPathAndRea
        },
        "Could not create " + Folder() + "/plain/Tavrel3D/pvengine.ini: Not a directory" + unable},
       {"the file is a folder", [&] { MakePath(data + "/pvengine.ini"); },
-       "Could not read " + data + "/pvengine.ini: Is a directory" + unable},
+       "Could not read " + data + "/pvengine.ini: it is a folder" + unable},
+      {"the file is a named pipe",
+       [&] {
+         MakePath(data);
+         ASSERT_EQ(mkfifo((data + "/pvengine.ini").c_str(), 0600), 0);
+       },
+       "Could not read " + data + "/pvengine.ini: it is not a regular file" + unable},
       {"no data folder at all",
        [] {
          unsetenv("XDG_DATA_HOME");
@@ -293,7 +301,10 @@ TEST_F(ManagerTest, PvengineIniThatCannotBeMadeReadOrWrittenIsToldWithPathAndRea
     test.Prepare();
     Prompts.Shown.clear();
     Prompts.Answers = {mrYes};
+    // Never waits on a named pipe: should it, the watchdog lets it go on and the test fails.
+    TestSupport::PStuckOpenWatchdog Watchdog(data + "/pvengine.ini");
     EXPECT_FALSE(Manager->SetPvengineIni());
+    EXPECT_FALSE(Watchdog.Stop()) << "the read waited on " << data << "/pvengine.ini";
     setenv("XDG_DATA_HOME", (Folder() + "/data").c_str(), 1);
     setenv("HOME", home.c_str(), 1);
     ASSERT_FALSE(Prompts.Shown.empty());

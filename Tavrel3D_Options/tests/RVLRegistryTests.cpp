@@ -1,10 +1,14 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <fcntl.h>
 #include <fstream>
@@ -360,6 +364,66 @@ INSTANTIATE_TEST_SUITE_P(
                       TUnwritableCase{"TemporaryIsAFolder", woTemporaryIsAFolder, true},
                       TUnwritableCase{"LockIsAFolder", woLockIsAFolder, false}),
     [](const ::testing::TestParamInfo<TUnwritableCase> &info) { return info.param.Label; });
+
+// Whatever stands under the store's name, the store never waits on it and never replaces what it
+// could not read: a named pipe, a device, a folder or a file far too large for settings read as an
+// empty store, tell why, refuse every change with that reason and are left as they are. Once the
+// name is free again the store reads and writes as always.
+TEST_F(RegistryTest, WhatCannotBeReadUnderTheStoresNameIsToldAndLeftAsItIs) {
+  const std::string path = TRVLSettingsStore::FilePath();
+  ASSERT_TRUE(TRVLSettingsStore::CreateKey(StoreTestKey));
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  const struct {
+    const char *Label;
+    std::function<int()> Make;
+    std::string Reason;
+  } Cases[] = {
+      {"a named pipe", [&] { return mkfifo(path.c_str(), 0600); }, "it is not a regular file"},
+      {"a link to a device", [&] { return symlink("/dev/zero", path.c_str()); },
+       "it is not a regular file"},
+      {"a folder", [&] { return mkdir(path.c_str(), 0700); }, "it is a folder"},
+      {"a file of 100 MiB",
+       [&] {
+         const int made = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+         const int sized = made >= 0 ? ftruncate(made, 100 << 20) : -1;
+         if (made >= 0)
+           close(made);
+         return sized;
+       },
+       "it is too large"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    ASSERT_EQ(Case.Make(), 0) << std::strerror(errno);
+    struct stat before;
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    TestSupport::PStuckOpenWatchdog watchdog(path);
+    const std::string read = TRVLSettingsStore::ReadString(StoreTestKey, "v", "default");
+    const std::string reason = TRVLSettingsStore::UnusableFileReason();
+    const bool written = TRVLSettingsStore::WriteString(StoreTestKey, "v", "new");
+    const TRVLRegistry registry;
+    TRVLSettingsStore::TWriteBatch batch;
+    TRVLSettingsStore::WriteString(StoreTestKey, "v", "batched");
+    const bool ended = batch.End();
+    EXPECT_FALSE(watchdog.Stop()) << "the store waited on " << path;
+    EXPECT_EQ(read, "default");
+    EXPECT_EQ(reason, Case.Reason);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(registry.IsKeyOpen());
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(batch.Error(), path + ": " + Case.Reason);
+    EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", "default"), "default");
+    struct stat after;
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(S_ISDIR(after.st_mode) ? rmdir(path.c_str()) : unlink(path.c_str()), 0);
+  }
+  EXPECT_EQ(TRVLSettingsStore::UnusableFileReason(), "");
+  EXPECT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "again"));
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), "again");
+}
 
 TEST_F(RegistryTest, ABatchInOneProcessAndSingleWritesInAnotherLoseNothing) {
   const pid_t child = fork();

@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkFlood.h"
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -608,6 +611,161 @@ TEST_F(LinkTest, CorruptCountIsClampedEverywhere) {
     EXPECT_EQ(directory.GetCount(), 1);
     EXPECT_TRUE(directory.RemoveClient(static_cast<int>(getpid())));
   }
+}
+
+// Without a runtime folder (after su, over ssh, from cron) the link's folder lies in the
+// temporary folder, where anyone may take its name first. Nobody can keep the user from starting
+// that way: a name taken by another user, by a link or by a file is left alone and another private
+// folder of the user is used, recorded in the user's settings folder, so that the other end of the
+// link (a peer process here, the renderer host's GUI extension in use) finds the same one. Where
+// no folder can be used, the refusal names the folder and its owner.
+TEST_F(LinkTest, ALinkFolderTakenInTheTemporaryFolderIsLeftForAnotherPrivateOne) {
+  const std::string home = Folder();
+  // The temporary folder is the test's own, given back when the test ends.
+  struct PRestore {
+    const char *Name;
+    std::string Value;
+    bool Set;
+    explicit PRestore(const char *name)
+        : Name(name), Value(getenv(name) != nullptr ? getenv(name) : ""),
+          Set(getenv(name) != nullptr) {}
+    ~PRestore() {
+      if (Set)
+        setenv(Name, Value.c_str(), 1);
+      else
+        unsetenv(Name);
+    }
+  } restoreTemporary("TMPDIR");
+  const std::string temporary = home + "/tmp";
+  ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(temporary.c_str(), 01777), 0);
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("TMPDIR", temporary.c_str(), 1);
+  const std::string own = temporary + "/Tavrel3D-" + std::to_string(getuid());
+  const std::string record = home + "/config/Tavrel3D/link-folder";
+  const std::string me = Platform::UserText(getuid());
+  const bool root = geteuid() == 0;
+  const uid_t other = 65534;
+  enum class TTaken {
+    Free,
+    OtherUsersFolder,
+    LinkToOurFolder,
+    OtherUsersFile,
+    RecordedIsOthers,
+    Unrecordable
+  };
+  const struct {
+    const char *Label;
+    TTaken Taken;
+    bool NeedsRoot;
+    std::string Refusal; // empty: another folder is used
+  } Cases[] = {
+      {"nothing there", TTaken::Free, false, ""},
+      {"another user's folder", TTaken::OtherUsersFolder, true, ""},
+      {"a link to a folder of the user", TTaken::LinkToOurFolder, false, ""},
+      {"another user's file", TTaken::OtherUsersFile, true, ""},
+      {"another user's folder, the record naming another folder of his", TTaken::RecordedIsOthers,
+       true, ""},
+      {"a file, the settings folder cannot be made", TTaken::Unrecordable, false,
+       own + " is a file of " + me + ", not a folder; the folder used instead cannot be recorded " +
+           "in " + home + "/unmade/Tavrel3D: Not a directory"},
+  };
+  std::string skipped;
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    if (Case.NeedsRoot && !root) {
+      skipped += std::string(Case.Label) + ": only the superuser can give a file to another user; ";
+      continue;
+    }
+    ASSERT_EQ(std::system(("rm -rf '" + temporary + "'/* '" + record + "'").c_str()), 0);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    std::string others;
+    switch (Case.Taken) {
+    case TTaken::Free:
+      break;
+    case TTaken::OtherUsersFolder:
+    case TTaken::RecordedIsOthers:
+      ASSERT_EQ(mkdir(own.c_str(), 0777), 0);
+      ASSERT_EQ(chown(own.c_str(), other, other), 0);
+      if (Case.Taken == TTaken::RecordedIsOthers) {
+        others = own + "-planted";
+        ASSERT_EQ(mkdir(others.c_str(), 0700), 0);
+        ASSERT_EQ(chown(others.c_str(), other, other), 0);
+        ASSERT_EQ(mkdir((home + "/config/Tavrel3D").c_str(), 0700) == 0 || errno == EEXIST, true);
+        ASSERT_EQ(symlink(others.c_str(), record.c_str()), 0);
+      }
+      break;
+    case TTaken::LinkToOurFolder:
+      ASSERT_EQ(mkdir((home + "/mine").c_str(), 0700) == 0 || errno == EEXIST, true);
+      ASSERT_EQ(symlink((home + "/mine").c_str(), own.c_str()), 0);
+      break;
+    case TTaken::OtherUsersFile:
+    case TTaken::Unrecordable:
+      WriteFile(own, "taken");
+      if (Case.Taken == TTaken::OtherUsersFile)
+        ASSERT_EQ(chown(own.c_str(), other, other), 0);
+      else {
+        WriteFile(home + "/unmade", "a file");
+        setenv("XDG_CONFIG_HOME", (home + "/unmade").c_str(), 1);
+      }
+      break;
+    }
+    struct stat taken;
+    const bool wasTaken = lstat(own.c_str(), &taken) == 0;
+    std::string folder, refusal;
+    try {
+      folder = IPCObjectFolder();
+    } catch (const EIPCAbort &error) {
+      refusal = error.what();
+    }
+    EXPECT_EQ(refusal, Case.Refusal);
+    if (!Case.Refusal.empty()) {
+      // Nothing made is left behind.
+      std::vector<std::string> left;
+      if (DIR *listed = opendir(temporary.c_str())) {
+        while (const dirent *entry = readdir(listed))
+          if (entry->d_name[0] != '.')
+            left.push_back(entry->d_name);
+        closedir(listed);
+      }
+      EXPECT_EQ(left, std::vector<std::string>({"Tavrel3D-" + std::to_string(getuid())}));
+      continue;
+    }
+    if (Case.Taken == TTaken::Free) {
+      EXPECT_EQ(folder, own);
+    } else {
+      EXPECT_EQ(folder.compare(0, own.size() + 1, own + "-"), 0) << folder;
+      EXPECT_NE(folder, others);
+      char target[4096] = {};
+      EXPECT_EQ(readlink(record.c_str(), target, sizeof target - 1),
+                static_cast<ssize_t>(folder.size()));
+      EXPECT_EQ(std::string(target), folder);
+      // What was taken is left as it was.
+      struct stat now;
+      ASSERT_EQ(lstat(own.c_str(), &now), 0);
+      EXPECT_TRUE(wasTaken);
+      EXPECT_EQ(now.st_ino, taken.st_ino);
+      EXPECT_EQ(now.st_uid, taken.st_uid);
+      EXPECT_EQ(now.st_mode, taken.st_mode);
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_uid, getuid());
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(IPCObjectFolder(), folder);
+    // The other end, a process of its own, finds the same folder: the link works through it.
+    TRecordingMonitor recorder;
+    recorder.Monitor.Activate();
+    EXPECT_EQ(access((folder + "/TAVREL3D_POV_CLIENT_DIRECTORY").c_str(), F_OK), 0);
+    TLinkPeer client;
+    client.Start("client log=" + PeerLog("client"));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); },
+                                       LinkMilliseconds));
+    client.Kill();
+  }
+  if (!skipped.empty())
+    GTEST_SKIP() << skipped;
 }
 
 TEST_F(LinkTest, HandshakeAndRequestBytes) {

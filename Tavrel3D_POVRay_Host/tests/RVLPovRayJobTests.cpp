@@ -1,7 +1,9 @@
 // What the host reads and writes around povray: the settings copy and povray's option summary.
 #include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 
+#include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
 
 #include <QDir>
 #include <QImage>
@@ -242,6 +244,22 @@ protected:
     return apart;
   }
 };
+
+// The files the host reads by name, the render settings a request names and pvengine.ini, never
+// wait on what is not a regular file: a named pipe there is refused at once, by name.
+TEST_F(PvengineRangeTest, NamedFilesThatAreNotRegularAreRefusedWithoutWaiting) {
+  const std::string fifo = Folder() + "/pipe.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  TestSupport::PStuckOpenWatchdog watchdog(fifo);
+  TRVLPovRayJob job;
+  const bool started = job.Start(fifo, 16, 12);
+  const std::vector<std::string> extensions = TRVLPvengineHost::ExtensionPaths(fifo);
+  EXPECT_FALSE(watchdog.Stop()) << "the host waited on " << fifo;
+  EXPECT_FALSE(started);
+  EXPECT_EQ(job.ErrorText(),
+            "Cannot read the render settings " + fifo + ": it is not a regular file");
+  EXPECT_TRUE(extensions.empty());
+}
 
 TEST_F(PvengineRangeTest, EachFrameEndsWithPovraysPictureOfItAndTheRangeOnTheLast) {
   if (std::system("command -v povray >/dev/null 2>&1") != 0)

@@ -399,6 +399,7 @@ std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
   case TUserFileFault::Missing:
     Refuse(Refusal, "Cannot locate file " + Name, "File Not Found");
     return nullptr;
+  case TUserFileFault::TooLarge: // the stream refuses no size
   case TUserFileFault::Unreadable:
     Refuse(Refusal, "Cannot open file " + Name + ". Access denied", "Access Denied");
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <ext/stdio_filebuf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +65,8 @@ std::string UserFileFaultText(TUserFileFault Fault, int Error) {
     return "it is a folder";
   case TUserFileFault::NotRegular:
     return "it is not a regular file";
+  case TUserFileFault::TooLarge:
+    return "it is too large";
   case TUserFileFault::Missing:
   case TUserFileFault::Unreadable:
     break;
@@ -165,6 +168,57 @@ bool PutUserFile(const std::string &FileName, TUserFilePut Put,
   if (!Good)
     ::unlink(Temporary.c_str());
   return Good;
+}
+
+TUserFileFault ReadUserFile(const std::string &FileName, std::string &Text, std::int64_t &Size,
+                            int &Error, const PUserFileReading &How) {
+  Text.clear();
+  Size = 0;
+  TUserFileFault Fault = TUserFileFault::None;
+  const int Descriptor = OpenUserFileForReading(FileName, Fault, Error);
+  if (Descriptor < 0)
+    return Fault;
+  // Closed however the read ends, a cancel thrown by OnStep included.
+  struct PClose {
+    int Descriptor;
+    ~PClose() { ::close(Descriptor); }
+  } Closing{Descriptor};
+  struct stat Status;
+  if (::fstat(Descriptor, &Status) != 0) {
+    Error = errno;
+    return TUserFileFault::Unreadable;
+  }
+  Size = std::max<std::int64_t>(Status.st_size, 0);
+  if (Size > How.Limit ||
+      static_cast<std::uint64_t>(Size) > static_cast<std::uint64_t>(Text.max_size()))
+    return TUserFileFault::TooLarge;
+  Text.resize(static_cast<std::size_t>(Size));
+  const std::size_t Step = std::max<std::size_t>(How.Step, 1);
+  std::size_t Done = 0;
+  while (Done < Text.size()) {
+    const ssize_t Count = ::read(Descriptor, &Text[Done], std::min(Step, Text.size() - Done));
+    if (Count == 0)
+      break;
+    if (Count < 0) {
+      if (errno == EINTR)
+        continue;
+      Error = errno;
+      Text.clear();
+      return TUserFileFault::Unreadable;
+    }
+    Done += static_cast<std::size_t>(Count);
+    if (How.OnStep && Done < Text.size())
+      How.OnStep(static_cast<std::int64_t>(Done), Size);
+  }
+  Text.resize(Done);
+  return TUserFileFault::None;
+}
+
+TUserFileFault ReadUserSettingsFile(const std::string &FileName, std::string &Text, int &Error) {
+  PUserFileReading How;
+  How.Limit = UserSettingsFileLimit;
+  std::int64_t Size = 0;
+  return ReadUserFile(FileName, Text, Size, Error, How);
 }
 
 PUserFileStream::PUserFileStream(const std::string &FileName) : std::istream(nullptr) {

@@ -2,8 +2,11 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -17,6 +20,7 @@ enum class TUserFileFault {
   Folder,     // a folder
   NotRegular, // a named pipe, a socket, a device: never opened for reading
   Unreadable, // the system refuses to open it (Error says why)
+  TooLarge,   // larger than the reader may hold (ReadUserFile)
 };
 
 // Opens a file a user named for reading, never waiting on it: the name is opened without
@@ -29,7 +33,7 @@ TAVREL3D_KERNEL_API int OpenUserFileForReading(const std::string &FileName, TUse
                                                int &Error);
 
 // The plain words for a fault, for a message that names the file itself: "it is a folder",
-// "it is not a regular file", the system's words for Error, ...
+// "it is not a regular file", "it is too large", the system's words for Error, ...
 TAVREL3D_KERNEL_API std::string UserFileFaultText(TUserFileFault Fault, int Error);
 
 // What holds the name, looked at without following a link, when it is no regular file: "a
@@ -54,6 +58,35 @@ enum class TUserFilePut {
 TAVREL3D_KERNEL_API bool PutUserFile(const std::string &FileName, TUserFilePut Put,
                                      const std::function<bool(int Descriptor)> &Fill,
                                      std::string &Kind, int &Error);
+
+// The most a settings or list file a user names (the settings store, an .ini, the desktop's list
+// of folders) is read whole: far more than any such file holds, far less than a machine has.
+constexpr std::int64_t UserSettingsFileLimit = std::int64_t(64) * 1024 * 1024;
+
+// How ReadUserFile reads a file: what it may hold and what it does between its steps.
+struct PUserFileReading {
+  // A file larger than this many bytes when it is opened is refused unread (TooLarge).
+  std::int64_t Limit = std::numeric_limits<std::int64_t>::max();
+  // The bytes read at a time; between two steps OnStep is called.
+  std::size_t Step = std::size_t(1) << 20;
+  // Told the bytes read so far and the size the file had when opened; it may throw (a cancel),
+  // which leaves ReadUserFile with the file closed.
+  std::function<void(std::int64_t Done, std::int64_t Size)> OnStep;
+};
+
+// Reads a file a user named whole, opened as OpenUserFileForReading opens it, in steps: at most
+// the size the file had when it was opened, so that a file that keeps growing (a log being
+// written, a file another program fills) ends there instead of when memory does, and a file
+// larger than How.Limit is refused before anything is read or held. Size is the size the file
+// had when opened (0 when it could not be opened); what shrank meanwhile is read to its end.
+TAVREL3D_KERNEL_API TUserFileFault ReadUserFile(const std::string &FileName, std::string &Text,
+                                                std::int64_t &Size, int &Error,
+                                                const PUserFileReading &How = {});
+
+// ReadUserFile for a settings or list file (the settings store, an .ini, the desktop's list of
+// folders): whole, within UserSettingsFileLimit.
+TAVREL3D_KERNEL_API TUserFileFault ReadUserSettingsFile(const std::string &FileName,
+                                                        std::string &Text, int &Error);
 
 // A buffered, seekable input stream over a file opened as OpenUserFileForReading opens it.
 // Without a file (see Fault) the stream is bad from the start.

@@ -18,10 +18,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -272,6 +275,56 @@ TEST(UserFilePut, ANameIsPutAsANewFileNeverThroughWhatHoldsIt) {
   EXPECT_EQ(Folder.Files(), std::vector<std::string>());
   EXPECT_EQ(UserFileSpecialKind("/dev/null"), "a device");
   EXPECT_EQ(UserFileSpecialKind(Folder / "x.pov"), "");
+}
+
+// ReadUserFile reads a file whole in steps, at most to the size it had when opened, and refuses
+// one larger than its limit before reading anything; a throw between steps (a cancel) leaves no
+// descriptor open.
+TEST_F(UserFileDoor, AFileIsReadInStepsToTheSizeItHadWhenOpened) {
+  TemporaryFolder Folder;
+  const std::string Path = Folder / "grows.inc";
+  const std::string Start(10000, 'a');
+  {
+    std::ofstream Out(Path, std::ios::binary);
+    Out << Start;
+  }
+  // Each step appends to the file, as a program writing it meanwhile would.
+  PUserFileReading How;
+  How.Step = 4096;
+  std::vector<std::int64_t> Steps;
+  How.OnStep = [&](std::int64_t Done, std::int64_t Size) {
+    Steps.push_back(Done);
+    EXPECT_EQ(Size, 10000);
+    std::ofstream(Path, std::ios::binary | std::ios::app) << std::string(5000, 'b');
+  };
+  std::string Text;
+  std::int64_t Size = -1;
+  int Error = -1;
+  EXPECT_EQ(ReadUserFile(Path, Text, Size, Error, How), TUserFileFault::None);
+  EXPECT_EQ(Text, Start);
+  EXPECT_EQ(Size, 10000);
+  EXPECT_EQ(Steps, (std::vector<std::int64_t>{4096, 8192}));
+
+  const std::size_t Open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                         std::filesystem::directory_iterator());
+  PUserFileReading Cancelled;
+  Cancelled.Step = 1000;
+  Cancelled.OnStep = [](std::int64_t, std::int64_t) { throw std::runtime_error("cancelled"); };
+  EXPECT_THROW(ReadUserFile(Path, Text, Size, Error, Cancelled), std::runtime_error);
+  EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                      std::filesystem::directory_iterator())),
+            Open);
+
+  PUserFileReading Small;
+  Small.Limit = 9999;
+  Text = "kept?";
+  EXPECT_EQ(ReadUserFile(Folder / "grows.inc", Text, Size, Error, Small), TUserFileFault::TooLarge);
+  EXPECT_EQ(Text, "");
+  EXPECT_GE(Size, 10000);
+  EXPECT_EQ(UserFileFaultText(TUserFileFault::TooLarge, 0), "it is too large");
+  EXPECT_EQ(ReadUserFile(Folder / "gone.inc", Text, Size, Error), TUserFileFault::Missing);
+  EXPECT_EQ(Size, 0);
+  EXPECT_EQ(Error, ENOENT);
 }
 
 } // namespace

@@ -16,9 +16,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -190,6 +193,71 @@ TEST(Program, ASecondInstanceShowsOnlyTheRefusalAndEndsWithZero) {
   First.Terminate();
   ASSERT_TRUE(First.WaitForEnd());
   EXPECT_EQ(0, First.Process.exitCode());
+}
+
+// A named pipe where the settings file belongs (a mistaken command, a tool's leftover) never
+// holds the start: the program shows its window with the default settings, says why, and leaves
+// the pipe as it is; SIGTERM ends it as always.
+TEST(Program, ANamedPipeForTheSettingsFileIsToldAndTheStartGoesOn) {
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Home = MakeHome(Folder);
+  ASSERT_TRUE(QDir(Home).mkpath("config/Tavrel3D"));
+  const std::string Fifo = (Home + "/config/Tavrel3D/registry").toStdString();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  TProgram Program(Home, "fifo", true);
+  Program.Start();
+  ASSERT_TRUE(Program.WaitForLine("Shown")) << Program.Log().toStdString();
+  EXPECT_TRUE(Program.Prompts().startsWith(QString::fromStdString(
+      "Tavrel3D|The settings file " + Fifo +
+      " cannot be read: it is not a regular file. Tavrel3D starts with its default settings and "
+      "leaves the file as it is; the settings changed now are not kept.\n")))
+      << Program.Prompts().toStdString();
+  ASSERT_GE(Program.TerminateAndWait(), 0);
+  EXPECT_EQ(QProcess::NormalExit, Program.Process.exitStatus());
+  EXPECT_EQ(0, Program.Process.exitCode());
+  struct stat Info;
+  ASSERT_EQ(::lstat(Fifo.c_str(), &Info), 0);
+  EXPECT_TRUE(S_ISFIFO(Info.st_mode));
+}
+
+// SIGTERM ends the program at any moment of its start, also while the start waits on something
+// that never answers, before any event is handled: here the test builds' start-up log, a named
+// pipe whose reader holds it full.
+TEST(Program, SigtermEndsAStartThatWaits) {
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Home = MakeHome(Folder);
+  const std::string Fifo = (Home + "/startup.fifo").toStdString();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  // Both ends, so that the program's open finds a reader; filled, so that its first line waits.
+  const int Held = ::open(Fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(Held, 0);
+  const std::string Block(4096, 'x');
+  while (::write(Held, Block.data(), Block.size()) > 0) {
+  }
+  TProgram Program(Home, "waiting", true);
+  QProcessEnvironment Environment = Program.Process.processEnvironment();
+  Environment.insert("TAVREL_STARTUP_LOG", QString::fromStdString(Fifo));
+  Program.Process.setProcessEnvironment(Environment);
+  Program.Start();
+  // Once the program holds the pipe open, its start is past the handler and waits to write.
+  const auto HoldsThePipe = [&Program, &Fifo] {
+    const QString Descriptors = QStringLiteral("/proc/%1/fd").arg(Program.Process.processId());
+    for (const QFileInfo &Entry : QDir(Descriptors).entryInfoList(QDir::System | QDir::Files))
+      if (Entry.symLinkTarget().toStdString() == Fifo)
+        return true;
+    return false;
+  };
+  QElapsedTimer Timer;
+  Timer.start();
+  while (!HoldsThePipe() && Program.Process.state() != QProcess::NotRunning &&
+         Timer.elapsed() < 120000)
+    Program.Process.waitForFinished(20);
+  ASSERT_TRUE(HoldsThePipe()) << "the program did not open its start-up log";
+  EXPECT_GE(Program.TerminateAndWait(), 0) << "the start went on waiting";
+  EXPECT_EQ(QProcess::CrashExit, Program.Process.exitStatus());
+  ::close(Held);
 }
 
 // SIGTERM ends the program whatever it is doing, without a question and without saving: during an

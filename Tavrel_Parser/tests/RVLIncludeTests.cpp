@@ -1,14 +1,105 @@
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace RVL {
 namespace ParserTest {
 namespace {
+
+// The bytes this process has read through read(2) and its kind so far; -1 when the system does
+// not say.
+long long BytesRead() {
+  std::ifstream In("/proc/self/io");
+  std::string Key;
+  long long Value = -1;
+  while (In >> Key >> Value)
+    if (Key == "rchar:")
+      return Value;
+  return -1;
+}
+
+// A file that keeps growing as it is read: each read of it, before it is carried out, first
+// appends Step blank lines' worth of bytes, Times times, and then Last, as a program writing the
+// file as fast as it is read would. fanotify's permission events hold each read until the file
+// has grown, so the growth is there whatever the timing; they need root, Why says so otherwise.
+class PGrowingFile {
+public:
+  PGrowingFile(const std::string &Path, std::size_t Step, int Times, std::string Last)
+      : FStep(Step), FTimes(Times), FLast(std::move(Last)) {
+    FWriter = ::open(Path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    FNotify = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
+    if (FWriter < 0 || FNotify < 0 || ::pipe2(FStop, O_CLOEXEC) != 0 ||
+        ::fanotify_mark(FNotify, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, Path.c_str()) != 0) {
+      Why = std::string("fanotify's permission events are not available here: ") +
+            std::strerror(errno);
+      return;
+    }
+    FListener = std::thread([this] { Listen(); });
+  }
+  ~PGrowingFile() {
+    if (FListener.joinable()) {
+      [[maybe_unused]] const ssize_t Written = ::write(FStop[1], "x", 1);
+      FListener.join();
+    }
+    for (int Descriptor : {FWriter, FNotify, FStop[0], FStop[1]})
+      if (Descriptor >= 0)
+        ::close(Descriptor);
+  }
+  std::string Why;
+
+private:
+  void Listen() {
+    const std::string Blank = std::string(63, ' ') + '\n';
+    for (;;) {
+      pollfd Waited[2] = {{FNotify, POLLIN, 0}, {FStop[0], POLLIN, 0}};
+      if (::poll(Waited, 2, -1) < 0 && errno != EINTR)
+        return;
+      if (Waited[1].revents != 0)
+        return;
+      alignas(fanotify_event_metadata) char Buffer[4096];
+      const ssize_t Count = ::read(FNotify, Buffer, sizeof Buffer);
+      if (Count <= 0)
+        continue;
+      auto *Event = reinterpret_cast<fanotify_event_metadata *>(Buffer);
+      for (ssize_t Left = Count; FAN_EVENT_OK(Event, Left); Event = FAN_EVENT_NEXT(Event, Left)) {
+        if (FGrown < FTimes) {
+          std::string Lines;
+          while (Lines.size() < FStep)
+            Lines += Blank;
+          [[maybe_unused]] const ssize_t Written = ::write(FWriter, Lines.data(), Lines.size());
+          ++FGrown;
+        } else if (!FLast.empty()) {
+          [[maybe_unused]] const ssize_t Written = ::write(FWriter, FLast.data(), FLast.size());
+          FLast.clear();
+        }
+        fanotify_response Answer{Event->fd, FAN_ALLOW};
+        [[maybe_unused]] const ssize_t Answered = ::write(FNotify, &Answer, sizeof Answer);
+        if (Event->fd >= 0)
+          ::close(Event->fd);
+      }
+    }
+  }
+  std::size_t FStep;
+  int FTimes;
+  int FGrown = 0;
+  std::string FLast;
+  int FWriter = -1;
+  int FNotify = -1;
+  int FStop[2] = {-1, -1};
+  std::thread FListener;
+};
 
 // Included files set the background, so what was read shows in the scene.
 class Include : public ParserFixture {
@@ -168,6 +259,82 @@ TEST_F(Include, OnlyRegularFilesAreReadAndNothingBlocks) {
   Import("#include sky", Main());
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_EQ(Errors[0].Text, "string expression expected, but camera keyword 'sky' found instead");
+}
+
+// An include is read within the import's budget and at most to the size it had when it was
+// opened, in steps between which Cancel is heard: a file larger than what the import may hold is
+// refused by name and size before anything of it is read, a file that keeps growing is read to
+// where it was when it was opened, and a Cancel pressed while a large file is read ends the
+// import within a step of the file.
+TEST_F(Include, AnIncludeIsReadInStepsToItsOpenedSizeWithinTheBudget) {
+  constexpr long long Gib = 1024LL * 1024 * 1024, Mib = 1024LL * 1024;
+  enum class TKind { Sparse, Growing, Cancelled };
+  const struct {
+    const char *Label;
+    TKind Kind;
+    long long Size;
+    std::string Error; // expected, with the folder in front of the name
+    double Red;        // the background the import leaves, -1: none
+    long long MostRead;
+  } Cases[] = {
+      {"a 3 GiB sparse file", TKind::Sparse, 3 * Gib,
+       "unable to read file: '" + Folder +
+           "/big.inc' (3221225472 bytes, more than the 536870912 bytes the import may still hold)",
+       -1, Mib},
+      {"Cancel while a 256 MiB file is read", TKind::Cancelled, 256 * Mib, "", -1, 16 * Mib},
+      {"a file that grows as it is read", TKind::Growing, 4 * Mib, "", 0.5, 5 * Mib},
+  };
+  std::string Skipped;
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    const std::string Path = Folder + "/big.inc";
+    ::unlink(Path.c_str());
+    std::unique_ptr<PGrowingFile> Growing;
+    if (Case.Kind == TKind::Growing) {
+      std::string Text = Background(0.5);
+      while (static_cast<long long>(Text.size()) < Case.Size)
+        Text += std::string(63, ' ') + '\n';
+      Write("big.inc", Text);
+      // Grows by 1 MiB at each read, 64 times, then sets another background.
+      Growing = std::make_unique<PGrowingFile>(Path, Mib, 64, Background(0.9));
+      if (!Growing->Why.empty()) {
+        Skipped += Growing->Why;
+        continue;
+      }
+    } else {
+      Write("big.inc", "");
+      ASSERT_EQ(::truncate(Path.c_str(), Case.Size), 0) << std::strerror(errno);
+    }
+    Errors.clear();
+    Cancels = 0;
+    Parser->OnProgress = [&](int, int, int, const char *File, bool &Cancel) {
+      Cancel = Case.Kind == TKind::Cancelled && File != nullptr && File == Path;
+    };
+    const long long Before = BytesRead();
+    Import("\n#include \"big.inc\"\n", Main());
+    const long long Read = BytesRead() - Before;
+    Growing.reset();
+    if (Case.Error.empty()) {
+      EXPECT_TRUE(Errors.empty()) << Errors[0].Text;
+    } else {
+      EXPECT_EQ(Errors.size(), 1u);
+      Errors.push_back({}); // so that the first exists, should none have come
+      EXPECT_EQ(Errors[0].Text, Case.Error);
+      EXPECT_EQ(Errors[0].File, Main());
+      EXPECT_EQ(Errors[0].Line, 1);
+    }
+    EXPECT_EQ(Cancels, Case.Kind == TKind::Cancelled ? 1 : 0);
+    if (Case.Red >= 0) {
+      EXPECT_NEAR(Red(), Case.Red, 1e-6);
+    }
+    if (Before >= 0) {
+      EXPECT_LT(Read, Case.MostRead);
+    } else {
+      Skipped = "/proc/self/io does not tell the bytes read; ";
+    }
+  }
+  if (!Skipped.empty())
+    GTEST_SKIP() << Skipped;
 }
 
 TEST_F(Include, ReadingGoesOnAfterTheDirectiveWithTheIncludersLines) {
