@@ -689,8 +689,11 @@ void TRVLTavrelView::DrawNextSlice() {
       FPass.Deadline = FViewer->DrawingDeadline();
       Done = FViewer->OnRenderScene(this, FPass);
       FViewer->DrawingDone();
-      // The renderer starts on the slice now, not at the end of the pass.
-      glFlush();
+      // The slice is rasterized before the next is queued. A software renderer takes a block
+      // of memory for each batch of drawing it is handed and keeps every block it ever took for
+      // the life of the context: slices queued faster than it fills left a large group's
+      // memory with the program for good, also after File > New.
+      glFinish();
       if (Done) {
         // The picture drawn is the one to show; the one it replaces is freed, as a view whose
         // scenes all fit in a paint needs no second picture.
