@@ -25,11 +25,16 @@ namespace {
 
 constexpr double MiB = 1024.0 * 1024.0;
 
+// The views draw through Mesa only on an X server.
+bool OnXServer() {
+  return std::getenv("DISPLAY") != nullptr &&
+         qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr;
+}
+
 class XvfbLargeGroupMemory : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr ||
-        qGuiApp->nativeInterface<QNativeInterface::QX11Application>() == nullptr)
+    if (!OnXServer())
       GTEST_SKIP() << "needs an X server";
     Shell();
     Main = Form_Main;
