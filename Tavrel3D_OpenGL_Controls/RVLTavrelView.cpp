@@ -742,7 +742,10 @@ void TRVLTavrelView::DrawNextSlice() {
       FPass.BeginPart(FViewer->DrawingDeadline());
       Done = FViewer->OnRenderScene(this, FPass);
       // The slice ends once the renderer has drawn it: none of its filling is left for the
-      // window's next events to wait for.
+      // window's next events to wait for. A software renderer also takes a block of memory for
+      // each batch of drawing it is handed and keeps every block it ever took for the life of
+      // the context: slices queued faster than it fills left a large group's memory with the
+      // program for good, also after File > New.
       TRVLScenePass::WaitForRenderer();
       FViewer->DrawingDone();
       if (Done) {

@@ -1,5 +1,7 @@
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 
+#include "Tavrel3D_Platform/RVLPlatform.h"
+
 #include "Tavrel_Kernel/Tavrel_Base/RVLKey.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
@@ -48,9 +50,18 @@ PObjectClipboard::~PObjectClipboard() {
 void PObjectClipboard::DeleteItems() {
   Special = false;
   DeleteHeld(Property);
-  DeleteHeld(Object);
+  DeleteObject();
   DeleteHeld(Sequence);
   DeleteHeld(Track);
+}
+
+void PObjectClipboard::DeleteObject() {
+  if (Object == nullptr)
+    return;
+  DeleteHeld(Object);
+  // A copy of a large group is as large as the group: the heap would keep what it took after
+  // the clipboard takes something else.
+  Platform::ReturnFreedMemory();
 }
 
 void PObjectClipboard::DeleteKeys() {
@@ -64,7 +75,7 @@ void PObjectClipboard::Clear() {
   ++FChanges;
   Special = false;
   DeleteHeld(Property);
-  DeleteHeld(Object);
+  DeleteObject();
   DeleteKeys();
   DeleteHeld(Sequence);
   DeleteHeld(Track);

@@ -64,6 +64,8 @@ public:
 private:
   // Deletes every held item but the keys.
   void DeleteItems();
+  // Deletes the held object, if any, and gives the heap's freed memory back to the system.
+  void DeleteObject();
   void DeleteKeys();
 
   std::map<int, PKey *> FKeys;

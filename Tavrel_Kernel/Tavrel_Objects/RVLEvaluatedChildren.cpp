@@ -120,6 +120,20 @@ private:
   PWalkMemo<Answer> *&FSlot;
 };
 
+// A software renderer takes memory for each batch of drawing handed to it and not yet filled,
+// and keeps every block it took for the life of the context: a large group drawn in one go,
+// issued faster than its members were filled, left hundreds of MB with the program for good,
+// also after File > New. The walk lets the renderer catch up after this many members.
+constexpr int MembersBeforeRendererCatchesUp = 256;
+thread_local int MembersSinceRendererCaughtUp = 0;
+
+void MemberDrawn() {
+  if (++MembersSinceRendererCaughtUp < MembersBeforeRendererCatchesUp)
+    return;
+  MembersSinceRendererCaughtUp = 0;
+  glFinish();
+}
+
 thread_local PWalkMemo<PBoundingBox> *BoxMemo = nullptr;
 thread_local PWalkMemo<std::pair<unsigned int, unsigned int>> *CountMemo = nullptr;
 // Set while the groups below an evaluation are evaluated: theirs then reach no further down.
@@ -601,6 +615,7 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
       DrawBlob(*Blob, From);
     } else
       Child->Draw(Info, &Group.FOwner, Counter);
+    MemberDrawn();
   }
   return !Stopping;
 }
