@@ -560,6 +560,9 @@ void TRVLPovRayJob::Wait() {
 
 int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
   std::string line, lastProgress;
+  // A progress line not yet told: told once the interval since the last is over, also when
+  // povray then says nothing for a while (a slow part of the picture, a frame that waits).
+  bool progressPending = false;
   Clock::time_point lastReport = Clock::now() - std::chrono::milliseconds(ProgressIntervalMs);
   Clock::time_point killAt = Clock::time_point::max();
   bool open = true;
@@ -615,16 +618,18 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
           }
           if (FStateFile.empty())
             NoteStateFile(messages);
-          if (progress && OnProgress && !FStopRequested &&
-              Clock::now() - lastReport >= std::chrono::milliseconds(ProgressIntervalMs)) {
-            lastReport = Clock::now();
-            OnProgress(lastProgress);
-          }
+          progressPending = progressPending || progress;
         }
       }
     } else {
       // povray closed its output: it is ending, and the frame waits for its exit.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (progressPending && OnProgress && !FStopRequested &&
+        Clock::now() - lastReport >= std::chrono::milliseconds(ProgressIntervalMs)) {
+      lastReport = Clock::now();
+      progressPending = false;
+      OnProgress(lastProgress);
     }
     TakePreview(false);
     // The process may end while a child of it still holds the pipe: its exit ends the job.

@@ -78,7 +78,7 @@ TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
       TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, HostMilliseconds))
       << State().toStdString();
   EXPECT_TRUE(Progress()->isVisible());
-  EXPECT_EQ(State(), "Rendered 300 of 1200 pixels");
+  EXPECT_EQ(State().toStdString(), "Rendered 300 of 1200 pixels");
   // The old picture is gone; the new render's size stands in its place.
   EXPECT_EQ(Picture().size(), QSize(40, 30));
   EXPECT_NE(Picture().pixelColor(10, 10), QColor(Qt::red));
@@ -207,6 +207,23 @@ TEST_F(PvengineWindowTest, AStartWhileRenderingIsRefusedAsBusyAndTheRenderGoesOn
   EXPECT_EQ(LastStatus(), 2);
   EXPECT_TRUE(TestSupport::HandleQueued());
   EXPECT_EQ(Ends(), heard + 1);
+}
+
+// Progress told within the interval after the last is held back, not dropped: the line povray
+// wrote last before a quiet stretch (a slow part of the picture) is shown during it.
+TEST_F(PvengineWindowTest, TheLastProgressBeforeAQuietStretchIsShown) {
+  WritePovray("#!/bin/sh\n"
+              "printf 'Rendered 100 of 1200 pixels (8%%)\\r'\n"
+              "sleep 0.05\n"
+              "printf 'Rendered 300 of 1200 pixels (25%%)\\r'\n"
+              "exec sleep infinity\n");
+  ASSERT_EQ(StartRender(), 1);
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, HostMilliseconds))
+      << State().toStdString();
+  EXPECT_EQ(State().toStdString(), "Rendered 300 of 1200 pixels");
+  Window->Host().Request(prStopRendering, nullptr);
+  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, HostMilliseconds));
 }
 
 // A range of frames: the window names the frame being drawn, and each frame after the first
