@@ -21,6 +21,8 @@ public:
 
   bool Timed() const { return FDeadline != Clock::time_point::max(); }
   bool Spent() const { return FSpent ? FSpent() : Clock::now() >= FDeadline; }
+  // Whether the caller's judge paces the drawing (a view's waits for its renderer).
+  bool Paced() const { return static_cast<bool>(FSpent); }
   // The budget of a drawing in one part.
   static const PDrawBudget &Whole() {
     static const PDrawBudget Unbounded(Clock::time_point::max());

@@ -123,7 +123,8 @@ private:
 // A software renderer takes memory for each batch of drawing handed to it and not yet filled,
 // and keeps every block it took for the life of the context: a large group drawn in one go,
 // issued faster than its members were filled, left hundreds of MB with the program for good,
-// also after File > New. The walk lets the renderer catch up after this many members.
+// also after File > New. A walk that no judge paces (drawn whole, or where the part may not stop)
+// lets the renderer catch up after this many members; a paced one waits at its judge's turns.
 constexpr int MembersBeforeRendererCatchesUp = 256;
 thread_local int MembersSinceRendererCaughtUp = 0;
 
@@ -465,6 +466,7 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
                                   Draw_Mode Mode, const PDrawBudget &Budget,
                                   PDrawPlace &Place) const {
   const bool Timed = Budget.Timed();
+  const bool Paced = Budget.Paced();
   if (!Place.empty() && !Fits(Mode, Place)) {
     Place.clear();
     return true;
@@ -615,7 +617,8 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
       DrawBlob(*Blob, From);
     } else
       Child->Draw(Info, &Group.FOwner, Counter);
-    MemberDrawn();
+    if (!Paced || !MayStop())
+      MemberDrawn();
   }
   return !Stopping;
 }
