@@ -1,6 +1,6 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
-#include "Tavrel3D_POVRay_Communicator/RVLThreadSanitizer.h"
+#include "Tavrel3D_Shared/RVLThreadSanitizer.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <cerrno>
