@@ -1,6 +1,6 @@
 #include "Tavrel3D_POVRay_Communicator/RVLPOVTavrelCommunicator.h"
 
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 
 #include "Tavrel3D_Options/RVLUserFolders.h"
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 

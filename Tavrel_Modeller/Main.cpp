@@ -18,7 +18,7 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLModelDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"

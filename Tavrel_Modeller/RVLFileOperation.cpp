@@ -1,6 +1,6 @@
 #include "Tavrel_Modeller/RVLFileOperation.h"
 
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 
 #include <QApplication>
 #include <QEvent>

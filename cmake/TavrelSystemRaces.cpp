@@ -3,7 +3,7 @@
 // with the sanitizer, each named by that library, with the reason. A race with a frame of ours
 // on top of both of its sides is never listed here: it is ours to fix. Our own hand-overs
 // through Qt's queue are not listed either: they tell the sanitizer their order themselves
-// (Tavrel3D_POVRay_Communicator/RVLThreadCalls.h).
+// (Tavrel3D_Shared/RVLThreadCalls.h).
 
 extern "C" __attribute__((visibility("default"))) const char *__tsan_default_suppressions() {
   return

@@ -1,4 +1,4 @@
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 

@@ -7,7 +7,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLText.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"

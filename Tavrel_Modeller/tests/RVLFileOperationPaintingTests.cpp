@@ -10,7 +10,7 @@
 
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"

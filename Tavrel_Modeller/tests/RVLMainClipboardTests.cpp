@@ -1,6 +1,6 @@
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
-#include "Tavrel3D_POVRay_Communicator/RVLThreadCalls.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"

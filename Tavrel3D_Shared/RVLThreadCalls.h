@@ -11,7 +11,7 @@
 // reads of what the handing thread made. Under the sanitizer these helpers tell it the order
 // they rely on, and nothing else: a race on anything that is not handed over still reports.
 
-#include "Tavrel3D_POVRay_Communicator/RVLThreadSanitizer.h"
+#include "Tavrel3D_Shared/RVLThreadSanitizer.h"
 
 #include <QMetaObject>
 #include <QObject>

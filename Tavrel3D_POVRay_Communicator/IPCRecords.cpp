@@ -1,0 +1,25 @@
+#include "Tavrel3D_POVRay_Communicator/IPCRecords.h"
+
+#include <cstddef>
+#include <string>
+
+namespace RVL {
+
+std::string IPCCutText(const std::string &text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes)
+    return text;
+  std::size_t end = maxBytes;
+  // Step back over continuation bytes so that no sequence is split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    --end;
+  return text.substr(0, end);
+}
+
+std::string IPCReadText(const char *field, std::size_t size) {
+  std::size_t length = 0;
+  while (length + 1 < size && field[length] != '\0')
+    ++length;
+  return std::string(field, length);
+}
+
+} // namespace RVL
