@@ -26,7 +26,7 @@
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"

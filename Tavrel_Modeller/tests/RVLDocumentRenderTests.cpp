@@ -15,7 +15,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLRenderFiles.h"
 #include "Tavrel_Modeller/RVLRenderingOptions.h"
@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QProgressBar>
 #include <QTreeWidget>
 
 #include <charconv>

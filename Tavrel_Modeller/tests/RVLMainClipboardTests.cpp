@@ -6,7 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
