@@ -396,7 +396,7 @@ std::string IPCObjectFolder() {
 
 bool IPCProcessAlive(int pid) { return Platform::ProcessAlive(pid); }
 
-bool IPCProcessGone(int pid) { return Platform::ProcessGone(pid); }
+bool IPCProcessAllThreadsEnded(int pid) { return Platform::ProcessAllThreadsEnded(pid); }
 
 std::string IPCCutText(const std::string &text, std::size_t maxBytes) {
   if (text.size() <= maxBytes)

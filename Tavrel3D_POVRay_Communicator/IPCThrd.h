@@ -149,7 +149,7 @@ std::string IPCObjectFolder();
 bool IPCProcessAlive(int pid);
 
 // True when no process of this pid is there, or only a zombie whose threads have all ended.
-bool IPCProcessGone(int pid);
+bool IPCProcessAllThreadsEnded(int pid);
 
 // Cuts text to at most maxBytes bytes without splitting a UTF-8 sequence.
 std::string IPCCutText(const std::string &text, std::size_t maxBytes);
