@@ -67,27 +67,29 @@ TRVLSceneOwner::TLoan::~TLoan() {
 
 bool TRVLSceneOwner::Lent() { return Loans.load() > 0; }
 
-void TRVLSceneOwner::Run(QObject *Context, std::function<void()> Work, const void *Key) {
+bool TRVLSceneOwner::Run(QObject *Context, std::function<void()> Work, TWhileLent WhileLent,
+                         const void *Key) {
   RVL_CHECK_TEXT(OnWindowThread(), "OnWindowThread()");
   if (!Lent()) {
     Work();
-    return;
+    return true;
+  }
+  if (WhileLent == TWhileLent::Skip)
+    return false;
+  if (WhileLent == TWhileLent::PauseTimer) {
+    auto *Timer = qobject_cast<QTimer *>(Context);
+    RVL_CHECK_TEXT(Timer != nullptr, "Timer != NULL");
+    Timer->stop();
+    Work = [Timer] { Timer->start(); };
+    Key = Timer;
   }
   std::deque<THeldCall> &Calls = HeldCalls();
   if (Key != nullptr)
     for (const THeldCall &Call : Calls)
       if (Call.Key == Key && Call.HasContext == (Context != nullptr) && Call.Context == Context)
-        return;
+        return false;
   Calls.push_back(THeldCall{QPointer<QObject>(Context), Context != nullptr, std::move(Work), Key});
-}
-
-bool TRVLSceneOwner::HoldTimer(QTimer *Timer) {
-  if (!Lent())
-    return false;
-  Timer->stop();
-  Run(
-      Timer, [Timer] { Timer->start(); }, Timer);
-  return true;
+  return false;
 }
 
 int TRVLSceneOwner::HeldCount() { return static_cast<int>(HeldCalls().size()); }

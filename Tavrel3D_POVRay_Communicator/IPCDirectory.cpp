@@ -28,7 +28,7 @@ const char *const DirectoryMutexName = "TAVREL3D_POV_DIRECTORY_MUTEX";
 
 bool IPCProcessAlive(int pid) { return Platform::ProcessAlive(pid); }
 
-bool IPCProcessGone(int pid) { return Platform::ProcessGone(pid); }
+bool IPCProcessAllThreadsEnded(int pid) { return Platform::ProcessAllThreadsEnded(pid); }
 
 // --- TMutex
 

@@ -15,7 +15,7 @@ namespace RVL {
 bool IPCProcessAlive(int pid);
 
 // True when no process of this pid is there, or only a zombie whose threads have all ended.
-bool IPCProcessGone(int pid);
+bool IPCProcessAllThreadsEnded(int pid);
 
 // The directory mutex. Its state is kept by the kernel, not in the shared file: a lock word in
 // memory that every process of the user may write can be scribbled into a state that the C

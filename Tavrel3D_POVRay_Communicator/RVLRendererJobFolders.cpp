@@ -91,7 +91,7 @@ void RemoveLeftovers() {
     // A host whose threads still end may still write there, and so may its povray, which ends
     // only with the thread that started it.
     if (End == Name.c_str() + Start.size() || *End != '-' || Pid <= 0 || Pid > INT32_MAX ||
-        !IPCProcessGone(static_cast<int>(Pid)))
+        !IPCProcessAllThreadsEnded(static_cast<int>(Pid)))
       continue;
     struct stat Info;
     const std::string Path = Base + "/" + Name;

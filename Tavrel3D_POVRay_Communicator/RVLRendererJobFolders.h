@@ -28,7 +28,8 @@ bool NoteStateFile(const std::string &Folder, const std::string &StateFile);
 void Remove(const std::string &Folder);
 
 // Removes the folders left by hosts that were killed: every pvengine-<pid>-* folder of ours
-// under TemporaryBase() whose process has ended wholly (IPCProcessGone), as Remove does.
+// under TemporaryBase() whose process has ended wholly, every thread of it
+// (IPCProcessAllThreadsEnded), as Remove does.
 void RemoveLeftovers();
 
 } // namespace RendererJobFolders

@@ -787,7 +787,7 @@ void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
 
 void TRVLTavrelPovCommunicator::TakeEndedClients(std::vector<int> &Ended) {
   for (auto Client = FEndingClients.begin(); Client != FEndingClients.end();) {
-    if (IPCProcessGone(*Client)) {
+    if (IPCProcessAllThreadsEnded(*Client)) {
       Ended.push_back(*Client);
       Client = FEndingClients.erase(Client);
     } else {

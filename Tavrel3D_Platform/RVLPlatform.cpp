@@ -65,7 +65,7 @@ bool ProcessAlive(int Pid) {
   return Line[Close + 2] != 'Z' && Line[Close + 2] != 'X';
 }
 
-bool ProcessGone(int Pid) {
+bool ProcessAllThreadsEnded(int Pid) {
   if (Pid <= 0)
     return true;
   if (ProcessAlive(Pid))

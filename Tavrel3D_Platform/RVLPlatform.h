@@ -27,10 +27,11 @@ std::string ExecutablePath();
 // has not collected it, and that will never answer again). A process of another user counts.
 bool ProcessAlive(int Pid);
 
-// Whether a process of that id has ended wholly: none is there, or a zombie whose threads have
-// all ended too. A zombie's other threads may still be ending, and the children they started end
-// only with them; until then, what they had in hand may still be written.
-bool ProcessGone(int Pid);
+// Whether every thread of the process of that id has ended: none is there, or a zombie whose
+// threads have all ended too. Not alive is not yet that: a zombie's other threads may still be
+// ending, and the children they started end only with them; until then, what they had in hand
+// may still be written.
+bool ProcessAllThreadsEnded(int Pid);
 
 // The memory the machine has available now: MemAvailable of /proc/meminfo, else the free pages;
 // 0 when neither can be read.

@@ -143,8 +143,8 @@ void TForm_MaterialEditor::BuildSomeOfTree() {
     FTreeBuildTimer->setSingleShot(true);
     FTreeBuildTimer->setInterval(0);
     connect(FTreeBuildTimer, &QTimer::timeout, this, [this] {
-      if (!TRVLSceneOwner::HoldTimer(FTreeBuildTimer))
-        BuildSomeOfTree();
+      TRVLSceneOwner::Run(
+          FTreeBuildTimer, [this] { BuildSomeOfTree(); }, TRVLSceneOwner::TWhileLent::PauseTimer);
     });
   }
   FTreeBuildTimer->start();
@@ -361,7 +361,7 @@ void TForm_MaterialEditor::PostMessage(int Message) {
       this,
       [this, Message] {
         TRVLSceneOwner::Run(
-            this, [this, Message] { Dispatch(Message); },
+            this, [this, Message] { Dispatch(Message); }, TRVLSceneOwner::TWhileLent::Hold,
             &MaterialEditorMessageKeys[Message == WM_REFRESH_RENDERING_PICTURE ? 0 : 1]);
       },
       Qt::QueuedConnection);

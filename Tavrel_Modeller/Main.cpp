@@ -26,8 +26,7 @@
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
-#include "Tavrel_Modeller/RVLFileOperation.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -378,10 +377,14 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   // answering; from another thread, or during a file operation, it goes at once.
   SetObjectRelease([this](PObject *Object) {
     const auto Delete = [Object] { ReleaseOwned(Object, true, "", __FILE__, __LINE__); };
-    if (QThread::currentThread() == thread() && !TRVLFileOperation::Running() &&
-        IsLargeEdit(*Object))
-      RunLargeEdit(*this, Delete);
-    else
+    const auto Release = [this, Object, &Delete] {
+      if (IsLargeEdit(*Object))
+        RunLargeEdit(*this, Delete);
+      else
+        Delete();
+    };
+    if (QThread::currentThread() != thread() ||
+        !TRVLSceneOwner::Run(this, Release, TRVLSceneOwner::TWhileLent::Skip))
       Delete();
   });
   // 1. The window's design-time components.
@@ -413,9 +416,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   // Each step runs on this window's thread, between its other events; none while a scene file is
   // read or written off this thread, which no step may change or draw meanwhile.
   RVLAnimationManager.OnPostStep = [this](std::function<void()> Step) {
-    QueueCall(this, [Step = std::move(Step)] {
-      if (!TRVLFileOperation::Running())
-        Step();
+    QueueCall(this, [this, Step = std::move(Step)] {
+      TRVLSceneOwner::Run(this, Step, TRVLSceneOwner::TWhileLent::Skip);
     });
   };
   RVLAnimationManager.StartThread();
@@ -1263,8 +1265,9 @@ void TForm_Main::ReleaseSession(std::unique_ptr<PSession> Released) {
     // A closed scene shares meshes and the kernel's registries with the open ones: its release
     // waits while a file operation has them.
     connect(FReleaseTimer, &QTimer::timeout, this, [this] {
-      if (!TRVLSceneOwner::HoldTimer(FReleaseTimer))
-        ReleaseSomeOfSessions();
+      TRVLSceneOwner::Run(
+          FReleaseTimer, [this] { ReleaseSomeOfSessions(); },
+          TRVLSceneOwner::TWhileLent::PauseTimer);
     });
   }
   FReleaseTimer->start();

@@ -7,7 +7,6 @@
 #include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
-#include "Tavrel_Modeller/RVLFileOperation.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,7 +27,8 @@ void TForm_Main::ConnectSystemClipboard() {
     // selection's actions are updated: it waits while a file operation has the scenes.
     connect(System, &QClipboard::dataChanged, this, [this] {
       TRVLSceneOwner::Run(
-          this, [this] { SystemClipboardChanged(); }, &FPublishedClipboard);
+          this, [this] { SystemClipboardChanged(); }, TRVLSceneOwner::TWhileLent::Hold,
+          &FPublishedClipboard);
     });
 }
 
@@ -87,14 +87,18 @@ void TForm_Main::PublishClipboard() {
 std::string TForm_Main::PublishedClipboardBytes(unsigned long Publication) {
   // While an operation's thread may change the clipboard or what its content refers to, nothing
   // is written; content changed since it was offered is no longer the one offered.
-  if (TRVLFileOperation::Running())
-    return std::string();
-  const TClipboardState State{Clipboard.Changes(), Clipboard.Special, Clipboard.TrackCaption};
-  if (Publication != FClipboardPublication || !(State == FPublishedClipboardState))
-    return std::string();
-  std::string Bytes = WriteClipboardData(Clipboard);
-  FWrittenClipboardSize = Bytes.size();
-  FWrittenClipboardHash = std::hash<std::string>{}(Bytes);
+  std::string Bytes;
+  TRVLSceneOwner::Run(
+      this,
+      [&] {
+        const TClipboardState State{Clipboard.Changes(), Clipboard.Special, Clipboard.TrackCaption};
+        if (Publication != FClipboardPublication || !(State == FPublishedClipboardState))
+          return;
+        Bytes = WriteClipboardData(Clipboard);
+        FWrittenClipboardSize = Bytes.size();
+        FWrittenClipboardHash = std::hash<std::string>{}(Bytes);
+      },
+      TRVLSceneOwner::TWhileLent::Skip);
   return Bytes;
 }
 

@@ -11,7 +11,7 @@
 #include "Tavrel_Commands/RVLMoveObjectPropertyCommand.h"
 #include "Tavrel_Commands/RVLRenameCommands.h"
 #include "Tavrel_Modeller/MainCheck.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"

@@ -7,7 +7,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/MainCheck.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QTreeView>

@@ -1,19 +1,16 @@
 #pragma once
 
-// What the main window's file handlers (saving, opening, merging) share, and the edits of large
-// objects that run as they do.
+// What the main window's file handlers (saving, opening, merging) share; the edits of large
+// objects that run as they do are MainLargeEdits.h's.
 
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Modeller/RVLFileOperation.h"
 
 #include <QProgressBar>
 
 #include <atomic>
-#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace RVL {
 
@@ -84,71 +81,5 @@ private:
   std::mutex FLock;
   std::string FWaitingFor;
 };
-
-// An object of this many models or more takes longer to copy than the window may go without
-// answering (about a quarter of a second on a fast machine).
-constexpr int LargeEditModels = 10000;
-
-// Whether the tree under Root, counted from Models, reaches the bound: counts no further.
-inline bool ReachesLargeEdit(PObject &Root, int Models) {
-  std::vector<PObject *> Pending{&Root};
-  while (!Pending.empty()) {
-    PObject::PInterface &Tree = Pending.back()->Interface();
-    Pending.pop_back();
-    // Each child is a model.
-    Models += Tree.ChildCount();
-    if (Models >= LargeEditModels)
-      return true;
-    for (int I = 0; I < Tree.ChildCount(); ++I)
-      Pending.push_back(Tree.Children(I));
-  }
-  return false;
-}
-
-// Whether copying the object is a large edit. Counts no further than the bound: the window
-// asks before each edit of an object, however large.
-inline bool IsLargeEdit(const PObject &Object) {
-  if (dynamic_cast<const PModel *>(&Object) == nullptr)
-    return false;
-  return ReachesLargeEdit(const_cast<PObject &>(Object), 1);
-}
-
-// Whether a walk over every model of the scene (its script, its reports) is a large edit.
-inline bool IsLargeScene(PScene &Scene) { return ReachesLargeEdit(Scene, 0); }
-
-// Runs the work of a large edit (copying a large object, deleting one) as a file is read: on a
-// thread of its own while the window answers, its input held, the views drawing nothing new and
-// the status bar's progress bar showing that it works. What the work throws is thrown here.
-// TakesInput as for TRVLFileOperation.
-inline void RunLargeEdit(TForm_Main &Main, const std::function<void()> &Work,
-                         QWidget *TakesInput = nullptr) {
-  std::exception_ptr Failure;
-  {
-    TForm_Main::TViewsSuspension Suspended(Main);
-    TFileOperationProgress Progress(Main);
-    // A copy cannot tell how far it is: the bar shows only that it works.
-    Main.ProgressBar_FileOperations->setRange(0, 0);
-    TRVLFileOperation Operation(TakesInput);
-    Operation.Run(
-        [&] {
-          try {
-            Work();
-          } catch (...) {
-            Failure = std::current_exception();
-          }
-        },
-        nullptr);
-  }
-  if (Failure)
-    std::rethrow_exception(Failure);
-}
-
-// Runs Work as a large edit when Large, else right here.
-inline void RunEditWork(TForm_Main &Main, bool Large, const std::function<void()> &Work) {
-  if (Large)
-    RunLargeEdit(Main, Work);
-  else
-    Work();
-}
 
 } // namespace RVL

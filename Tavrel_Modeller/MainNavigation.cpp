@@ -214,7 +214,7 @@ void TForm_Main::ObjectSelectionRequest(PObject *Object) {
               if (FindItemNode(VirtualDrawTree_Main, Selected).isValid())
                 SelectItemNode(Selected);
             },
-            &FPendingSelection);
+            TRVLSceneOwner::TWhileLent::Hold, &FPendingSelection);
       },
       Qt::QueuedConnection);
 }

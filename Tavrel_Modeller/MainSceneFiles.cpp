@@ -18,6 +18,7 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
 #include "Tavrel_Material_Editor/RVLMaterialDragDrop.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"

@@ -2,7 +2,7 @@
 // and paste, cut and delete of the focused item, with unique names and leaving the scene.
 
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
 #include "Tavrel_Modeller/MainCheck.h"

@@ -35,9 +35,6 @@ public:
   // to the user).
   static void OnWindowThread(QObject *Window, const std::function<void()> &Call);
 
-  // Whether an operation runs now, on any window: steps that would change the scene wait.
-  static bool Running() { return TRVLSceneOwner::Lent(); }
-
   // For tests: runs on the next operation's thread before its work, once.
   static std::function<void()> BeforeWork;
 

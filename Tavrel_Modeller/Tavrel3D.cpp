@@ -3,6 +3,7 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
@@ -14,7 +15,6 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLObjectsTimeLineProbe.h"
 #include "Tavrel_Modeller/RVLApplication.h"
-#include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLPlaybackProbe.h"
 #include "Tavrel_Modeller/RVLPluginProbe.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
@@ -467,26 +467,28 @@ int WinMain(int argc, char **argv) {
       // while a file is read.
       std::function<void()> StartProbes;
       StartProbes = [&Main, &StartProbes] {
-        if (Main->OpeningStartFile() || TRVLFileOperation::Running()) {
+        if (Main->OpeningStartFile()) {
           QTimer::singleShot(50, Main.get(), StartProbes);
           return;
         }
-        StartupLog("Caption: " + Main->windowTitle().toStdString());
-        if (const char *Path = std::getenv("TAVREL_SCREENSHOT_FILE"))
-          Main->grab().save(QString::fromLocal8Bit(Path));
-        StartupLog("Shown");
-        if (const char *Probe = std::getenv("TAVREL_PLAYBACK_PROBE"))
-          RunPlaybackProbe(
-              *Main, [](const std::string &Line) { StartupLog(Line); },
-              QString::fromLocal8Bit(Probe));
-        if (const char *Probe = std::getenv("TAVREL_OBJECTS_TIME_LINE_PROBE"))
-          RunObjectsTimeLineProbe(
-              *Main, [](const std::string &Line) { StartupLog(Line); },
-              QString::fromLocal8Bit(Probe));
-        if (const char *Probe = std::getenv("TAVREL_PLUGIN_PROBE"))
-          RunPluginProbe(
-              *Main, [](const std::string &Line) { StartupLog(Line); },
-              QString::fromLocal8Bit(Probe));
+        TRVLSceneOwner::Run(Main.get(), [&Main] {
+          StartupLog("Caption: " + Main->windowTitle().toStdString());
+          if (const char *Path = std::getenv("TAVREL_SCREENSHOT_FILE"))
+            Main->grab().save(QString::fromLocal8Bit(Path));
+          StartupLog("Shown");
+          if (const char *Probe = std::getenv("TAVREL_PLAYBACK_PROBE"))
+            RunPlaybackProbe(
+                *Main, [](const std::string &Line) { StartupLog(Line); },
+                QString::fromLocal8Bit(Probe));
+          if (const char *Probe = std::getenv("TAVREL_OBJECTS_TIME_LINE_PROBE"))
+            RunObjectsTimeLineProbe(
+                *Main, [](const std::string &Line) { StartupLog(Line); },
+                QString::fromLocal8Bit(Probe));
+          if (const char *Probe = std::getenv("TAVREL_PLUGIN_PROBE"))
+            RunPluginProbe(
+                *Main, [](const std::string &Line) { StartupLog(Line); },
+                QString::fromLocal8Bit(Probe));
+        });
       };
       QTimer::singleShot(300, Main.get(), StartProbes);
 #endif

@@ -54,6 +54,66 @@ TEST(SceneOwner, RunsAtOnceUnlessTheScenesAreLent) {
   EXPECT_EQ(Log, "abc");
 }
 
+// Every way Run takes work, with the scenes lent or not: what runs at once (and Run's answer),
+// what waits, what runs once they are back, in the order asked and never twice, and what of a
+// context destroyed meanwhile runs not at all. A call of no context follows each, held in turn.
+TEST(SceneOwner, RunDoesWhatEachWayAsksAndNothingTwice) {
+  using W = TRVLSceneOwner::TWhileLent;
+  struct TCase {
+    const char *What;
+    bool Lent;
+    W WhileLent;
+    bool ContextGone; // destroyed before the scenes are back
+    bool RanNow;
+    const char *LogNow;
+    int HeldNow;
+    bool TimerActiveNow;
+    const char *LogBack;
+  };
+  const TCase Cases[] = {
+      {"held, not lent", false, W::Hold, false, true, "w+", 0, true, "w+"},
+      {"skipped, not lent", false, W::Skip, false, true, "w+", 0, true, "w+"},
+      {"a timer's, not lent", false, W::PauseTimer, false, true, "w+", 0, true, "w+"},
+      {"held, lent", true, W::Hold, false, false, "", 2, true, "w+"},
+      {"held, lent, its context gone", true, W::Hold, true, false, "", 2, true, "+"},
+      {"skipped, lent", true, W::Skip, false, false, "", 1, true, "+"},
+      // The timer's next timeout runs the work, not the owner.
+      {"a timer's, lent", true, W::PauseTimer, false, false, "", 2, false, "+"},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    std::string Log;
+    // A timer that would not time out during the case.
+    auto Context = std::make_unique<QTimer>();
+    Context->setInterval(3600 * 1000);
+    Context->start();
+    {
+      std::optional<TRVLSceneOwner::TLoan> Loan;
+      if (Case.Lent)
+        Loan.emplace();
+      EXPECT_EQ(TRVLSceneOwner::Run(
+                    Context.get(), [&] { Log += "w"; }, Case.WhileLent),
+                Case.RanNow);
+      TRVLSceneOwner::Run(nullptr, [&] { Log += "+"; });
+      EXPECT_EQ(Log, Case.LogNow);
+      EXPECT_EQ(TRVLSceneOwner::HeldCount(), Case.HeldNow);
+      EXPECT_EQ(Context->isActive(), Case.TimerActiveNow);
+      if (Case.ContextGone)
+        Context.reset();
+    }
+    ASSERT_TRUE(HeldRun());
+    ASSERT_TRUE(RoundTrip());
+    EXPECT_EQ(Log, Case.LogBack);
+    if (Context != nullptr)
+      EXPECT_TRUE(Context->isActive());
+    // Another loan and its end run nothing again.
+    { TRVLSceneOwner::TLoan Again; }
+    ASSERT_TRUE(RoundTrip());
+    EXPECT_EQ(Log, Case.LogBack);
+    EXPECT_EQ(TRVLSceneOwner::HeldCount(), 0);
+  }
+}
+
 // Loans overlap: the scenes are back once the last has ended.
 TEST(SceneOwner, OverlappingLoansHoldUntilTheLastEnds) {
   std::string Log;
@@ -80,11 +140,11 @@ TEST(SceneOwner, HeldCallsOfAGoneContextDropAndKeysRunOnce) {
     TRVLSceneOwner::TLoan Loan;
     TRVLSceneOwner::Run(Gone.get(), [&] { Log += "g"; });
     TRVLSceneOwner::Run(
-        &Kept, [&] { Log += "1"; }, &Key);
+        &Kept, [&] { Log += "1"; }, TRVLSceneOwner::TWhileLent::Hold, &Key);
     TRVLSceneOwner::Run(
-        &Kept, [&] { Log += "2"; }, &Key);
+        &Kept, [&] { Log += "2"; }, TRVLSceneOwner::TWhileLent::Hold, &Key);
     TRVLSceneOwner::Run(
-        &Other, [&] { Log += "o"; }, &Key);
+        &Other, [&] { Log += "o"; }, TRVLSceneOwner::TWhileLent::Hold, &Key);
     TRVLSceneOwner::Run(&Kept, [&] { Log += "k"; });
     Gone.reset();
   }
@@ -120,10 +180,13 @@ TEST(SceneOwner, ATimerHeldStopsAndStartsAgain) {
   Timer.setInterval(0);
   int Ticks = 0;
   QObject::connect(&Timer, &QTimer::timeout, [&] {
-    if (TRVLSceneOwner::HoldTimer(&Timer))
-      return;
-    if (++Ticks == 3)
-      Timer.stop();
+    TRVLSceneOwner::Run(
+        &Timer,
+        [&] {
+          if (++Ticks == 3)
+            Timer.stop();
+        },
+        TRVLSceneOwner::TWhileLent::PauseTimer);
   });
   {
     TRVLSceneOwner::TLoan Loan;

@@ -712,7 +712,7 @@ TEST_F(CommunicatorTest, ARendererEndedBeforeTheUpdateTellingOfItsConnectionIsHe
   ASSERT_EQ(brief.CountLines("connected"), 1) << "the renderer did not connect";
   const int Pid = brief.Pid();
   brief.Kill();
-  ASSERT_TRUE(IPCProcessGone(Pid));
+  ASSERT_TRUE(IPCProcessAllThreadsEnded(Pid));
   EXPECT_TRUE(TestSupport::WaitUntil([&] { return !Ended.empty() || Dropped; }, LinkMilliseconds));
   EXPECT_EQ(Ended, std::vector<int>{Pid});
 }
@@ -733,7 +733,7 @@ TEST_F(CommunicatorTest, ARendererIsHeardToEndOnlyWhenItsLastThreadHasEnded) {
   ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
   ASSERT_TRUE(lingering.WaitForLine("lingering"));
-  if (IPCProcessAlive(Pid) || IPCProcessGone(Pid))
+  if (IPCProcessAlive(Pid) || IPCProcessAllThreadsEnded(Pid))
     GTEST_SKIP() << "the renderer was not seen as a zombie with threads still running";
   // Every update the dropped renderer's end could have been told at is done once the next
   // renderer answers.

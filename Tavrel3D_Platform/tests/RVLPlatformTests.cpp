@@ -84,12 +84,12 @@ TEST(Platform, AProcessIsGoneOnlyWhenItsLastThreadHasEnded) {
   while (Platform::ProcessAlive(Child) && std::chrono::steady_clock::now() < Deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const bool LeaderEnded = !Platform::ProcessAlive(Child);
-  const bool GoneWhileItsThreadRuns = Platform::ProcessGone(Child);
+  const bool GoneWhileItsThreadRuns = Platform::ProcessAllThreadsEnded(Child);
   close(Hold[1]);
   // Told only once the last thread has ended; waitid with WNOWAIT leaves it uncollected.
   siginfo_t Info{};
   ASSERT_EQ(waitid(P_PID, static_cast<id_t>(Child), &Info, WEXITED | WNOWAIT), 0);
-  const bool GoneUncollected = Platform::ProcessGone(Child);
+  const bool GoneUncollected = Platform::ProcessAllThreadsEnded(Child);
   int Status = 0;
   ASSERT_EQ(waitpid(Child, &Status, 0), Child);
   if (!LeaderEnded)
@@ -107,7 +107,7 @@ TEST(Platform, AProcessIsGoneOnlyWhenItsLastThreadHasEnded) {
       {"a collected child", static_cast<int>(Child), true},
   };
   for (const auto &Case : Cases)
-    EXPECT_EQ(Platform::ProcessGone(Case.Pid), Case.Gone) << Case.What;
+    EXPECT_EQ(Platform::ProcessAllThreadsEnded(Case.Pid), Case.Gone) << Case.What;
 }
 
 // All a descriptor gives until every writer has closed it; the descriptor is closed.

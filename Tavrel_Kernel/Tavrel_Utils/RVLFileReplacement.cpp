@@ -216,7 +216,7 @@ bool IsTemporaryOf(const std::string &Entry, const std::string &Base, pid_t &Own
 }
 
 // An ended process that its parent has not collected yet writes no more: its temporary is stale.
-bool ProcessIsGone(pid_t Id) { return !Platform::ProcessAlive(Id); }
+bool ProcessNotAlive(pid_t Id) { return !Platform::ProcessAlive(Id); }
 
 // Opens Path for reading without following a link or waiting on a special file: a regular file
 // (of Owner, where Owner is not -1), or -1.
@@ -260,7 +260,7 @@ void SweepStaleTemporaries(const std::string &Folder, const std::string &Base, b
     if (!IsTemporaryOf(Entry->d_name, Stem, Owner))
       continue;
     const std::string Name = Folder + Entry->d_name;
-    if (Owner == ::getpid() ? IsLiveTemporary(Name) : !ProcessIsGone(Owner))
+    if (Owner == ::getpid() ? IsLiveTemporary(Name) : !ProcessNotAlive(Owner))
       continue;
     struct stat Info;
     if (::lstat(Name.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_uid != Me)

@@ -4,6 +4,7 @@
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
@@ -14,7 +15,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLRenderFiles.h"
 #include "Tavrel_Modeller/RVLRenderingOptions.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QProgressBar>
 #include <QTreeWidget>
 
 #include <charconv>
@@ -921,7 +923,7 @@ TEST_F(DocumentRender, LargeScenesWriteTheirFilesAsFileOperations) {
     EXPECT_EQ(OffThread, 2);
     EXPECT_EQ(Answered, 2);
     EXPECT_EQ(ProgressShown, 2);
-    EXPECT_FALSE(TRVLFileOperation::Running());
+    EXPECT_FALSE(TRVLSceneOwner::Lent());
     EXPECT_FALSE(Main->ProgressBar_FileOperations->isVisibleTo(Main));
     EXPECT_TRUE(Prompts.Log.empty());
     ASSERT_EQ(Requests.size(), 1u);

@@ -1,11 +1,12 @@
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_Shared/RVLThreadCalls.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
@@ -455,7 +456,7 @@ TEST(MainClipboard, LargeCopiesAreMadeAsFileOperations) {
     EXPECT_EQ(1, Operations);
     EXPECT_NE(std::this_thread::get_id(), Worker);
     EXPECT_EQ(Models, Case.CopyMade());
-    EXPECT_FALSE(TRVLFileOperation::Running());
+    EXPECT_FALSE(TRVLSceneOwner::Lent());
   }
   Main.UndoRedoManager.Clear();
   Main.Clipboard.Clear();
@@ -584,7 +585,7 @@ TEST(MainClipboard, LargeDeletesUndoesAndRedoesAnswer) {
     EXPECT_TRUE(ProgressShown);
     EXPECT_EQ(0, Probe.Keys);
     EXPECT_TRUE(Case.Done());
-    EXPECT_FALSE(TRVLFileOperation::Running());
+    EXPECT_FALSE(TRVLSceneOwner::Lent());
     EXPECT_FALSE(Main.ProgressBar_FileOperations->isVisibleTo(&Main));
   }
   Main.UndoRedoManager.Clear();

@@ -5,6 +5,7 @@
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
 #include "Tavrel3D_Compression/RVLThumbnailQImage.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_Options/RVLMemoryRegistry.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
@@ -305,7 +306,7 @@ TEST_F(MaterialEditorTextureLibrary, OpenReadsAsFileOpenAndRefusesSpecialFiles) 
     bool Held = false;
     TRVLFileOperation::BeforeWork = [&] {
       Reader = std::this_thread::get_id();
-      Held = TRVLFileOperation::Running();
+      Held = TRVLSceneOwner::Lent();
     };
     TestSupport::PStuckOpenWatchdog Watchdog(C.File);
     Prompts.Files.push_back(C.File);
