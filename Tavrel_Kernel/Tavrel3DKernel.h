@@ -5,6 +5,7 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLFileIdentity.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLPovrayIni.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
@@ -47,6 +48,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLViewPort.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLCompleteVersion.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFile.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"

@@ -15,6 +15,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLCompleteVersion.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
 #include "Tavrel_Material_Editor/RVLMaterialDragDrop.h"
 #include "Tavrel_Modeller/MainFileProgress.h"

@@ -1,5 +1,6 @@
 #include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
 
+#include "Tavrel_Kernel/Tavrel_Session/RVLCompleteVersion.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLUserFile.h"
 

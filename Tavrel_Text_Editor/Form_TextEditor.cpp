@@ -8,6 +8,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorAssign.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorHighlighters.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLCompleteVersion.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
 #include "Tavrel_Text_Editor/RVLTextEditorExport.h"

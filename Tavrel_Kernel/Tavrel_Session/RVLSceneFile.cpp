@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLCompleteVersion.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLFileIdentity.h"
 
 #include <chrono>
 #include <cstddef>
@@ -21,23 +22,6 @@ namespace RVL {
 // hexadecimal digits of a hash of the whole of it before ".bak": each file keeps a backup of its
 // own, and the name still begins as the file's.
 TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
-
-// Which file a name led to and which version of it: what a save remembers of the file the user
-// opened or last saved, to know that the name still holds it. Known is false for no file.
-struct TAVREL3D_KERNEL_API PFileIdentity {
-  bool Known = false;
-  unsigned long long Device = 0;
-  unsigned long long Inode = 0;
-  long long Size = 0;
-  // The time of its last change of content, in nanoseconds.
-  long long ModifiedNs = 0;
-  bool operator==(const PFileIdentity &Other) const;
-  bool operator!=(const PFileIdentity &Other) const { return !(*this == Other); }
-};
-
-// The identity of the file FileName leads to now (links followed as a save follows them);
-// unknown where there is none.
-TAVREL3D_KERNEL_API PFileIdentity RVLFileIdentity(const std::string &FileName);
 
 // Replaces a whole file so that its name holds the old or the complete new content at every
 // moment, also when the process is killed or the power fails, and so that no save, crashed or
@@ -191,24 +175,6 @@ private:
   struct TState;
   std::unique_ptr<TState> FState;
 };
-
-// The newest complete version of the file FileName (links followed) that saves left beside it:
-// its backup, a backup kept under another name, or the copy or the new content of a save that
-// was stopped. Only files of this user, of the file's owner or of a user who may write the file
-// count (who could as well have written that content into the file): a file anyone else put
-// there, whatever its name and time, is never named. Empty where there is none.
-TAVREL3D_KERNEL_API std::string
-RVLCompleteVersionBeside(const std::string &FileName,
-                         const PFileReplacement::TCompleteCheck &Complete);
-
-// The question that offers Version, the complete version beside the file FileName that does not
-// read whole (RVLCompleteVersionBeside), in its place: "The file <name> is incomplete or damaged.
-// Its last complete version is <version>, beside it.\nOpen <version>?", the version followed by
-// " (a file of user <owner>)" where it is not this user's. Its caption is
-// RVLCompleteVersionCaption. Names without their folders.
-TAVREL3D_KERNEL_API std::string RVLCompleteVersionQuestion(const std::string &FileName,
-                                                           const std::string &Version);
-inline constexpr const char *RVLCompleteVersionCaption = "Complete Version Found";
 
 // Whether a script, or any file without a signature of its own, open for reading as Descriptor
 // is complete: a write in place clears the file's head (its first 512 bytes, or all of a shorter

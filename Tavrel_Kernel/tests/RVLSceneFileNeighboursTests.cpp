@@ -6,6 +6,7 @@
 
 #include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
+#include "Tavrel_Kernel/Tavrel_Session/RVLCompleteVersion.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 
 #include <gtest/gtest.h>
