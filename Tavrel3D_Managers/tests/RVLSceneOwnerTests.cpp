@@ -104,8 +104,9 @@ TEST(SceneOwner, RunDoesWhatEachWayAsksAndNothingTwice) {
     ASSERT_TRUE(HeldRun());
     ASSERT_TRUE(RoundTrip());
     EXPECT_EQ(Log, Case.LogBack);
-    if (Context != nullptr)
+    if (Context != nullptr) {
       EXPECT_TRUE(Context->isActive());
+    }
     // Another loan and its end run nothing again.
     { TRVLSceneOwner::TLoan Again; }
     ASSERT_TRUE(RoundTrip());
