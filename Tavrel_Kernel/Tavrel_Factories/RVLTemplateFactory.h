@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalInterfaceInfo.h"
 
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace RVL {
@@ -27,12 +28,22 @@ public:
   // identifier makes the naming throw, and nothing is returned.
   T *Create() const override {
     std::unique_ptr<T> item(new T(FInfo));
-    item->SetName(FInfo.DefaultName);
+    GiveDefaultName(*item, FInfo.DefaultName, 0);
     return item.release();
   }
   const POpticalInterfaceInfo &Info() const override { return FInfo; }
 
 private:
+  // The optical attributes share one text of the default name between all that carry it.
+  template <class U>
+  static auto GiveDefaultName(U &item, const std::string &name, int)
+      -> decltype(item.SetCommonName(name)) {
+    item.SetCommonName(name);
+  }
+  template <class U> static void GiveDefaultName(U &item, const std::string &name, long) {
+    item.SetName(name);
+  }
+
   POpticalInterfaceInfo FInfo;
 };
 

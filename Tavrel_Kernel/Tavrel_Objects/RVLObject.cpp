@@ -28,8 +28,19 @@ std::string PluginCaption(const PPluginInfo *Info) { return Info->Caption(); }
 
 // The bookkeeping that properties and children share: Held is the object's set of them and
 // Parent the item's own parent pointer.
-template <class T>
-void RegisterIn(PObject &Owner, std::unique_ptr<std::set<T *>> &Held, T &Item, PObject *&Parent) {
+bool Holds(const std::set<PObjectProperty *> &Held, PObjectProperty *Item) {
+  return Held.count(Item) != 0;
+}
+bool Holds(const PPointerSet<PModel> &Held, PModel *Item) { return Held.Contains(Item); }
+void Add(std::set<PObjectProperty *> &Held, PObjectProperty *Item) { Held.insert(Item); }
+void Add(PPointerSet<PModel> &Held, PModel *Item) { Held.Insert(Item); }
+void Take(std::set<PObjectProperty *> &Held, PObjectProperty *Item) { Held.erase(Item); }
+void Take(PPointerSet<PModel> &Held, PModel *Item) { Held.Erase(Item); }
+bool IsEmpty(const std::set<PObjectProperty *> &Held) { return Held.empty(); }
+bool IsEmpty(const PPointerSet<PModel> &Held) { return Held.Empty(); }
+
+template <class T, class Set>
+void RegisterIn(PObject &Owner, std::unique_ptr<Set> &Held, T &Item, PObject *&Parent) {
   if (Parent != nullptr)
     RVL_THROW("registration failed - owned subject");
   // An object reaches the item's walk only as some item's subject, and then it is a model with
@@ -40,33 +51,33 @@ void RegisterIn(PObject &Owner, std::unique_ptr<std::set<T *>> &Held, T &Item, P
   const auto *Model = dynamic_cast<const PModel *>(&Owner);
   if (Model != nullptr && !Model->IsObserversRecordEmpty() && Item.RefersTo(&Owner))
     RVL_THROW("registration failed - dependency violation");
-  Parent = &Owner;
   if (Held == nullptr)
-    Held = std::make_unique<std::set<T *>>();
-  Held->insert(&Item);
+    Held = std::make_unique<Set>();
+  Add(*Held, &Item);
+  Parent = &Owner;
 }
 
-template <class T>
-void UnregisterFrom(PObject &Owner, std::unique_ptr<std::set<T *>> &Held, T &Item, PObject *&Parent,
+template <class T, class Set>
+void UnregisterFrom(PObject &Owner, std::unique_ptr<Set> &Held, T &Item, PObject *&Parent,
                     const char *HeldCheck, const char *CountCheck) {
   if (Parent != &Owner)
     RVL_THROW("unregistration failed - not owned subject");
   Parent = nullptr;
   RVL_CHECK_TEXT(Held != nullptr, HeldCheck);
-  RVL_CHECK_TEXT(Held->count(&Item) != 0, CountCheck);
-  Held->erase(&Item);
-  if (Held->empty())
+  RVL_CHECK_TEXT(Holds(*Held, &Item), CountCheck);
+  Take(*Held, &Item);
+  if (IsEmpty(*Held))
     Held.reset();
 }
 
 // The one way out: the class's DoRemove must unregister the item.
-template <class T, class DoRemove>
-void RemoveFrom(const std::unique_ptr<std::set<T *>> &Held, T *Item, DoRemove Remove,
-                const char *HeldCheck, const char *GoneCheck) {
+template <class T, class Set, class DoRemove>
+void RemoveFrom(const std::unique_ptr<Set> &Held, T *Item, DoRemove Remove, const char *HeldCheck,
+                const char *GoneCheck) {
   RVL_CHECK_TEXT(Item != nullptr, "rhs != NULL");
-  RVL_CHECK_TEXT(Held != nullptr && Held->count(Item) != 0, HeldCheck);
+  RVL_CHECK_TEXT(Held != nullptr && Holds(*Held, Item), HeldCheck);
   Remove(Item);
-  RVL_CHECK_TEXT(Held == nullptr || Held->count(Item) == 0, GoneCheck);
+  RVL_CHECK_TEXT(Held == nullptr || !Holds(*Held, Item), GoneCheck);
 }
 
 } // namespace
@@ -419,14 +430,13 @@ void PObject::PushPropertiesSortSteps(PSortSteps &Steps) {
 PModel *PObject::Children(int) const { RVL_THROW("index out of bounds"); }
 
 int PObject::ChildCount() const {
-  return FModels == nullptr ? 0 : static_cast<int>(FModels->size());
+  return FModels == nullptr ? 0 : static_cast<int>(FModels->Size());
 }
 
 int PObject::DescendantCount() const {
   int Count = ChildCount();
   if (FModels != nullptr)
-    for (PModel *Child : *FModels)
-      Count += Child->DescendantCount();
+    FModels->ForEach([&Count](const PModel *Child) { Count += Child->DescendantCount(); });
   return Count;
 }
 
@@ -514,8 +524,7 @@ void PObject::UnregisterChild(PModel *rhs) {
 void PObject::UnregisterAllChildren() {
   if (FModels == nullptr)
     return;
-  for (PModel *Child : *FModels)
-    Child->FParent = nullptr;
+  FModels->ForEach([](const PModel *Child) { const_cast<PModel *>(Child)->FParent = nullptr; });
   FModels.reset();
 }
 

@@ -307,7 +307,9 @@ protected:
 private:
   std::unique_ptr<std::set<PObjectProperty *>> FProperties;
   std::unique_ptr<std::list<PObjectProperty *>> FPropertyPlugins;
-  std::unique_ptr<std::set<PModel *>> FModels;
+  // A scene's top level holds tens of thousands of children: they stand in an open-addressing
+  // set, a word or two each, rather than in a tree node each. Nothing walks them in order.
+  std::unique_ptr<PPointerSet<PModel>> FModels;
   PComment *FComment;
 };
 

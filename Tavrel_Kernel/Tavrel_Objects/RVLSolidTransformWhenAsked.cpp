@@ -15,8 +15,9 @@ namespace {
 // Whether V is Wanted to the bit (so that a -0 is kept whole).
 bool KeptMatrixValueIs(double V, double Wanted) { return std::memcmp(&V, &Wanted, sizeof V) == 0; }
 
-// The matrix kept: its count of values, then the 3 of the translation when m is one, else its
-// 16, row by row.
+// The matrix kept: its count of values, then the 3 of the translation when m is one, else the
+// 12 of its first three rows when its last is that of the identity (every affine matrix), else
+// its 16, row by row.
 std::unique_ptr<double[]> KeepMatrix(const Matrix4D &m) {
   bool Translation = true;
   for (int i = 0; i < 4; ++i)
@@ -27,9 +28,13 @@ std::unique_ptr<double[]> KeepMatrix(const Matrix4D &m) {
     std::unique_ptr<double[]> Kept(new double[4]{3, m[0][3], m[1][3], m[2][3]});
     return Kept;
   }
-  std::unique_ptr<double[]> Kept(new double[17]);
-  Kept[0] = 16;
-  for (int i = 0; i < 4; ++i)
+  bool Affine = true;
+  for (int j = 0; j < 4; ++j)
+    Affine = Affine && KeptMatrixValueIs(m[3][j], j == 3 ? 1.0 : 0.0);
+  const int Rows = Affine ? 3 : 4;
+  std::unique_ptr<double[]> Kept(new double[1 + 4 * Rows]);
+  Kept[0] = 4 * Rows;
+  for (int i = 0; i < Rows; ++i)
     for (int j = 0; j < 4; ++j)
       Kept[1 + 4 * i + j] = m[i][j];
   return Kept;
@@ -42,7 +47,8 @@ Matrix4D KeptMatrix(const double *Kept) {
       M[i][3] = Kept[1 + i];
     return M;
   }
-  for (int i = 0; i < 4; ++i)
+  const int Rows = static_cast<int>(Kept[0]) / 4;
+  for (int i = 0; i < Rows; ++i)
     for (int j = 0; j < 4; ++j)
       M[i][j] = Kept[1 + 4 * i + j];
   return M;

@@ -13,8 +13,8 @@ class Matrix4D;
 // make it from. An import gives every transformed texture axis and pattern a transform that
 // nothing looks at until the scene is saved, written or edited; a matrix takes a fraction of the
 // parameters' memory, and the transform it is decomposed into is the same whenever that happens.
-// The matrix of a translation alone, the most common, is kept as its 3 values, any other as its
-// 16.
+// The matrix of a translation alone, the most common, is kept as its 3 values, any other affine
+// one as the 12 of its first three rows, any other as its 16.
 //
 // The owner says how its transform is made (name prefix and parameter kind) by the maker it
 // passes in, so the holder costs no more than its two pointers. Empty, it reads as a transform
@@ -57,7 +57,7 @@ private:
   std::unique_ptr<PSolidTransform> MadeForCall(PMaker New) const;
 
   // Null until made; while null, FMatrix, when set, is the matrix to decompose: its count of
-  // values (3 or 16) followed by them.
+  // values (3, 12 or 16) followed by them.
   mutable std::unique_ptr<PSolidTransform> FTransform;
   mutable std::unique_ptr<double[]> FMatrix;
 };

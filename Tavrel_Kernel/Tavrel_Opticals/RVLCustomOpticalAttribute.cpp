@@ -10,6 +10,8 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace RVL {
@@ -80,18 +82,35 @@ PCustomOpticalAttribute &PCustomOpticalAttribute::PInterface::OwnerAttribute() c
   return *static_cast<PCustomOpticalAttribute *>(Owner());
 }
 
-PCustomOpticalAttribute::PCustomOpticalAttribute() : FParent(nullptr), FName("autonamed") {}
+PCustomOpticalAttribute::PSharedName *PCustomOpticalAttribute::MakeName(const std::string &Text) {
+  return new PSharedName{{1}, Text};
+}
+
+void PCustomOpticalAttribute::Release(PSharedName *Name) {
+  if (Name->Users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete Name;
+}
+
+PCustomOpticalAttribute::PCustomOpticalAttribute() : FParent(nullptr) {
+  // The name every attribute starts with, shared by all of them and never let go.
+  static PSharedName *const Unnamed = MakeName("autonamed");
+  Unnamed->Users.fetch_add(1, std::memory_order_relaxed);
+  FName = Unnamed;
+}
 
 PCustomOpticalAttribute::PCustomOpticalAttribute(const PCustomOpticalAttribute &rhs)
-    : POptical(rhs), FParent(nullptr), FName(rhs.FName) {}
+    : POptical(rhs), FParent(nullptr), FName(rhs.FName) {
+  FName->Users.fetch_add(1, std::memory_order_relaxed);
+}
 
 PCustomOpticalAttribute::~PCustomOpticalAttribute() noexcept(false) {
+  Release(FName);
   RVL_CHECK_TEXT(FProperties == nullptr, "FProperties == NULL");
   RVL_CHECK_TEXT(FParent == nullptr, "FParent == NULL");
 }
 
 void PCustomOpticalAttribute::Save(PFiler &filer) const {
-  filer << FName;
+  filer << FName->Text;
   filer.Reporter().IncrementDoneAndNotifyProgress();
 }
 
@@ -159,26 +178,54 @@ void PCustomOpticalAttribute::RegisterProperty(POpticalProperty *rhs) {
 void PCustomOpticalAttribute::DoRemoveProperty(POpticalProperty *) {}
 
 void PCustomOpticalAttribute::SetName(const std::string &NewName) {
-  if (NewName == FName)
+  if (NewName == FName->Text)
     return;
   if (!PPovSDL::PovSDL().IsValidIdentifier(NewName))
     RVL_THROW("identifier conflict: " + NewName);
   // Only a named attribute needs its scene, which a walk up the tree finds.
   PScene *MyScene = IsParentCollection() ? Scene() : nullptr;
+  PSharedName *const Renamed = MakeName(NewName);
   if (MyScene == nullptr) {
-    FName = NewName;
+    Release(FName);
+    FName = Renamed;
     return;
   }
   PIdentifiersList &Identifiers = MyScene->IdentifiersList();
-  if (Identifiers.IsIdentifierInUse(NewName))
+  if (Identifiers.IsIdentifierInUse(NewName)) {
+    Release(Renamed);
     RVL_THROW("identifier conflict: " + NewName);
-  Identifiers.RemoveIdentifier(FName);
-  const std::string OldName = std::move(FName);
-  FName = NewName;
+  }
+  Identifiers.RemoveIdentifier(FName->Text);
+  const std::string OldName = FName->Text;
+  Release(FName);
+  FName = Renamed;
   // The collection finds its members by name.
   if (auto *Member = dynamic_cast<POpticalAttribute *>(this))
     static_cast<PAttributeCollection *>(FParent)->MemberRenamed(*Member, OldName);
   Identifiers.InsertIdentifier(NewName);
+}
+
+void PCustomOpticalAttribute::SetCommonName(const std::string &NewName) {
+  // A named attribute's new name is its own: the scene's identifiers take it in.
+  if (NewName == FName->Text || IsParentCollection() ||
+      !PPovSDL::PovSDL().IsValidIdentifier(NewName)) {
+    SetName(NewName);
+    return;
+  }
+  static std::mutex Guard;
+  static auto *const Kept = new std::unordered_map<std::string, PSharedName *>;
+  PSharedName *Common;
+  {
+    const std::lock_guard<std::mutex> Lock(Guard);
+    PSharedName *&Held = (*Kept)[NewName];
+    // Held by the table for good: its count never comes back to 0.
+    if (Held == nullptr)
+      Held = MakeName(NewName);
+    Common = Held;
+    Common->Users.fetch_add(1, std::memory_order_relaxed);
+  }
+  Release(FName);
+  FName = Common;
 }
 
 bool PCustomOpticalAttribute::IsParentCollection() const {

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -69,11 +70,14 @@ public:
   virtual void DoRemoveProperty(POpticalProperty *rhs);
   virtual PCustomOpticalAttribute *Clone() const = 0;
 
-  std::string Name() const { return FName; }
+  std::string Name() const { return FName->Text; }
   // Renames. A name that is not a valid identifier, or (for a named attribute) one that the
   // scene already uses, throws PException "identifier conflict: <name>" and the old name stays.
   // A named attribute's name is kept in step in the scene's identifiers list.
   void SetName(const std::string &NewName);
+  // SetName for a name that many attributes take, a class's default name: its text is kept for
+  // the process, once, and shared by all who take it.
+  void SetCommonName(const std::string &NewName);
   POptical *Parent() const { return FParent; }
   // Whether the attribute stands directly in one of its scene's collections (it is named).
   // Virtual only so that the graph's test doubles can stand for named attributes without a
@@ -106,9 +110,20 @@ protected:
 private:
   friend class POptical;
 
+  // A name and the attributes that carry it. An import copies each object's texture, its body,
+  // pigment and finish from the defaults, names and all: the copies share the name the
+  // default carries until one of them is renamed, instead of a text each.
+  struct PSharedName {
+    std::atomic<int> Users;
+    const std::string Text;
+  };
+  static PSharedName *MakeName(const std::string &Text);
+  static void Release(PSharedName *Name);
+
   std::unique_ptr<std::set<POpticalProperty *>> FProperties;
   POptical *FParent;
-  std::string FName;
+  // Never null; renaming takes a name of its own.
+  PSharedName *FName;
 };
 
 } // namespace RVL

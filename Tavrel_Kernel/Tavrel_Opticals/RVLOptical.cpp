@@ -336,24 +336,41 @@ POptical::POptical() {}
 POptical::POptical(const POptical &rhs) : PSceneItem(rhs) {}
 
 POptical::~POptical() noexcept(false) {
-  RVL_CHECK_TEXT(HasNoCustomAttributes(), "FCustomAttributes == NULL");
+  const bool Empty = HasNoCustomAttributes();
+  FreeCustomAttributes();
+  RVL_CHECK_TEXT(Empty, "FCustomAttributes == NULL");
+}
+
+PCustomOpticalAttribute *const *POptical::FewCustomAttributeSlots() const {
+  return FFewCustomAttributeCount <= 2 ? FCustomAttributes.FTwo : FCustomAttributes.FFour;
+}
+
+void POptical::FreeCustomAttributes() {
+  if (FManyCustomAttributes)
+    delete FCustomAttributes.FMany;
+  else if (FFewCustomAttributeCount > 2)
+    delete[] FCustomAttributes.FFour;
+  FManyCustomAttributes = false;
+  FFewCustomAttributeCount = 0;
+  FCustomAttributes.FTwo[0] = FCustomAttributes.FTwo[1] = nullptr;
 }
 
 template <class F> bool POptical::AnyCustomAttribute(F Visit) const {
-  if (FCustomAttributes != nullptr) {
-    for (PCustomOpticalAttribute *Child : *FCustomAttributes)
+  if (FManyCustomAttributes) {
+    for (PCustomOpticalAttribute *Child : *FCustomAttributes.FMany)
       if (Visit(Child))
         return true;
     return false;
   }
+  PCustomOpticalAttribute *const *Few = FewCustomAttributeSlots();
   for (int i = 0; i < FFewCustomAttributeCount; ++i)
-    if (Visit(FFewCustomAttributes[i]))
+    if (Visit(Few[i]))
       return true;
   return false;
 }
 
 bool POptical::HasNoCustomAttributes() const {
-  return FCustomAttributes == nullptr && FFewCustomAttributeCount == 0;
+  return !FManyCustomAttributes && FFewCustomAttributeCount == 0;
 }
 
 void POptical::PushSortSteps(PSortSteps &Steps) {
@@ -410,17 +427,30 @@ void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
                    "MyAttribute == rhs");
     Scene()->IdentifiersList().InsertIdentifier(rhs->Name());
   }
-  rhs->FParent = this;
-  if (FCustomAttributes == nullptr && FFewCustomAttributeCount < FewCustomAttributes) {
-    FFewCustomAttributes[FFewCustomAttributeCount++] = rhs;
-    return;
-  }
-  if (FCustomAttributes == nullptr) {
-    FCustomAttributes = std::make_unique<std::set<PCustomOpticalAttribute *>>(
-        FFewCustomAttributes, FFewCustomAttributes + FFewCustomAttributeCount);
+  // The storage grows before the child is taken, so that a failed allocation leaves the
+  // optical as it was.
+  if (FManyCustomAttributes) {
+    FCustomAttributes.FMany->insert(rhs);
+  } else if (FFewCustomAttributeCount < 2) {
+    FCustomAttributes.FTwo[FFewCustomAttributeCount++] = rhs;
+  } else if (FFewCustomAttributeCount == 2) {
+    auto *Four = new PCustomOpticalAttribute *[FewCustomAttributes] {
+      FCustomAttributes.FTwo[0], FCustomAttributes.FTwo[1], rhs, nullptr
+    };
+    FCustomAttributes.FFour = Four;
+    FFewCustomAttributeCount = 3;
+  } else if (FFewCustomAttributeCount < FewCustomAttributes) {
+    FCustomAttributes.FFour[FFewCustomAttributeCount++] = rhs;
+  } else {
+    PCustomOpticalAttribute **Four = FCustomAttributes.FFour;
+    auto Many = std::make_unique<std::set<PCustomOpticalAttribute *>>(Four, Four + 4);
+    Many->insert(rhs);
+    delete[] Four;
+    FCustomAttributes.FMany = Many.release();
+    FManyCustomAttributes = true;
     FFewCustomAttributeCount = 0;
   }
-  FCustomAttributes->insert(rhs);
+  rhs->FParent = this;
 }
 
 void POptical::UnregisterCustomAttribute(PCustomOpticalAttribute *rhs) {
@@ -436,18 +466,25 @@ void POptical::UnregisterCustomAttribute(PCustomOpticalAttribute *rhs) {
   rhs->FParent = nullptr;
   RVL_CHECK_TEXT(!HasNoCustomAttributes(), "FCustomAttributes!= NULL");
   RVL_CHECK_TEXT(HasCustomAttribute(rhs), "FCustomAttributes->count( rhs ) != 0");
-  if (FCustomAttributes == nullptr) {
+  if (!FManyCustomAttributes) {
     // The last child takes the place of the one that leaves.
+    PCustomOpticalAttribute **Few =
+        FFewCustomAttributeCount <= 2 ? FCustomAttributes.FTwo : FCustomAttributes.FFour;
     int i = 0;
-    while (FFewCustomAttributes[i] != rhs)
+    while (Few[i] != rhs)
       ++i;
-    FFewCustomAttributes[i] = FFewCustomAttributes[--FFewCustomAttributeCount];
-    FFewCustomAttributes[FFewCustomAttributeCount] = nullptr;
+    Few[i] = Few[--FFewCustomAttributeCount];
+    Few[FFewCustomAttributeCount] = nullptr;
+    if (FFewCustomAttributeCount == 2) {
+      FCustomAttributes.FTwo[0] = Few[0];
+      FCustomAttributes.FTwo[1] = Few[1];
+      delete[] Few;
+    }
     return;
   }
-  FCustomAttributes->erase(rhs);
-  if (FCustomAttributes->empty())
-    FCustomAttributes.reset();
+  FCustomAttributes.FMany->erase(rhs);
+  if (FCustomAttributes.FMany->empty())
+    FreeCustomAttributes();
 }
 
 void POptical::RemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
@@ -603,10 +640,10 @@ bool POptical::IsSceneCollection() const { return false; }
 bool POptical::HoldsNothing() const { return HasNoCustomAttributes() && IsSubjectsRecordEmpty(); }
 
 bool POptical::HasCustomAttribute(const PCustomOpticalAttribute *rhs) const {
-  if (FCustomAttributes != nullptr)
-    return FCustomAttributes->count(const_cast<PCustomOpticalAttribute *>(rhs)) != 0;
-  return std::find(FFewCustomAttributes, FFewCustomAttributes + FFewCustomAttributeCount, rhs) !=
-         FFewCustomAttributes + FFewCustomAttributeCount;
+  if (FManyCustomAttributes)
+    return FCustomAttributes.FMany->count(const_cast<PCustomOpticalAttribute *>(rhs)) != 0;
+  PCustomOpticalAttribute *const *Few = FewCustomAttributeSlots();
+  return std::find(Few, Few + FFewCustomAttributeCount, rhs) != Few + FFewCustomAttributeCount;
 }
 
 } // namespace RVL

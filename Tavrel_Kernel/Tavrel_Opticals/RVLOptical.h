@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalInterfaceInfo.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <set>
@@ -305,13 +306,24 @@ private:
   template <class F> bool AnyCustomAttribute(F Visit) const;
   bool HasNoCustomAttributes() const;
 
-  // Most opticals hold a few children: those stand in FFewCustomAttributes, which costs no
-  // allocation per child. Past that many, every child moves into the set, which then stays
-  // until the last child leaves; it is null whenever the few hold them.
+  // The children, however many there are now.
+  PCustomOpticalAttribute *const *FewCustomAttributeSlots() const;
+  void FreeCustomAttributes();
+
+  // A scene holds a handful of opticals per object (a texture, its body, pigment, finish,
+  // pattern transforms), each with at most two children mostly, so the registry costs two words
+  // of each: up to two children stand in FTwo; three or four in a block of four (FFour); past
+  // that many, every child moves into the set (FMany), which then stays until the last child
+  // leaves. The few keep the order they came in, a leaving one's place taken by the last.
   static constexpr int FewCustomAttributes = 4;
-  PCustomOpticalAttribute *FFewCustomAttributes[FewCustomAttributes] = {};
-  int FFewCustomAttributeCount = 0;
-  std::unique_ptr<std::set<PCustomOpticalAttribute *>> FCustomAttributes;
+  union {
+    PCustomOpticalAttribute *FTwo[2] = {nullptr, nullptr};
+    PCustomOpticalAttribute **FFour;
+    std::set<PCustomOpticalAttribute *> *FMany;
+  } FCustomAttributes;
+  // How many the few hold; unused while the set holds them.
+  std::int32_t FFewCustomAttributeCount = 0;
+  bool FManyCustomAttributes = false;
 };
 
 } // namespace RVL

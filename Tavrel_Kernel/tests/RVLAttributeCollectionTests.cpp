@@ -98,6 +98,53 @@ TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
   delete Body;
 }
 
+// Copies share their source's name until one of them is renamed, and attributes made by a
+// factory share its default name: a rename, its undoing (the old name given back), a member's
+// rename in its scene and the source's deletion leave every other attribute's name as it was.
+TEST(AttributeCollectionTest, CopiesKeepTheirNamesWhateverTheOthersBecome) {
+  TestScene Scene;
+  std::unique_ptr<PFinish> Source(TestSupport::CreateOptical<PFinish>(idFinish, "Gold"));
+  std::unique_ptr<PCustomOpticalAttribute> Copy(Source->Clone());
+  std::unique_ptr<PCustomOpticalAttribute> CopyOfCopy(Copy->Clone());
+  auto *Member = static_cast<PFinish *>(Source->Clone());
+  Scene.Attributes.Finishes.Add(Member);
+  std::unique_ptr<PFinish> Made(TestSupport::CreateOptical<PFinish>(idFinish));
+  std::unique_ptr<PFinish> AlsoMade(TestSupport::CreateOptical<PFinish>(idFinish));
+  const std::string Default = Made->Name();
+  PCustomOpticalAttribute *const Attributes[] = {Source.get(), Copy.get(), CopyOfCopy.get(),
+                                                 Member,       Made.get(), AlsoMade.get()};
+  struct PStep {
+    int Renamed; // into Attributes; -1 deletes the source
+    const char *Name;
+    // Of Attributes afterwards, the source's left out once gone; "=" stands for the default.
+    std::vector<std::string> Names;
+  };
+  for (const PStep &Step :
+       std::vector<PStep>{{1, "Silver", {"Gold", "Silver", "Gold", "Gold", "=", "="}},
+                          {3, "Platinum", {"Gold", "Silver", "Gold", "Platinum", "=", "="}},
+                          {1, "Gold", {"Gold", "Gold", "Gold", "Platinum", "=", "="}},
+                          {3, "Gold", {"Gold", "Gold", "Gold", "Gold", "=", "="}},
+                          {2, "Gold", {"Gold", "Gold", "Gold", "Gold", "=", "="}},
+                          {4, "Brass", {"Gold", "Gold", "Gold", "Gold", "Brass", "="}},
+                          {5, "Gold", {"Gold", "Gold", "Gold", "Gold", "Brass", "Gold"}},
+                          {4, Default.c_str(), {"Gold", "Gold", "Gold", "Gold", "=", "Gold"}},
+                          {0, "Copper", {"Copper", "Gold", "Gold", "Gold", "=", "Gold"}},
+                          {-1, "", {"", "Gold", "Gold", "Gold", "=", "Gold"}},
+                          {2, "Tin", {"", "Gold", "Tin", "Gold", "=", "Gold"}},
+                          {1, "Tin", {"", "Tin", "Tin", "Gold", "=", "Gold"}}}) {
+    SCOPED_TRACE(std::to_string(Step.Renamed) + " " + Step.Name);
+    if (Step.Renamed < 0)
+      Source.reset();
+    else
+      Attributes[Step.Renamed]->SetName(Step.Name);
+    for (int i = Source != nullptr ? 0 : 1; i < 6; ++i)
+      EXPECT_EQ(Attributes[i]->Name(), Step.Names[i] == "=" ? Default : Step.Names[i]) << i;
+    EXPECT_EQ(Scene.Attributes.Finishes[Step.Names[3]], Member);
+    EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse(Step.Names[3]));
+  }
+  EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("Platinum"));
+}
+
 // A name holding a NUL is refused before anything changes: the member keeps its name in the
 // scene's list.
 TEST(AttributeCollectionTest, NameHoldingANulChangesNothing) {

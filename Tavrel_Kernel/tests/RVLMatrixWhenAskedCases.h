@@ -38,7 +38,12 @@ inline std::vector<std::vector<Matrix4D>> Cases() {
   // for the identity, with the extremes a file or a script may give.
   Matrix4D MovedFar(1.0);
   MovedFar.PreMultiplyTranslate(-0.0, 1e300, -2.5e-300);
+  // An affine matrix is kept as its first three rows; one whose last row holds a -0 whole.
+  Matrix4D LastRowSignedZero(Sheared);
+  LastRowSignedZero[3][1] = -0.0;
   return {{Matrix4D(1.0)},
+          {LastRowSignedZero},
+          {LastRowSignedZero, Turned},
           {Moved},
           {MovedFar},
           {MovedFar, Turned},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <memory>
@@ -249,17 +250,51 @@ TEST(OpticalTest, DescendantsAndDependencyOrder) {
   BBody->SetReference(nullptr);
 }
 
+// The children in the order the registry walks them.
+class WalkedParent : public TestOpticalAttribute {
+public:
+  std::vector<PItem *> Walked() const {
+    std::vector<PItem *> Parts;
+    PushDependencyParts(Parts);
+    return Parts;
+  }
+};
+
 // The registry keeps its first children in place and moves them all into a set past that: the
 // queries and walks agree with what was registered whichever storage holds them and whatever
-// order the children leave in.
+// order the children leave in. The few are walked in the order they came in, a leaving one's
+// place taken by the last; the set, once made, is walked in address order until it empties.
 TEST(OpticalTest, ChildrenRegisterAndLeaveInAnyOrderAndNumber) {
-  TestOpticalAttribute Parent;
+  WalkedParent Parent;
   std::vector<std::unique_ptr<TestModifier>> Children;
   for (int i = 0; i < 9; ++i)
     Children.push_back(std::make_unique<TestModifier>());
   auto *Grandchild = new TestModifier;
   Children[6]->SetChild(Grandchild);
   std::set<PCustomOpticalAttribute *> Registered;
+  // The order the walk should take.
+  std::vector<PItem *> Few;
+  bool InSet = false;
+  auto Register = [&](int i) {
+    Parent.RegisterCustomAttribute(Children[i].get());
+    Registered.insert(Children[i].get());
+    if (!InSet && Few.size() == 4) {
+      InSet = true;
+      Few.clear();
+    } else if (!InSet) {
+      Few.push_back(Children[i].get());
+    }
+  };
+  auto Unregister = [&](int i) {
+    Parent.UnregisterCustomAttribute(Children[i].get());
+    Registered.erase(Children[i].get());
+    if (InSet) {
+      InSet = !Registered.empty();
+    } else {
+      *std::find(Few.begin(), Few.end(), Children[i].get()) = Few.back();
+      Few.pop_back();
+    }
+  };
   auto ExpectRegistered = [&] {
     int Descendants = 0;
     for (const auto &Child : Children) {
@@ -271,18 +306,41 @@ TEST(OpticalTest, ChildrenRegisterAndLeaveInAnyOrderAndNumber) {
     }
     EXPECT_EQ(Parent.DescendantCount(), Descendants);
     EXPECT_EQ(Parent.RefersTo(Grandchild), Registered.count(Children[6].get()) != 0);
+    EXPECT_EQ(Parent.Walked(),
+              InSet ? std::vector<PItem *>(Registered.begin(), Registered.end()) : Few);
   };
   for (const std::vector<int> &Run : std::vector<std::vector<int>>{
            {4, 0, 8, 1, 7, 2, 6, 3, 5}, {8, 7, 6, 5, 4, 3, 2, 1, 0}, {1, 2, 0}}) {
     const int Count = static_cast<int>(Run.size());
     for (int i = 0; i < Count; ++i) {
-      Parent.RegisterCustomAttribute(Children[i].get());
-      Registered.insert(Children[i].get());
+      Register(i);
       ExpectRegistered();
     }
     for (int i : Run) {
-      Parent.UnregisterCustomAttribute(Children[i].get());
-      Registered.erase(Children[i].get());
+      Unregister(i);
+      ExpectRegistered();
+    }
+  }
+  // Children coming and going around two, four and five held: +i registers child i, -i - 1
+  // unregisters it.
+  for (const std::vector<int> &Steps :
+       std::vector<std::vector<int>>{{0, 1, 2, -2, 3, -3, -4, 4, 5, 6, 7, -1, -5, -6, -7},
+                                     {0, 1, 2, 3, -1, 4, -2, 1, 5, -4, -5, -3, -2, -6, 6, 7, 8, -8},
+                                     {2, 1, 0, -3, 3, -1, 4, 5, -5, -6, -4, -2, 6}}) {
+    SCOPED_TRACE(::testing::PrintToString(Steps));
+    for (int Step : Steps) {
+      if (Step >= 0)
+        Register(Step);
+      else
+        Unregister(-Step - 1);
+      ExpectRegistered();
+    }
+    while (!Registered.empty()) {
+      for (int i = 0; i < 9; ++i)
+        if (Registered.count(Children[i].get()) != 0) {
+          Unregister(i);
+          break;
+        }
       ExpectRegistered();
     }
   }
