@@ -119,12 +119,13 @@ inline bool IsLargeScene(PScene &Scene) { return ReachesLargeEdit(Scene, 0); }
 // Runs the work of a large edit (copying a large object, deleting one) as a file is read: on a
 // thread of its own while the window answers, its input held, the views drawing nothing new and
 // the status bar's progress bar showing that it works. What the work throws is thrown here.
-// TakesInput as for TRVLFileOperation.
-inline void RunLargeEdit(TForm_Main &Main, const std::function<void()> &Work,
-                         QWidget *TakesInput = nullptr) {
+// TakesInput as for TRVLFileOperation; Kind says whether the work changes what the views show.
+inline void RunLargeEdit(
+    TForm_Main &Main, const std::function<void()> &Work, QWidget *TakesInput = nullptr,
+    TForm_Main::TViewsSuspensionKind Kind = TForm_Main::TViewsSuspensionKind::ChangesScene) {
   std::exception_ptr Failure;
   {
-    TForm_Main::TViewsSuspension Suspended(Main);
+    TForm_Main::TViewsSuspension Suspended(Main, Kind);
     TFileOperationProgress Progress(Main);
     // A copy cannot tell how far it is: the bar shows only that it works.
     Main.ProgressBar_FileOperations->setRange(0, 0);
