@@ -34,7 +34,7 @@
 //    the clipboard still holding the copy is reported beside it), and the program started on the
 //    saved file. Each step leaves the window manager's pings unanswered at most 0.5 s, from its
 //    command to the views drawn and still. These scenes are walked only when their cases run
-//    (BM_Boxes*), each on first use.
+//    (BM_Boxes*), each on first use in a process of its own, whose idle memory they count from.
 // Memory is the process's resident memory above the idle program's (the main window shown and
 // painted, no scene), read once the views have painted. Times are wall-clock, as a user waits;
 // the machine's load average beside them says how shared it was. A view counts as drawn once it
@@ -75,6 +75,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -1354,15 +1355,105 @@ const TJourney &Journey() {
   return Figures;
 }
 
-// The scene of boxes BoxesScenes[Index], walked once on first use: a run that selects only some
-// of them walks only those.
+// The figures of a scene of boxes by name, as a walk in a process of its own reports them.
+std::vector<std::pair<std::string, double *>> BoxesFields(TBoxesFigures &Figures) {
+  std::vector<std::pair<std::string, double *>> Fields = {
+      {"idle_MiB", &Figures.IdleMiB},
+      {"load", &Figures.Load},
+      {"import_s", &Figures.Install.ImportSeconds},
+      {"install_s", &Figures.Install.InstallSeconds},
+      {"install_MiB", &Figures.Install.MiB},
+      {"clone_s", &Figures.CloneSeconds},
+      {"after_new_MiB", &Figures.AfterNewMiB},
+      {"after_new_clipboard_MiB", &Figures.AfterNewClipboardMiB}};
+  for (int Step = 0; Step < bsStepCount; ++Step) {
+    Fields.emplace_back(std::string("step_") + BoxesStepNames[Step] + "_s",
+                        &Figures.StepSeconds[Step]);
+    Fields.emplace_back(std::string("unanswered_") + BoxesStepNames[Step] + "_s",
+                        &Figures.Unanswered[Step]);
+  }
+  return Fields;
+}
+
+// The walk of the scene of boxes BoxesScenes[Index] in this process, its figures written to
+// descriptor 3 (a line "name value" each, or "error <text>"); the process's exit status.
+int RunBoxesWalk(std::size_t Index) {
+  FILE *Report = ::fdopen(3, "w");
+  if (Report == nullptr || Index >= std::size(BoxesScenes))
+    return 1;
+  TBoxesFigures Figures;
+  Windows().RunBoxes(BoxesScenes[Index], Figures);
+  JourneyWindows.reset();
+  if (!Figures.Error.empty())
+    std::fprintf(Report, "error %s\n", Figures.Error.c_str());
+  for (const auto &[Name, Value] : BoxesFields(Figures))
+    std::fprintf(Report, "%s %.9g\n", Name.c_str(), *Value);
+  std::fclose(Report);
+  return 0;
+}
+
+// The scene of boxes BoxesScenes[Index], walked once on first use in a process of its own (this
+// program again, as RunBoxesWalk): its memory counts from an idle program's of its own, whatever
+// the journey left in this one, and the journey's File > Exit closes no window it needs. A run
+// that selects only some scenes walks only those.
 const TBoxesFigures &Boxes(std::size_t Index) {
   static std::map<std::size_t, TBoxesFigures> Walked;
   const auto Found = Walked.find(Index);
   if (Found != Walked.end())
     return Found->second;
   TBoxesFigures &Made = Walked[Index];
-  Windows().RunBoxes(BoxesScenes[Index], Made);
+  int Report[2];
+  if (::pipe(Report) != 0) {
+    Made.Error = "no pipe";
+    return Made;
+  }
+  posix_spawn_file_actions_t Actions;
+  ::posix_spawn_file_actions_init(&Actions);
+  ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
+  ::posix_spawn_file_actions_addclose(&Actions, Report[0]);
+  const std::string Self = SelfPath();
+  char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
+  ::setenv("TAVREL_BENCH_BOXES_SCENE", std::to_string(Index).c_str(), 1);
+  pid_t Child = 0;
+  const int Spawned = ::posix_spawn(&Child, Self.c_str(), &Actions, nullptr, Arguments, environ);
+  ::unsetenv("TAVREL_BENCH_BOXES_SCENE");
+  ::posix_spawn_file_actions_destroy(&Actions);
+  ::close(Report[1]);
+  if (Spawned != 0) {
+    ::close(Report[0]);
+    Made.Error = "the walk of " + BoxesSceneName(BoxesScenes[Index]) + " could not be started";
+    return Made;
+  }
+  std::string Lines;
+  char Block[4096];
+  for (ssize_t Count; (Count = ::read(Report[0], Block, sizeof Block)) != 0;)
+    if (Count > 0)
+      Lines.append(Block, static_cast<std::size_t>(Count));
+    else if (errno != EINTR)
+      break;
+  ::close(Report[0]);
+  int Status = 0;
+  const bool Ended =
+      ::waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  std::map<std::string, double *> Fields;
+  for (const auto &[Name, Value] : BoxesFields(Made))
+    Fields[Name] = Value;
+  std::istringstream In(Lines);
+  std::size_t Read = 0;
+  for (std::string Line; std::getline(In, Line);) {
+    const std::string::size_type Space = Line.find(' ');
+    const std::string Name = Line.substr(0, Space);
+    if (Name == "error" && Space != std::string::npos) {
+      Made.Error = Line.substr(Space + 1);
+    } else if (const auto Field = Fields.find(Name);
+               Field != Fields.end() && Space != std::string::npos) {
+      *Field->second = std::strtod(Line.c_str() + Space + 1, nullptr);
+      ++Read;
+    }
+  }
+  if (Made.Error.empty() && (!Ended || Read != Fields.size()))
+    Made.Error = "the walk of " + BoxesSceneName(BoxesScenes[Index]) + " ended with status " +
+                 std::to_string(Status) + " before its figures";
   return Made;
 }
 
@@ -1676,6 +1767,8 @@ int main(int Argc, char **Argv) {
     return RunOnOwnXServer(Argv);
   if (const char *File = std::getenv("TAVREL_BENCH_START_FILE"))
     return RunProgramStart(File);
+  if (const char *Scene = std::getenv("TAVREL_BENCH_BOXES_SCENE"))
+    return RunBoxesWalk(std::strtoul(Scene, nullptr, 10));
   benchmark::Initialize(&Argc, Argv);
   if (benchmark::ReportUnrecognizedArguments(Argc, Argv))
     return 1;
