@@ -860,6 +860,8 @@ constexpr double BoxesCopyTarget = 1.5;
 struct TBoxesFigures : TWalk {
   TImportFigures Install;
   double StepSeconds[bsStepCount] = {};
+  // Of that, the command's own call, before the views' drawing after it.
+  double CommandSeconds[bsStepCount] = {};
   double Unanswered[bsStepCount] = {};
   // The kernel's own clone of the union (the median of three).
   double CloneSeconds = 0;
@@ -1232,8 +1234,10 @@ private:
     const Clock::time_point Since = Watch->Start();
     Ping->Start();
     Command();
+    const Clock::time_point Ended = Clock::now();
+    Figures.CommandSeconds[Step] = Seconds(Ended - Since);
     Clock::time_point Settled;
-    if (!Watch->WaitSettled(Since, Clock::now(), Settled, Busy)) {
+    if (!Watch->WaitSettled(Since, Ended, Settled, Busy)) {
       Ping->Finish(PumpEvents);
       Fail(Figures,
            std::string("the views were still drawing long after the step ") + BoxesStepNames[Step]);
@@ -1369,6 +1373,8 @@ std::vector<std::pair<std::string, double *>> BoxesFields(TBoxesFigures &Figures
   for (int Step = 0; Step < bsStepCount; ++Step) {
     Fields.emplace_back(std::string("step_") + BoxesStepNames[Step] + "_s",
                         &Figures.StepSeconds[Step]);
+    Fields.emplace_back(std::string("command_") + BoxesStepNames[Step] + "_s",
+                        &Figures.CommandSeconds[Step]);
     Fields.emplace_back(std::string("unanswered_") + BoxesStepNames[Step] + "_s",
                         &Figures.Unanswered[Step]);
   }
@@ -1711,7 +1717,9 @@ void RegisterBoxesCases() {
                   [](const TBoxesFigures &Figures) {
                     return Figures.StepSeconds[bsCopy] / Figures.CloneSeconds;
                   },
-                  {{"copy_s", Figures.StepSeconds[bsCopy]}, {"clone_s", Figures.CloneSeconds}});
+                  {{"copy_s", Figures.StepSeconds[bsCopy]},
+                   {"copy_command_s", Figures.CommandSeconds[bsCopy]},
+                   {"clone_s", Figures.CloneSeconds}});
     })->Iterations(1);
     benchmark::RegisterBenchmark(("BM_BoxesNewMemory/" + Scene).c_str(), [Index](benchmark::State
                                                                                      &State) {
@@ -1727,7 +1735,8 @@ void RegisterBoxesCases() {
             ReportBoxes(State, Index, std::string("s longest ping answer, ") + BoxesStepNames[Step],
                         BoxesAnswerSeconds,
                         [Step](const TBoxesFigures &Figures) { return Figures.Unanswered[Step]; },
-                        {{"step_s", Boxes(Index).StepSeconds[Step]}});
+                        {{"step_s", Boxes(Index).StepSeconds[Step]},
+                         {"command_s", Boxes(Index).CommandSeconds[Step]}});
           })
           ->Iterations(1);
   }
