@@ -394,13 +394,21 @@ public:
   bool FAnotherInstance = false;
   // While views are suspended they do not draw; each draws once when the last suspension ends,
   // so that an operation of many steps (a file opened, an import installed, File > New, an
-  // undo) draws the views once at its end rather than at each step. Suspensions nest.
+  // undo) draws the views once at its end rather than at each step. Suspensions nest. An
+  // operation that only reads the scene (a copy into the clipboard, a save) leaves the views'
+  // pictures standing: drawing a large group anew after it would hold the views for as long as
+  // the group took to draw, for a picture that did not change.
+  enum class TViewsSuspensionKind { ChangesScene, ReadsScene };
   bool ViewsSuspended() const { return FViewsSuspended > 0; }
-  void SuspendViews();
+  void SuspendViews(TViewsSuspensionKind Kind = TViewsSuspensionKind::ChangesScene);
   void ResumeViews();
   class TViewsSuspension {
   public:
-    explicit TViewsSuspension(TForm_Main &Main) : FMain(Main) { FMain.SuspendViews(); }
+    explicit TViewsSuspension(TForm_Main &Main,
+                              TViewsSuspensionKind Kind = TViewsSuspensionKind::ChangesScene)
+        : FMain(Main) {
+      FMain.SuspendViews(Kind);
+    }
     ~TViewsSuspension() { FMain.ResumeViews(); }
     TViewsSuspension(const TViewsSuspension &) = delete;
     TViewsSuspension &operator=(const TViewsSuspension &) = delete;
@@ -996,6 +1004,8 @@ private:
   bool FTextureAxisMode = false;
   // The depth of the views' suspensions; the script editor's import holds one of them.
   int FViewsSuspended = 0;
+  // Whether a suspension since the outermost began may have changed what the views show.
+  bool FViewsSuspensionChanges = false;
   // The window system's size of the window at the last showing of a file operation's progress,
   // while it differed from the window's own.
   bool FSceneLoading = false;

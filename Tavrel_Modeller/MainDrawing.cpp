@@ -247,7 +247,7 @@ void TForm_Main::AddOpenGLDebugLine(const QString &Line) {
     delete ListBox_OpenGLDebug->takeItem(0);
 }
 
-void TForm_Main::SuspendViews() {
+void TForm_Main::SuspendViews(TViewsSuspensionKind Kind) {
   // The views keep their pictures, scaled through a resize of the window, and read nothing of
   // the scene (another thread's meanwhile, or being replaced); the release asks each view for
   // one paint.
@@ -257,6 +257,10 @@ void TForm_Main::SuspendViews() {
     FViewsClosing = false;
     --FViewsSuspended;
   }
+  if (FViewsSuspended == 0)
+    FViewsSuspensionChanges = false;
+  if (Kind == TViewsSuspensionKind::ChangesScene)
+    FViewsSuspensionChanges = true;
   if (FViewsSuspended++ == 0 && TavrelViewer != nullptr)
     TavrelViewer->HoldPictures();
 }
@@ -264,9 +268,18 @@ void TForm_Main::SuspendViews() {
 void TForm_Main::ResumeViews() {
   RVL_CHECK_TEXT(FViewsSuspended > 0, "FViewsSuspended > 0");
   if (--FViewsSuspended == 0 && TavrelViewer != nullptr) {
-    // What changed meanwhile is drawn anew, not taken from a picture the views kept.
+    // What changed meanwhile is drawn anew, not taken from a picture the views kept; after
+    // operations that only read the scene, each view shows the picture it has (or goes on with
+    // the one it was drawing).
     TavrelViewer->ReleaseHeldPictures();
-    TavrelViewer->InvalidateViews(nullptr);
+    if (FViewsSuspensionChanges) {
+      TavrelViewer->InvalidateViews(nullptr);
+    } else {
+      for (int I = 0; I < 4; ++I)
+        if (TRVLTavrelView *View = TavrelViewer->GetViews(I))
+          View->update();
+    }
+    FViewsSuspensionChanges = false;
   }
 }
 

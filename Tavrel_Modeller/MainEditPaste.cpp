@@ -84,8 +84,10 @@ void TForm_Main::CopyObjectToClipboard(PObject &Object, bool Special,
     if (Then)
       Then();
   };
+  // A copy alone only reads the scene: the views keep their pictures.
   if (IsLargeEdit(Object) || (Clipboard.Object != nullptr && IsLargeEdit(*Clipboard.Object)))
-    RunLargeEdit(*this, Copy);
+    RunLargeEdit(*this, Copy, nullptr,
+                 Then ? TViewsSuspensionKind::ChangesScene : TViewsSuspensionKind::ReadsScene);
   else
     Copy();
   Clipboard.Special = Special;

@@ -34,10 +34,11 @@ bool IsLargeEdit(const PObject &Object) {
 
 bool IsLargeScene(PScene &Scene) { return ReachesLargeEdit(Scene, 0); }
 
-void RunLargeEdit(TForm_Main &Main, const std::function<void()> &Work, QWidget *TakesInput) {
+void RunLargeEdit(TForm_Main &Main, const std::function<void()> &Work, QWidget *TakesInput,
+                  TForm_Main::TViewsSuspensionKind Kind) {
   std::exception_ptr Failure;
   {
-    TForm_Main::TViewsSuspension Suspended(Main);
+    TForm_Main::TViewsSuspension Suspended(Main, Kind);
     TFileOperationProgress Progress(Main);
     // A copy cannot tell how far it is: the bar shows only that it works.
     Main.ProgressBar_FileOperations->setRange(0, 0);

@@ -3,6 +3,8 @@
 // The main window's edits of large objects (copying one, deleting one, walking every model of a
 // large scene): they run as a file is read, on a thread of their own while the window answers.
 
+#include "Tavrel_Modeller/Main.h"
+
 #include <functional>
 
 class QWidget;
@@ -11,7 +13,6 @@ namespace RVL {
 
 class PObject;
 class PScene;
-class TForm_Main;
 
 // An object of this many models or more takes longer to copy than the window may go without
 // answering (about a quarter of a second on a fast machine).
@@ -30,9 +31,10 @@ bool IsLargeScene(PScene &Scene);
 // Runs the work of a large edit (copying a large object, deleting one) as a file is read: on a
 // thread of its own while the window answers, its input held, the views drawing nothing new and
 // the status bar's progress bar showing that it works. What the work throws is thrown here.
-// TakesInput as for TRVLFileOperation.
-void RunLargeEdit(TForm_Main &Main, const std::function<void()> &Work,
-                  QWidget *TakesInput = nullptr);
+// TakesInput as for TRVLFileOperation; Kind says whether the work changes what the views show.
+void RunLargeEdit(
+    TForm_Main &Main, const std::function<void()> &Work, QWidget *TakesInput = nullptr,
+    TForm_Main::TViewsSuspensionKind Kind = TForm_Main::TViewsSuspensionKind::ChangesScene);
 
 // Runs Work as a large edit when Large, else right here.
 void RunEditWork(TForm_Main &Main, bool Large, const std::function<void()> &Work);

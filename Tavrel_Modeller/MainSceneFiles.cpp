@@ -74,8 +74,8 @@ bool TForm_Main::SaveScene(const std::string &Path) {
   for (;;) {
     {
       // The scene is written as it is: the views draw nothing meanwhile, and no edit can reach
-      // it.
-      TViewsSuspension Suspended(*this);
+      // it. They show the same scene afterwards.
+      TViewsSuspension Suspended(*this, TViewsSuspensionKind::ReadsScene);
       TFileOperationProgress Progress(*this);
       Options.OnProgress = Progress.Reporter();
       Options.OnWaiting = Progress.Waiting();

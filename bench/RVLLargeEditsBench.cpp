@@ -1,5 +1,7 @@
 // The edits whose cost grows with the selection or the scene, through the main window on the
-// offscreen platform, on a union of many boxes and on a scene of many top-level spheres.
+// offscreen platform, on a union of many boxes and on a scene of many top-level spheres. The
+// offscreen platform draws nothing: the same edits of groups whose members cover the views, as
+// Mesa draws them on an X server, are RVLMainWindowScenesBench's BM_Boxes* cases.
 //
 // BM_CopyAgainstKernelClone: Edit > Copy of the union (the clipboard's copy, the actions brought
 // up to date, the content offered on the system clipboard) against the kernel's own clone of the

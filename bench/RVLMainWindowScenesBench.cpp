@@ -24,6 +24,17 @@
 //    file (this program again, in a process of its own, starting the program's windows as
 //    tavrel3d does with the file on its command line); each reports its time until the four
 //    views are drawn and leaves the window's events unanswered at most 0.3 s.
+//  - large groups whose members cover the view, each one union made by a #while loop: 200,000
+//    and 400,000 coincident unit boxes (each covers much of the Perspective view) and a dense
+//    grid of 200,000 small boxes that fills it, framed by a camera. Each is installed after its
+//    import (at most 2 times the import), saved, selected, copied by Edit > Copy (from the
+//    command to the views drawn, at most 1.5 times the kernel's clone of the union), pasted, the
+//    pasted copy deleted, the deletion undone and redone, a light made, File > New (at most
+//    30 MiB above idle once the closed scene is gone and the clipboard let go; the figure with
+//    the clipboard still holding the copy is reported beside it), and the program started on the
+//    saved file. Each step leaves the window manager's pings unanswered at most 0.5 s, from its
+//    command to the views drawn and still. These scenes are walked only when their cases run
+//    (BM_Boxes*), each on first use in a process of its own, whose idle memory they count from.
 // Memory is the process's resident memory above the idle program's (the main window shown and
 // painted, no scene), read once the views have painted. Times are wall-clock, as a user waits;
 // the machine's load average beside them says how shared it was. A view counts as drawn once it
@@ -46,6 +57,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
@@ -63,6 +75,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -72,6 +85,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -473,6 +487,36 @@ public:
     return false;
   }
 
+  // Handles events until no view has anything left to draw, Busy (when given) no longer holds
+  // and no view has shown a frame for a while, after a command that ended at Ended and may or may
+  // not change the picture; Settled is the later of Ended and the last frame shown since Since.
+  // Answers false when that did not come by the deadline.
+  bool WaitSettled(Clock::time_point Since, Clock::time_point Ended, Clock::time_point &Settled,
+                   const std::function<bool()> &Busy = nullptr) {
+    const Clock::time_point Deadline = Clock::now() + ChangeDeadline;
+    while (Clock::now() < Deadline) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      const Clock::time_point Now = Clock::now();
+      if (Busy && Busy())
+        Ended = Now;
+      Clock::time_point Last = Ended;
+      bool Pending = false;
+      for (std::size_t Index = 0; Index < Swaps.size(); ++Index) {
+        Pending = Pending || DrawingPending(*Views[Index]);
+        if (Swaps[Index] > Since)
+          Last = std::max(Last, Swaps[Index]);
+      }
+      if (!Pending && Now - Last >= PaintedQuiet) {
+        Settled = Last;
+        Ticker.stop();
+        return true;
+      }
+      ::usleep(2000);
+    }
+    Ticker.stop();
+    return false;
+  }
+
   double LongestUnansweredSeconds() const { return Seconds(LongestGap); }
 
   // The views that showed no frame after Since, as the error of a change that never painted.
@@ -575,8 +619,9 @@ std::string SelfPath() {
 // handling events until descriptor 4 closes, so that the pings still due are answered as the
 // program would answer them, and then ends. Took is from the process's start to the views
 // drawn, Unanswered the window manager's ping's longest answer from the window's appearance to
-// then.
-bool StartProgramOn(const std::string &File, double &Took, double &Unanswered, std::string &Error) {
+// then. ThroughCamera: the Perspective view must look through the file's camera once drawn.
+bool StartProgramOn(const std::string &File, double &Took, double &Unanswered, std::string &Error,
+                    bool ThroughCamera = true) {
   int Report[2], Hold[2];
   if (::pipe(Report) != 0) {
     Error = "no pipe";
@@ -597,10 +642,13 @@ bool StartProgramOn(const std::string &File, double &Took, double &Unanswered, s
   const std::string Self = SelfPath();
   char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
   ::setenv("TAVREL_BENCH_START_FILE", File.c_str(), 1);
+  if (!ThroughCamera)
+    ::setenv("TAVREL_BENCH_START_ANY_EYE", "1", 1);
   const Clock::time_point Started = Clock::now();
   pid_t Child = 0;
   const int Spawned = ::posix_spawn(&Child, Self.c_str(), &Actions, nullptr, Arguments, environ);
   ::unsetenv("TAVREL_BENCH_START_FILE");
+  ::unsetenv("TAVREL_BENCH_START_ANY_EYE");
   ::posix_spawn_file_actions_destroy(&Actions);
   ::close(Report[1]);
   ::close(Hold[0]);
@@ -666,7 +714,7 @@ bool StartProgramOn(const std::string &File, double &Took, double &Unanswered, s
 
 // The program's start on File as tavrel3d starts with a file named on its command line (the main
 // window opens it at its first activation), reported to descriptor 3 for StartProgramOn; the
-// process's exit status.
+// process's exit status. TAVREL_BENCH_START_ANY_EYE: the file has no camera to look through.
 int RunProgramStart(const char *File) {
   FILE *Report = ::fdopen(3, "w");
   if (Report == nullptr)
@@ -691,7 +739,8 @@ int RunProgramStart(const char *File) {
       Clock::time_point Drawn;
       if (!Watch.WaitPainted(Since, Drawn))
         Error = "its views were never drawn: " + Watch.Unpainted(Since);
-      else if (!LooksThroughSceneCamera(Main))
+      else if (std::getenv("TAVREL_BENCH_START_ANY_EYE") == nullptr &&
+               !LooksThroughSceneCamera(Main))
         Error = "its Perspective view does not look through the scene's camera";
       else if (!Prompts.Unexpected.empty())
         Error = Prompts.Unexpected;
@@ -747,10 +796,16 @@ struct TFramedFigures {
   double StartUnansweredSeconds = 0;
 };
 
-// Every figure of the journey; Error says what went wrong, if anything did.
-struct TJourney {
+// What every walk of the window keeps: Error says what went wrong, if anything did; memory counts
+// above the idle program's, the load average is read at the walk's end.
+struct TWalk {
   std::string Error;
   double IdleMiB = 0;
+  double Load = 0;
+};
+
+// Every figure of the journey.
+struct TJourney : TWalk {
   TImportFigures Drawn;
   TImportFigures Large;
   double OpenSeconds = 0;
@@ -762,9 +817,87 @@ struct TJourney {
   // The scene of 100,000 spheres closed by opening a small file over it, and by the exit.
   double OpenOverUnansweredSeconds = 0;
   double ExitSeconds = 0;
-  double Load = 0;
   std::map<int, TFramedFigures> Framed;
 };
+
+// The large groups whose members cover the view: one union of boxes, all of them the same unit
+// box (each covers much of the Perspective view, which looks at the origin), or a dense grid of
+// small ones framed by a camera so that they fill the Perspective view.
+enum TBoxesKind { bkCoincident = 0, bkGrid = 1 };
+
+struct TBoxesScene {
+  TBoxesKind Kind;
+  int Count;
+};
+const TBoxesScene BoxesScenes[] = {{bkCoincident, RVLBench::SizeForRun(200000, 200)},
+                                   {bkCoincident, RVLBench::SizeForRun(400000, 400)},
+                                   {bkGrid, RVLBench::SizeForRun(200000, 200)}};
+
+// The steps a user takes with such a group, in the journey's order: the import installed, the
+// union selected, Copy, Paste (a second group as large before it), Delete of the pasted copy and
+// its Undo and Redo, a new light, File > New, and the program started on the saved union.
+enum TBoxesStep {
+  bsInstall,
+  bsSelect,
+  bsCopy,
+  bsPaste,
+  bsDelete,
+  bsUndo,
+  bsRedo,
+  bsLight,
+  bsNew,
+  bsStart,
+  bsStepCount
+};
+const char *const BoxesStepNames[bsStepCount] = {
+    "install", "select", "copy", "paste", "delete", "undo", "redo", "new_light", "new", "start"};
+constexpr double BoxesAnswerSeconds = 0.5;
+constexpr double BoxesCopyTarget = 1.5;
+
+// The figures of one scene of boxes. Each step's time runs from its command to the views drawn
+// and still (the closed scene released, for File > New; for the start, from the process's start);
+// its unanswered figure is the window manager's ping's longest answer meanwhile.
+struct TBoxesFigures : TWalk {
+  TImportFigures Install;
+  double StepSeconds[bsStepCount] = {};
+  // Of that, the command's own call, before the views' drawing after it.
+  double CommandSeconds[bsStepCount] = {};
+  double Unanswered[bsStepCount] = {};
+  // The kernel's own clone of the union (the median of three).
+  double CloneSeconds = 0;
+  double AfterNewMiB = 0;
+  // The same with the clipboard still holding the copied union.
+  double AfterNewClipboardMiB = 0;
+};
+
+// The script of a scene of boxes: one union of Count boxes made by a #while loop, as a user
+// writes one.
+std::string BoxesScript(TBoxesKind Kind, int Count) {
+  std::ostringstream Out;
+  // The grid's columns and rows stand as the view's sides, 4 to 3; each box 0.08 on a 0.1 pitch.
+  const int Columns = static_cast<int>(std::ceil(std::sqrt(Count * 4.0 / 3.0)));
+  if (Kind == bkGrid) {
+    const int Rows = (Count + Columns - 1) / Columns;
+    const double Width = Columns * 0.1, Height = Rows * 0.1;
+    const double HalfWidthTangent = std::max(Width / 2, Height / 2 * 4.0 / 3.0);
+    const double Distance = HalfWidthTangent / std::tan(67.38 / 2 * M_PI / 180);
+    Out << "camera { location <" << Width / 2 << ", " << Height / 2 << ", " << -Distance
+        << "> look_at <" << Width / 2 << ", " << Height / 2 << ", 0> }\n";
+  }
+  Out << "#declare I = 0;\nunion {\n  #while (I < " << Count << ")\n";
+  if (Kind == bkCoincident)
+    Out << "    box { 0, 1 }\n";
+  else
+    Out << "    #declare X = mod(I, " << Columns << ") * 0.1;\n"
+        << "    #declare Y = div(I, " << Columns << ") * 0.1;\n"
+        << "    box { <X, Y, 0>, <X + 0.08, Y + 0.08, 0.08> }\n";
+  Out << "    #declare I = I + 1;\n  #end\n}\n";
+  return Out.str();
+}
+
+std::string BoxesSceneName(const TBoxesScene &Scene) {
+  return (Scene.Kind == bkCoincident ? "coincident" : "grid") + std::to_string(Scene.Count);
+}
 
 class TJourneyRun {
 public:
@@ -790,29 +923,58 @@ public:
   }
 
   void Run(TJourney &Figures) {
-    Walk(Figures);
+    if (Show(Figures))
+      Walk(Figures);
     if (Figures.Error.empty() && !Prompts.Unexpected.empty())
       Figures.Error = Prompts.Unexpected;
   }
 
+  void RunBoxes(const TBoxesScene &Scene, TBoxesFigures &Figures) {
+    if (Show(Figures))
+      WalkBoxes(Scene, Figures);
+    if (Figures.Error.empty() && !Prompts.Unexpected.empty())
+      Figures.Error = Prompts.Unexpected;
+    if (Figures.Error.empty())
+      Figures.Load = LoadAverage();
+  }
+
 private:
+  // The main window shown, once, as the program shows it (its first activation opens the
+  // new-scene template), and watched from then on; Figures gets the idle program's memory.
+  bool Show(TWalk &Figures) {
+    if (!ShownError.empty()) {
+      Fail(Figures, ShownError);
+      return false;
+    }
+    if (Ping == nullptr) {
+      RVL::TForm_Main &Main = *RVL::Form_Main;
+      Watch = std::make_unique<TViewWatch>(Main);
+      Clock::time_point Painted;
+      const Clock::time_point Since = Watch->Start();
+      if (Watch->ViewCount() != 4)
+        ShownError = "the main window has " + std::to_string(Watch->ViewCount()) + " views, not 4";
+      else {
+        Main.show();
+        if (!Watch->WaitPainted(Since, Painted))
+          ShownError = "the shown main window was never painted: " + Watch->Unpainted(Since);
+      }
+      if (ShownError.empty()) {
+        IdleMiB = ResidentMiB();
+        Ping = std::make_unique<TPingWatch>(static_cast<std::uint32_t>(Main.winId()), ShownError);
+      }
+      if (!ShownError.empty()) {
+        Ping.reset();
+        Fail(Figures, ShownError);
+        return false;
+      }
+    }
+    Figures.IdleMiB = IdleMiB;
+    return true;
+  }
+
   void Walk(TJourney &Figures) {
     RVL::TForm_Main &Main = *RVL::Form_Main;
-    Watch = std::make_unique<TViewWatch>(Main);
-    if (Watch->ViewCount() != 4)
-      return Fail(Figures,
-                  "the main window has " + std::to_string(Watch->ViewCount()) + " views, not 4");
-    Clock::time_point Painted;
-    // The window as the program shows it: its first activation opens the new-scene template.
-    Clock::time_point Since = Watch->Start();
-    Main.show();
-    if (!Watch->WaitPainted(Since, Painted))
-      return Fail(Figures, "the shown main window was never painted: " + Watch->Unpainted(Since));
-    Figures.IdleMiB = ResidentMiB();
-    std::string PingError;
-    Ping = std::make_unique<TPingWatch>(static_cast<std::uint32_t>(Main.winId()), PingError);
-    if (!PingError.empty())
-      return Fail(Figures, PingError);
+    Clock::time_point Painted, Since;
 
     // TAVREL_BENCH_FRAMED_ONLY walks only the framed scenes, for a profile of them.
     if (std::getenv("TAVREL_BENCH_FRAMED_ONLY") != nullptr) {
@@ -884,7 +1046,7 @@ private:
 
   // File > Open of File, up to the views painted; Took, when given, gets how long that was.
   // AtStart runs once the watch has begun, before the open.
-  bool Open(const std::string &File, TJourney &Figures, double *Took = nullptr,
+  bool Open(const std::string &File, TWalk &Figures, double *Took = nullptr,
             const std::function<void()> &AtStart = nullptr) {
     const Clock::time_point Since = Watch->Start();
     if (AtStart)
@@ -903,11 +1065,11 @@ private:
     return true;
   }
 
-  void Fail(TJourney &Figures, const std::string &Error) { Figures.Error = Error; }
+  void Fail(TWalk &Figures, const std::string &Error) { Figures.Error = Error; }
 
   // File > New, as the menu gives it: the memory above idle once the views have painted, and the
   // time up to then.
-  bool New(double &Resident, double &Took, TJourney &Figures) {
+  bool New(double &Resident, double &Took, TWalk &Figures) {
     const Clock::time_point Since = Watch->Start();
     RVL::Form_Main->MenuItem_MainMenu_NewClick();
     Clock::time_point Painted;
@@ -928,17 +1090,29 @@ private:
     return true;
   }
 
-  // Count spheres imported by the script editor, whose window is shown with the script's file and
-  // closed again once the views have painted the installed scene; Framed puts a camera that
-  // frames them all in front of them.
-  bool Import(int Count, TImportFigures &Result, TJourney &Figures, bool Framed = false) {
-    RVL::TForm_Main &Main = *RVL::Form_Main;
+  // Count spheres imported by the script editor (ImportScript); Framed puts a camera that frames
+  // them all in front of them.
+  bool Import(int Count, TImportFigures &Result, TWalk &Figures, bool Framed = false) {
     const std::string Script = Home->path().toStdString() + (Framed ? "/framed" : "/spheres") +
                                std::to_string(Count) + ".pov";
     std::ofstream(Script) << (Framed ? FramedSpheresScript(Count)
                                      : RVL::Bench::TexturedSpheresScript(Count));
     // The camera is a child of the scene beside the spheres.
-    const int Children = Framed ? Count + 1 : Count;
+    if (!ImportScript(Script, std::to_string(Count) + " spheres", Framed ? Count + 1 : Count,
+                      Framed, Result, Figures))
+      return false;
+    if (!Framed)
+      Result.PovRayParseSeconds = PovRayParseSeconds(Script);
+    return true;
+  }
+
+  // The script imported by the script editor, whose window is shown with the script's file and
+  // closed again once the views have painted the installed scene of Children top-level models
+  // (What names them in errors); ThroughCamera: the Perspective view must then look through the
+  // scene's camera.
+  bool ImportScript(const std::string &Script, const std::string &What, int Children,
+                    bool ThroughCamera, TImportFigures &Result, TWalk &Figures) {
+    RVL::TForm_Main &Main = *RVL::Form_Main;
     std::string Error;
     Main.OnTextEditorShow = [&](RVL::TForm_TextEditor &Editor) {
       Editor.show();
@@ -969,21 +1143,19 @@ private:
       Ok.stop();
       Clock::time_point Painted;
       if (Ran == Clock::time_point() || Main.Scene()->ChildCount() != Children)
-        Error = "the import of " + std::to_string(Count) + " spheres did not run to its end";
+        Error = "the import of " + What + " did not run to its end";
       else if (!Watch->WaitPainted(Ran, Painted))
-        Error = "the import of " + std::to_string(Count) +
-                " spheres was never painted: " + Watch->Unpainted(Ran);
-      else if (Framed && !LooksThroughSceneCamera(Main))
-        Error = "after the import of " + std::to_string(Count) +
-                " spheres the Perspective view does not look through the scene's camera";
+        Error = "the import of " + What + " was never painted: " + Watch->Unpainted(Ran);
+      else if (ThroughCamera && !LooksThroughSceneCamera(Main))
+        Error = "after the import of " + What +
+                " the Perspective view does not look through the scene's camera";
       else {
         Result.ImportSeconds = Seconds(Ran - Since);
         Result.InstallSeconds = Seconds(Painted - Ran);
         Result.LongestUnansweredSeconds = Watch->LongestUnansweredSeconds();
         Result.PingUnansweredSeconds = Ping->Finish(PumpEvents);
         if (Result.PingUnansweredSeconds < 0)
-          Error = "the main window answered no ping during the import of " + std::to_string(Count) +
-                  " spheres";
+          Error = "the main window answered no ping during the import of " + What;
       }
       Editor.hide();
     };
@@ -995,8 +1167,6 @@ private:
       return false;
     }
     Result.MiB = ResidentMiB() - Figures.IdleMiB;
-    if (!Framed)
-      Result.PovRayParseSeconds = PovRayParseSeconds(Script);
     return true;
   }
 
@@ -1055,24 +1225,242 @@ private:
     return true;
   }
 
+  // One step of a scene of boxes: Command given as the user gives it, then events handled until
+  // the views are drawn and still (and Busy no longer holds); the step's time and its longest
+  // ping answer go to Figures.
+  bool BoxesStep(TBoxesFigures &Figures, TBoxesStep Step, const std::function<void()> &Command,
+                 const std::function<bool()> &Busy = nullptr) {
+    std::fprintf(stderr, "boxes: %s\n", BoxesStepNames[Step]);
+    const Clock::time_point Since = Watch->Start();
+    Ping->Start();
+    Command();
+    const Clock::time_point Ended = Clock::now();
+    Figures.CommandSeconds[Step] = Seconds(Ended - Since);
+    Clock::time_point Settled;
+    if (!Watch->WaitSettled(Since, Ended, Settled, Busy)) {
+      Ping->Finish(PumpEvents);
+      Fail(Figures,
+           std::string("the views were still drawing long after the step ") + BoxesStepNames[Step]);
+      return false;
+    }
+    Figures.StepSeconds[Step] = Seconds(Settled - Since);
+    Figures.Unanswered[Step] = Ping->Finish(PumpEvents);
+    if (Figures.Unanswered[Step] < 0) {
+      Fail(Figures,
+           std::string("the main window answered no ping in the step ") + BoxesStepNames[Step]);
+      return false;
+    }
+    return true;
+  }
+
+  // Events handled until the views are drawn and still, outside any step's figures.
+  bool Settle(TWalk &Figures) {
+    Clock::time_point Settled;
+    const Clock::time_point Since = Watch->Start();
+    if (!Watch->WaitSettled(Since, Since, Settled)) {
+      Fail(Figures, "the views were still drawing long after a selection");
+      return false;
+    }
+    return true;
+  }
+
+  // The union of boxes imported and installed, saved, selected, copied (against the kernel's
+  // clone), pasted, the pasted copy deleted, undone and redone, a light made, File > New, and the
+  // program started on the saved file; the scene is left empty.
+  void WalkBoxes(const TBoxesScene &Scene, TBoxesFigures &Figures) {
+    RVL::TForm_Main &Main = *RVL::Form_Main;
+    const std::string Name = BoxesSceneName(Scene);
+    const std::string Script = Home->path().toStdString() + "/" + Name + ".pov";
+    const std::string Saved = Home->path().toStdString() + "/" + Name + ".rvl";
+    std::ofstream(Script) << BoxesScript(Scene.Kind, Scene.Count);
+    const bool Framed = Scene.Kind == bkGrid;
+    std::fprintf(stderr, "boxes %s: install\n", Name.c_str());
+    if (!ImportScript(Script, "the union of " + Name, Framed ? 2 : 1, Framed, Figures.Install,
+                      Figures))
+      return;
+    Figures.StepSeconds[bsInstall] = Figures.Install.InstallSeconds;
+    Figures.Unanswered[bsInstall] = Figures.Install.PingUnansweredSeconds;
+    // The union is the last model of the scene, after the camera.
+    RVL::PModel *Union = Main.Scene()->Children(Main.Scene()->ChildCount() - 1);
+    if (Union->Interface().ChildCount() != Scene.Count)
+      return Fail(Figures, "the import of " + Name + " made no union of its boxes");
+    if (!Main.SaveScene(Saved))
+      return Fail(Figures, "the union of " + Name + " was not saved");
+    if (!BoxesStep(Figures, bsSelect, [&] { Main.SelectItemNode(Union); }))
+      return;
+    if (!BoxesStep(Figures, bsCopy, [&] { Main.Action_CopyExecute(nullptr); }))
+      return;
+    std::vector<double> Clones;
+    for (int Run = 0; Run < 3; ++Run) {
+      const Clock::time_point Start = Clock::now();
+      std::unique_ptr<RVL::PObject> Clone(Union->Interface().Clone());
+      Clones.push_back(Seconds(Clock::now() - Start));
+    }
+    Figures.CloneSeconds = RVLBench::Median(Clones);
+    // The clones' memory goes back, as the program's own releases give it back.
+    ::malloc_trim(0);
+    if (!BoxesStep(Figures, bsPaste, [&] { Main.Action_PasteExecute(nullptr); }))
+      return;
+    // The pasted copy stands before the union it was pasted at.
+    RVL::PModel *Pasted = Main.Scene()->Children(Main.Scene()->ChildCount() - 2);
+    if (Pasted == Union || Pasted->Interface().ChildCount() != Scene.Count)
+      return Fail(Figures, "Paste of " + Name + " made no copy before the union");
+    Main.SelectItemNode(Pasted);
+    if (!Settle(Figures))
+      return;
+    if (!BoxesStep(Figures, bsDelete, [&] { Main.Action_DeleteExecute(nullptr); }) ||
+        !BoxesStep(Figures, bsUndo, [&] { Main.Action_UndoExecute(nullptr); }) ||
+        !BoxesStep(Figures, bsRedo, [&] { Main.Action_RedoExecute(nullptr); }) ||
+        !BoxesStep(Figures, bsLight, [&] { Main.CreateObject(RVL::idLight, Main.Scene()); }))
+      return;
+    // As after a save: File > New asks nothing; the closed scene goes between the window's events.
+    Main.UndoRedoManager.ResetModified();
+    if (!BoxesStep(
+            Figures, bsNew, [&] { Main.MenuItem_MainMenu_NewClick(); },
+            [&] { return Main.ReleasingSessions(); }))
+      return;
+    // What the clipboard holds is the user's until replaced; memory after New counts without it.
+    Figures.AfterNewClipboardMiB = ResidentMiB() - Figures.IdleMiB;
+    Main.Clipboard.Clear();
+    QCoreApplication::processEvents();
+    Figures.AfterNewMiB = ResidentMiB() - Figures.IdleMiB;
+    std::fprintf(stderr, "boxes %s: start on the file\n", Name.c_str());
+    std::string Error;
+    if (!StartProgramOn(Saved, Figures.StepSeconds[bsStart], Figures.Unanswered[bsStart], Error,
+                        Framed))
+      return Fail(Figures, "the program started on " + Saved + ": " + Error);
+  }
+
   std::unique_ptr<QTemporaryDir> Home;
   std::unique_ptr<QApplication> Application;
   std::unique_ptr<TViewWatch> Watch;
   std::unique_ptr<TPingWatch> Ping;
   TBenchPrompts Prompts;
+  double IdleMiB = 0;
+  std::string ShownError;
 };
 
 std::unique_ptr<TJourneyRun> JourneyWindows;
+
+// The program's windows, made on first use; the journey and the scenes of boxes share them.
+TJourneyRun &Windows() {
+  if (JourneyWindows == nullptr)
+    JourneyWindows = std::make_unique<TJourneyRun>();
+  return *JourneyWindows;
+}
 
 // The journey, run once on first use.
 const TJourney &Journey() {
   static TJourney Figures = [] {
     TJourney Made;
-    JourneyWindows = std::make_unique<TJourneyRun>();
-    JourneyWindows->Run(Made);
+    Windows().Run(Made);
     return Made;
   }();
   return Figures;
+}
+
+// The figures of a scene of boxes by name, as a walk in a process of its own reports them.
+std::vector<std::pair<std::string, double *>> BoxesFields(TBoxesFigures &Figures) {
+  std::vector<std::pair<std::string, double *>> Fields = {
+      {"idle_MiB", &Figures.IdleMiB},
+      {"load", &Figures.Load},
+      {"import_s", &Figures.Install.ImportSeconds},
+      {"install_s", &Figures.Install.InstallSeconds},
+      {"install_MiB", &Figures.Install.MiB},
+      {"clone_s", &Figures.CloneSeconds},
+      {"after_new_MiB", &Figures.AfterNewMiB},
+      {"after_new_clipboard_MiB", &Figures.AfterNewClipboardMiB}};
+  for (int Step = 0; Step < bsStepCount; ++Step) {
+    Fields.emplace_back(std::string("step_") + BoxesStepNames[Step] + "_s",
+                        &Figures.StepSeconds[Step]);
+    Fields.emplace_back(std::string("command_") + BoxesStepNames[Step] + "_s",
+                        &Figures.CommandSeconds[Step]);
+    Fields.emplace_back(std::string("unanswered_") + BoxesStepNames[Step] + "_s",
+                        &Figures.Unanswered[Step]);
+  }
+  return Fields;
+}
+
+// The walk of the scene of boxes BoxesScenes[Index] in this process, its figures written to
+// descriptor 3 (a line "name value" each, or "error <text>"); the process's exit status.
+int RunBoxesWalk(std::size_t Index) {
+  FILE *Report = ::fdopen(3, "w");
+  if (Report == nullptr || Index >= std::size(BoxesScenes))
+    return 1;
+  TBoxesFigures Figures;
+  Windows().RunBoxes(BoxesScenes[Index], Figures);
+  JourneyWindows.reset();
+  if (!Figures.Error.empty())
+    std::fprintf(Report, "error %s\n", Figures.Error.c_str());
+  for (const auto &[Name, Value] : BoxesFields(Figures))
+    std::fprintf(Report, "%s %.9g\n", Name.c_str(), *Value);
+  std::fclose(Report);
+  return 0;
+}
+
+// The scene of boxes BoxesScenes[Index], walked once on first use in a process of its own (this
+// program again, as RunBoxesWalk): its memory counts from an idle program's of its own, whatever
+// the journey left in this one, and the journey's File > Exit closes no window it needs. A run
+// that selects only some scenes walks only those.
+const TBoxesFigures &Boxes(std::size_t Index) {
+  static std::map<std::size_t, TBoxesFigures> Walked;
+  const auto Found = Walked.find(Index);
+  if (Found != Walked.end())
+    return Found->second;
+  TBoxesFigures &Made = Walked[Index];
+  int Report[2];
+  if (::pipe(Report) != 0) {
+    Made.Error = "no pipe";
+    return Made;
+  }
+  posix_spawn_file_actions_t Actions;
+  ::posix_spawn_file_actions_init(&Actions);
+  ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
+  ::posix_spawn_file_actions_addclose(&Actions, Report[0]);
+  const std::string Self = SelfPath();
+  char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
+  ::setenv("TAVREL_BENCH_BOXES_SCENE", std::to_string(Index).c_str(), 1);
+  pid_t Child = 0;
+  const int Spawned = ::posix_spawn(&Child, Self.c_str(), &Actions, nullptr, Arguments, environ);
+  ::unsetenv("TAVREL_BENCH_BOXES_SCENE");
+  ::posix_spawn_file_actions_destroy(&Actions);
+  ::close(Report[1]);
+  if (Spawned != 0) {
+    ::close(Report[0]);
+    Made.Error = "the walk of " + BoxesSceneName(BoxesScenes[Index]) + " could not be started";
+    return Made;
+  }
+  std::string Lines;
+  char Block[4096];
+  for (ssize_t Count; (Count = ::read(Report[0], Block, sizeof Block)) != 0;)
+    if (Count > 0)
+      Lines.append(Block, static_cast<std::size_t>(Count));
+    else if (errno != EINTR)
+      break;
+  ::close(Report[0]);
+  int Status = 0;
+  const bool Ended =
+      ::waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  std::map<std::string, double *> Fields;
+  for (const auto &[Name, Value] : BoxesFields(Made))
+    Fields[Name] = Value;
+  std::istringstream In(Lines);
+  std::size_t Read = 0;
+  for (std::string Line; std::getline(In, Line);) {
+    const std::string::size_type Space = Line.find(' ');
+    const std::string Name = Line.substr(0, Space);
+    if (Name == "error" && Space != std::string::npos) {
+      Made.Error = Line.substr(Space + 1);
+    } else if (const auto Field = Fields.find(Name);
+               Field != Fields.end() && Space != std::string::npos) {
+      *Field->second = std::strtod(Line.c_str() + Space + 1, nullptr);
+      ++Read;
+    }
+  }
+  if (Made.Error.empty() && (!Ended || Read != Fields.size()))
+    Made.Error = "the walk of " + BoxesSceneName(BoxesScenes[Index]) + " ended with status " +
+                 std::to_string(Status) + " before its figures";
+  return Made;
 }
 
 // Reports one figure of the journey against its target, with the figures it came from.
@@ -1287,6 +1675,73 @@ void BM_FramedStartUnanswered(benchmark::State &State) {
 }
 BENCHMARK(BM_FramedStartUnanswered)->Apply(FramedSizes);
 
+// One figure of the scene of boxes BoxesScenes[Index] against its target, with the figures it
+// came from.
+void ReportBoxes(benchmark::State &State, std::size_t Index, const std::string &What, double Target,
+                 const std::function<double(const TBoxesFigures &)> &Figure,
+                 const std::vector<std::pair<const char *, double>> &Counters = {}) {
+  const TBoxesFigures &Figures = Boxes(Index);
+  for (auto _ : State) {
+  }
+  if (!Figures.Error.empty()) {
+    State.SkipWithError(Figures.Error.c_str());
+    return;
+  }
+  State.counters["load_average"] = Figures.Load;
+  for (const auto &[Name, Value] : Counters)
+    State.counters[Name] = Value;
+  RVLBench::ReportTarget(State, What, Figure(Figures), Target);
+}
+
+// The cases of the scenes of boxes, named after the scene and the step: per scene, the
+// longest ping answer of each step, Copy against the kernel's clone, install against the
+// import, and the memory after File > New.
+void RegisterBoxesCases() {
+  for (std::size_t Index = 0; Index < std::size(BoxesScenes); ++Index) {
+    const std::string Scene = BoxesSceneName(BoxesScenes[Index]);
+    benchmark::RegisterBenchmark(("BM_BoxesInstall/" + Scene).c_str(), [Index](benchmark::State
+                                                                                   &State) {
+      const TImportFigures &Install = Boxes(Index).Install;
+      ReportBoxes(State, Index, "x import, install to views drawn", InstallTarget,
+                  [](const TBoxesFigures &Figures) {
+                    return Figures.Install.InstallSeconds / Figures.Install.ImportSeconds;
+                  },
+                  {{"import_s", Install.ImportSeconds},
+                   {"install_s", Install.InstallSeconds},
+                   {"MiB_above_idle", Install.MiB}});
+    })->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_BoxesCopy/" + Scene).c_str(), [Index](
+                                                                        benchmark::State &State) {
+      const TBoxesFigures &Figures = Boxes(Index);
+      ReportBoxes(State, Index, "x kernel clone, Copy to views drawn", BoxesCopyTarget,
+                  [](const TBoxesFigures &Figures) {
+                    return Figures.StepSeconds[bsCopy] / Figures.CloneSeconds;
+                  },
+                  {{"copy_s", Figures.StepSeconds[bsCopy]},
+                   {"copy_command_s", Figures.CommandSeconds[bsCopy]},
+                   {"clone_s", Figures.CloneSeconds}});
+    })->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_BoxesNewMemory/" + Scene).c_str(), [Index](benchmark::State
+                                                                                     &State) {
+      ReportBoxes(State, Index, "MiB above idle after File > New", AfterNewTargetMiB,
+                  [](const TBoxesFigures &Figures) { return Figures.AfterNewMiB; },
+                  {{"idle_MiB", Boxes(Index).IdleMiB},
+                   {"MiB_above_idle_clipboard_held", Boxes(Index).AfterNewClipboardMiB}});
+    })->Iterations(1);
+    for (int Step = 0; Step < bsStepCount; ++Step)
+      benchmark::RegisterBenchmark(
+          ("BM_BoxesUnanswered/" + Scene + "/" + BoxesStepNames[Step]).c_str(),
+          [Index, Step](benchmark::State &State) {
+            ReportBoxes(State, Index, std::string("s longest ping answer, ") + BoxesStepNames[Step],
+                        BoxesAnswerSeconds,
+                        [Step](const TBoxesFigures &Figures) { return Figures.Unanswered[Step]; },
+                        {{"step_s", Boxes(Index).StepSeconds[Step]},
+                         {"command_s", Boxes(Index).CommandSeconds[Step]}});
+          })
+          ->Iterations(1);
+  }
+}
+
 // This program again on an X server of its own with openbox; its exit status.
 int RunOnOwnXServer(char **Argv) {
   std::string Self = SelfPath();
@@ -1321,9 +1776,12 @@ int main(int Argc, char **Argv) {
     return RunOnOwnXServer(Argv);
   if (const char *File = std::getenv("TAVREL_BENCH_START_FILE"))
     return RunProgramStart(File);
+  if (const char *Scene = std::getenv("TAVREL_BENCH_BOXES_SCENE"))
+    return RunBoxesWalk(std::strtoul(Scene, nullptr, 10));
   benchmark::Initialize(&Argc, Argv);
   if (benchmark::ReportUnrecognizedArguments(Argc, Argv))
     return 1;
+  RegisterBoxesCases();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   JourneyWindows.reset();

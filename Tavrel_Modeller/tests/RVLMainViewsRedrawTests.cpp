@@ -1,6 +1,6 @@
 // How often the main window's views draw the scene while a document operation runs, under an X
 // server (scripts/run-under-xvfb.sh): an operation on a scene of any size draws each view once,
-// not once per step of its progress.
+// not once per step of its progress, and one that only reads a large group not at all.
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 #include "Tavrel3D_Controls/testsupport/RVLXRoundTrip.h"
@@ -11,6 +11,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +146,76 @@ TEST_P(MainViewsRedraw, DocumentOperationsDrawEachViewOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainViewsOfScenes, MainViewsRedraw, ::testing::Values(10, 1000));
+
+// A selected union of as many coincident unit boxes as make its copy a large edit, each box
+// covering much of the views: a picture that takes the views many slices to draw.
+class MainViewsKept : public MainViewsRedraw {
+protected:
+  void SetUp() override {
+    MainViewsRedraw::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    PScene &Scene = *Main->Scene();
+    Union = PFactories::Factories().ModelFactories().Create(idCSG);
+    Union->SetName("Boxes");
+    for (int I = 0; I < GetParam(); ++I) {
+      PModel *Box = PFactories::Factories().ModelFactories().Create(idBox);
+      Box->SetName("Box" + std::to_string(I));
+      Box->Interface().InsertTo(I, Union->Interface());
+    }
+    Union->Interface().InsertTo(0, Scene.Interface());
+    Main->RefreshSceneTree();
+    ASSERT_TRUE(Main->SelectItemNode(Union));
+  }
+  void TearDown() override {
+    if (Main != nullptr)
+      Main->Clipboard.Clear();
+    MainViewsRedraw::TearDown();
+  }
+  // Whether every view has drawn the complete picture of the scene and the window is quiet.
+  bool Drawn() const {
+    return SettleUntil([&] {
+      for (int I = 0; I < 4; ++I)
+        if (Viewer->GetViews(I)->DrawingPending())
+          return false;
+      return true;
+    });
+  }
+
+  PModel *Union = nullptr;
+};
+
+// An operation that only reads a large group (Edit > Copy of it, a save of its scene) leaves
+// each view's picture as it stands: no view draws the group anew afterwards, which held the
+// views for as long as the group takes to draw, for the same picture.
+TEST_P(MainViewsKept, ReadingALargeGroupKeepsEachViewsPicture) {
+  Main->InvalidateViews();
+  Viewer->RepaintViews();
+  for (int I = 0; I < 4; ++I)
+    if (!Viewer->GetViews(I)->DrawingPending())
+      GTEST_SKIP() << "view " << I << " drew the group within one paint: it keeps no picture";
+  ASSERT_TRUE(Drawn());
+  const std::string Path = Folder.filePath(QStringLiteral("boxes.rvl")).toStdString();
+  const std::vector<std::pair<const char *, std::function<void()>>> Operations = {
+      {"Edit > Copy", [&] { Main->Action("Action_Copy")->trigger(); }},
+      {"a save", [&] { ASSERT_TRUE(Main->SaveScene(Path)); }},
+  };
+  for (const auto &[What, Operation] : Operations) {
+    SCOPED_TRACE(What);
+    std::array<int, 4> Before{};
+    for (int I = 0; I < 4; ++I)
+      Before[static_cast<std::size_t>(I)] = Viewer->GetViews(I)->ScenePassCount();
+    Operation();
+    ASSERT_TRUE(Drawn());
+    for (int I = 0; I < 4; ++I) {
+      SCOPED_TRACE("view " + std::to_string(I));
+      EXPECT_EQ(Viewer->GetViews(I)->ScenePassCount(), Before[static_cast<std::size_t>(I)]);
+    }
+  }
+  EXPECT_NE(Main->Clipboard.Object, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainViewsOfLargeGroup, MainViewsKept, ::testing::Values(LargeEditModels));
 
 } // namespace TAVREL_FILE_NAMESPACE
 } // namespace
