@@ -1336,6 +1336,9 @@ double ProcessCpuSeconds(pid_t Process) {
 // until the title named the file.
 struct TFreshStart {
   double StartSeconds = 0;
+  // The processor time the program's threads took until then: what the start cost it, apart from
+  // the other work of the machine.
+  double StartCpuSeconds = 0;
   double StartUnansweredSeconds = 0;
   double OpenSeconds = 0;
   double TitleSeconds = 0;
@@ -1535,6 +1538,7 @@ bool StartFresh(const std::string &Home, const std::string &Open, TFreshStart &F
     if (Step == TStep::Starting && Drawn != Clock::time_point() && Ping != nullptr &&
         Clock::now() - std::max(LastBusy, Drawn) >= QuietFor) {
       Figures.StartSeconds = Seconds(std::max(LastBusy, Drawn) - Started);
+      Figures.StartCpuSeconds = ProcessCpuSeconds(Child);
       Figures.StartUnansweredSeconds = Ping->Finish({});
       if (Figures.StartUnansweredSeconds < 0)
         Error = "its main window answered no ping";
@@ -1799,6 +1803,8 @@ void ReportFresh(benchmark::State &State, const std::string &What, double Target
   State.counters["first_start_max_s"] = *std::max_element(Starts.begin(), Starts.end());
   State.counters["first_start_unanswered_s"] =
       FreshMedian(Figures.First, &TFreshStart::StartUnansweredSeconds);
+  State.counters["first_start_cpu_s"] = FreshMedian(Figures.First, &TFreshStart::StartCpuSeconds);
+  State.counters["second_start_cpu_s"] = FreshMedian(Figures.Second, &TFreshStart::StartCpuSeconds);
   State.counters["second_start_s"] = FreshMedian(Figures.Second, &TFreshStart::StartSeconds);
   State.counters["open_s"] = FreshMedian(Figures.First, &TFreshStart::OpenSeconds);
   State.counters["open_title_s"] = FreshMedian(Figures.First, &TFreshStart::TitleSeconds);
