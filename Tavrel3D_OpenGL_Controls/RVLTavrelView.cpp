@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace RVL {
@@ -408,20 +409,21 @@ void TRVLOpenGLLabel::Print() {
   FHeight = H + 8;
   const int X = FLeft;
   const int Y = FControl->height() - FTop - FHeight;
-  GLColor(FColor);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  auto Quad = [&] {
+  // The colours go with the vertices, as the decorations' do (TRVLTavrelViewer): the box shares
+  // their compiled fragment program.
+  auto Quad = [&](const std::function<void()> &Colour) {
     glBegin(GL_QUADS);
-    glVertex2i(X, Y);
-    glVertex2i(X, Y + FHeight);
-    glVertex2i(X + FWidth, Y + FHeight);
-    glVertex2i(X + FWidth, Y);
+    Colour();
+    glVertex3i(X, Y, 0);
+    glVertex3i(X, Y + FHeight, 0);
+    glVertex3i(X + FWidth, Y + FHeight, 0);
+    glVertex3i(X + FWidth, Y, 0);
     glEnd();
   };
-  Quad();
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  Quad([this] { GLColor(FColor); });
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  glColor3f(0, 0, 0);
-  Quad();
+  Quad([] { glColor3f(0, 0, 0); });
   GLColor(FTextColor);
   glRasterPos2i(X + 4, Y + 6);
   FControl->Print(FCaption);
