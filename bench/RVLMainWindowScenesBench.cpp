@@ -72,6 +72,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
@@ -84,6 +85,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
@@ -1344,19 +1346,19 @@ struct TFreshStart {
   double TitleSeconds = 0;
 };
 
-// The environment of a start in Home: its own home, settings, data, runtime and cache folders,
-// Mesa's shader cache among the caches.
+// The environment of a start in Home: its own home, settings, data and cache folders. Mesa keeps
+// its shader cache in the cache folder, which it makes as it does in a user's new home; a cache
+// folder named for Mesa alone is not handed on.
 std::vector<std::string> FreshEnvironment(const std::string &Home) {
-  const std::map<std::string, std::string> Own = {
-      {"HOME", Home},
-      {"XDG_CONFIG_HOME", Home + "/.config"},
-      {"XDG_DATA_HOME", Home + "/.local/share"},
-      {"XDG_CACHE_HOME", Home + "/.cache"},
-      {"MESA_SHADER_CACHE_DIR", Home + "/.cache/mesa_shader_cache"}};
+  const std::map<std::string, std::string> Own = {{"HOME", Home},
+                                                  {"XDG_CONFIG_HOME", Home + "/.config"},
+                                                  {"XDG_DATA_HOME", Home + "/.local/share"},
+                                                  {"XDG_CACHE_HOME", Home + "/.cache"}};
   std::vector<std::string> Environment;
   for (char **Variable = environ; *Variable != nullptr; ++Variable) {
     const std::string Entry = *Variable;
-    if (Own.count(Entry.substr(0, Entry.find('='))) == 0)
+    const std::string Name = Entry.substr(0, Entry.find('='));
+    if (Own.count(Name) == 0 && Name != "MESA_SHADER_CACHE_DIR")
       Environment.push_back(Entry);
   }
   for (const auto &[Name, Value] : Own)
@@ -1460,6 +1462,9 @@ bool StartFresh(const std::string &Home, const std::string &Open, TFreshStart &F
   ::posix_spawn_file_actions_adddup2(&Actions, Command[0], 4);
   const std::string Self = SelfPath();
   char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
+  // A user's home is there before the first start; nothing is in it.
+  std::error_code Made;
+  std::filesystem::create_directories(Home, Made);
   std::vector<std::string> Environment = FreshEnvironment(Home);
   std::vector<char *> EnvironmentPointers;
   for (std::string &Entry : Environment)
