@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace RVL {
@@ -110,14 +111,20 @@ template <typename Draw> void InPixelLayer(int Width, int Height, const Draw &Dr
 // another (stretched when their sizes differ), and leaves the target bound for drawing. The
 // stencil goes too although nothing reads it: a copy of whole buffers of one size and format is
 // a plain memory copy in a software renderer, while depth without its stencil is drawn by a
-// shader that the renderer first compiles, some 200 ms on the first picture of a process.
-void CopyPicture(GLuint From, const QSize &FromSize, GLuint To, const QSize &ToSize) {
+// shader that the renderer first compiles, some 200 ms on the first picture of a process. A
+// picture only shown, with nothing drawn over it (Depth false), copies its colour alone: stretched,
+// each buffer takes a shader of its own, and the depth's would be compiled for nothing.
+void CopyPicture(GLuint From, const QSize &FromSize, GLuint To, const QSize &ToSize,
+                 bool Depth = true) {
   QOpenGLExtraFunctions *Functions = QOpenGLContext::currentContext()->extraFunctions();
   Functions->glBindFramebuffer(GL_READ_FRAMEBUFFER, From);
   Functions->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, To);
+  const bool Whole = Depth || FromSize == ToSize;
   Functions->glBlitFramebuffer(
       0, 0, FromSize.width(), FromSize.height(), 0, 0, ToSize.width(), ToSize.height(),
-      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+      Whole ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+            : GL_COLOR_BUFFER_BIT,
+      GL_NEAREST);
   Functions->glBindFramebuffer(GL_FRAMEBUFFER, To);
 }
 
@@ -408,20 +415,21 @@ void TRVLOpenGLLabel::Print() {
   FHeight = H + 8;
   const int X = FLeft;
   const int Y = FControl->height() - FTop - FHeight;
-  GLColor(FColor);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  auto Quad = [&] {
+  // The colours go with the vertices, as the decorations' do (TRVLTavrelViewer): the box shares
+  // their compiled fragment program.
+  auto Quad = [&](const std::function<void()> &Colour) {
     glBegin(GL_QUADS);
-    glVertex2i(X, Y);
-    glVertex2i(X, Y + FHeight);
-    glVertex2i(X + FWidth, Y + FHeight);
-    glVertex2i(X + FWidth, Y);
+    Colour();
+    glVertex3i(X, Y, 0);
+    glVertex3i(X, Y + FHeight, 0);
+    glVertex3i(X + FWidth, Y + FHeight, 0);
+    glVertex3i(X + FWidth, Y, 0);
     glEnd();
   };
-  Quad();
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  Quad([this] { GLColor(FColor); });
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  glColor3f(0, 0, 0);
-  Quad();
+  Quad([] { glColor3f(0, 0, 0); });
   GLColor(FTextColor);
   glRasterPos2i(X + 4, Y + 6);
   FControl->Print(FCaption);
@@ -582,7 +590,7 @@ void TRVLTavrelView::paintGL() {
   // shows the held picture at the new size.
   if (FHeldPicture) {
     CopyPicture(FHeldPicture->handle(), FHeldPicture->size(), defaultFramebufferObject(),
-                FrameBufferSize());
+                FrameBufferSize(), false);
   } else {
     // The clear colour is the last scene pass's, the background.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

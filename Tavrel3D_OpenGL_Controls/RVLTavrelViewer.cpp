@@ -262,6 +262,13 @@ void TRVLColors::glMajorLinesColor() const { glColor3fv(FMajorLines.data()); }
 void TRVLColors::glPolygonOverlayColor() const { glColor3fv(FPolygonOverlay.data()); }
 
 // --- Drawing of the decorations --------------------------------------------------------------
+//
+// The decorations give their colour with their vertices (glColor between glBegin and glEnd), as
+// lit shapes and the frame of a view do, never as the colour of a whole primitive: Mesa derives a
+// fragment program of its own for a colour that is not given per vertex, and its software
+// renderer compiles each program anew for each depth and blending state and in each view's
+// context, some tens of milliseconds apiece on a user's first start. Their points have three
+// coordinates each for the same reason: the vertex layout picks the compiled vertex stage.
 
 void TRVLWorldAxis::Render() {
   if (!Show)
@@ -330,33 +337,33 @@ void TRVLGrid::Render(TRVLGridPlane Plane) {
     glRotatef(90, 0, 1, 0);
   }
   glLineWidth(1);
-  FViewer->Colors.glMinorLinesColor();
   glBegin(GL_LINES);
+  FViewer->Colors.glMinorLinesColor();
   for (int Pass = 0; Pass < 2; ++Pass)
     for (int I = 0; I < N - 1; ++I)
       for (int J = 1; J <= M; ++J) {
         const float P = Start + static_cast<float>(I) * S + static_cast<float>(J) * Step;
         if (Pass == 0) {
-          glVertex2f(Start, P);
-          glVertex2f(Half, P);
+          glVertex3f(Start, P, 0);
+          glVertex3f(Half, P, 0);
         } else {
-          glVertex2f(P, Start);
-          glVertex2f(P, Half);
+          glVertex3f(P, Start, 0);
+          glVertex3f(P, Half, 0);
         }
       }
   glEnd();
   glLineWidth(2);
-  FViewer->Colors.glMajorLinesColor();
   glBegin(GL_LINES);
+  FViewer->Colors.glMajorLinesColor();
   for (int K = 0; K < N; ++K) {
     const float P = Start + static_cast<float>(K) * S;
-    glVertex2f(Start, P);
-    glVertex2f(Half, P);
+    glVertex3f(Start, P, 0);
+    glVertex3f(Half, P, 0);
   }
   for (int K = 0; K < N; ++K) {
     const float P = Start + static_cast<float>(K) * S;
-    glVertex2f(P, Start);
-    glVertex2f(P, Half);
+    glVertex3f(P, Start, 0);
+    glVertex3f(P, Half, 0);
   }
   glEnd();
   glLineWidth(1);
@@ -632,8 +639,12 @@ void TRVLTavrelViewer::RenderAxis(float Length, float TipPercent, AxisTip Tip, b
   }
   const int Passes = DrawHidden ? 2 : 1;
   const float L = Tip != atNone ? Length + Length * TipPercent * 0.5f : Length;
+  // The caller's colour, given with the vertices.
+  GLfloat Colour[4] = {1, 1, 1, 1};
+  glGetFloatv(GL_CURRENT_COLOR, Colour);
   for (int Pass = 0; Pass < Passes; ++Pass) {
     glBegin(GL_LINES);
+    glColor3fv(Colour);
     glVertex3f(0, 0, 0);
     glVertex3f(0, 0, L);
     glEnd();

@@ -136,6 +136,11 @@ bool XDemandAttention(xcb_connection_t *Connection, std::uint32_t Window) {
   return xcb_flush(Connection) > 0;
 }
 
+bool XFlush(xcb_connection_t *Connection) {
+  return Connection != nullptr && xcb_connection_has_error(Connection) == 0 &&
+         xcb_flush(Connection) > 0;
+}
+
 bool XIsCloseRequest(xcb_connection_t *Connection, const void *Event, std::uint32_t Window) {
   const auto *Generic = static_cast<const xcb_generic_event_t *>(Event);
   if (Generic == nullptr || (Generic->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||

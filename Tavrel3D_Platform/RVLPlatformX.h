@@ -33,6 +33,11 @@ PXWindowFront XWindowFront(xcb_connection_t *Connection, std::uint32_t Window,
 // X server to ask.
 bool XDemandAttention(xcb_connection_t *Connection, std::uint32_t Window);
 
+// Hands the requests the connection holds (a window's new title, say) to the server at once,
+// for a caller whose thread goes on working before its toolkit's next turn would send them; false
+// where there is no X server.
+bool XFlush(xcb_connection_t *Connection);
+
 // Whether Event, an event read from Connection, is the window manager's request to close Window
 // (a WM_PROTOCOLS message carrying WM_DELETE_WINDOW, as a close box sends it); false for any other
 // event and where there is no X server.

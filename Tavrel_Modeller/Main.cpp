@@ -13,6 +13,7 @@
 #include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
 #include "Tavrel3D_Shared/RVLProductInfo.h"
 #include "Tavrel3D_Platform/RVLPlatform.h"
+#include "Tavrel3D_Platform/RVLPlatformX.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
@@ -39,6 +40,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
@@ -952,6 +954,12 @@ void TForm_Main::CreateCursors() {
 
 void TForm_Main::SetCaption() {
   setWindowTitle(MainCaption() + QStringLiteral(" - ") + QString::fromStdString(File.FileName));
+}
+
+void TForm_Main::ShowCaptionNow(const std::string &FileName) {
+  setWindowTitle(MainCaption() + QStringLiteral(" - ") + QString::fromStdString(FileName));
+  if (auto *X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    Platform::XFlush(X11->connection());
 }
 
 QAction *TForm_Main::Action(const char *Name) const {

@@ -722,6 +722,9 @@ private:
   void CreateDialogs();
   void CreateCursors();
   void SetCaption();
+  // The caption of the document named FileName, shown at once: the X server takes it before the
+  // window's thread goes on.
+  void ShowCaptionNow(const std::string &FileName);
   // Both Evaluate commands: the evaluation window over the whole scene at the frame on edition.
   void EvaluateAllSceneObjects(bool SkipUnionsAndMerges);
 
@@ -783,8 +786,9 @@ public:
   // were.
   bool SaveScene(const std::string &Path);
   // Reads the file into a new session that replaces the current one only once it was read;
-  // every refusal and failure leaves scene, document and undo history as they were.
-  bool LoadScene(const std::string &Path, bool Strip);
+  // every refusal and failure leaves scene, document and undo history as they were. Read, when
+  // given, runs once the file is read, before the current scene is replaced.
+  bool LoadScene(const std::string &Path, bool Strip, const std::function<void()> &Read = nullptr);
   // Reads the file into Loaded (stripped of its content with Strip), apart from the document;
   // false when it was refused or failed (the user was told), Loaded then empty. A file that does
   // not read whole offers the complete version a stopped save left beside it; LoadScene marks the

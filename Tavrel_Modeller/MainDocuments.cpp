@@ -262,9 +262,20 @@ void TForm_Main::OpenSceneFile(std::string Path) {
     }
     // Taken before the read: a change made while it reads is one since it was opened.
     const PFileIdentity Opened = RVLFileIdentity(Path);
-    // A file that is not read leaves the document as it was.
-    if (!LoadScene(Path, false))
-      return;
+    // A file that is not read leaves the document as it was. One that is read names the window
+    // at once: replacing the scene and drawing it take a while longer.
+    bool Named = false;
+    try {
+      if (!LoadScene(Path, false, [this, &Path, &Named] {
+            ShowCaptionNow(Path);
+            Named = true;
+          }))
+        return;
+    } catch (...) {
+      if (Named)
+        SetCaption();
+      throw;
+    }
     File.AutoNamed = false;
     File.FileName = Path;
     File.Identity = Opened;

@@ -530,10 +530,11 @@ void TForm_Main::TavrelViewerRenderOverlay(TRVLTavrelView *Sender, int Left, int
   const double V = Sender->GetAspectRatio();
   const double W = Right - Left;
   const double H = Bottom - Top;
-  glColor3f(0, 0, 0);
   glLineStipple(2, 0xAAAA);
   glEnable(GL_LINE_STIPPLE);
   glBegin(GL_LINES);
+  // With the vertices, as the decorations give their colours.
+  glColor3f(0, 0, 0);
   if (A < V) {
     const int M = TruncToInt((W - A * H) * 0.5);
     glVertex3i(Left + M, Bottom, 0);

@@ -176,7 +176,7 @@ bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
   return true;
 }
 
-bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
+bool TForm_Main::LoadScene(const std::string &Path, bool Strip, const std::function<void()> &Read) {
   // The views draw once, the new scene in its restored layout, when the whole file is in.
   TViewsSuspension Suspended(*this);
   try {
@@ -187,6 +187,8 @@ bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
     if (!ReadSceneFile(Path, Strip, Loaded))
       return false;
     const bool Offered = std::exchange(FReadCompleteVersion, false);
+    if (Read)
+      Read();
     ReplaceSession(Loaded.release());
     {
       struct TKnown {

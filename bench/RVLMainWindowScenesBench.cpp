@@ -60,6 +60,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
+#include "Tavrel_Parser/Tavrel3DParser.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 
 #include <xcb/xcb.h>
@@ -78,12 +79,15 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <fcntl.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <iterator>
 #include <malloc.h>
@@ -95,6 +99,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
@@ -1742,6 +1747,549 @@ void RegisterBoxesCases() {
   }
 }
 
+// --- The first start in a fresh home, and File > Open in the program so started ---------------
+//
+// A user's first start: the program in a home that holds nothing, Mesa's shader cache and the
+// other caches empty (each repetition has its own home, so no start finds what another left).
+// The start counts from the process's start until its main window answers and the program is
+// idle: every view drawn, the window manager's ping answered, and the process then quiet for
+// half a second (the time is that of its last busy moment). A second start in the same home
+// reports beside it what the caches a first start fills are worth. The program so started then
+// opens the 20,000 framed spheres by File > Open, up to the four views drawn, held to 3 times the
+// kernel's load of the same file; the time until the title names the file is reported beside it.
+
+const int FreshOpenCount = RVLBench::SizeForRun(20000, 200);
+constexpr double FirstStartTargetSeconds = 1.0;
+constexpr double FreshOpenTarget = 3.0;
+// The fresh homes started; each start's and each open's figure is the median over them.
+const int FreshStartRuns = RVLBench::SizeForRun(5, 1);
+// A process counts as quiet while it uses less than this of a core.
+constexpr double QuietShare = 0.05;
+constexpr std::chrono::milliseconds QuietFor(500);
+
+// The CPU time all of a process's threads have used, in seconds.
+double ProcessCpuSeconds(pid_t Process) {
+  std::ifstream Stat("/proc/" + std::to_string(Process) + "/stat");
+  std::string Text((std::istreambuf_iterator<char>(Stat)), std::istreambuf_iterator<char>());
+  // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+  const std::string::size_type Close = Text.rfind(')');
+  if (Close == std::string::npos)
+    return 0;
+  std::istringstream Fields(Text.substr(Close + 2));
+  std::string Field;
+  unsigned long long User = 0, System = 0;
+  for (int Index = 0; Index < 13 && Fields >> Field; ++Index) {
+    if (Index == 11)
+      User = std::stoull(Field);
+    else if (Index == 12)
+      System = std::stoull(Field);
+  }
+  return static_cast<double>(User + System) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// One start of the program in Home (this program again, in a process of its own, starting the
+// program's windows as tavrel3d does, with no file): how long until it answered and was idle,
+// and, with Open given, how long its File > Open of Open took until the views were drawn and
+// until the title named the file.
+struct TFreshStart {
+  double StartSeconds = 0;
+  // The processor time the program's threads took until then: what the start cost it, apart from
+  // the other work of the machine.
+  double StartCpuSeconds = 0;
+  double StartUnansweredSeconds = 0;
+  double OpenSeconds = 0;
+  double TitleSeconds = 0;
+};
+
+// The environment of a start in Home: its own home, settings, data and cache folders. Mesa keeps
+// its shader cache in the cache folder, which it makes as it does in a user's new home; a cache
+// folder named for Mesa alone is not handed on.
+std::vector<std::string> FreshEnvironment(const std::string &Home) {
+  const std::map<std::string, std::string> Own = {{"HOME", Home},
+                                                  {"XDG_CONFIG_HOME", Home + "/.config"},
+                                                  {"XDG_DATA_HOME", Home + "/.local/share"},
+                                                  {"XDG_CACHE_HOME", Home + "/.cache"}};
+  std::vector<std::string> Environment;
+  for (char **Variable = environ; *Variable != nullptr; ++Variable) {
+    const std::string Entry = *Variable;
+    const std::string Name = Entry.substr(0, Entry.find('='));
+    if (Own.count(Name) == 0 && Name != "MESA_SHADER_CACHE_DIR")
+      Environment.push_back(Entry);
+  }
+  for (const auto &[Name, Value] : Own)
+    Environment.push_back(Name + "=" + Value);
+  Environment.push_back("TAVREL_BENCH_FRESH_START=1");
+  return Environment;
+}
+
+// When a window's title (_NET_WM_NAME, as the window manager shows it) first named a text, seen
+// from an X connection of this process's own: the moment the server took the title, which a
+// program that sets it but leaves it unsent for a while shows late.
+class TTitleWatch {
+public:
+  explicit TTitleWatch(std::uint32_t Window) : Window(Window) {
+    Connection = ::xcb_connect(nullptr, nullptr);
+    if (Connection == nullptr || ::xcb_connection_has_error(Connection) != 0)
+      return;
+    const char Name[] = "_NET_WM_NAME";
+    xcb_intern_atom_reply_t *Reply = ::xcb_intern_atom_reply(
+        Connection, ::xcb_intern_atom(Connection, 0, sizeof Name - 1, Name), nullptr);
+    if (Reply != nullptr)
+      NetWmName = Reply->atom;
+    std::free(Reply);
+    const std::uint32_t Mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    ::xcb_change_window_attributes(Connection, Window, XCB_CW_EVENT_MASK, &Mask);
+    ::xcb_flush(Connection);
+  }
+  ~TTitleWatch() {
+    if (Connection != nullptr)
+      ::xcb_disconnect(Connection);
+  }
+  TTitleWatch(const TTitleWatch &) = delete;
+  TTitleWatch &operator=(const TTitleWatch &) = delete;
+
+  // Takes the title's changes so far; answers when it first named Text since Watch, or nothing.
+  Clock::time_point Named(const std::string &Text) {
+    if (Connection == nullptr)
+      return Clock::time_point();
+    while (xcb_generic_event_t *Event = ::xcb_poll_for_event(Connection)) {
+      if ((Event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+          reinterpret_cast<const xcb_property_notify_event_t *>(Event)->atom == NetWmName &&
+          First == Clock::time_point() && Title().find(Text) != std::string::npos)
+        First = Clock::now();
+      std::free(Event);
+    }
+    return First;
+  }
+
+private:
+  std::string Title() {
+    xcb_get_property_reply_t *Reply = ::xcb_get_property_reply(
+        Connection,
+        ::xcb_get_property(Connection, 0, Window, NetWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        nullptr);
+    std::string Text;
+    if (Reply != nullptr)
+      Text.assign(static_cast<const char *>(::xcb_get_property_value(Reply)),
+                  static_cast<std::size_t>(::xcb_get_property_value_length(Reply)));
+    std::free(Reply);
+    return Text;
+  }
+
+  const std::uint32_t Window;
+  xcb_connection_t *Connection = nullptr;
+  xcb_atom_t NetWmName = XCB_ATOM_NONE;
+  Clock::time_point First;
+};
+
+// A pipe whose ends close at exec and lie above the descriptors a started program is handed
+// (3 and 4): a child's descriptors are set up by dup2 from them, which a pipe that took 3 or 4
+// itself would undo.
+bool HandOverPipe(int Ends[2]) {
+  int Made[2];
+  if (::pipe2(Made, O_CLOEXEC) != 0)
+    return false;
+  for (int End = 0; End < 2; ++End) {
+    Ends[End] = ::fcntl(Made[End], F_DUPFD_CLOEXEC, 10);
+    ::close(Made[End]);
+  }
+  if (Ends[0] >= 0 && Ends[1] >= 0)
+    return true;
+  for (int End = 0; End < 2; ++End)
+    if (Ends[End] >= 0)
+      ::close(Ends[End]);
+  return false;
+}
+
+bool StartFresh(const std::string &Home, const std::string &Open, TFreshStart &Figures,
+                std::string &Error) {
+  int Report[2], Command[2];
+  if (!HandOverPipe(Report))
+    return Error = "no pipe", false;
+  if (!HandOverPipe(Command)) {
+    ::close(Report[0]);
+    ::close(Report[1]);
+    return Error = "no pipe", false;
+  }
+  posix_spawn_file_actions_t Actions;
+  ::posix_spawn_file_actions_init(&Actions);
+  ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
+  ::posix_spawn_file_actions_adddup2(&Actions, Command[0], 4);
+  const std::string Self = SelfPath();
+  char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
+  // A user's home is there before the first start; nothing is in it.
+  std::error_code Made;
+  std::filesystem::create_directories(Home, Made);
+  std::vector<std::string> Environment = FreshEnvironment(Home);
+  std::vector<char *> EnvironmentPointers;
+  for (std::string &Entry : Environment)
+    EnvironmentPointers.push_back(Entry.data());
+  EnvironmentPointers.push_back(nullptr);
+  const Clock::time_point Started = Clock::now();
+  pid_t Child = 0;
+  const int Spawned =
+      ::posix_spawn(&Child, Self.c_str(), &Actions, nullptr, Arguments, EnvironmentPointers.data());
+  ::posix_spawn_file_actions_destroy(&Actions);
+  ::close(Report[1]);
+  ::close(Command[0]);
+  if (Spawned != 0) {
+    ::close(Report[0]);
+    ::close(Command[1]);
+    return Error = "the program could not be started", false;
+  }
+  std::unique_ptr<TPingWatch> Ping;
+  std::unique_ptr<TTitleWatch> Title;
+  const std::string Named = Open.substr(Open.rfind('/') + 1);
+  std::string Lines;
+  enum class TStep { Starting, Opening, Done } Step = TStep::Starting;
+  Clock::time_point Drawn, LastBusy = Started, OpenSent, Opened, Titled;
+  double Cpu = 0;
+  Clock::time_point CpuAt = Started;
+  const Clock::time_point Deadline = Clock::now() + ChangeDeadline;
+  while (Step != TStep::Done && Error.empty() && Clock::now() < Deadline) {
+    pollfd Readable{Report[0], POLLIN, 0};
+    if (::poll(&Readable, 1, 10) > 0) {
+      char Block[256];
+      const ssize_t Count = ::read(Report[0], Block, sizeof Block);
+      if (Count <= 0) {
+        Error = "the program ended before its start was over";
+        break;
+      }
+      Lines.append(Block, static_cast<std::size_t>(Count));
+    }
+    const Clock::time_point Now = Clock::now();
+    const double CpuNow = ProcessCpuSeconds(Child);
+    // Busy: more than the quiet share of a core since the last sample that was.
+    if (CpuNow - Cpu > QuietShare * Seconds(Now - CpuAt) + 0.005) {
+      LastBusy = Now;
+      Cpu = CpuNow;
+      CpuAt = Now;
+    } else if (Now - CpuAt > QuietFor) {
+      Cpu = CpuNow;
+      CpuAt = Now;
+    }
+    if (Step == TStep::Opening && Title != nullptr)
+      Titled = Title->Named(Named);
+    // This process's own windows stay answered meanwhile.
+    QCoreApplication::processEvents();
+    for (std::string::size_type End; (End = Lines.find('\n')) != std::string::npos;) {
+      const std::string Line = Lines.substr(0, End);
+      Lines.erase(0, End + 1);
+      const auto At = [&Line](std::size_t From) {
+        return Clock::time_point(
+            std::chrono::nanoseconds(std::strtoll(Line.c_str() + From, nullptr, 10)));
+      };
+      if (Line.rfind("window ", 0) == 0) {
+        Ping = std::make_unique<TPingWatch>(
+            static_cast<std::uint32_t>(std::strtoul(Line.c_str() + 7, nullptr, 10)), Error);
+        if (Error.empty())
+          Ping->Start();
+        Title = std::make_unique<TTitleWatch>(
+            static_cast<std::uint32_t>(std::strtoul(Line.c_str() + 7, nullptr, 10)));
+      } else if (Line.rfind("drawn ", 0) == 0) {
+        Drawn = At(6);
+      } else if (Line.rfind("opened ", 0) == 0) {
+        Opened = At(7);
+        Step = TStep::Done;
+      } else if (Line.rfind("error ", 0) == 0) {
+        Error = Line.substr(6);
+      }
+    }
+    if (Step == TStep::Starting && Drawn != Clock::time_point() && Ping != nullptr &&
+        Clock::now() - std::max(LastBusy, Drawn) >= QuietFor) {
+      Figures.StartSeconds = Seconds(std::max(LastBusy, Drawn) - Started);
+      Figures.StartCpuSeconds = ProcessCpuSeconds(Child);
+      Figures.StartUnansweredSeconds = Ping->Finish({});
+      if (Figures.StartUnansweredSeconds < 0)
+        Error = "its main window answered no ping";
+      if (Open.empty()) {
+        Step = TStep::Done;
+      } else {
+        Step = TStep::Opening;
+        // Changes of the title before the command are not its answer.
+        if (Title != nullptr)
+          Title->Named(std::string(1, '\0'));
+        const std::string Line = "open " + Open + "\n";
+        OpenSent = Clock::now();
+        if (::write(Command[1], Line.data(), Line.size()) != static_cast<ssize_t>(Line.size()))
+          Error = "the program took no command";
+      }
+    }
+  }
+  if (Step != TStep::Done && Error.empty())
+    Error = Step == TStep::Starting ? "it was not idle in time" : "its File > Open took too long";
+  if (Error.empty() && !Open.empty()) {
+    if (Title != nullptr)
+      Titled = Title->Named(Named);
+    Figures.OpenSeconds = Seconds(Opened - OpenSent);
+    Figures.TitleSeconds = Titled != Clock::time_point() ? Seconds(Titled - OpenSent) : -1;
+  }
+  Ping.reset();
+  // The program ends as it does, its scene released, before the next start.
+  ::close(Command[1]);
+  if (!Error.empty())
+    ::kill(Child, SIGTERM);
+  ::close(Report[0]);
+  int Status = 0;
+  if (::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+    if (Error.empty())
+      Error = "the program ended with status " + std::to_string(Status);
+  }
+  return Error.empty();
+}
+
+// The program's start with no file, reported to descriptor 3 for StartFresh ("window <id>",
+// "drawn <steady clock nanoseconds>"); then, for each "open <file>" line on descriptor 4, File >
+// Open of the file as the menu's dialog hands it over, reported as "opened <ns>" once the four
+// views are drawn, until descriptor 4 closes. The process's exit status.
+int RunFreshStart() {
+  FILE *Report = ::fdopen(3, "w");
+  if (Report == nullptr)
+    return 1;
+  std::string Error;
+  {
+    static char Name[] = "tavrel3d";
+    RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name, "xcb");
+    TBenchPrompts Prompts;
+    RVL::SetPromptService(&Prompts);
+    RVL::TForm_Main &Main = *RVL::Form_Main;
+    const auto Stamp = [Report](const char *What, Clock::time_point At) {
+      std::fprintf(
+          Report, "%s %lld\n", What,
+          static_cast<long long>(
+              std::chrono::duration_cast<std::chrono::nanoseconds>(At.time_since_epoch()).count()));
+      std::fflush(Report);
+    };
+    {
+      TViewWatch Watch(Main);
+      const Clock::time_point Since = Watch.Start();
+      Main.show();
+      std::fprintf(Report, "window %llu\n", static_cast<unsigned long long>(Main.winId()));
+      std::fflush(Report);
+      Clock::time_point Drawn;
+      if (!Watch.WaitPainted(Since, Drawn))
+        Error = "its views were never drawn: " + Watch.Unpainted(Since);
+      else
+        Stamp("drawn", Drawn);
+      std::string Commands;
+      while (Error.empty()) {
+        pollfd Readable{4, POLLIN, 0};
+        if (::poll(&Readable, 1, 10) == 0) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+          continue;
+        }
+        char Block[4096];
+        const ssize_t Count = ::read(4, Block, sizeof Block);
+        if (Count <= 0)
+          break;
+        Commands.append(Block, static_cast<std::size_t>(Count));
+        for (std::string::size_type End;
+             Error.empty() && (End = Commands.find('\n')) != std::string::npos;) {
+          const std::string File = Commands.substr(5, End - 5);
+          Commands.erase(0, End + 1);
+          const Clock::time_point OpenSince = Watch.Start();
+          Clock::time_point Opened;
+          Main.OpenSceneFile(File);
+          if (Main.windowTitle().toStdString().find(File) == std::string::npos)
+            Error = "the scene " + File + " was not opened";
+          else if (!Watch.WaitPainted(OpenSince, Opened))
+            Error = "opening " + File + " was never painted: " + Watch.Unpainted(OpenSince);
+          else if (!LooksThroughSceneCamera(Main))
+            Error = "after opening " + File +
+                    " the Perspective view does not look through the "
+                    "scene's camera";
+          if (Error.empty())
+            Stamp("opened", Opened);
+        }
+      }
+      if (Error.empty() && !Prompts.Unexpected.empty())
+        Error = Prompts.Unexpected;
+    }
+    // The windows go before the application, as the program ends them.
+    delete RVL::Form_Main;
+    delete RVL::Form_ObjectsTimeLine;
+    RVL::Form_ObjectsTimeLine = nullptr;
+    delete RVL::Form_MaterialEditor;
+    RVL::Form_MaterialEditor = nullptr;
+    RVL::SetPromptService(nullptr);
+    Start.Application.reset();
+  }
+  if (!Error.empty())
+    std::fprintf(Report, "error %s\n", Error.c_str());
+  std::fclose(Report);
+  return Error.empty() ? 0 : 1;
+}
+
+// The framed spheres' scene file for the fresh opens, made in a process of its own with the
+// program's factories (the script imported and saved as the program saves it), and the kernel's
+// load of it there (the median of KernelLoadRuns, from a returned heap), reported to descriptor 3
+// as "load <seconds>". The process's exit status.
+int RunFramedPreparation(const std::string &Saved) {
+  FILE *Report = ::fdopen(3, "w");
+  if (Report == nullptr)
+    return 1;
+  std::string Error;
+  double Load = 0;
+  {
+    static char Name[] = "tavrel3d";
+    RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name);
+    const std::string Script = Start.Home->path().toStdString() + "/framed.pov";
+    std::ofstream(Script) << FramedSpheresScript(FreshOpenCount);
+    RVL::Form_Main->MenuItem_MainMenu_NewClick();
+    RVL::TRVLImporterOptions Options;
+    RVL::PPovParser Parser(&Options);
+    Parser.OnError = [&Error](int Line, const char *Message, const char *) {
+      if (Error.empty())
+        Error = "the import failed at line " + std::to_string(Line) + ": " + Message;
+    };
+    Parser.Parse(RVL::Form_Main->Scene(), Script.c_str(), nullptr);
+    if (Error.empty() && !RVL::Form_Main->SaveScene(Saved))
+      Error = "the framed scene was not saved";
+    std::vector<double> Loads;
+    for (int Run = 0; Error.empty() && Run < KernelLoadRuns; ++Run)
+      Loads.push_back(TimedKernelLoad(Saved, true, Error));
+    if (Error.empty())
+      Load = RVLBench::Median(Loads);
+    delete RVL::Form_Main;
+    delete RVL::Form_ObjectsTimeLine;
+    RVL::Form_ObjectsTimeLine = nullptr;
+    delete RVL::Form_MaterialEditor;
+    RVL::Form_MaterialEditor = nullptr;
+    Start.Application.reset();
+  }
+  if (Error.empty())
+    std::fprintf(Report, "load %.9f\n", Load);
+  else
+    std::fprintf(Report, "error %s\n", Error.c_str());
+  std::fclose(Report);
+  return Error.empty() ? 0 : 1;
+}
+
+// Runs RunFramedPreparation in a process of its own for Saved; its kernel load in seconds.
+bool PrepareFramed(const std::string &Saved, double &Load, std::string &Error) {
+  int Report[2];
+  if (!HandOverPipe(Report))
+    return Error = "no pipe", false;
+  posix_spawn_file_actions_t Actions;
+  ::posix_spawn_file_actions_init(&Actions);
+  ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
+  const std::string Self = SelfPath();
+  char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
+  ::setenv("TAVREL_BENCH_PREPARE_FRAMED", Saved.c_str(), 1);
+  pid_t Child = 0;
+  const int Spawned = ::posix_spawn(&Child, Self.c_str(), &Actions, nullptr, Arguments, environ);
+  ::unsetenv("TAVREL_BENCH_PREPARE_FRAMED");
+  ::posix_spawn_file_actions_destroy(&Actions);
+  ::close(Report[1]);
+  if (Spawned != 0) {
+    ::close(Report[0]);
+    return Error = "the preparation could not be started", false;
+  }
+  std::string Output;
+  char Block[4096];
+  for (ssize_t Count; (Count = ::read(Report[0], Block, sizeof Block)) > 0;)
+    Output.append(Block, static_cast<std::size_t>(Count));
+  ::close(Report[0]);
+  int Status = 0;
+  ::waitpid(Child, &Status, 0);
+  if (Output.rfind("load ", 0) == 0) {
+    Load = std::strtod(Output.c_str() + 5, nullptr);
+    return true;
+  }
+  Error = Output.rfind("error ", 0) == 0
+              ? Output.substr(6, Output.find('\n') - 6)
+              : "the preparation ended with status " + std::to_string(Status);
+  return false;
+}
+
+// The figures of every fresh home: a first and a second start, each opening the framed spheres.
+struct TFreshStarts {
+  std::string Error;
+  std::vector<TFreshStart> First, Second;
+  double KernelLoadSeconds = 0;
+  double Load = 0;
+};
+
+const TFreshStarts &FreshStarts() {
+  static const TFreshStarts Figures = [] {
+    TFreshStarts Made;
+    QTemporaryDir Folder;
+    const std::string Saved =
+        Folder.path().toStdString() + "/framed" + std::to_string(FreshOpenCount) + ".rvl";
+    if (!PrepareFramed(Saved, Made.KernelLoadSeconds, Made.Error))
+      return Made;
+    for (int Run = 0; Run < FreshStartRuns && Made.Error.empty(); ++Run) {
+      const std::string Home = Folder.path().toStdString() + "/home" + std::to_string(Run);
+      for (std::vector<TFreshStart> *Starts : {&Made.First, &Made.Second}) {
+        std::fprintf(stderr, "fresh home %d: %s start\n", Run,
+                     Starts == &Made.First ? "first" : "second");
+        TFreshStart Start;
+        if (!StartFresh(Home, Saved, Start, Made.Error)) {
+          Made.Error = "the start in " + Home + ": " + Made.Error;
+          break;
+        }
+        Starts->push_back(Start);
+      }
+    }
+    Made.Load = LoadAverage();
+    return Made;
+  }();
+  return Figures;
+}
+
+double FreshMedian(const std::vector<TFreshStart> &Starts, double TFreshStart::*Figure) {
+  std::vector<double> Values;
+  for (const TFreshStart &Start : Starts)
+    Values.push_back(Start.*Figure);
+  return Values.empty() ? 0 : RVLBench::Median(Values);
+}
+
+// One figure of the fresh starts against its target, with the others beside it.
+void ReportFresh(benchmark::State &State, const std::string &What, double Target,
+                 const std::function<double(const TFreshStarts &)> &Figure) {
+  const TFreshStarts &Figures = FreshStarts();
+  for (auto _ : State) {
+  }
+  if (!Figures.Error.empty()) {
+    State.SkipWithError(Figures.Error.c_str());
+    return;
+  }
+  std::vector<double> Starts;
+  for (const TFreshStart &Start : Figures.First)
+    Starts.push_back(Start.StartSeconds);
+  State.counters["load_average"] = Figures.Load;
+  State.counters["first_start_s"] = FreshMedian(Figures.First, &TFreshStart::StartSeconds);
+  State.counters["first_start_min_s"] = *std::min_element(Starts.begin(), Starts.end());
+  State.counters["first_start_max_s"] = *std::max_element(Starts.begin(), Starts.end());
+  State.counters["first_start_unanswered_s"] =
+      FreshMedian(Figures.First, &TFreshStart::StartUnansweredSeconds);
+  State.counters["first_start_cpu_s"] = FreshMedian(Figures.First, &TFreshStart::StartCpuSeconds);
+  State.counters["second_start_cpu_s"] = FreshMedian(Figures.Second, &TFreshStart::StartCpuSeconds);
+  State.counters["second_start_s"] = FreshMedian(Figures.Second, &TFreshStart::StartSeconds);
+  State.counters["open_s"] = FreshMedian(Figures.First, &TFreshStart::OpenSeconds);
+  State.counters["open_title_s"] = FreshMedian(Figures.First, &TFreshStart::TitleSeconds);
+  State.counters["second_open_s"] = FreshMedian(Figures.Second, &TFreshStart::OpenSeconds);
+  State.counters["kernel_load_s"] = Figures.KernelLoadSeconds;
+  RVLBench::ReportTarget(State, What, Figure(Figures), Target);
+}
+
+void BM_FirstStart(benchmark::State &State) {
+  ReportFresh(State, "s first start in a fresh home, until answered and idle",
+              FirstStartTargetSeconds, [](const TFreshStarts &Figures) {
+                return FreshMedian(Figures.First, &TFreshStart::StartSeconds);
+              });
+}
+BENCHMARK(BM_FirstStart)->Iterations(1);
+
+void BM_FreshFramedOpen(benchmark::State &State) {
+  ReportFresh(State, "x kernel load, File > Open after a first start to views drawn",
+              FreshOpenTarget, [](const TFreshStarts &Figures) {
+                return FreshMedian(Figures.First, &TFreshStart::OpenSeconds) /
+                       Figures.KernelLoadSeconds;
+              });
+}
+BENCHMARK(BM_FreshFramedOpen)->Iterations(1);
+
 // This program again on an X server of its own with openbox; its exit status.
 int RunOnOwnXServer(char **Argv) {
   std::string Self = SelfPath();
@@ -1778,6 +2326,10 @@ int main(int Argc, char **Argv) {
     return RunProgramStart(File);
   if (const char *Scene = std::getenv("TAVREL_BENCH_BOXES_SCENE"))
     return RunBoxesWalk(std::strtoul(Scene, nullptr, 10));
+  if (std::getenv("TAVREL_BENCH_FRESH_START") != nullptr)
+    return RunFreshStart();
+  if (const char *Saved = std::getenv("TAVREL_BENCH_PREPARE_FRAMED"))
+    return RunFramedPreparation(Saved);
   benchmark::Initialize(&Argc, Argv);
   if (benchmark::ReportUnrecognizedArguments(Argc, Argv))
     return 1;

@@ -614,9 +614,15 @@ void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   const Vector3D l = FSight / 2.0;
   const Vector3D h = FUp / (2.0 * g);
 
+  // The model's colour goes with the vertices, as the views' decorations give theirs: Mesa draws
+  // unlit lines of a colour given per primitive with a fragment program of its own, which its
+  // software renderer compiles for each view's context when a scene first shows a camera.
+  GLfloat Colour[4] = {1, 1, 1, 1};
+  glGetFloatv(GL_CURRENT_COLOR, Colour);
   glTranslatef(static_cast<float>(FSight[0] * -0.5), static_cast<float>(FSight[1] * -0.5),
                static_cast<float>(FSight[2] * -0.5));
   glBegin(GL_QUADS);
+  glColor3fv(Colour);
   // Back and front.
   CameraVertex(-l + w - h), CameraVertex(-l + w + h), CameraVertex(-l - w + h),
       CameraVertex(-l - w - h);
@@ -640,6 +646,7 @@ void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   Vector3D m = h + hr - 0.2 * FSight;
   for (int Reel = 0; Reel < 2; ++Reel) {
     glBegin(GL_LINE_LOOP);
+    glColor3fv(Colour);
     for (int i = 0; i < 10; ++i)
       CameraVertex(m + lr * std::cos(i * M_PI * 0.2) + hr * std::sin(i * M_PI * 0.2));
     glEnd();
@@ -654,6 +661,7 @@ void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   const Vector3D F = FSight * L;
   const Vector3D O;
   glBegin(GL_LINES);
+  glColor3fv(Colour);
   if (IsPreviewPerspective()) {
     const float a = static_cast<float>(std::tan(FFovx.Value(Frame) * M_PI / 360.0) * L);
     const float b = a / FAspectRatio;

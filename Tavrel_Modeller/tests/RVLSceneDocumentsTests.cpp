@@ -174,6 +174,31 @@ TEST_F(Documents, ClosingAsksOnlyWhenModifiedAndFollowsTheAnswer) {
 
 // Every refusal and failure of the reader tells the user and changes nothing: the scene, the
 // document, its undo history and the recent files stay as they were.
+// The title names an opened file as soon as the file is read: replacing the scene and drawing it
+// come after, and a large scene takes a while there.
+TEST_F(Documents, OpenNamesTheWindowOnceTheFileIsReadBeforeItsSceneIsInstalled) {
+  const std::string First = Path("first.rvl");
+  const std::string Second = Path("second.rvl");
+  WriteKernelScene(First, {"Kernel_A"});
+  WriteKernelScene(Second, {"Kernel_B"});
+  Prompts.Answers = {};
+  Main->OpenSceneFile(First);
+  ASSERT_EQ(Caption(), "Tavrel3D 1.0 - " + First);
+
+  std::vector<std::string> SceneWhenNamed;
+  const QMetaObject::Connection Named = QObject::connect(
+      Main, &QWidget::windowTitleChanged, Main,
+      [this, &Second, &SceneWhenNamed](const QString &Title) {
+        if (SceneWhenNamed.empty() && Title.toStdString() == "Tavrel3D 1.0 - " + Second)
+          SceneWhenNamed = TopLevelNames(*Main->Scene());
+      });
+  Main->OpenSceneFile(Second);
+  QObject::disconnect(Named);
+  EXPECT_EQ(SceneWhenNamed, std::vector<std::string>{"Kernel_A"});
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Second);
+  EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Kernel_B"});
+}
+
 TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
   const std::string Good = Path("good.rvl");
   WriteKernelScene(Good, {"Kept"});
