@@ -99,8 +99,7 @@ void PScene::Save(PFiler &filer) const {
 
   // Whatever an item refers to is stored before it, so that a reader can resolve every
   // reference by name as it goes.
-  for (const PItem *Item : const_cast<PScene *>(this)->SortedDependencyList(nullptr))
-    filer << *Item;
+  const_cast<PScene *>(this)->ForEachInDependencyOrder([&filer](PItem *Item) { filer << *Item; });
 
   filer << Attributes;
   filer << MediaCount();
