@@ -95,6 +95,8 @@ PSortSteps::PSortSteps(std::set<PItem *> &ItemsInList, std::list<PItem *> &Sorte
 
 PSortSteps::PSortSteps(std::vector<PItem *> &Sorted) : FSorted(&Sorted) {}
 
+PSortSteps::PSortSteps(std::function<void(PItem *)> Placed) : FOnPlaced(std::move(Placed)) {}
+
 void PSortSteps::Add(PKind Kind, PItem *Item, const char *File, int Line) {
   FAdded.push_back({Kind, Line, Item, File, Placed()});
 }
@@ -113,6 +115,13 @@ void PSortSteps::CheckUnplacedIfAnyPlaced(PItem *Item, const char *File, int Lin
 
 void PSortSteps::Place(PItem *Item) { Add(PKind::Place, Item); }
 
+namespace {
+
+// How many steps ahead of the one run the walk fetches an item.
+constexpr std::size_t LookAhead = 2;
+
+} // namespace
+
 void PSortSteps::Run() {
   for (;;) {
     // The steps just added go before those left, the first of them next.
@@ -122,6 +131,11 @@ void PSortSteps::Run() {
       return;
     const PStep Step = FLeft.back();
     FLeft.pop_back();
+    // A whole scene's walk waits mostly for its items to come from memory, one after another:
+    // the item of a step a little further on is asked for now, so that its wait overlaps this
+    // one's work. Siblings (a collection's attributes, a model's properties) stand in a row.
+    if (FLeft.size() >= LookAhead)
+      __builtin_prefetch(FLeft[FLeft.size() - LookAhead].Item);
     switch (Step.Kind) {
     case PKind::VisitUnlessPlaced:
       if (IsPlaced(Step.Item))
@@ -146,7 +160,10 @@ void PSortSteps::Run() {
         FSortedList->push_back(Step.Item);
       } else {
         FPlaced.Insert(Step.Item);
-        FSorted->push_back(Step.Item);
+        if (FSorted != nullptr)
+          FSorted->push_back(Step.Item);
+        else
+          FOnPlaced(Step.Item);
       }
       break;
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -129,6 +130,10 @@ public:
   // save, a script's declarations) places tens of thousands: the placed items are kept in a hash
   // set, and the order in one array, so that each costs a constant.
   explicit PSortSteps(std::vector<PItem *> &Sorted);
+  // The same, each item placed handed to Placed as it is placed instead: a save writes each one
+  // while what its walk just visited is still in the cache, rather than walking a scene of tens
+  // of thousands of items twice.
+  explicit PSortSteps(std::function<void(PItem *)> Placed);
   PSortSteps(const PSortSteps &) = delete;
   PSortSteps &operator=(const PSortSteps &) = delete;
 
@@ -174,6 +179,7 @@ private:
   std::set<PItem *> *FItemsInList = nullptr;
   std::list<PItem *> *FSortedList = nullptr;
   std::vector<PItem *> *FSorted = nullptr;
+  std::function<void(PItem *)> FOnPlaced;
   PPointerSet<PItem> FPlaced;
   // The steps of the item being visited, in order, until Run takes them.
   std::vector<PStep> FAdded;

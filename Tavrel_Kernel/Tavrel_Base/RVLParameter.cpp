@@ -151,8 +151,11 @@ template <class Types> std::uint32_t PTemplateParameter<Types>::Identifier() con
 
 template <class Types> void PTemplateParameter<Types>::Save(PFiler &filer) const {
   filer << FValue;
-  if (FTrack != nullptr)
+  if (FTrack != nullptr) {
+    if (FTrack->Sequence() != nullptr)
+      filer.NoteKeyedFrame(FTrack->Sequence()->HighestFrame());
     filer << *FTrack;
+  }
 }
 
 template <class Types> void PTemplateParameter<Types>::Load(PFiler &filer) {

@@ -120,8 +120,9 @@ PFiler::POptions::POptions()
 PFiler::PFiler()
     : FOutStream(nullptr), FInStream(nullptr), FCurrentChunkId(0), FByteCount(0), FFileVersion(0),
       FOut(nullptr), FIn(nullptr), FOutLength(0), FOutBufferStart(0), FOutBase(-1),
-      FOutFailed(false), FChunkWritten(0), FDeepestChunkWritten(0), FInLength(0), FInCursor(0),
-      FInBufferStart(0), FInBase(-1), FInAtEnd(false), FInLimit(NoLimit) {}
+      FOutFailed(false), FChunkWritten(0), FDeepestChunkWritten(0), FHighestKeyWritten(-1),
+      FInLength(0), FInCursor(0), FInBufferStart(0), FInBase(-1), FInAtEnd(false),
+      FInLimit(NoLimit) {}
 
 PFiler::~PFiler() {
   // A caller that forgot to detach still gets its bytes; failures here cannot be reported.
@@ -168,6 +169,8 @@ void PFiler::AttachOutput(std::ostream *stream, std::ofstream *fileStream) {
   FOutBase = -1;
   FChunkWritten = 0;
   FDeepestChunkWritten = 0;
+  FOpenChunkSizes.clear();
+  FHighestKeyWritten = -1;
   FByteCount = 0;
   FModelsMap.Clear();
   FMissingShapePluginItems.clear();
@@ -221,6 +224,19 @@ inline void PFiler::Put(const void *bytes, std::size_t size) {
 }
 
 void PFiler::PutSlow(const void *bytes, std::size_t size) {
+  // The size fields of the chunks still open that start in the buffer stay in it, so that their
+  // patches need no seek of the stream: a file of tens of thousands of items would otherwise
+  // seek back and forth for each chunk that a flush splits.
+  const std::size_t kept = KeptOnFlush();
+  if (kept > 0 && kept + size <= BufferSize) {
+    const std::size_t handed = FOutLength - kept;
+    FOutLength = handed;
+    FlushBuffer();
+    std::memmove(FOutBuffer.get(), FOutBuffer.get() + handed, kept);
+    std::memcpy(FOutBuffer.get() + kept, bytes, size);
+    FOutLength = kept + size;
+    return;
+  }
   FlushBuffer();
   if (size <= BufferSize) {
     std::memcpy(FOutBuffer.get(), bytes, size);
@@ -231,6 +247,16 @@ void PFiler::PutSlow(const void *bytes, std::size_t size) {
   if (FOut->fail())
     ThrowWriteFailure();
   FOutBufferStart += size;
+}
+
+std::size_t PFiler::KeptOnFlush() const {
+  // The outermost open chunk whose size field is in the buffer and that leaves at least half of
+  // it free; a chunk larger than that is patched in place as before.
+  const std::uint64_t end = OutputPosition();
+  for (const std::uint64_t placeholder : FOpenChunkSizes)
+    if (placeholder >= FOutBufferStart && end - placeholder <= BufferSize / 2)
+      return static_cast<std::size_t>(end - placeholder);
+  return 0;
 }
 
 void PFiler::FlushBuffer() {
@@ -261,6 +287,12 @@ void PFiler::PatchWord(std::uint64_t position, std::uint32_t value) {
   FOut->seekp(static_cast<std::streamoff>(FOutBase + static_cast<long long>(OutputPosition())));
   if (FOut->fail())
     ThrowWriteFailure();
+}
+
+void PFiler::PatchInt(std::uint64_t Position, int Value) {
+  CheckOutput();
+  RVL_CHECK_TEXT(Position + 4 <= OutputPosition(), "Position + 4 <= OutputPosition()");
+  PatchWord(Position, static_cast<std::uint32_t>(Value));
 }
 
 void PFiler::ThrowWriteFailure() {
@@ -735,13 +767,16 @@ PFiler &PFiler::operator<<(const PPersistent &rhs) {
   const std::uint64_t start = FByteCount;
 
   FDeepestChunkWritten = std::max(FDeepestChunkWritten, ++FChunkWritten);
+  FOpenChunkSizes.push_back(placeholder);
   try {
     rhs.Save(*this);
   } catch (...) {
     --FChunkWritten;
+    FOpenChunkSizes.pop_back();
     throw;
   }
   --FChunkWritten;
+  FOpenChunkSizes.pop_back();
 
   FCurrentChunkId = ChunkEndMarker;
   StoreLittle(bytes, ChunkEndMarker);

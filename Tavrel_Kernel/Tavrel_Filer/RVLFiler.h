@@ -135,6 +135,20 @@ public:
   // The level of the deepest chunk written since the output was attached (1: a chunk outside
   // every other); 0 before the first.
   std::size_t DeepestChunkWritten() const { return FDeepestChunkWritten; }
+  // The highest frame that a key of the tracks written since the output was attached stands at
+  // (-1: none): each parameter notes its track's as it writes it (NoteKeyedFrame), so that a
+  // writer that must hold a count to its keys asks the scene's parameters only where one is past
+  // it.
+  int HighestKeyWritten() const { return FHighestKeyWritten; }
+  void NoteKeyedFrame(int Frame) {
+    if (Frame > FHighestKeyWritten)
+      FHighestKeyWritten = Frame;
+  }
+  // Where the next word goes, and a word written at Position since the output was attached
+  // rewritten as Value (4 bytes, as operator<<(int) writes it): a count known only once what
+  // follows it is written.
+  std::uint64_t OutputPosition() const { return FOutBufferStart + FOutLength; }
+  void PatchInt(std::uint64_t Position, int Value);
   // The bytes of the innermost chunk being read that lie before its end marker: loaders bound
   // counts read from the file by it before they allocate. Outside every chunk, the largest value.
   std::uint64_t BytesLeftInChunk() const;
@@ -228,7 +242,8 @@ private:
   void Put(const void *bytes, std::size_t size);
   void PutSlow(const void *bytes, std::size_t size);
   void FlushBuffer();
-  std::uint64_t OutputPosition() const { return FOutBufferStart + FOutLength; }
+  // The bytes at the buffer's end that a flush keeps (see PutSlow).
+  std::size_t KeptOnFlush() const;
   void PatchWord(std::uint64_t position, std::uint32_t value);
   [[noreturn]] void ThrowWriteFailure();
 
@@ -269,6 +284,9 @@ private:
   // The level of the chunk being written (0 outside every chunk) and the deepest one so far.
   std::size_t FChunkWritten;
   std::size_t FDeepestChunkWritten;
+  // The output positions of the size fields of the chunks being written, outermost first.
+  std::vector<std::uint64_t> FOpenChunkSizes;
+  int FHighestKeyWritten;
 
   std::unique_ptr<char[]> FInBuffer;
   std::size_t FInLength;

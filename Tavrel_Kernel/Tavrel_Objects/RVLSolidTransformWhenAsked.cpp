@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -119,6 +121,52 @@ std::unique_ptr<PSolidTransform> PSolidTransformWhenAsked::MadeForCall(PMaker Ne
   if (FMatrix != nullptr)
     Transform->SetMatrix(KeptMatrix(FMatrix.get()), -1);
   return Transform;
+}
+
+namespace {
+
+// A transform made by a maker, as MadeUnturned gives it, lent to one call at a time.
+struct PLentTransform {
+  PSolidTransformWhenAsked::PMaker Maker;
+  std::unique_ptr<PSolidTransform> Transform;
+  bool Lent = false;
+};
+
+PLentTransform &LentFor(PSolidTransformWhenAsked::PMaker New, const PSolidTransform &Unturned) {
+  thread_local std::vector<std::unique_ptr<PLentTransform>> Kept;
+  for (const std::unique_ptr<PLentTransform> &Each : Kept)
+    if (Each->Maker == New)
+      return *Each;
+  Kept.push_back(std::make_unique<PLentTransform>());
+  Kept.back()->Maker = New;
+  Kept.back()->Transform = std::make_unique<PSolidTransform>(Unturned);
+  return *Kept.back();
+}
+
+} // namespace
+
+void PSolidTransformWhenAsked::WithMadeForCall(
+    PMaker New, const std::function<void(const PSolidTransform &)> &Use) const {
+  if (FMatrix != nullptr && FMatrix[0] == 3) {
+    // The kept transform differs from one MadeForCall makes in its translation alone, which is
+    // set for each call; Use only reads it. A call made from within Use makes its own.
+    PLentTransform &Kept = LentFor(New, MadeUnturned(New));
+    if (!Kept.Lent) {
+      PSolidTransform &Transform = *Kept.Transform;
+      Transform.Translation().X()->SetValue(FMatrix[1], -1);
+      Transform.Translation().Y()->SetValue(FMatrix[2], -1);
+      Transform.Translation().Z()->SetValue(FMatrix[3], -1);
+      struct PReturn {
+        bool &Lent;
+        ~PReturn() { Lent = false; }
+      } Returned{Kept.Lent};
+      Kept.Lent = true;
+      Use(Transform);
+      return;
+    }
+  }
+  const std::unique_ptr<PSolidTransform> Made(MadeForCall(New));
+  Use(*Made);
 }
 
 void PSolidTransformWhenAsked::SetMatrixWhenAsked(const Matrix4D &m, PMaker New) {

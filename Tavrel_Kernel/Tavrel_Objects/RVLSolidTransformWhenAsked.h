@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
 
+#include <functional>
 #include <memory>
 
 namespace RVL {
@@ -34,16 +35,15 @@ public:
   PSolidTransform &Made(PMaker New) const;
   // The transform to read a file into: made by New if need be, a held matrix dropped unused.
   PSolidTransform &MadeWithoutMatrix(PMaker New);
-  // Calls Use with the transform; while it is not made, with one that New makes (and the held
-  // matrix is decomposed into) for the call alone, so that saving and writing the scene leave
-  // it unmade.
+  // Calls Use with the transform, which it only reads; while it is not made, with one that New
+  // makes (and the held matrix is decomposed into) for the call alone, so that saving and
+  // writing the scene leave it unmade.
   template <class F> void With(PMaker New, F Use) const {
     if (FTransform != nullptr) {
-      Use(*FTransform);
+      Use(static_cast<const PSolidTransform &>(*FTransform));
       return;
     }
-    const std::unique_ptr<PSolidTransform> Decomposed(MadeForCall(New));
-    Use(*Decomposed);
+    WithMadeForCall(New, [&Use](const PSolidTransform &Made) { Use(Made); });
   }
   // Sets the transform to m as PSolidTransform::SetMatrix at frame -1 does, keeping m alone
   // while it is empty. One that holds a transform or a matrix already takes m at once, so the
@@ -55,6 +55,10 @@ public:
 
 private:
   std::unique_ptr<PSolidTransform> MadeForCall(PMaker New) const;
+  // With's call while the transform is not made. A translation, the most common, is set into a
+  // transform kept for New on the thread and handed to Use, so that saving a scene of many
+  // makes and destroys none.
+  void WithMadeForCall(PMaker New, const std::function<void(const PSolidTransform &)> &Use) const;
 
   // Null until made; while null, FMatrix, when set, is the matrix to decompose: its count of
   // values (3, 12 or 16) followed by them.

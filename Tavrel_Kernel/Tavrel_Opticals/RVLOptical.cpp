@@ -357,9 +357,18 @@ void POptical::FreeCustomAttributes() {
 
 template <class F> bool POptical::AnyCustomAttribute(F Visit) const {
   if (FManyCustomAttributes) {
-    for (PCustomOpticalAttribute *Child : *FCustomAttributes.FMany)
+    // The set holds a scene collection's thousands of attributes, each elsewhere in memory: the
+    // one two places on is asked for while this one is visited, so that the waits overlap.
+    const std::set<PCustomOpticalAttribute *> &Many = *FCustomAttributes.FMany;
+    auto Ahead = Many.begin();
+    for (int i = 0; i < 2 && Ahead != Many.end(); ++i)
+      ++Ahead;
+    for (PCustomOpticalAttribute *Child : Many) {
+      if (Ahead != Many.end())
+        __builtin_prefetch(*Ahead++);
       if (Visit(Child))
         return true;
+    }
     return false;
   }
   PCustomOpticalAttribute *const *Few = FewCustomAttributeSlots();

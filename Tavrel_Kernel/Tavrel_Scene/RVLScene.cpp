@@ -255,6 +255,17 @@ std::vector<PItem *> PScene::SortedDependencyList(const std::set<PItem *> *Decla
   return Sorted;
 }
 
+void PScene::ForEachInDependencyOrder(const std::function<void(PItem *)> &Each) {
+  std::size_t Handed = 0;
+  PSortSteps Steps([&Each, &Handed](PItem *Item) {
+    ++Handed;
+    Each(Item);
+  });
+  PushSceneSortSteps(Steps, nullptr);
+  Steps.Run();
+  RVL_CHECK_TEXT(Steps.Placed() == Handed, "ItemsInList.size() == List.size()");
+}
+
 void PScene::Notification(PItem *, PNotification) {}
 
 PExportAnswer PScene::OwnExportAnswer(int, std::vector<const PItem *> &) const {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <set>
 #include <string>
@@ -418,6 +419,8 @@ private:
   // is not Declared and has no children, properties or subjects is passed over. Such a model
   // places nothing but itself, so the declared items keep the order the whole walk gives them.
   std::vector<PItem *> SortedDependencyList(const std::set<PItem *> *Declared);
+  // The whole walk's items handed to Each in that order, each as it is placed.
+  void ForEachInDependencyOrder(const std::function<void(PItem *)> &Each);
   void PushSceneSortSteps(PSortSteps &Steps, const std::set<PItem *> *Declared);
 
   Scene_Handness FHandness;

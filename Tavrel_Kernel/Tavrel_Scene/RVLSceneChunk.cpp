@@ -83,7 +83,10 @@ void PScene::Save(PFiler &filer) const {
   filer << static_cast<int>(FHandness);
   // Readers hold a file to a frame count above its highest key; paths that leave a key past the
   // last frame (plug-ins, kernel calls, pasted or merged tracks) do not hold the scene to it.
-  filer << FrameCountHoldingKeys();
+  // Every track of the scene is written below, each noting its highest key: only where one of
+  // them is past the frame count are the scene's parameters asked, and the count patched.
+  const std::uint64_t FrameCountAt = filer.OutputPosition();
+  filer << FFrameCount;
   filer << FBackground;
   if (FRadiosity != nullptr)
     filer << *FRadiosity;
@@ -96,8 +99,7 @@ void PScene::Save(PFiler &filer) const {
 
   // Whatever an item refers to is stored before it, so that a reader can resolve every
   // reference by name as it goes.
-  for (const PItem *Item : const_cast<PScene *>(this)->SortedDependencyList(nullptr))
-    filer << *Item;
+  const_cast<PScene *>(this)->ForEachInDependencyOrder([&filer](PItem *Item) { filer << *Item; });
 
   filer << Attributes;
   filer << MediaCount();
@@ -148,6 +150,12 @@ void PScene::Save(PFiler &filer) const {
   }
   if (Versioned)
     filer << FLanguageVersion;
+
+  if (filer.HighestKeyWritten() >= FFrameCount) {
+    const int HoldingKeys = FrameCountHoldingKeys();
+    if (HoldingKeys != FFrameCount)
+      filer.PatchInt(FrameCountAt, HoldingKeys);
+  }
 }
 
 void PScene::Load(PFiler &filer) {

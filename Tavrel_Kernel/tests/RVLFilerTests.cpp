@@ -391,6 +391,81 @@ TEST(RVLFilerTests, ChunksLargerThanTheBufferArePatchedInTheFile) {
   EXPECT_EQ(sum, 50000);
 }
 
+// A string stream that counts the moves of its output: each is a patch of a size field that
+// had left the filer's buffer.
+class PSeekCountingBuffer : public std::stringbuf {
+public:
+  PSeekCountingBuffer() : std::stringbuf(std::ios::out | std::ios::binary) {}
+  int Moves = 0;
+
+protected:
+  pos_type seekpos(pos_type p, std::ios_base::openmode which) override {
+    ++Moves;
+    return std::stringbuf::seekpos(p, which);
+  }
+};
+
+// The chunks of a scene's items are small beside the write buffer but many: those that a flush
+// of the buffer would split keep their size fields in it, so that the stream is moved back only
+// for chunks larger than half the buffer, and the bytes are those of the chunks written in
+// order whatever the buffer did.
+TEST(RVLFilerTests, SmallChunksThatAFlushSplitsArePatchedInTheBuffer) {
+  const std::string block(40000, 'k');
+  const struct {
+    const char *Name;
+    int Items;
+    bool LargeInner; // each hundredth item holds a block of 40,000 bytes
+    int Moves;       // of the stream, two per patch there; -1: not counted
+  } Cases[] = {
+      {"items in one chunk over many buffers", 20000, false, 2},
+      {"items beside chunks larger than half the buffer", 3000, true, -1},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const PTestItem large(0x40000000,
+                          [&](PFiler &filer) { filer.Write(block.data(), block.size()); });
+    const PTestItem small(0x30000000, [](PFiler &filer) { filer << 7; });
+    int At = 0;
+    const PTestItem middle(0x20000000, [&](PFiler &filer) {
+      filer << At << small << true;
+      if (Case.LargeInner && At % 100 == 0)
+        filer << large;
+    });
+    const PTestItem outer(0x10000000, [&](PFiler &filer) {
+      for (At = 0; At < Case.Items; ++At)
+        filer << middle;
+    });
+    PSeekCountingBuffer Buffer;
+    std::ostream Out(&Buffer);
+    PFiler filer;
+    filer.SetOutputStream(&Out);
+    filer << outer;
+    filer.SetOutputStream(nullptr);
+
+    const Bytes Small =
+        Join({WordBytes(0x30000000), WordBytes(8), WordBytes(7), WordBytes(0xFFFFFFFF)});
+    const Bytes Large = Join({WordBytes(0x40000000), WordBytes(40000 + 4),
+                              Bytes(block.begin(), block.end()), WordBytes(0xFFFFFFFF)});
+    Bytes Items;
+    for (int I = 0; I < Case.Items; ++I) {
+      const bool WithLarge = Case.LargeInner && I % 100 == 0;
+      const std::uint32_t Size =
+          static_cast<std::uint32_t>(4 + Small.size() + 2 + (WithLarge ? Large.size() : 0) + 4);
+      for (const Bytes &Part :
+           {WordBytes(0x20000000), WordBytes(Size), WordBytes(static_cast<std::uint32_t>(I)), Small,
+            Bytes{1, 0}, WithLarge ? Large : Bytes(), WordBytes(0xFFFFFFFF)})
+        Items.insert(Items.end(), Part.begin(), Part.end());
+    }
+    const Bytes Expected =
+        Join({WordBytes(0x10000000), WordBytes(static_cast<std::uint32_t>(Items.size() + 4)), Items,
+              WordBytes(0xFFFFFFFF)});
+    const std::string Text = Buffer.str();
+    EXPECT_TRUE(Bytes(Text.begin(), Text.end()) == Expected);
+    if (Case.Moves >= 0)
+      EXPECT_EQ(Buffer.Moves, Case.Moves);
+  }
+}
+
 TEST(RVLFilerTests, FileStreamsWriteAndReadThroughTheFileSystem) {
   std::string folder = (std::filesystem::temp_directory_path() / "RVLFilerTestsXXXXXX").string();
   ASSERT_NE(mkdtemp(folder.data()), nullptr);
