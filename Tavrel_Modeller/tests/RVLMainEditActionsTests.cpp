@@ -1001,9 +1001,7 @@ TEST_F(SceneEditingActions, TheTreeTakesTheEditKeysAndButtonsBackFromAField) {
     SCOPED_TRACE(Case.What);
     Empty();
     PModel *Sphere = Make(EditSphereId, Scene());
-    Form_Main->show();
-    QApplication::setActiveWindow(Form_Main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
+    ASSERT_TRUE(TestSupport::ActivateWindow(Form_Main));
     Form_Main->SelectItemNode(Sphere);
     Form_Main->ObjectDialog("RVLSphereDialog_Modeller")->SetExpanded(true);
     QApplication::processEvents();

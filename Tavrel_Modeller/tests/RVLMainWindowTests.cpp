@@ -34,6 +34,7 @@
 namespace RVL {
 namespace {
 
+using TestSupport::ActivateWindow;
 using TestSupport::Shell;
 
 struct TActionCase {
@@ -162,9 +163,7 @@ void MainMenuItems(const QList<QAction *> &Items, std::vector<QAction *> &Found)
 
 // The main window, shown and active, so that its keys reach it.
 void ActivateMainWindow() {
-  Form_Main->show();
-  QApplication::setActiveWindow(Form_Main);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main, 30000));
+  ASSERT_TRUE(ActivateWindow(Form_Main));
   Form_Main->FormActivate();
 }
 

@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTreeView>
@@ -48,6 +49,20 @@ void LeaveNoWindowActive() {
 // The scene's frame count as the start-up left it.
 int StartFrameCount = 0;
 } // namespace
+
+bool ActivateWindow(QWidget *Window) {
+  Window->show();
+  QElapsedTimer Waited;
+  Waited.start();
+  do {
+    QApplication::setActiveWindow(Window);
+    Window->activateWindow();
+    if (QTest::qWaitForWindowActive(Window, 100) && (QCoreApplication::processEvents(), true) &&
+        Window->isActiveWindow())
+      return true;
+  } while (Waited.elapsed() < 30000);
+  return false;
+}
 
 TShell &Shell() {
   if (Instance == nullptr) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace RVL {
 namespace TestSupport {
 
@@ -31,6 +33,11 @@ void CloseShell();
 // control, an empty scene of the start-up's frame count at frame 0, no commands and an empty
 // clipboard.
 void ResetShell();
+// Shows Window and makes it the active window, waiting at most 30 s; whether it became active.
+// An activation the window system still holds for a window an earlier test showed and hid is
+// delivered meanwhile and would take the activation from Window: it is asked for again until it
+// holds.
+bool ActivateWindow(QWidget *Window);
 // Runs ResetShell before each test of the process.
 void ResetShellBeforeEachTest();
 
