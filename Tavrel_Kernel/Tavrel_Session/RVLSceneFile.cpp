@@ -155,8 +155,11 @@ std::unique_ptr<PSession> ReadSceneStream(std::istream &Stream, const std::strin
 
 } // namespace
 
-void SaveSceneFile(std::ostream &Stream, const PSession &Session,
-                   const PSceneFileWriteOptions &Options) {
+namespace {
+
+// Writes the scene file; returns the deepest level of chunks written.
+std::size_t WriteSceneFile(std::ostream &Stream, const PSession &Session,
+                           const PSceneFileWriteOptions &Options) {
   PFiler filer;
   filer.Options().SetSaveThumbnails(Options.SaveThumbnails);
   filer.Options().SetSaveEvaluatedCSGMesh(false);
@@ -177,8 +180,29 @@ void SaveSceneFile(std::ostream &Stream, const PSession &Session,
     filer << *Plugin;
 
   filer << Session;
+  const std::size_t Deepest = filer.DeepestChunkWritten();
   // Detaching flushes, and throws "write failure" when any write failed.
   filer.SetOutputStream(nullptr);
+  return Deepest;
+}
+
+// Whether the reader would open again every named optical of the scene; the refusal filled in
+// where not. Each is measured by writing it.
+bool NamedNestingFits(const PScene &Scene, PSceneFileRefusal &Refusal) {
+  if (const auto [Deepest, Levels] = POptical::DeepestNamed(Scene);
+      Deepest != nullptr && !PFiler::ChunkLevelFits(static_cast<std::size_t>(Levels))) {
+    Refuse(Refusal, POptical::TooDeeplyNestedText(*Deepest, Levels),
+           PScene::TooDeeplyNestedCaption);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+void SaveSceneFile(std::ostream &Stream, const PSession &Session,
+                   const PSceneFileWriteOptions &Options) {
+  (void)WriteSceneFile(Stream, Session, Options);
 }
 
 namespace {
@@ -189,28 +213,49 @@ std::string SavingErrorText(int Error, const std::string &Fallback) {
 }
 
 // Writes the named file through a replacement; false with the reason in the user's words and
-// with the exception that stopped the writing, if one did.
+// with the exception that stopped the writing, if one did. With Nesting, a scene whose named
+// opticals the reader would refuse is not saved: false with Nesting filled in, and the file as it
+// was. Where the temporary is renamed over the file, that is judged from the writing itself, and
+// the refused temporary goes; where the file is written in place, before a byte is written.
+// Only a save that fails otherwise measures the named opticals too: it is refused as the scene.
 bool WriteReplacing(const std::string &FileName, const PSession &Session,
                     const PSceneFileWriteOptions &Options, std::string &Reason,
                     PFileReplacement::TFailure &Failure, std::exception_ptr &Thrown,
-                    PSceneFileRefusal *Told = nullptr) {
+                    PSceneFileRefusal *Told = nullptr, PSceneFileRefusal *Nesting = nullptr) {
+  const PScene &Scene = *Session.Scene();
   PFileReplacement Replacement;
   Replacement.SetExpected(Options.Expected);
   Replacement.SetWaiting(Options.OnWaiting);
-  if (Replacement.Begin(FileName, [](int Descriptor) { return IsCompleteSceneFile(Descriptor); })) {
+  if (!Replacement.Begin(FileName,
+                         [](int Descriptor) { return IsCompleteSceneFile(Descriptor); })) {
+    if (Nesting != nullptr && !NamedNestingFits(Scene, *Nesting))
+      return false;
+  } else {
+    if (Nesting != nullptr && Replacement.WritesInPlace() && !NamedNestingFits(Scene, *Nesting))
+      return false;
+    std::size_t Deepest = 0;
     try {
-      SaveSceneFile(Replacement.Stream(), Session, Options);
+      Deepest = WriteSceneFile(Replacement.Stream(), Session, Options);
     } catch (const std::exception &Error) {
+      if (Nesting != nullptr && !NamedNestingFits(Scene, *Nesting))
+        return false;
       Thrown = std::current_exception();
       Reason = SavingErrorText(Replacement.ErrorNumber(), Error.what());
       Failure = PFileReplacement::TFailure::Write;
       return false;
     } catch (...) {
+      if (Nesting != nullptr && !NamedNestingFits(Scene, *Nesting))
+        return false;
       Thrown = std::current_exception();
       Reason = SavingErrorText(Replacement.ErrorNumber(), "The file cannot be written");
       Failure = PFileReplacement::TFailure::Write;
       return false;
     }
+    // A file whose every chunk fits holds every named optical within the rule; only one that
+    // does not is measured, and a too deep chunk outside the named opticals is saved as ever.
+    if (Nesting != nullptr && !PFiler::ChunkLevelFits(Deepest) &&
+        !NamedNestingFits(Scene, *Nesting))
+      return false;
     if (Replacement.Commit(Options.CreateBackup)) {
       if (Told != nullptr) {
         Told->Notice = Replacement.BackupNote();
@@ -292,17 +337,16 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
       Refuse(Refusal, PScene::TooDeeplyNestedText(), PScene::TooDeeplyNestedCaption);
       return false;
     }
-    if (const auto [Deepest, Levels] = POptical::DeepestNamed(Scene);
-        Deepest != nullptr && !PFiler::ChunkLevelFits(static_cast<std::size_t>(Levels))) {
-      Refuse(Refusal, POptical::TooDeeplyNestedText(*Deepest, Levels),
-             PScene::TooDeeplyNestedCaption);
-      return false;
-    }
     std::string Reason;
     PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
     std::exception_ptr Thrown;
-    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown, &Refusal))
+    PSceneFileRefusal Nesting;
+    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown, &Refusal, &Nesting))
       return true;
+    if (!Nesting.Text.empty()) {
+      Refusal = std::move(Nesting);
+      return false;
+    }
     Refuse(Refusal, "Cannot save file " + WithoutFolders(FileName) + ". " + Reason,
            "File Not Saved");
   } catch (const std::exception &Error) {

@@ -73,7 +73,13 @@ bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size, off_t At = -1
 class TReplacementBuffer : public std::streambuf {
 public:
   TReplacementBuffer() { setp(FBytes, FBytes + sizeof FBytes); }
-  void Attach(int Descriptor) { FDescriptor = Descriptor; }
+  void Attach(int Descriptor) {
+    FDescriptor = Descriptor;
+    struct stat Info;
+    FWriteback = Descriptor >= 0 && ::fstat(Descriptor, &Info) == 0 && S_ISREG(Info.st_mode);
+    FWritebackFrom = 0;
+    FSinceWriteback = 0;
+  }
   int Error() const { return FError; }
 
 protected:
@@ -105,16 +111,42 @@ protected:
 
 private:
   bool Drain() {
-    if (FError == 0 && FDescriptor >= 0 &&
-        !WriteAll(FDescriptor, pbase(), static_cast<std::size_t>(pptr() - pbase())))
+    const std::size_t Size = static_cast<std::size_t>(pptr() - pbase());
+    if (FError == 0 && FDescriptor >= 0 && !WriteAll(FDescriptor, pbase(), Size))
       FError = errno;
     setp(FBytes, FBytes + sizeof FBytes);
+    FSinceWriteback += Size;
+    if (FError == 0 && FWriteback && FSinceWriteback >= WritebackStep)
+      StartWriteback();
     return FError == 0 && FDescriptor >= 0;
   }
+  // Starts the writeback of what was written since the last start, up to the file's position,
+  // without waiting for it: the disk writes while the scene is still serialised, and the sync
+  // before the rename finds little left. Sizes patched behind that position stay dirty until
+  // that sync. Advisory: a range that fails to start is written by the sync all the same.
+  void StartWriteback() {
+    FSinceWriteback = 0;
+    const off_t At = ::lseek(FDescriptor, 0, SEEK_CUR);
+    if (At <= FWritebackFrom)
+      return;
+    const PFileReplacement::THooks &Seams = PFileReplacement::Hooks();
+    if (Seams.Writeback)
+      Seams.Writeback(FDescriptor, FWritebackFrom, At - FWritebackFrom);
+    else
+      (void)::sync_file_range(FDescriptor, FWritebackFrom, At - FWritebackFrom,
+                              SYNC_FILE_RANGE_WRITE);
+    FWritebackFrom = At;
+  }
 
+  // How much the stream writes between two starts of writeback.
+  static constexpr std::size_t WritebackStep = std::size_t(4) << 20;
   char FBytes[65536];
   int FDescriptor = -1;
   int FError = 0;
+  // Only a regular file has ranges to write back.
+  bool FWriteback = false;
+  off_t FWritebackFrom = 0;
+  std::size_t FSinceWriteback = 0;
 };
 
 namespace {
@@ -692,6 +724,8 @@ bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complet
 }
 
 std::ostream &PFileReplacement::Stream() { return FState->Out; }
+
+bool PFileReplacement::WritesInPlace() const { return FState->InPlace; }
 
 bool PFileReplacement::Commit(bool Backup) {
   TState &S = *FState;

@@ -3,6 +3,8 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileIdentity.h"
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -131,6 +133,10 @@ public:
   bool Begin(const std::string &FileName, TCompleteCheck Complete = nullptr);
   // Valid between a successful Begin and Commit. A failed write is kept for Commit to report.
   std::ostream &Stream();
+  // After a successful Begin: whether Commit will write the new content over the file itself
+  // rather than rename the temporary over it (above). A save that may still refuse what it
+  // streams decides so before the first byte where this is true.
+  bool WritesInPlace() const;
   bool Commit(bool Backup);
 
   TFailure Failure() const;
@@ -168,6 +174,9 @@ public:
     std::function<int(int Descriptor, int Command, struct flock *Lock)> Lock;
     // How long a save waits for another one of the same file; 120 s where unset.
     std::function<std::chrono::milliseconds()> LockWait;
+    // In place of sync_file_range(SYNC_FILE_RANGE_WRITE), which starts the writeback of each
+    // range of the temporary as the stream finishes it, so that Commit's sync has less left.
+    std::function<void(int Descriptor, off_t From, off_t Length)> Writeback;
   };
   static THooks &Hooks();
 

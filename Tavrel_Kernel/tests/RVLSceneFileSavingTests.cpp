@@ -288,6 +288,46 @@ TEST_F(SceneFileSaving, TheBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
   EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
 }
 
+// The disk writes while the stream still fills the temporary: writeback of each few MiB written
+// starts as it is written, in order and without a gap, all before the sync that the rename waits
+// for, which stays. The bytes are the ones streamed.
+TEST_F(SceneFileSaving, WritebackOfTheTemporaryStartsAsTheStreamFillsIt) {
+  TemporaryFolder Folder;
+  const std::string File = Folder / "big.rvl";
+  std::vector<std::string> Steps;
+  off_t Covered = 0;
+  PFileReplacement::Hooks().Writeback = [&](int Descriptor, off_t From, off_t Length) {
+    struct stat Info;
+    EXPECT_EQ(::fstat(Descriptor, &Info), 0);
+    EXPECT_GE(Info.st_size, From + Length);
+    EXPECT_EQ(From, Covered);
+    Covered = From + Length;
+    Steps.push_back("writeback");
+    (void)::sync_file_range(Descriptor, From, Length, SYNC_FILE_RANGE_WRITE);
+  };
+  PFileReplacement::Hooks().Sync = [&](int Descriptor) {
+    Steps.push_back("sync");
+    return ::fsync(Descriptor);
+  };
+  std::string Bytes(std::size_t(13) << 20, '\0');
+  for (std::size_t I = 0; I < Bytes.size(); ++I)
+    Bytes[I] = static_cast<char>(I * 131 % 251);
+  PFileReplacement Replacement;
+  ASSERT_TRUE(Replacement.Begin(File));
+  EXPECT_FALSE(Replacement.WritesInPlace());
+  for (std::size_t At = 0; At < Bytes.size(); At += 1000)
+    Replacement.Stream().write(
+        Bytes.data() + At,
+        static_cast<std::streamsize>(std::min<std::size_t>(1000, Bytes.size() - At)));
+  ASSERT_TRUE(Replacement.Commit(false));
+  EXPECT_EQ(FileContents(File), Bytes);
+  // 13 MiB in steps of 4: three ranges, the sync after them (the folder's sync follows).
+  ASSERT_GE(Steps.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(Steps.begin(), Steps.begin() + 4),
+            (std::vector<std::string>{"writeback", "writeback", "writeback", "sync"}));
+  EXPECT_GE(Covered, off_t(12) << 20);
+}
+
 // Backups become second names of the old file where Links holds; otherwise the system refuses
 // links, as some file systems do, and the backup is a copy.
 void AllowLinks(bool Links) {
@@ -731,21 +771,32 @@ TEST_F(SceneFileKeepsItsAttributes, UserAttributesStayOnTheSavedFileAndItsCopied
   }
 }
 
-// The program's save refuses, before anything is written, a scene that could not be read again:
-// models nested deeper than a file may hold, or opticals deeper than its chunks can hold. A scene
-// at either limit is written. A failed write names the file and says why.
+// The program's save refuses a scene that could not be read again: models nested deeper than a
+// file may hold, or opticals deeper than its chunks can hold. A scene at either limit is written.
+// The file is left as it was, whether the save would rename its temporary over it or write over
+// it in place (the file has a second name): where it writes in place, or for models, nothing of
+// the scene is written before the refusal (no progress is told), while a renamed save judges
+// opticals from its writing itself. A save that fails otherwise is refused as the scene. A
+// failed write names the file and says why.
 TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
   const int ChunkLimit = static_cast<int>(PFiler::MaxChunkNesting);
+  enum class TPath { Renamed, InPlace, NoFolder };
   const struct {
     const char *Name;
     int Models;   // levels of nested groups; 0 for none
     int Opticals; // chunk levels of a nested pigment; 0 for none
+    TPath Path;
     bool Written;
+    bool Told; // whether progress was told before a refusal
   } Cases[] = {
-      {"models at the limit", PScene::MaxNestingDepth, 0, true},
-      {"models beyond it", PScene::MaxNestingDepth + 1, 0, false},
-      {"opticals at the limit", 0, ChunkLimit, true},
-      {"opticals beyond it", 0, ChunkLimit + 1, false},
+      {"models at the limit", PScene::MaxNestingDepth, 0, TPath::Renamed, true, true},
+      {"models beyond it", PScene::MaxNestingDepth + 1, 0, TPath::Renamed, false, false},
+      {"models beyond it, in place", PScene::MaxNestingDepth + 1, 0, TPath::InPlace, false, false},
+      {"opticals at the limit", 0, ChunkLimit, TPath::Renamed, true, true},
+      {"opticals at the limit, in place", 0, ChunkLimit, TPath::InPlace, true, true},
+      {"opticals beyond it", 0, ChunkLimit + 1, TPath::Renamed, false, true},
+      {"opticals beyond it, in place", 0, ChunkLimit + 1, TPath::InPlace, false, false},
+      {"opticals beyond it, no folder", 0, ChunkLimit + 1, TPath::NoFolder, false, false},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -755,13 +806,27 @@ TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
       Support::AddNestedGroups(*Session.Scene(), Case.Models);
     if (Case.Opticals > 0)
       Support::AddChunkNestedPigment(*Session.Scene(), Case.Opticals, "Deep");
-    const std::string File = Folder / "deep.rvl";
-    PutBytes(File, "the previous file");
+    const std::string File =
+        Folder / (Case.Path == TPath::NoFolder ? "missing/deep.rvl" : "deep.rvl");
+    std::vector<std::string> Files;
+    if (Case.Path != TPath::NoFolder) {
+      PutBytes(File, "the previous file");
+      Files.push_back("deep.rvl");
+    }
+    if (Case.Path == TPath::InPlace) {
+      ASSERT_EQ(::link(File.c_str(), (Folder / "other.rvl").c_str()), 0) << std::strerror(errno);
+      Files.push_back("other.rvl");
+    }
+    int Told = 0;
+    PSceneFileWriteOptions Options;
+    Options.OnProgress = [&Told](PProgressReporter &) { ++Told; };
     PSceneFileRefusal Refusal;
-    EXPECT_EQ(SaveSceneFile(File, Session, PSceneFileWriteOptions(), Refusal), Case.Written);
+    EXPECT_EQ(SaveSceneFile(File, Session, Options, Refusal), Case.Written);
     if (Case.Written) {
       EXPECT_EQ(FileContents(File), FileBytes(Session));
       EXPECT_TRUE(Refusal.Text.empty()) << Refusal.Text;
+      if (Case.Path == TPath::InPlace)
+        EXPECT_EQ(FileContents(Folder / "other.rvl"), FileBytes(Session));
       continue;
     }
     EXPECT_EQ(Refusal.Caption, PScene::TooDeeplyNestedCaption);
@@ -770,8 +835,10 @@ TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
                                  0),
               0u)
         << Refusal.Text;
-    EXPECT_EQ(FileContents(File), "the previous file");
-    EXPECT_EQ(Folder.Files(), std::vector<std::string>{"deep.rvl"});
+    EXPECT_EQ(Told > 0, Case.Told) << Told;
+    if (Case.Path != TPath::NoFolder)
+      EXPECT_EQ(FileContents(File), "the previous file");
+    EXPECT_EQ(Folder.Files(), Files);
   }
   TemporaryFolder Folder;
   PSession Session;
