@@ -461,8 +461,9 @@ TEST(RVLFilerTests, SmallChunksThatAFlushSplitsArePatchedInTheBuffer) {
               WordBytes(0xFFFFFFFF)});
     const std::string Text = Buffer.str();
     EXPECT_TRUE(Bytes(Text.begin(), Text.end()) == Expected);
-    if (Case.Moves >= 0)
+    if (Case.Moves >= 0) {
       EXPECT_EQ(Buffer.Moves, Case.Moves);
+    }
   }
 }
 

@@ -825,8 +825,9 @@ TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
     if (Case.Written) {
       EXPECT_EQ(FileContents(File), FileBytes(Session));
       EXPECT_TRUE(Refusal.Text.empty()) << Refusal.Text;
-      if (Case.Path == TPath::InPlace)
+      if (Case.Path == TPath::InPlace) {
         EXPECT_EQ(FileContents(Folder / "other.rvl"), FileBytes(Session));
+      }
       continue;
     }
     EXPECT_EQ(Refusal.Caption, PScene::TooDeeplyNestedCaption);
@@ -836,8 +837,9 @@ TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
               0u)
         << Refusal.Text;
     EXPECT_EQ(Told > 0, Case.Told) << Told;
-    if (Case.Path != TPath::NoFolder)
+    if (Case.Path != TPath::NoFolder) {
       EXPECT_EQ(FileContents(File), "the previous file");
+    }
     EXPECT_EQ(Folder.Files(), Files);
   }
   TemporaryFolder Folder;
