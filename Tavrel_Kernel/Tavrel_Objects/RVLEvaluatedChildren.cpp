@@ -18,6 +18,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -134,6 +136,98 @@ void MemberDrawn() {
   MembersSinceRendererCaughtUp = 0;
   glFinish();
 }
+
+// A software renderer fills every pixel of every member, also of the members that those drawn
+// before already hide: a union of thousands of coincident shapes that each cover the view cost
+// thousands of full fills. A run of consecutive members is tested as one: its box is drawn,
+// colour and depth writes off, in a query of the samples that pass the depth test, and when none
+// passes no member of the run can show and the run is passed over as hidden members are. The
+// runs grow from the first to the longest, so that a visible run costs few members and a group
+// of hidden ones few tests.
+constexpr int FirstHiddenRun = 64;
+constexpr int LongestHiddenRun = 1024;
+// A run of fewer members drawn within their boxes is drawn without a test.
+constexpr int ShortestTestedRun = 8;
+
+// The test of runs over one walk. It holds only where the picture is filled in depth order: a
+// filled pass of the picture (not a selection or feedback pass) that writes colour and depth,
+// opaque, keeping the nearer of two fragments strictly (GL_LESS: a member at the depth already
+// drawn, as a coincident one is, does not show). Needs OpenGL 1.5's queries.
+class PHiddenRuns {
+public:
+  explicit PHiddenRuns(const PRenderInfo &Info) {
+    if (!Info.Filled || !FillsInDepthOrder() || !HasSampleQueries())
+      return;
+    glGenQueries(1, &FQuery);
+  }
+  PHiddenRuns(const PHiddenRuns &) = delete;
+  PHiddenRuns &operator=(const PHiddenRuns &) = delete;
+  ~PHiddenRuns() {
+    if (FQuery != 0)
+      glDeleteQueries(1, &FQuery);
+  }
+
+  bool Active() const { return FQuery != 0; }
+
+  // Whether Box, in the current model-view's coordinates, gives no sample nearer than the depth
+  // already drawn. A box that reaches the near plane, or a stippled (transparent) member's state,
+  // counts as showing.
+  bool Hidden(const PBoundingBox &Box, const PViewVolume &View) const {
+    if (glIsEnabled(GL_POLYGON_STIPPLE) || glIsEnabled(GL_ALPHA_TEST) ||
+        glIsEnabled(GL_STENCIL_TEST) || View.ReachesNearPlane(Box))
+      return false;
+    const bool Culled = glIsEnabled(GL_CULL_FACE) != GL_FALSE;
+    if (Culled)
+      glDisable(GL_CULL_FACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glBeginQuery(GL_SAMPLES_PASSED, FQuery);
+    Box.Draw();
+    glEndQuery(GL_SAMPLES_PASSED);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (Culled)
+      glEnable(GL_CULL_FACE);
+    GLuint Samples = 1;
+    glGetQueryObjectuiv(FQuery, GL_QUERY_RESULT, &Samples);
+    return Samples == 0;
+  }
+
+private:
+  static GLint Integer(GLenum Name) {
+    GLint Value = 0;
+    glGetIntegerv(Name, &Value);
+    return Value;
+  }
+
+  static bool FillsInDepthOrder() {
+    GLboolean DepthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &DepthWrites);
+    GLboolean ColourWrites[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, ColourWrites);
+    GLint PolygonModes[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, PolygonModes);
+    return Integer(GL_RENDER_MODE) == GL_RENDER && glIsEnabled(GL_DEPTH_TEST) &&
+           Integer(GL_DEPTH_BITS) > 0 && Integer(GL_DEPTH_FUNC) == GL_LESS &&
+           DepthWrites != GL_FALSE && !glIsEnabled(GL_BLEND) &&
+           std::all_of(std::begin(ColourWrites), std::end(ColourWrites),
+                       [](GLboolean Writes) { return Writes != GL_FALSE; }) &&
+           PolygonModes[0] == GL_FILL && PolygonModes[1] == GL_FILL;
+  }
+
+  static bool HasSampleQueries() {
+    const auto *Version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    int Major = 0, Minor = 0;
+    if (Version == nullptr || std::sscanf(Version, "%d.%d", &Major, &Minor) != 2 ||
+        Major * 10 + Minor < 15)
+      return false;
+    GLint Bits = 0;
+    glGetQueryiv(GL_SAMPLES_PASSED, GL_QUERY_COUNTER_BITS, &Bits);
+    return Bits > 0;
+  }
+
+  GLuint FQuery = 0;
+};
 
 thread_local PWalkMemo<PBoundingBox> *BoxMemo = nullptr;
 thread_local PWalkMemo<std::pair<unsigned int, unsigned int>> *CountMemo = nullptr;
@@ -392,6 +486,10 @@ struct PEvaluatedChildren::PDrawStep {
   // The owner's place is loaded: its children are tested against the view in its frame, as the
   // scene tests its own models; a union of thousands of shapes is drawn as they would be alone.
   PViewVolume View;
+  // The children before Tested are drawn one by one, the run from there found showing; the
+  // next run tested is RunLength children long.
+  int Tested = 0;
+  int RunLength = FirstHiddenRun;
 };
 
 void PEvaluatedChildren::BeginDraw(std::deque<PDrawStep> &Steps, const PRenderInfo &Info,
@@ -515,6 +613,39 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
   };
   bool Progressed = false;
   bool Stopping = false;
+  // The run from Step's next child on: the children that draw within their boxes, those not
+  // drawn among them. Passed over when its box is hidden; else its children are drawn one by one.
+  const PHiddenRuns Runs(Info);
+  const auto PassHiddenRun = [&Runs, &Info](PDrawStep &Step) {
+    const PEvaluatedChildren &Group = *Step.Group;
+    const int Last = std::min(Group.FModels.Count(), Step.Next + Step.RunLength);
+    PBoundingBox Box;
+    int End = Step.Next;
+    int Names = 0;
+    int Boxed = 0;
+    for (; End < Last; ++End) {
+      PModel *Member = Group.FModels[End];
+      if (Member->IsVisibleInEditor()) {
+        if (Step.OnlyNonParticipants && Group.IsEvaluationParticipant(Member))
+          break;
+        if (!PViewVolume::AddDrawnBox(*Member, &Group.FOwner, Info.Frame, Box))
+          break;
+        ++Boxed;
+      }
+      Names += Member->TotalChildCount() + 1;
+    }
+    if (Boxed >= ShortestTestedRun) {
+      Step.RunLength = std::min(Step.RunLength * 2, LongestHiddenRun);
+      if (Runs.Hidden(Box, Step.View)) {
+        if (*Step.Name >= 0)
+          *Step.Name += Names;
+        Step.Next = End;
+        return true;
+      }
+    }
+    Step.Tested = std::max(End, Step.Next + 1);
+    return false;
+  };
   // Blob is the child of the top step's group whose name and matrix are pushed: it is drawn from
   // From on, and when it stops between two components, so does the walk, the blob's place after
   // the groups'. Inside a reference's target the blob is drawn whole, as the groups there are.
@@ -562,6 +693,10 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
         glPushName(static_cast<GLuint>(Step.Entry - 1));
       Info.SetDrawInModelColor(Step.InModelColor);
       Steps.pop_back();
+      continue;
+    }
+    if (Runs.Active() && Step.Next >= Step.Tested && PassHiddenRun(Step)) {
+      Progressed = true;
       continue;
     }
     PModel *Child = Group.FModels[Step.Next++];

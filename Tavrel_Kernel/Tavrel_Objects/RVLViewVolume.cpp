@@ -81,6 +81,35 @@ bool PViewVolume::Excludes(const PBoundingBox &Box) const {
   return Beyond != 0;
 }
 
+bool PViewVolume::AddDrawnBox(const PModel &Model, const PObject *Relative, int Frame,
+                              PBoundingBox &Box) {
+  if (!DrawsWithinItsBox(Model))
+    return false;
+  PBoundingBox Own;
+  Model.GetUntransformedBoundingBox(Own, Frame);
+  if (!Own.Initialized())
+    return false;
+  Matrix4D Placed;
+  Model.LoadModelViewMatrix(Relative, Placed, Frame);
+  Own.Transform(Placed);
+  Box += Own;
+  return true;
+}
+
+bool PViewVolume::ReachesNearPlane(const PBoundingBox &Box) const {
+  const Vector3D &Low = Box.Min();
+  const Vector3D &High = Box.Max();
+  for (int Corner = 0; Corner < 8; ++Corner) {
+    const Vector4D Point((Corner & 1) ? High[0] : Low[0], (Corner & 2) ? High[1] : Low[1],
+                         (Corner & 4) ? High[2] : Low[2], 1.0);
+    Vector4D Clipped;
+    FClip.Multiply(Point, Clipped);
+    if (Clipped[3] <= 0 || Clipped[2] < -Clipped[3])
+      return true;
+  }
+  return false;
+}
+
 bool PViewVolume::Excludes(const PModel &Model, const PObject *Relative, int Frame) const {
   if (!DrawsWithinItsBox(Model))
     return false;

@@ -32,6 +32,13 @@ public:
   // cameras, groups, plug-ins, meshes, ...): only the primitives whose drawing is known to stay
   // within it are ever left out.
   bool Excludes(const PModel &Model, const PObject *Relative, int Frame) const;
+  // The kinds that Excludes may leave out draw within their box: Model's box, carried by its
+  // place relative to Relative at Frame, is added to Box. False, Box unchanged, for any other.
+  static bool AddDrawnBox(const PModel &Model, const PObject *Relative, int Frame,
+                          PBoundingBox &Box);
+  // Whether some of the box lies on the eye's side of the near plane, where the drawing of its
+  // faces is cut away and what lies inside it may show through the cut.
+  bool ReachesNearPlane(const PBoundingBox &Box) const;
 
 private:
   Matrix4D FClip;

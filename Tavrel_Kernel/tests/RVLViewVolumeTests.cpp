@@ -257,6 +257,67 @@ TEST(ViewVolume, AUnionsShapesOutsideTheViewAreLeftOut) {
   EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A union of many coincident boxes, each its own colour, then a smaller one in front of them: in
+// a filled pass the members hidden behind the first are left out (the very pixels from a few of
+// their primitives), the one in front still drawn; a pass of outlines draws every member.
+TEST(ViewVolume, AUnionsMembersHiddenBehindThoseDrawnAreLeftOut) {
+  SceneFileTest::InstallFactories();
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  auto *Union = AddTopLevel(Scene, CreateModel<PCSG>(idCSG, "Union"));
+  Union->SetOperation(PCSG::boUnion);
+  const int Coincident = 2000;
+  for (int i = 0; i <= Coincident; ++i) {
+    auto *Member = CreateModel<PShape>(idBox, "Member" + std::to_string(i));
+    if (i == Coincident)
+      Place(*Member, {Vector3D(0.3, 0.2, 3), Vector3D(0, 0, 0), Vector3D(0.4, 0.4, 0.4)});
+    Colour(*Member, i);
+    Member->SetScene(&Scene);
+    Union->AddChild(Member);
+  }
+  struct PCase {
+    const char *Label;
+    bool Filled;
+    bool LeftOut;
+  };
+  const PCase Cases[] = {{"filled", true, true}, {"outlines", false, false}};
+  for (const PCase &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    POffscreenContext Context(80, 60);
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(-2, 2, -1.5, 1.5, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glPolygonMode(GL_FRONT_AND_BACK, Case.Filled ? GL_FILL : GL_LINE);
+    PRenderInfo Info;
+    Info.SetDepth(POffscreenContext::ModelViewStackDepth());
+    Info.Filled = Case.Filled;
+    const auto DrawMembers = [&](int Count) {
+      for (int i = 0; i < Count; ++i) {
+        Info.PushMatrix();
+        int Name = -1;
+        Union->Children(i)->Draw(Info, Union, Name);
+        Info.PopMatrix();
+      }
+    };
+    // The member in front shows in the picture.
+    ClearFrame();
+    DrawMembers(Coincident);
+    const std::vector<unsigned char> Behind = Context.Pixels();
+    ClearFrame();
+    const GLuint Every = POffscreenContext::PrimitivesSent([&] { DrawMembers(Coincident + 1); });
+    const std::vector<unsigned char> Expected = Context.Pixels();
+    ASSERT_FALSE(Expected == Behind);
+    ClearFrame();
+    const GLuint Sent = POffscreenContext::PrimitivesSent([&] { DrawScene(Scene, Info); });
+    EXPECT_TRUE(Context.Pixels() == Expected);
+    if (Case.LeftOut)
+      EXPECT_LT(Sent, Every / 10);
+    else
+      EXPECT_EQ(Sent, Every);
+    EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}
+
 // Boxes against the plain volume of OpenGL, -1 to 1 on each axis, as a perspective divides them.
 TEST(ViewVolume, BoxesOutsideOneFaceAreExcluded) {
   Matrix4D Perspective(0.0);

@@ -196,9 +196,10 @@ int CountDiffering(const QImage &A, const QImage &B) {
 }
 
 // A selected union of many children has its outline drawn in slices between the window's events,
-// as its children are, and not whole within a paint: with a budget of nothing each part draws
-// one child, of the models and of the outline alike, and the picture at the end is the one that
-// a paint drawing everything at once shows, outline and all.
+// as its children are, and not whole within a paint: with a budget of nothing each part of the
+// outline draws one child (the models' parts pass over the coincident children hidden behind the
+// first at once), and the picture at the end is the one that a paint drawing everything at once
+// shows, outline and all.
 TEST_F(MainViews, ALargeSelectedGroupsOutlineIsDrawnInSlices) {
   PModel *Union = Add(idCSG);
   const int Children = 30;
@@ -223,8 +224,8 @@ TEST_F(MainViews, ALargeSelectedGroupsOutlineIsDrawnInSlices) {
   const QImage Sliced = Picture(1);
   Viewer->OnRenderScene = Drawing;
   Viewer->FSliceBudget = Budget;
-  // The last part of the models may begin the outline.
-  EXPECT_GE(Parts, 2 * Children - 1);
+  // The first child, then the hidden rest; the last part of the models may begin the outline.
+  EXPECT_GE(Parts, Children + 1);
   EXPECT_EQ(0, CountDiffering(Sliced, Whole));
 }
 
