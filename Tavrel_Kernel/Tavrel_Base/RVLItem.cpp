@@ -97,6 +97,47 @@ PSortSteps::PSortSteps(std::vector<PItem *> &Sorted) : FSorted(&Sorted) {}
 
 PSortSteps::PSortSteps(std::function<void(PItem *)> Placed) : FOnPlaced(std::move(Placed)) {}
 
+std::uint64_t *PSortSteps::PPlacedMarks::Region(std::uintptr_t Number, bool Make) const {
+  if (FLast != nullptr && Number == FLastNumber)
+    return FLast;
+  std::uint64_t *Words = nullptr;
+  if (Make) {
+    std::unique_ptr<std::uint64_t[]> &Made = FRegions[Number];
+    if (Made == nullptr)
+      Made = std::make_unique<std::uint64_t[]>(RegionWords);
+    Words = Made.get();
+  } else {
+    const auto Found = FRegions.find(Number);
+    if (Found == FRegions.end())
+      return nullptr;
+    Words = Found->second.get();
+  }
+  FLastNumber = Number;
+  FLast = Words;
+  return Words;
+}
+
+bool PSortSteps::PPlacedMarks::Contains(const PItem *Item) const {
+  const auto Address = reinterpret_cast<std::uintptr_t>(Item);
+  const std::uint64_t *Words = Region(Address >> RegionBits, false);
+  if (Words == nullptr)
+    return false;
+  // Items are aligned to a word: each has a bit of its own.
+  const std::size_t Bit = (Address & ((std::uintptr_t{1} << RegionBits) - 1)) >> 3;
+  return (Words[Bit / 64] >> (Bit % 64) & 1) != 0;
+}
+
+void PSortSteps::PPlacedMarks::Insert(const PItem *Item) {
+  const auto Address = reinterpret_cast<std::uintptr_t>(Item);
+  std::uint64_t *Words = Region(Address >> RegionBits, true);
+  const std::size_t Bit = (Address & ((std::uintptr_t{1} << RegionBits) - 1)) >> 3;
+  const std::uint64_t Mask = std::uint64_t{1} << (Bit % 64);
+  if ((Words[Bit / 64] & Mask) == 0) {
+    Words[Bit / 64] |= Mask;
+    ++FSize;
+  }
+}
+
 void PSortSteps::Add(PKind Kind, PItem *Item, const char *File, int Line) {
   FAdded.push_back({Kind, Line, Item, File, Placed()});
 }
