@@ -160,6 +160,10 @@ namespace {
 
 // How many steps ahead of the one run the walk fetches an item.
 constexpr std::size_t LookAhead = 2;
+// How much of the memory after the next item visited is fetched while an item is written: a
+// textured shape and its parts take about this much.
+constexpr std::size_t FollowingBytes = 2048;
+constexpr std::size_t CacheLine = 64;
 
 } // namespace
 
@@ -203,8 +207,17 @@ void PSortSteps::Run() {
         FPlaced.Insert(Step.Item);
         if (FSorted != nullptr)
           FSorted->push_back(Step.Item);
-        else
+        else {
+          // An import or a load makes an item and then its parts, so these mostly follow it
+          // in memory: while this item is written, the memory of the next one visited is
+          // fetched, and its walk and its writing find most of it in the cache.
+          if (!FLeft.empty()) {
+            const char *Next = reinterpret_cast<const char *>(FLeft.back().Item);
+            for (std::size_t At = 0; At < FollowingBytes; At += CacheLine)
+              __builtin_prefetch(Next + At);
+          }
           FOnPlaced(Step.Item);
+        }
       }
       break;
     }
