@@ -147,6 +147,12 @@ void PSortSteps::Visit(PItem *Item) { Add(PKind::Visit, Item); }
 void PSortSteps::VisitUnlessPlaced(PItem *Item) { Add(PKind::VisitUnlessPlaced, Item); }
 
 void PSortSteps::CheckUnplaced(PItem *Item, const char *File, int Line) {
+  // Each class of an item checks it in turn before its own steps: a check right after the same
+  // one, or first of the steps of an item just found unplaced, would run with nothing between
+  // them and give the answer known.
+  if (FAdded.empty() ? Item == FKnownUnplaced
+                     : FAdded.back().Kind == PKind::CheckUnplaced && FAdded.back().Item == Item)
+    return;
   Add(PKind::CheckUnplaced, Item, File, Line);
 }
 
@@ -185,7 +191,9 @@ void PSortSteps::Run() {
     case PKind::VisitUnlessPlaced:
       if (IsPlaced(Step.Item))
         break;
+      FKnownUnplaced = Step.Item;
       Step.Item->PushSortSteps(*this);
+      FKnownUnplaced = nullptr;
       break;
     case PKind::Visit:
       Step.Item->PushSortSteps(*this);

@@ -205,6 +205,8 @@ private:
   std::vector<PItem *> *FSorted = nullptr;
   std::function<void(PItem *)> FOnPlaced;
   PPlacedMarks FPlaced;
+  // The item whose steps are being added after it was found not placed, or null.
+  PItem *FKnownUnplaced = nullptr;
   // The steps of the item being visited, in order, until Run takes them.
   std::vector<PStep> FAdded;
   // The steps left, the next one last.
