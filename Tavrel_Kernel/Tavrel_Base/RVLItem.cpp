@@ -97,6 +97,47 @@ PSortSteps::PSortSteps(std::vector<PItem *> &Sorted) : FSorted(&Sorted) {}
 
 PSortSteps::PSortSteps(std::function<void(PItem *)> Placed) : FOnPlaced(std::move(Placed)) {}
 
+std::uint64_t *PSortSteps::PPlacedMarks::Region(std::uintptr_t Number, bool Make) const {
+  if (FLast != nullptr && Number == FLastNumber)
+    return FLast;
+  std::uint64_t *Words = nullptr;
+  if (Make) {
+    std::unique_ptr<std::uint64_t[]> &Made = FRegions[Number];
+    if (Made == nullptr)
+      Made = std::make_unique<std::uint64_t[]>(RegionWords);
+    Words = Made.get();
+  } else {
+    const auto Found = FRegions.find(Number);
+    if (Found == FRegions.end())
+      return nullptr;
+    Words = Found->second.get();
+  }
+  FLastNumber = Number;
+  FLast = Words;
+  return Words;
+}
+
+bool PSortSteps::PPlacedMarks::Contains(const PItem *Item) const {
+  const auto Address = reinterpret_cast<std::uintptr_t>(Item);
+  const std::uint64_t *Words = Region(Address >> RegionBits, false);
+  if (Words == nullptr)
+    return false;
+  // Items are aligned to a word: each has a bit of its own.
+  const std::size_t Bit = (Address & ((std::uintptr_t{1} << RegionBits) - 1)) >> 3;
+  return (Words[Bit / 64] >> (Bit % 64) & 1) != 0;
+}
+
+void PSortSteps::PPlacedMarks::Insert(const PItem *Item) {
+  const auto Address = reinterpret_cast<std::uintptr_t>(Item);
+  std::uint64_t *Words = Region(Address >> RegionBits, true);
+  const std::size_t Bit = (Address & ((std::uintptr_t{1} << RegionBits) - 1)) >> 3;
+  const std::uint64_t Mask = std::uint64_t{1} << (Bit % 64);
+  if ((Words[Bit / 64] & Mask) == 0) {
+    Words[Bit / 64] |= Mask;
+    ++FSize;
+  }
+}
+
 void PSortSteps::Add(PKind Kind, PItem *Item, const char *File, int Line) {
   FAdded.push_back({Kind, Line, Item, File, Placed()});
 }
@@ -106,6 +147,12 @@ void PSortSteps::Visit(PItem *Item) { Add(PKind::Visit, Item); }
 void PSortSteps::VisitUnlessPlaced(PItem *Item) { Add(PKind::VisitUnlessPlaced, Item); }
 
 void PSortSteps::CheckUnplaced(PItem *Item, const char *File, int Line) {
+  // Each class of an item checks it in turn before its own steps: a check right after the same
+  // one, or first of the steps of an item just found unplaced, would run with nothing between
+  // them and give the answer known.
+  if (FAdded.empty() ? Item == FKnownUnplaced
+                     : FAdded.back().Kind == PKind::CheckUnplaced && FAdded.back().Item == Item)
+    return;
   Add(PKind::CheckUnplaced, Item, File, Line);
 }
 
@@ -119,6 +166,10 @@ namespace {
 
 // How many steps ahead of the one run the walk fetches an item.
 constexpr std::size_t LookAhead = 2;
+// How much of the memory after the next item visited is fetched while an item is written: a
+// textured shape and its parts take about this much.
+constexpr std::size_t FollowingBytes = 2048;
+constexpr std::size_t CacheLine = 64;
 
 } // namespace
 
@@ -140,7 +191,9 @@ void PSortSteps::Run() {
     case PKind::VisitUnlessPlaced:
       if (IsPlaced(Step.Item))
         break;
+      FKnownUnplaced = Step.Item;
       Step.Item->PushSortSteps(*this);
+      FKnownUnplaced = nullptr;
       break;
     case PKind::Visit:
       Step.Item->PushSortSteps(*this);
@@ -162,8 +215,17 @@ void PSortSteps::Run() {
         FPlaced.Insert(Step.Item);
         if (FSorted != nullptr)
           FSorted->push_back(Step.Item);
-        else
+        else {
+          // An import or a load makes an item and then its parts, so these mostly follow it
+          // in memory: while this item is written, the memory of the next one visited is
+          // fetched, and its walk and its writing find most of it in the cache.
+          if (!FLeft.empty()) {
+            const char *Next = reinterpret_cast<const char *>(FLeft.back().Item);
+            for (std::size_t At = 0; At < FollowingBytes; At += CacheLine)
+              __builtin_prefetch(Next + At);
+          }
           FOnPlaced(Step.Item);
+        }
       }
       break;
     }

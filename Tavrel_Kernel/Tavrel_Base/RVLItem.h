@@ -170,6 +170,30 @@ private:
     const char *File;
     std::size_t Placed;
   };
+  // The placed items of a walk of its own, as one bit per word of memory in a bitmap per
+  // region of addresses. A walk of a whole scene asks whether an item is placed several times per
+  // item, and places most of those it visits: a set keyed by a hash of the address sends each
+  // question to a random place of a table of megabytes, where the items a walk takes one after
+  // another, made one after another, mostly share a region whose bitmap stays in the cache.
+  class PPlacedMarks {
+  public:
+    std::size_t Size() const { return FSize; }
+    bool Contains(const PItem *Item) const;
+    void Insert(const PItem *Item);
+
+  private:
+    static constexpr unsigned RegionBits = 18;
+    static constexpr std::size_t RegionWords = (std::size_t{1} << RegionBits) / 8 / 64;
+    // The bitmap of the region numbered Number; null, when there is none and not Make.
+    std::uint64_t *Region(std::uintptr_t Number, bool Make) const;
+
+    mutable std::unordered_map<std::uintptr_t, std::unique_ptr<std::uint64_t[]>> FRegions;
+    // The region asked last, which the next question mostly asks again.
+    mutable std::uintptr_t FLastNumber = 0;
+    mutable std::uint64_t *FLast = nullptr;
+    std::size_t FSize = 0;
+  };
+
   void Add(PKind Kind, PItem *Item, const char *File = nullptr, int Line = 0);
   bool IsPlaced(PItem *Item) const {
     return FItemsInList != nullptr ? FItemsInList->count(Item) != 0 : FPlaced.Contains(Item);
@@ -180,7 +204,9 @@ private:
   std::list<PItem *> *FSortedList = nullptr;
   std::vector<PItem *> *FSorted = nullptr;
   std::function<void(PItem *)> FOnPlaced;
-  PPointerSet<PItem> FPlaced;
+  PPlacedMarks FPlaced;
+  // The item whose steps are being added after it was found not placed, or null.
+  PItem *FKnownUnplaced = nullptr;
   // The steps of the item being visited, in order, until Run takes them.
   std::vector<PStep> FAdded;
   // The steps left, the next one last.

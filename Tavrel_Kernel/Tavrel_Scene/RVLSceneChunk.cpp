@@ -107,20 +107,19 @@ void PScene::Save(PFiler &filer) const {
     filer << Media(i)->Name();
   filer << (FRenderCamera != nullptr ? FRenderCamera->Name() : std::string());
   filer << (FDefaultTexture != nullptr ? FDefaultTexture->Name() : std::string());
-  filer << ChildCount();
-  for (int i = 0; i < ChildCount(); ++i)
-    filer << Children(i)->Name();
-
   // The top-level models written before the default texture, last and only when there are any,
   // so that older files (and a scene without them) read and write as before. After them, again
   // only when there are any, the top-level models made under an earlier default texture, each
   // with the name of that texture, and after those the named attributes made before the
   // default texture; each list is written also when it is empty if a later one is written. Last
-  // of all, only when it is set, the language version the scene was made under.
+  // of all, only when it is set, the language version the scene was made under. Both lists of
+  // models are gathered as the names are written: a scene of many thousands is walked once.
   std::vector<std::string> BeforeDefault;
   std::vector<std::pair<std::string, std::string>> MadeUnder;
+  filer << ChildCount();
   for (int i = 0; i < ChildCount(); ++i) {
     const PModel *Model = Children(i);
+    filer << Model->Name();
     if (Model->BeforeDefaultTexture())
       BeforeDefault.push_back(Model->Name());
     if (Model->MadeUnderDefault() != nullptr)

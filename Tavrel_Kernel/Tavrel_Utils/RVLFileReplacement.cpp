@@ -16,9 +16,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <streambuf>
 #include <string>
 #include <thread>
@@ -70,21 +73,39 @@ bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size, off_t At = -1
 // A stream buffer that writes into a file descriptor and keeps the error number of the first
 // write that failed; after it, every write fails. Outside the file's anonymous namespace because
 // the replacement's state, which has external linkage, holds one.
+//
+// A regular file larger than the first buffer is written by a thread of the buffer's own, one
+// block at a time, while the stream fills the other block: the system's copy of the bytes into
+// the file's pages, and its making of those pages, then no longer add to the time spent making
+// the bytes. A flush, a seek, the error number and every new descriptor wait for the block in
+// flight, so that what is asked sees the file as written so far.
 class TReplacementBuffer : public std::streambuf {
 public:
   TReplacementBuffer() { setp(FBytes, FBytes + sizeof FBytes); }
+  TReplacementBuffer(const TReplacementBuffer &) = delete;
+  TReplacementBuffer &operator=(const TReplacementBuffer &) = delete;
+  ~TReplacementBuffer() override { StopWriter(); }
   void Attach(int Descriptor) {
+    // The thread writes to the descriptor it was started for, which may be closed next.
+    StopWriter();
+    setp(FBytes, FBytes + sizeof FBytes);
     FDescriptor = Descriptor;
     struct stat Info;
     FWriteback = Descriptor >= 0 && ::fstat(Descriptor, &Info) == 0 && S_ISREG(Info.st_mode);
     FWritebackFrom = 0;
     FSinceWriteback = 0;
   }
-  int Error() const { return FError; }
+  int Error() {
+    if (FWriter == nullptr)
+      return FError;
+    std::unique_lock<std::mutex> Lock(FWriter->Mutex);
+    FWriter->Changed.wait(Lock, [this] { return FWriter->Bytes == nullptr; });
+    return FError;
+  }
 
 protected:
   int_type overflow(int_type Char) override {
-    if (!Drain())
+    if (!Drain(false))
       return traits_type::eof();
     if (!traits_type::eq_int_type(Char, traits_type::eof())) {
       *pptr() = traits_type::to_char_type(Char);
@@ -92,12 +113,12 @@ protected:
     }
     return traits_type::not_eof(Char);
   }
-  int sync() override { return Drain() ? 0 : -1; }
+  int sync() override { return Drain(true) ? 0 : -1; }
   // The scene writer patches chunk sizes it wrote before: what is buffered goes first, then the
   // file's own position moves.
   pos_type seekoff(off_type Offset, std::ios_base::seekdir Direction,
                    std::ios_base::openmode Which) override {
-    if ((Which & std::ios_base::out) == 0 || !Drain())
+    if ((Which & std::ios_base::out) == 0 || !Drain(true))
       return pos_type(off_type(-1));
     const int Whence = Direction == std::ios_base::beg   ? SEEK_SET
                        : Direction == std::ios_base::cur ? SEEK_CUR
@@ -110,15 +131,96 @@ protected:
   }
 
 private:
-  bool Drain() {
+  // The thread, the block it writes (null when it has none) and the word to stop.
+  struct TWriter {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    const char *Bytes = nullptr;
+    std::size_t Size = 0;
+    bool Stop = false;
+    std::thread Thread;
+  };
+
+  // Hands what is buffered on; with Settle, returns only once it is written.
+  bool Drain(bool Settle) {
     const std::size_t Size = static_cast<std::size_t>(pptr() - pbase());
-    if (FError == 0 && FDescriptor >= 0 && !WriteAll(FDescriptor, pbase(), Size))
-      FError = errno;
-    setp(FBytes, FBytes + sizeof FBytes);
+    if (FWriter == nullptr && !Settle && FWriteback && FError == 0 && StartWriter()) {
+      // The first buffer filled: it is the thread's first block.
+    }
+    if (FWriter == nullptr) {
+      if (FError == 0 && FDescriptor >= 0 && !WriteAll(FDescriptor, pbase(), Size))
+        FError = errno;
+      setp(FBytes, FBytes + sizeof FBytes);
+      NoteWritten(Size);
+      return FError == 0 && FDescriptor >= 0;
+    }
+    TWriter &Writer = *FWriter;
+    std::unique_lock<std::mutex> Lock(Writer.Mutex);
+    // One block at a time: the one the stream filled before is written by now.
+    Writer.Changed.wait(Lock, [&Writer] { return Writer.Bytes == nullptr; });
+    char *Next = pbase() == FBlocks.get() ? FBlocks.get() + BlockSize : FBlocks.get();
+    if (FError == 0 && Size > 0) {
+      Writer.Bytes = pbase();
+      Writer.Size = Size;
+      Writer.Changed.notify_all();
+    }
+    setp(Next, Next + BlockSize);
+    if (Settle)
+      Writer.Changed.wait(Lock, [&Writer] { return Writer.Bytes == nullptr; });
+    return FError == 0;
+  }
+  // Starts the thread and makes its blocks; false, and nothing started, when either fails.
+  bool StartWriter() {
+    try {
+      FBlocks = std::make_unique<char[]>(2 * BlockSize);
+      auto Writer = std::make_unique<TWriter>();
+      Writer->Thread = std::thread([this, Made = Writer.get()] { WriteBlocks(*Made); });
+      FWriter = std::move(Writer);
+      return true;
+    } catch (...) {
+      FBlocks.reset();
+      return false;
+    }
+  }
+  void WriteBlocks(TWriter &Writer) {
+    std::unique_lock<std::mutex> Lock(Writer.Mutex);
+    for (;;) {
+      Writer.Changed.wait(Lock, [&Writer] { return Writer.Bytes != nullptr || Writer.Stop; });
+      if (Writer.Bytes == nullptr)
+        return;
+      const char *Bytes = Writer.Bytes;
+      const std::size_t Size = Writer.Size;
+      Lock.unlock();
+      int Failed = 0;
+      if (!WriteAll(FDescriptor, Bytes, Size))
+        Failed = errno;
+      else
+        NoteWritten(Size);
+      Lock.lock();
+      if (Failed != 0 && FError == 0)
+        FError = Failed;
+      Writer.Bytes = nullptr;
+      Writer.Changed.notify_all();
+    }
+  }
+  // Waits for the block in flight and ends the thread.
+  void StopWriter() {
+    if (FWriter == nullptr)
+      return;
+    {
+      std::unique_lock<std::mutex> Lock(FWriter->Mutex);
+      FWriter->Changed.wait(Lock, [this] { return FWriter->Bytes == nullptr; });
+      FWriter->Stop = true;
+      FWriter->Changed.notify_all();
+    }
+    FWriter->Thread.join();
+    FWriter.reset();
+    FBlocks.reset();
+  }
+  void NoteWritten(std::size_t Size) {
     FSinceWriteback += Size;
     if (FError == 0 && FWriteback && FSinceWriteback >= WritebackStep)
       StartWriteback();
-    return FError == 0 && FDescriptor >= 0;
   }
   // Starts the writeback of what was written since the last start, up to the file's position,
   // without waiting for it: the disk writes while the scene is still serialised, and the sync
@@ -140,13 +242,18 @@ private:
 
   // How much the stream writes between two starts of writeback.
   static constexpr std::size_t WritebackStep = std::size_t(4) << 20;
+  // The thread's blocks, as large as a plain copy's.
+  static constexpr std::size_t BlockSize = std::size_t(1) << 20;
   char FBytes[65536];
   int FDescriptor = -1;
+  // Written by the thread, while there is one, under its mutex.
   int FError = 0;
-  // Only a regular file has ranges to write back.
+  // Only a regular file has ranges to write back, and a thread of its own.
   bool FWriteback = false;
   off_t FWritebackFrom = 0;
   std::size_t FSinceWriteback = 0;
+  std::unique_ptr<TWriter> FWriter;
+  std::unique_ptr<char[]> FBlocks;
 };
 
 namespace {
@@ -311,10 +418,11 @@ struct PFileReplacement::TState {
   // Closes and removes the temporary, if there is one, gives its name up, and lets the next
   // save of the file go.
   void Discard() {
+    // The buffer's thread lets the descriptor go before it is closed.
+    Buffer.Attach(-1);
     if (Descriptor >= 0)
       CloseQuietly(Descriptor);
     Descriptor = -1;
-    Buffer.Attach(-1);
     if (!Temporary.empty()) {
       const int Saved = errno;
       ::unlink(Temporary.c_str());

@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/acl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -326,6 +327,46 @@ TEST_F(SceneFileSaving, WritebackOfTheTemporaryStartsAsTheStreamFillsIt) {
   EXPECT_EQ(std::vector<std::string>(Steps.begin(), Steps.begin() + 4),
             (std::vector<std::string>{"writeback", "writeback", "writeback", "sync"}));
   EXPECT_GE(Covered, off_t(12) << 20);
+}
+
+// A write that fails part way, once megabytes were streamed (here: past the largest file the
+// process may write), fails the save: the file stays as it was, the temporary goes, and the
+// system's error number is the reason.
+TEST_F(SceneFileSaving, AWriteThatFailsPartWayFailsTheSaveAndKeepsTheFile) {
+  TemporaryFolder Folder;
+  const std::string File = Folder / "big.rvl";
+  PutBytes(File, "old bytes");
+  struct rlimit Was;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Was), 0);
+  if (Was.rlim_cur != RLIM_INFINITY && Was.rlim_cur <= (rlim_t(5) << 20))
+    GTEST_SKIP() << "the process may not write files of 5 MiB here";
+  struct sigaction Ignore = {}, WasSignal = {};
+  Ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &Ignore, &WasSignal), 0);
+  struct rlimit Limit = Was;
+  Limit.rlim_cur = rlim_t(5) << 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Limit), 0);
+  bool Committed = true;
+  PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
+  int Error = 0;
+  {
+    PFileReplacement Replacement;
+    if (Replacement.Begin(File)) {
+      const std::string Piece(1000, 'x');
+      for (int I = 0; I < 13 * 1024; ++I)
+        Replacement.Stream().write(Piece.data(), static_cast<std::streamsize>(Piece.size()));
+      Committed = Replacement.Commit(false);
+    }
+    Failure = Replacement.Failure();
+    Error = Replacement.ErrorNumber();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &Was);
+  ::sigaction(SIGXFSZ, &WasSignal, nullptr);
+  EXPECT_FALSE(Committed);
+  EXPECT_EQ(Failure, PFileReplacement::TFailure::Write);
+  EXPECT_EQ(Error, EFBIG);
+  EXPECT_EQ(FileContents(File), "old bytes");
+  EXPECT_EQ(Folder.Files(), std::vector<std::string>{"big.rvl"});
 }
 
 // Backups become second names of the old file where Links holds; otherwise the system refuses
