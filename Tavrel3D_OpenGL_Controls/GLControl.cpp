@@ -55,71 +55,39 @@ std::string MatchFontFile(const char *Pattern, int PixelSize, int &Index) {
   return File;
 }
 
-// One character of the font: the pixels it sets, relative to the lower left corner of its
-// bitmap, where that corner lies from the pen (Left and Bottom, as a glBitmap's origin gives it)
-// and how far the pen then moves.
-struct TGlyph {
-  int Left = 0;
-  int Bottom = 0;
-  float Advance = 0;
-  std::vector<std::pair<int, int>> Pixels;
-};
-
-TGlyph RasterGlyph(FT_Face Face, unsigned Character) {
-  TGlyph Glyph;
-  if (FT_Load_Char(Face, Character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-    return Glyph;
-  const FT_GlyphSlot Slot = Face->glyph;
-  const FT_Bitmap &Bitmap = Slot->bitmap;
-  const int Width = static_cast<int>(Bitmap.width);
-  const int Rows = static_cast<int>(Bitmap.rows);
-  for (int Row = 0; Row < Rows; ++Row) {
-    const unsigned char *Source = Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
-    for (int Column = 0; Column < Width; ++Column) {
-      const bool Set = Bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                           ? (Source[Column / 8] & (0x80 >> (Column % 8))) != 0
-                           : Source[Column] >= 128;
-      // The bitmap's rows run from the top down, the window's from the bottom up.
-      if (Set)
-        Glyph.Pixels.emplace_back(Column, Rows - 1 - Row);
+// Compiles one glyph as a glBitmap whose origin is the glyph's baseline start and which
+// advances the raster position by the glyph's advance.
+void CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
+  glNewList(List, GL_COMPILE);
+  if (FT_Load_Char(Face, Character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) ==
+      0) {
+    const FT_GlyphSlot Glyph = Face->glyph;
+    const FT_Bitmap &Bitmap = Glyph->bitmap;
+    const int Width = static_cast<int>(Bitmap.width);
+    const int Rows = static_cast<int>(Bitmap.rows);
+    const int RowBytes = (Width + 7) / 8;
+    std::vector<GLubyte> Data(static_cast<std::size_t>(RowBytes) * static_cast<std::size_t>(Rows));
+    // glBitmap reads rows from the bottom up.
+    for (int Row = 0; Row < Rows; ++Row) {
+      const unsigned char *Source = Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
+      for (int Byte = 0; Byte < RowBytes; ++Byte) {
+        unsigned char Value = 0;
+        if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+          Value = Source[Byte];
+        } else {
+          for (int Bit = 0; Bit < 8 && Byte * 8 + Bit < Width; ++Bit)
+            if (Source[Byte * 8 + Bit] >= 128)
+              Value = static_cast<unsigned char>(Value | (0x80 >> Bit));
+        }
+        Data[static_cast<std::size_t>((Rows - 1 - Row) * RowBytes + Byte)] = Value;
+      }
     }
+    const GLfloat Advance = static_cast<GLfloat>(Glyph->advance.x) / 64.0f;
+    glBitmap(Width, Rows, static_cast<GLfloat>(-Glyph->bitmap_left),
+             static_cast<GLfloat>(Rows - Glyph->bitmap_top), std::round(Advance), 0.0f,
+             Data.empty() ? nullptr : Data.data());
   }
-  Glyph.Left = Slot->bitmap_left;
-  Glyph.Bottom = Slot->bitmap_top - Rows;
-  Glyph.Advance = std::round(static_cast<GLfloat>(Slot->advance.x) / 64.0f);
-  return Glyph;
-}
-
-// The glyphs of the characters 32 to 127, read once for every view of the process: empty ones
-// when no font is found.
-const std::vector<TGlyph> &FontGlyphs() {
-  static const std::vector<TGlyph> Glyphs = [] {
-    std::vector<TGlyph> Made(CharacterCount);
-    int Index = 0;
-    const std::string File = MatchFontFile("Tahoma:bold", FontHeight, Index);
-    FT_Library Library = nullptr;
-    if (File.empty() || FT_Init_FreeType(&Library) != 0)
-      return Made;
-    FT_Face Face = nullptr;
-    if (FT_New_Face(Library, File.c_str(), Index, &Face) == 0) {
-      if (FT_Set_Pixel_Sizes(Face, 0, FontHeight) == 0)
-        for (int I = 0; I < CharacterCount; ++I)
-          Made[static_cast<std::size_t>(I)] =
-              RasterGlyph(Face, static_cast<unsigned>(FirstCharacter + I));
-      FT_Done_Face(Face);
-    }
-    FT_Done_FreeType(Library);
-    return Made;
-  }();
-  return Glyphs;
-}
-
-// The glyph of a character Print draws, null for the others.
-const TGlyph *GlyphOf(char C) {
-  const unsigned char Code = static_cast<unsigned char>(C);
-  if (Code < FirstCharacter || Code >= FirstCharacter + CharacterCount)
-    return nullptr;
-  return &FontGlyphs()[Code - FirstCharacter];
+  glEndList();
 }
 
 // Mesa's software renderer (llvmpipe) bins each frame's triangles into fresh 64 KB blocks and
@@ -281,74 +249,70 @@ QImage TGLControl::RenderToBitmap(int Width, int Height) {
 }
 
 void TGLControl::BuildFont() {
-  FontGlyphs();
-  FFontBase = FirstCharacter;
+  FFontBase = static_cast<int>(glGenLists(CharacterCount));
+  int Index = 0;
+  const std::string File = MatchFontFile("Tahoma:bold", FontHeight, Index);
+  FT_Library Library = nullptr;
+  FT_Face Face = nullptr;
+  if (!File.empty() && FT_Init_FreeType(&Library) == 0) {
+    if (FT_New_Face(Library, File.c_str(), Index, &Face) != 0)
+      Face = nullptr;
+    else if (FT_Set_Pixel_Sizes(Face, 0, FontHeight) != 0) {
+      FT_Done_Face(Face);
+      Face = nullptr;
+    }
+  }
+  GLint Alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &Alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int I = 0; I < CharacterCount; ++I) {
+    const GLuint List = static_cast<GLuint>(FFontBase + I);
+    if (Face != nullptr) {
+      CompileGlyph(Face, static_cast<unsigned>(FirstCharacter + I), List);
+    } else {
+      glNewList(List, GL_COMPILE);
+      glEndList();
+    }
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, Alignment);
+  if (Face != nullptr)
+    FT_Done_Face(Face);
+  if (Library != nullptr)
+    FT_Done_FreeType(Library);
 }
 
-void TGLControl::DestroyFont() { FFontBase = -1; }
+void TGLControl::DestroyFont() {
+  if (FFontBase > 0)
+    glDeleteLists(static_cast<GLuint>(FFontBase), CharacterCount);
+}
 
 void TGLControl::Print(const std::string &Text) {
   if (FFontBase <= 0)
     return;
-  GLboolean Valid = GL_FALSE;
-  glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &Valid);
-  if (Valid != GL_TRUE)
-    return;
-  GLfloat Position[4] = {0, 0, 0, 1};
-  glGetFloatv(GL_CURRENT_RASTER_POSITION, Position);
-  GLfloat Raster[4] = {1, 1, 1, 1};
-  glGetFloatv(GL_CURRENT_RASTER_COLOR, Raster);
-  GLfloat Current[4] = {1, 1, 1, 1};
-  glGetFloatv(GL_CURRENT_COLOR, Current);
-  GLint Viewport[4] = {0, 0, 1, 1};
-  glGetIntegerv(GL_VIEWPORT, Viewport);
-  // The glyphs' pixels are points at the pixels' centres in the window's own coordinates, with
-  // their colour per vertex and three coordinates each, as the decorations draw: they share the
-  // renderer's compiled stages, where a bitmap takes a fragment program of its own, compiled for
-  // each depth, mask and blending state and in each view's context on a user's first start.
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(Viewport[0], Viewport[0] + Viewport[2], Viewport[1], Viewport[1] + Viewport[3], -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  // A bitmap's corner is rounded down from the raster position, a little above it counting as
-  // on it (as the library does).
-  const GLfloat Epsilon = 0.0001f;
-  // The pen moves on from glyph to glyph as the raster position would.
-  GLfloat Pen = Position[0];
-  glBegin(GL_POINTS);
-  glColor3f(Raster[0], Raster[1], Raster[2]);
+  std::string Drawn;
+  Drawn.reserve(Text.size());
   for (char C : Text) {
-    const TGlyph *Glyph = GlyphOf(C);
-    if (Glyph == nullptr)
-      continue;
-    const int Left = static_cast<int>(std::floor(Pen + Epsilon + Glyph->Left));
-    const int Bottom = static_cast<int>(std::floor(Position[1] + Epsilon + Glyph->Bottom));
-    for (const auto &[X, Y] : Glyph->Pixels)
-      glVertex3f(static_cast<GLfloat>(Left + X) + 0.5f, static_cast<GLfloat>(Bottom + Y) + 0.5f,
-                 0.0f);
-    Pen += Glyph->Advance;
+    const unsigned char Code = static_cast<unsigned char>(C);
+    if (Code >= FirstCharacter && Code < FirstCharacter + CharacterCount)
+      Drawn.push_back(C);
   }
-  glEnd();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glColor4fv(Current);
-  // The raster position moves on past the text; a bitmap without pixels draws nothing.
-  glBitmap(0, 0, 0, 0, Pen - Position[0], 0, nullptr);
+  glPushAttrib(GL_LIST_BIT);
+  glListBase(static_cast<GLuint>(FFontBase - FirstCharacter));
+  glCallLists(static_cast<GLsizei>(Drawn.size()), GL_UNSIGNED_BYTE, Drawn.data());
+  glPopAttrib();
 }
 
 void TGLControl::TextExtent(const std::string &Text, int &Width, int &Height) {
-  GLfloat Pen = 0;
-  if (FFontBase > 0)
-    for (char C : Text)
-      if (const TGlyph *Glyph = GlyphOf(C))
-        Pen += Glyph->Advance;
-  Width = static_cast<int>(std::nearbyint(Pen));
+  GLfloat Start[4] = {0, 0, 0, 1};
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  Print(Text);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  GLfloat End[4] = {0, 0, 0, 1};
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, End);
+  Width = static_cast<int>(std::nearbyint(End[0] - Start[0]));
   Height = FontHeight;
+  glRasterPos4fv(Start);
 }
 
 void TGLControl::mouseDoubleClickEvent(QMouseEvent *Event) { mousePressEvent(Event); }

@@ -3,7 +3,7 @@
 // The base of every OpenGL view: a QOpenGLWidget that turns each paint into a fixed sequence of
 // drawing hooks under the binding's activation rules, calls an after-paint hook from the event
 // loop once the paint is over, renders the same drawing off-screen into an image, and prints
-// text with a small bitmap font.
+// text with a small bitmap font of display lists.
 
 #include "Tavrel3D_OpenGL_Controls/RVLOpenGLBinding.h"
 
@@ -38,21 +38,20 @@ public:
   // pixels gives a null image and renders nothing.
   QImage RenderToBitmap(int Width, int Height);
 
-  // The font of the characters 32 to 127 (read once for all controls of the process).
+  // The 96 display lists of the characters 32 to 127 (with the window's context active).
   void BuildFont();
   void DestroyFont();
-  // Draws the text at the current raster position in the raster colour, nothing while that
-  // position is invalid; characters outside 32 to 127 are skipped.
+  // Draws the text at the current raster position; characters outside 32 to 127 are skipped.
   void Print(const std::string &Text);
   // The pixel width of the text as Print advances the raster position, and the font's height
-  // (11). The raster position stays where it is.
+  // (11). Needs a valid raster position and the window's context active.
   void TextExtent(const std::string &Text, int &Width, int &Height);
 
   // When set, each paint draws the rubber band after the control layer.
   bool FDrawRubberBand = false;
   HGLRC FRC = nullptr;
   HGLDC FDC = nullptr;
-  // The code of the font's first character (32) once the font is built; -1 while none is.
+  // The first of the font's 96 display lists; -1 while no font exists.
   int FFontBase = -1;
 
 protected:

@@ -6,30 +6,10 @@
 
 #include <GL/gl.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace {
-// The modules Mesa's software renderer (llvmpipe) has made for LLVM: one for each stage it
-// compiles (or takes from its shader cache). This program's definition comes before LLVM's for
-// the renderer, which it hands on to.
-std::atomic<int> CompiledStages{0};
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) void *
-LLVMModuleCreateWithNameInContext(const char *Name, void *Context) {
-  using TCreate = void *(*)(const char *, void *);
-  static const auto Create =
-      reinterpret_cast<TCreate>(::dlsym(RTLD_NEXT, "LLVMModuleCreateWithNameInContext"));
-  ++CompiledStages;
-  return Create(Name, Context);
-}
 
 namespace RVL {
 namespace {
@@ -212,52 +192,6 @@ TEST_F(GLControlTest, TextIsMeasuredWithTheBitmapFont) {
   glGetFloatv(GL_CURRENT_RASTER_POSITION, Position);
   EXPECT_FLOAT_EQ(Position[0], 5.0f);
   DeactivateRenderingContext();
-}
-
-// The text shares the stages the decorations have compiled (colour per vertex, three
-// coordinates): a first start compiles no program for the views' captions.
-TEST_F(GLControlTest, TextTakesNoCompiledStageOfItsOwn) {
-  ASSERT_NE(Control.FRC, nullptr);
-  ActivateRenderingContext(Control.FDC, Control.FRC);
-  const std::string Renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
-  glViewport(0, 0, 120, 80);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, 120, 0, 80, -40, 40);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  // A decoration first, as the views draw one before their caption.
-  const int Before = CompiledStages;
-  glBegin(GL_LINES);
-  glColor3f(0.5f, 0.5f, 0.5f);
-  glVertex3i(0, 0, 0);
-  glVertex3i(119, 0, 0);
-  glEnd();
-  glFinish();
-  const int Decorated = CompiledStages;
-  glColor3f(1, 1, 1);
-  glRasterPos2i(5, 5);
-  Control.Print("Top");
-  glFinish();
-  const int Printed = CompiledStages;
-  // The text was drawn.
-  std::vector<GLubyte> Pixels(static_cast<std::size_t>(120 * 80 * 4));
-  glReadPixels(0, 0, 120, 80, GL_RGBA, GL_UNSIGNED_BYTE, Pixels.data());
-  DeactivateRenderingContext();
-  int Lit = 0;
-  for (int Y = 2; Y < 80; ++Y)
-    for (int X = 0; X < 120; ++X)
-      if (Pixels[static_cast<std::size_t>((Y * 120 + X) * 4)] == 255)
-        ++Lit;
-  EXPECT_GT(Lit, 10);
-  if (Renderer.find("llvmpipe") == std::string::npos || Decorated == Before)
-    GTEST_SKIP() << "the renderer (" << Renderer
-                 << ") compiles no stage this program sees: nothing to count";
-  EXPECT_EQ(Printed, Decorated);
 }
 
 } // namespace
