@@ -270,20 +270,28 @@ void TRVLColors::glPolygonOverlayColor() const { glColor3fv(FPolygonOverlay.data
 // context, some tens of milliseconds apiece on a user's first start. Their points have three
 // coordinates each for the same reason: the vertex layout picks the compiled vertex stage.
 
+// The three lines come before the three tips. Drawn axis by axis, a line after a lit tip (whose
+// vertices carry normals) took a vertex stage of its own in Mesa's software renderer, some 50 ms
+// to compile in each view's context on a user's first start. Each part has the matrix and colour
+// its axis had when drawn whole, and the picture is the same.
 void TRVLWorldAxis::Render() {
   if (!Show)
     return;
-  glPushMatrix();
-  glColor3f(0, 0, 1);
-  FViewer->RenderAxis(AxisSize, TipPercent, atCone, false);
-  glRotatef(90, 0, 1, 0);
-  glColor3f(1, 0, 0);
-  FViewer->RenderAxis(AxisSize, TipPercent, atCone, false);
-  glRotatef(-90, 0, 1, 0);
-  glRotatef(-90, 1, 0, 0);
-  glColor3f(0, 1, 0);
-  FViewer->RenderAxis(AxisSize, TipPercent, atCone, false);
-  glPopMatrix();
+  const GLfloat Colours[3][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+  for (const unsigned Part : {TRVLTavrelViewer::AxisLine, TRVLTavrelViewer::AxisTipPart}) {
+    glPushMatrix();
+    for (int Axis = 0; Axis < 3; ++Axis) {
+      if (Axis == 1) {
+        glRotatef(90, 0, 1, 0);
+      } else if (Axis == 2) {
+        glRotatef(-90, 0, 1, 0);
+        glRotatef(-90, 1, 0, 0);
+      }
+      glColor3fv(Colours[Axis]);
+      FViewer->RenderAxis(AxisSize, TipPercent, atCone, false, Part);
+    }
+    glPopMatrix();
+  }
 }
 
 void TRVLObjectAxis::Render(TRVLTavrelView * /*View*/, AxisTip Tip, Vector3D *Axes) {
@@ -628,7 +636,8 @@ void TRVLTrackBall::RenderSilouete(TRVLTavrelView *View) {
 
 // --- Manipulator drawing ---------------------------------------------------------------------
 
-void TRVLTavrelViewer::RenderAxis(float Length, float TipPercent, AxisTip Tip, bool DrawHidden) {
+void TRVLTavrelViewer::RenderAxis(float Length, float TipPercent, AxisTip Tip, bool DrawHidden,
+                                  unsigned Parts) {
   const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
   glDisable(GL_LIGHTING);
   if (DrawHidden) {
@@ -643,18 +652,20 @@ void TRVLTavrelViewer::RenderAxis(float Length, float TipPercent, AxisTip Tip, b
   GLfloat Colour[4] = {1, 1, 1, 1};
   glGetFloatv(GL_CURRENT_COLOR, Colour);
   for (int Pass = 0; Pass < Passes; ++Pass) {
-    glBegin(GL_LINES);
-    glColor3fv(Colour);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0, 0, L);
-    glEnd();
+    if ((Parts & AxisLine) != 0) {
+      glBegin(GL_LINES);
+      glColor3fv(Colour);
+      glVertex3f(0, 0, 0);
+      glVertex3f(0, 0, L);
+      glEnd();
+    }
     if (Pass == 0 && Passes == 2) {
       glDisable(GL_LINE_STIPPLE);
       glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);
     }
   }
-  if (Tip != atNone) {
+  if (Tip != atNone && (Parts & AxisTipPart) != 0) {
     glEnable(GL_LIGHTING);
     if (DrawHidden) {
       glPolygonStipple(FPolygonPattern.data());

@@ -541,9 +541,13 @@ public:
   // Checks "false" for a view not among the four.
   void DrawFrame(TRVLTavrelView *View, const QPoint &Point);
 
-  // One axis along +z of the current model-view matrix with its tip; with DrawHidden its hidden
-  // parts stippled first.
-  void RenderAxis(float Length, float TipPercent, AxisTip Tip, bool DrawHidden);
+  // The parts of an axis RenderAxis draws (bits of Parts): its line and its tip.
+  static constexpr unsigned AxisLine = 1u << 0;
+  static constexpr unsigned AxisTipPart = 1u << 1;
+  // One axis along +z of the current model-view matrix with its tip (those of Parts; the line is
+  // as long as with its tip in either case); with DrawHidden its hidden parts stippled first.
+  void RenderAxis(float Length, float TipPercent, AxisTip Tip, bool DrawHidden,
+                  unsigned Parts = AxisLine | AxisTipPart);
   void RenderAxisTip(AxisTip Tip, float Size);
   // The selected object's axes in world space, without its own scale.
   void GetObjectAxis(Vector3D *Axes);

@@ -396,7 +396,9 @@ bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &
       return false;
   }
   if (Pass.Next == Models) {
-    if (Info.Filled && Picture)
+    // A scene without models leaves the cleared depth alone, which has no outline: its pass (every
+    // paint of a new document's four views) reads and scans no picture for one.
+    if (Info.Filled && Picture && Models > 0)
       DrawDepthOutlines();
     Pass.Next = Models + 1;
   }
