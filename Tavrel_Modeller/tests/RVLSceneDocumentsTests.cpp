@@ -481,6 +481,13 @@ TEST_F(Documents, OpeningALargeSceneAnswersBetweenItsTreeAndTheMaterialEditor) {
       << "the material editor was made in the same turn as the scene tree";
   EXPECT_EQ(Form_MaterialEditor->MaterialTreeModel->Attributes(), &Main->Scene()->Attributes);
   EXPECT_EQ(Main->SceneTreeModel->rowCount(Main->SceneTreeModel->RootNode()), LargeEditModels);
+  // The next test starts from an empty scene: the shell's reset before it would otherwise delete
+  // the spheres one at a time, which took most of a minute.
+  Main->UndoRedoManager.Clear();
+  Main->UndoRedoManager.ResetModified();
+  Main->File.ForcedModified = false;
+  ASSERT_TRUE(Main->NewEmptyScene());
+  EXPECT_TRUE(WaitReleased());
 }
 
 TEST_F(Documents, ViewPortsAreStoredAndRestoredWithTheWorkspaceOption) {
