@@ -617,6 +617,25 @@ std::string SelfPath() {
   return Self;
 }
 
+// A pipe whose ends close at exec and lie above the descriptors a started program is handed
+// (3 and 4): a child's descriptors are set up by dup2 from them, which a pipe that took 3 or 4
+// itself would undo.
+bool HandOverPipe(int Ends[2]) {
+  int Made[2];
+  if (::pipe2(Made, O_CLOEXEC) != 0)
+    return false;
+  for (int End = 0; End < 2; ++End) {
+    Ends[End] = ::fcntl(Made[End], F_DUPFD_CLOEXEC, 10);
+    ::close(Made[End]);
+  }
+  if (Ends[0] >= 0 && Ends[1] >= 0)
+    return true;
+  for (int End = 0; End < 2; ++End)
+    if (Ends[End] >= 0)
+      ::close(Ends[End]);
+  return false;
+}
+
 // The start of the program on a file, in a process of its own: this program again, told by its
 // environment to run the program's start on File (RunProgramStart) and to report on descriptor 3
 // its main window ("window <id>") and the moment its four views were drawn ("drawn <steady clock
@@ -628,11 +647,11 @@ std::string SelfPath() {
 bool StartProgramOn(const std::string &File, double &Took, double &Unanswered, std::string &Error,
                     bool ThroughCamera = true) {
   int Report[2], Hold[2];
-  if (::pipe(Report) != 0) {
+  if (!HandOverPipe(Report)) {
     Error = "no pipe";
     return false;
   }
-  if (::pipe(Hold) != 0) {
+  if (!HandOverPipe(Hold)) {
     ::close(Report[0]);
     ::close(Report[1]);
     Error = "no pipe";
@@ -642,8 +661,6 @@ bool StartProgramOn(const std::string &File, double &Took, double &Unanswered, s
   ::posix_spawn_file_actions_init(&Actions);
   ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
   ::posix_spawn_file_actions_adddup2(&Actions, Hold[0], 4);
-  ::posix_spawn_file_actions_addclose(&Actions, Report[0]);
-  ::posix_spawn_file_actions_addclose(&Actions, Hold[1]);
   const std::string Self = SelfPath();
   char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
   ::setenv("TAVREL_BENCH_START_FILE", File.c_str(), 1);
@@ -1414,14 +1431,13 @@ const TBoxesFigures &Boxes(std::size_t Index) {
     return Found->second;
   TBoxesFigures &Made = Walked[Index];
   int Report[2];
-  if (::pipe(Report) != 0) {
+  if (!HandOverPipe(Report)) {
     Made.Error = "no pipe";
     return Made;
   }
   posix_spawn_file_actions_t Actions;
   ::posix_spawn_file_actions_init(&Actions);
   ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
-  ::posix_spawn_file_actions_addclose(&Actions, Report[0]);
   const std::string Self = SelfPath();
   char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
   ::setenv("TAVREL_BENCH_BOXES_SCENE", std::to_string(Index).c_str(), 1);
@@ -1881,25 +1897,6 @@ private:
   xcb_atom_t NetWmName = XCB_ATOM_NONE;
   Clock::time_point First;
 };
-
-// A pipe whose ends close at exec and lie above the descriptors a started program is handed
-// (3 and 4): a child's descriptors are set up by dup2 from them, which a pipe that took 3 or 4
-// itself would undo.
-bool HandOverPipe(int Ends[2]) {
-  int Made[2];
-  if (::pipe2(Made, O_CLOEXEC) != 0)
-    return false;
-  for (int End = 0; End < 2; ++End) {
-    Ends[End] = ::fcntl(Made[End], F_DUPFD_CLOEXEC, 10);
-    ::close(Made[End]);
-  }
-  if (Ends[0] >= 0 && Ends[1] >= 0)
-    return true;
-  for (int End = 0; End < 2; ++End)
-    if (Ends[End] >= 0)
-      ::close(Ends[End]);
-  return false;
-}
 
 bool StartFresh(const std::string &Home, const std::string &Open, TFreshStart &Figures,
                 std::string &Error) {

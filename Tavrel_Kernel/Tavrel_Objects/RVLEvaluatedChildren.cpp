@@ -169,13 +169,16 @@ public:
 
   bool Active() const { return FQuery != 0; }
 
+  // Whether the test cannot tell Box: a box that reaches the near plane, or a stippled
+  // (transparent) member's state, counts as showing.
+  bool Untold(const PBoundingBox &Box, const PViewVolume &View) const {
+    return glIsEnabled(GL_POLYGON_STIPPLE) || glIsEnabled(GL_ALPHA_TEST) ||
+           glIsEnabled(GL_STENCIL_TEST) || View.ReachesNearPlane(Box);
+  }
+
   // Whether Box, in the current model-view's coordinates, gives no sample nearer than the depth
-  // already drawn. A box that reaches the near plane, or a stippled (transparent) member's state,
-  // counts as showing.
-  bool Hidden(const PBoundingBox &Box, const PViewVolume &View) const {
-    if (glIsEnabled(GL_POLYGON_STIPPLE) || glIsEnabled(GL_ALPHA_TEST) ||
-        glIsEnabled(GL_STENCIL_TEST) || View.ReachesNearPlane(Box))
-      return false;
+  // already drawn; asked only of a box that the test can tell (not Untold).
+  bool Hidden(const PBoundingBox &Box) const {
     const bool Culled = glIsEnabled(GL_CULL_FACE) != GL_FALSE;
     if (Culled)
       glDisable(GL_CULL_FACE);
@@ -490,6 +493,14 @@ struct PEvaluatedChildren::PDrawStep {
   // next run tested is RunLength children long.
   int Tested = 0;
   int RunLength = FirstHiddenRun;
+  // The child last drawn, opaque, by its own Draw, with nothing drawn in this group since: a
+  // child that sends the very same primitives gives every fragment at a depth already drawn, and
+  // in a pass where only a nearer fragment shows it adds nothing.
+  const PModel *LastDrawn = nullptr;
+  // The children found showing, or drawn untested after those, since the last run found hidden.
+  int Showing = 0;
+  // A run the test could not tell was cut short to its first child, once, to have one drawn.
+  bool Probed = false;
 };
 
 void PEvaluatedChildren::BeginDraw(std::deque<PDrawStep> &Steps, const PRenderInfo &Info,
@@ -616,32 +627,74 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
   // The run from Step's next child on: the children that draw within their boxes, those not
   // drawn among them. Passed over when its box is hidden; else its children are drawn one by one.
   const PHiddenRuns Runs(Info);
+  // A run that begins with children drawn as the last one drawn passes over those without a
+  // test: also where the test cannot tell (a box reaching the near plane, as when the eye is
+  // among the children).
   const auto PassHiddenRun = [&Runs, &Info](PDrawStep &Step) {
     const PEvaluatedChildren &Group = *Step.Group;
     const int Last = std::min(Group.FModels.Count(), Step.Next + Step.RunLength);
+    PViewVolume::PDrawnShape Drawn;
+    bool Alike = Step.LastDrawn != nullptr;
+    if (Alike) {
+      PBoundingBox Ignored;
+      Alike = PViewVolume::AddDrawnBox(*Step.LastDrawn, &Group.FOwner, Info.Frame, Ignored, &Drawn);
+    }
     PBoundingBox Box;
     int End = Step.Next;
     int Names = 0;
     int Boxed = 0;
+    int AlikeEnd = Step.Next;
+    int AlikeNames = 0;
     for (; End < Last; ++End) {
       PModel *Member = Group.FModels[End];
       if (Member->IsVisibleInEditor()) {
         if (Step.OnlyNonParticipants && Group.IsEvaluationParticipant(Member))
           break;
-        if (!PViewVolume::AddDrawnBox(*Member, &Group.FOwner, Info.Frame, Box))
+        PViewVolume::PDrawnShape Shape;
+        if (!PViewVolume::AddDrawnBox(*Member, &Group.FOwner, Info.Frame, Box,
+                                      Alike ? &Shape : nullptr))
           break;
+        Alike = Alike && PViewVolume::DrawnAlike(Shape, Drawn);
         ++Boxed;
       }
       Names += Member->TotalChildCount() + 1;
+      if (Alike) {
+        AlikeEnd = End + 1;
+        AlikeNames = Names;
+      }
+    }
+    if (AlikeEnd > Step.Next) {
+      if (*Step.Name >= 0)
+        *Step.Name += AlikeNames;
+      Step.Next = AlikeEnd;
+      Step.RunLength = std::min(Step.RunLength * 2, LongestHiddenRun);
+      Step.Showing = 0;
+      return true;
     }
     if (Boxed >= ShortestTestedRun) {
       Step.RunLength = std::min(Step.RunLength * 2, LongestHiddenRun);
-      if (Runs.Hidden(Box, Step.View)) {
+      if (Runs.Untold(Box, Step.View)) {
+        // With nothing drawn to compare with, the first child is drawn, and the run tested again
+        // from the next one against it.
+        const bool Probe = Step.LastDrawn == nullptr && !std::exchange(Step.Probed, true);
+        Step.Tested = Probe ? Step.Next + 1 : End;
+        return false;
+      }
+      if (Runs.Hidden(Box)) {
         if (*Step.Name >= 0)
           *Step.Name += Names;
         Step.Next = End;
+        Step.Showing = 0;
         return true;
       }
+      // Each test waits for the renderer to fill all that went before, a cost that a group whose
+      // members all show (a grid of them facing the view) pays for nothing: after a run found
+      // showing, as many children as were found showing in a row before it are drawn untested,
+      // so that such a group is tested a number of times that grows with the log of its size.
+      const int Untested = Step.Showing;
+      Step.Showing += End - Step.Next + Untested;
+      Step.Tested = End + Untested;
+      return false;
     }
     Step.Tested = std::max(End, Step.Next + 1);
     return false;
@@ -701,6 +754,7 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
     }
     PModel *Child = Group.FModels[Step.Next++];
     Progressed = true;
+    const PModel *Previous = std::exchange(Step.LastDrawn, nullptr);
     bool Drawn = Child->IsVisibleInEditor();
     bool Nested = false;
     if (Drawn && Step.OnlyNonParticipants && Group.IsEvaluationParticipant(Child)) {
@@ -710,6 +764,8 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
     if (Drawn && !Nested && Step.View.Excludes(*Child, &Group.FOwner, Info.Frame))
       Drawn = false;
     if (!Drawn) {
+      // Nothing was drawn: the last child drawn is still the last.
+      Step.LastDrawn = Previous;
       if (Counter >= 0)
         Counter += Child->TotalChildCount() + 1;
       continue;
@@ -750,8 +806,11 @@ bool PEvaluatedChildren::DrawPart(const PRenderInfo &Info, const PObject *Relati
     if (Blob != nullptr) {
       PDrawPlace From;
       DrawBlob(*Blob, From);
-    } else
+    } else {
       Child->Draw(Info, &Group.FOwner, Counter);
+      if (Runs.Active() && !glIsEnabled(GL_POLYGON_STIPPLE))
+        Step.LastDrawn = Child;
+    }
     if (!Paced || !MayStop())
       MemberDrawn();
   }

@@ -82,7 +82,7 @@ bool PViewVolume::Excludes(const PBoundingBox &Box) const {
 }
 
 bool PViewVolume::AddDrawnBox(const PModel &Model, const PObject *Relative, int Frame,
-                              PBoundingBox &Box) {
+                              PBoundingBox &Box, PDrawnShape *Shape) {
   if (!DrawsWithinItsBox(Model))
     return false;
   PBoundingBox Own;
@@ -91,8 +91,27 @@ bool PViewVolume::AddDrawnBox(const PModel &Model, const PObject *Relative, int 
     return false;
   Matrix4D Placed;
   Model.LoadModelViewMatrix(Relative, Placed, Frame);
+  if (Shape != nullptr) {
+    Shape->Kind = Model.Identifier();
+    Shape->Own = Own;
+    Shape->Placed = Placed;
+  }
   Own.Transform(Placed);
   Box += Own;
+  return true;
+}
+
+bool PViewVolume::DrawnAlike(const PDrawnShape &A, const PDrawnShape &B) {
+  // A box's lengths and a sphere's radius are all their drawing takes beside the place; another
+  // kind's box leaves its shape open (a cylinder's axis, a torus's radii).
+  if (A.Kind != B.Kind || (A.Kind != idBox && A.Kind != idSphere))
+    return false;
+  if (A.Own.Min() != B.Own.Min() || A.Own.Max() != B.Own.Max())
+    return false;
+  for (int Row = 0; Row < 4; ++Row)
+    for (int Column = 0; Column < 4; ++Column)
+      if (A.Placed[Row][Column] != B.Placed[Row][Column])
+        return false;
   return true;
 }
 

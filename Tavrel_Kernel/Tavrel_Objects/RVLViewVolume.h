@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 
 #include "Tavrel_Math/RVLMatrix4D.h"
 
+#include <cstdint>
+
 namespace RVL {
 
-class PBoundingBox;
 class PModel;
 class PObject;
 
@@ -32,10 +34,20 @@ public:
   // cameras, groups, plug-ins, meshes, ...): only the primitives whose drawing is known to stay
   // within it are ever left out.
   bool Excludes(const PModel &Model, const PObject *Relative, int Frame) const;
+  // How a shape that draws within its box is drawn: its kind, its own box and its place.
+  struct PDrawnShape {
+    std::uint32_t Kind = 0;
+    PBoundingBox Own;
+    Matrix4D Placed;
+  };
   // The kinds that Excludes may leave out draw within their box: Model's box, carried by its
-  // place relative to Relative at Frame, is added to Box. False, Box unchanged, for any other.
+  // place relative to Relative at Frame, is added to Box, and Shape (when given) gets how it is
+  // drawn. False, Box unchanged, for any other.
   static bool AddDrawnBox(const PModel &Model, const PObject *Relative, int Frame,
-                          PBoundingBox &Box);
+                          PBoundingBox &Box, PDrawnShape *Shape = nullptr);
+  // Whether two shapes so described send the very same primitives: only the kinds whose drawing
+  // their own box and place give whole (boxes, spheres) can be told alike.
+  static bool DrawnAlike(const PDrawnShape &A, const PDrawnShape &B);
   // Whether some of the box lies on the eye's side of the near plane, where the drawing of its
   // faces is cut away and what lies inside it may show through the cut.
   bool ReachesNearPlane(const PBoundingBox &Box) const;

@@ -259,33 +259,46 @@ TEST(ViewVolume, AUnionsShapesOutsideTheViewAreLeftOut) {
 
 // A union of many coincident boxes, each its own colour, then a smaller one in front of them: in
 // a filled pass the members hidden behind the first are left out (the very pixels from a few of
-// their primitives), the one in front still drawn; a pass of outlines draws every member.
+// their primitives), the one in front still drawn; a pass of outlines draws every member. Also
+// with the eye among them, inside the boxes, where the box of a run of members reaches the near
+// plane and tells nothing: the members drawn as the first add nothing to it.
 TEST(ViewVolume, AUnionsMembersHiddenBehindThoseDrawnAreLeftOut) {
   SceneFileTest::InstallFactories();
-  PSession Session;
-  PScene &Scene = *Session.Scene();
-  auto *Union = AddTopLevel(Scene, CreateModel<PCSG>(idCSG, "Union"));
-  Union->SetOperation(PCSG::boUnion);
-  const int Coincident = 2000;
-  for (int i = 0; i <= Coincident; ++i) {
-    auto *Member = CreateModel<PShape>(idBox, "Member" + std::to_string(i));
-    if (i == Coincident)
-      Place(*Member, {Vector3D(0.3, 0.2, 3), Vector3D(0, 0, 0), Vector3D(0.4, 0.4, 0.4)});
-    Colour(*Member, i);
-    Member->SetScene(&Scene);
-    Union->AddChild(Member);
-  }
   struct PCase {
     const char *Label;
     bool Filled;
+    bool EyeAmongThem;
     bool LeftOut;
   };
-  const PCase Cases[] = {{"filled", true, true}, {"outlines", false, false}};
+  const PCase Cases[] = {{"filled", true, false, true},
+                         {"outlines", false, false, false},
+                         {"filled, the eye among them", true, true, true}};
   for (const PCase &Case : Cases) {
     SCOPED_TRACE(Case.Label);
+    PSession Session;
+    PScene &Scene = *Session.Scene();
+    auto *Union = AddTopLevel(Scene, CreateModel<PCSG>(idCSG, "Union"));
+    Union->SetOperation(PCSG::boUnion);
+    const int Coincident = 2000;
+    for (int i = 0; i <= Coincident; ++i) {
+      auto *Member = CreateModel<PShape>(idBox, "Member" + std::to_string(i));
+      // In front of the boxes' nearest faces, or, from inside them, of their far ones.
+      if (i == Coincident)
+        Place(*Member, Case.EyeAmongThem ? PPlacement{Vector3D(0.05, 0.03, -0.3), Vector3D(0, 0, 0),
+                                                      Vector3D(0.1, 0.1, 0.1)}
+                                         : PPlacement{Vector3D(0.3, 0.2, 3), Vector3D(0, 0, 0),
+                                                      Vector3D(0.4, 0.4, 0.4)});
+      Colour(*Member, i);
+      Member->SetScene(&Scene);
+      Union->AddChild(Member);
+    }
     POffscreenContext Context(80, 60);
     glMatrixMode(GL_PROJECTION);
-    glOrtho(-2, 2, -1.5, 1.5, -10, 10);
+    // The eye at the boxes' centre, looking down -z.
+    if (Case.EyeAmongThem)
+      glFrustum(-0.1, 0.1, -0.075, 0.075, 0.1, 10);
+    else
+      glOrtho(-2, 2, -1.5, 1.5, -10, 10);
     glMatrixMode(GL_MODELVIEW);
     glPolygonMode(GL_FRONT_AND_BACK, Case.Filled ? GL_FILL : GL_LINE);
     PRenderInfo Info;
