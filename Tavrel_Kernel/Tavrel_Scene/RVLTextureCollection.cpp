@@ -178,12 +178,14 @@ void PTextureCollection::Clear() {
   }
 }
 
+// The textures' sets take each new one with a hint at their end: textures made one after another
+// mostly lie at rising addresses, and such one is then placed without a walk down the set.
 void PTextureCollection::Add(PNonPatternedTexture *rhs) {
   if (rhs != nullptr && rhs->UVMapping() != nullptr && Scene()->DefaultTexture() == rhs)
     RVL_CHECK_TEXT(false, "false");
   RegisterOpticalAttribute(rhs);
   FAttributes.Add(rhs);
-  FNonPatterned.FTextures.insert(rhs);
+  FNonPatterned.FTextures.insert(FNonPatterned.FTextures.end(), rhs);
 }
 
 void PTextureCollection::Insert(int Index, PNonPatternedTexture *rhs) {
@@ -191,13 +193,13 @@ void PTextureCollection::Insert(int Index, PNonPatternedTexture *rhs) {
                  "index >= 0 && index <= FAttributes.Count()");
   RegisterOpticalAttribute(rhs);
   FAttributes.Insert(Index, rhs);
-  FNonPatterned.FTextures.insert(rhs);
+  FNonPatterned.FTextures.insert(FNonPatterned.FTextures.end(), rhs);
 }
 
 void PTextureCollection::Add(PCustomPatternedTexture *rhs) {
   RegisterOpticalAttribute(rhs);
   FAttributes.Add(rhs);
-  FPatterned.FTextures.insert(rhs);
+  FPatterned.FTextures.insert(FPatterned.FTextures.end(), rhs);
 }
 
 void PTextureCollection::Insert(int Index, PCustomPatternedTexture *rhs) {
@@ -205,7 +207,7 @@ void PTextureCollection::Insert(int Index, PCustomPatternedTexture *rhs) {
                  "index >= 0 && index <= FAttributes.Count()");
   RegisterOpticalAttribute(rhs);
   FAttributes.Insert(Index, rhs);
-  FPatterned.FTextures.insert(rhs);
+  FPatterned.FTextures.insert(FPatterned.FTextures.end(), rhs);
 }
 
 } // namespace RVL
