@@ -407,7 +407,10 @@ public:
   void DetachSceneRecursive(PModel *model);
   void AssignSceneRecursive(PModel *model, PScene *scene, bool numbered);
   void InsertModel(PObject *parent, PModel *model, bool numbered);
-  void InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribute *attribute, bool numbered);
+  // Named from base instead of its own name when base is given: an unnamed optical is then
+  // named once, not first after its kind and again when it joins.
+  void InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribute *attribute, bool numbered,
+                              const char *base = nullptr);
   std::string MakeUniqueIdentifier(PScene *scene, const std::string &name, bool numbered,
                                    bool declared);
   void InsertDeclaredAttribute(PCustomOpticalAttribute *attribute, Pov_Token kind);
