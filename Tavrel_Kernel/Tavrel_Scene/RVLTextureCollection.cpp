@@ -93,6 +93,9 @@ void PTextureCollection::PInterface::GiveFreeName(POpticalAttribute &rhs) {
   } else if (Identifiers.IsIdentifierInUse(Name)) {
     Name = TrimTrailingDigits(Name);
     Numbered = true;
+  } else {
+    // A valid name that is free stays: the importer names each texture so before it joins.
+    return;
   }
   rhs.SetName(Identifiers.MakeUniqueValidIdentifier(Name, Numbered));
 }
