@@ -407,7 +407,10 @@ public:
   void DetachSceneRecursive(PModel *model);
   void AssignSceneRecursive(PModel *model, PScene *scene, bool numbered);
   void InsertModel(PObject *parent, PModel *model, bool numbered);
-  void InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribute *attribute, bool numbered);
+  // Named from base instead of its own name when base is given: an unnamed optical is then
+  // named once, not first after its kind and again when it joins.
+  void InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribute *attribute, bool numbered,
+                              const char *base = nullptr);
   std::string MakeUniqueIdentifier(PScene *scene, const std::string &name, bool numbered,
                                    bool declared);
   void InsertDeclaredAttribute(PCustomOpticalAttribute *attribute, Pov_Token kind);
@@ -767,6 +770,10 @@ public:
   // A body that does not begin with a declared pigment goes on from a copy of Start (the
   // #default pigment when none).
   PPigment *ParsePigment(bool newItem, bool patternForm, const PPigment *start = nullptr);
+  // ParsePigment(true, false, start) that goes on from start itself, a copy made for it, which
+  // the call takes over: every textured shape of an import reads a pigment, and a second copy
+  // of the one its texture holds is one more pigment made and thrown away.
+  PPigment *ParsePigmentFrom(PPigment *start);
   PPigmentMap *ParsePigmentMap(bool newItem);
   PSlopeMap *ParseSlopeMap(bool newItem);
   PTexture *ParseTexture(bool newItem, bool, bool interiorTexture);
@@ -1177,6 +1184,8 @@ public:
 
 private:
   void ParseDotSelector(PPovVector &value);
+  // ParsePigment's body: from own (taken over) when given, else from a copy of start.
+  PPigment *ReadPigment(bool newItem, bool patternForm, const PPigment *start, PPigment *own);
   // Pushes the return records of a text being entered and makes it the tokenizer's stream.
   void EnterStream(const std::string &name, std::istream *entered);
   // Takes a top-level model's name from its class while it is unnamed, else drops its trailing

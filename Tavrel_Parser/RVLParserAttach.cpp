@@ -50,10 +50,13 @@ PNonPatternedTexture *NewPlainTextureHolding(PAutoPointer<A> &Item,
 
 // The naming rule of new top-level textures and materials: the kernel's default name gives way
 // to the kind's name, any other name loses its trailing digits; insertion makes it unique.
-void NameTopLevelOptical(PCustomOpticalAttribute *Item, const char *KindName) {
+bool IsUnnamedOptical(PCustomOpticalAttribute *Item) {
   const std::string &Name = Item->Name();
-  const bool Unnamed = Name == "autonamed" || Name == Item->Interface().Info().DefaultName;
-  Item->SetName(Unnamed ? std::string(KindName) : TrimTrailingDigits(Name));
+  return Name == "autonamed" || Name == Item->Interface().Info().DefaultName;
+}
+
+void NameTopLevelOptical(PCustomOpticalAttribute *Item, const char *KindName) {
+  Item->SetName(IsUnnamedOptical(Item) ? std::string(KindName) : TrimTrailingDigits(Item->Name()));
 }
 
 } // namespace
@@ -684,7 +687,11 @@ void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
     Material->SetTexture(Result);
     Held.release();
   } else {
-    if (texture->Parent() == nullptr) {
+    // Most shapes of an import bring a texture of their own, unnamed: it is named once, as it
+    // joins the scene's textures.
+    if (texture->Parent() == nullptr && IsUnnamedOptical(texture)) {
+      InsertOpticalAttribute(&Scene->Attributes.Textures, texture, false, "Texture");
+    } else if (texture->Parent() == nullptr) {
       NameTopLevelOptical(texture, "Texture");
       InsertOpticalAttribute(&Scene->Attributes.Textures, texture, false);
     }

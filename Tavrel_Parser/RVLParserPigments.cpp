@@ -226,6 +226,16 @@ void PutColourMapInOrder(PColorMap &Map) {
 } // namespace
 
 PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm, const PPigment *start) {
+  return ReadPigment(newItem, patternForm, start, nullptr);
+}
+
+PPigment *PPovParser::ParsePigmentFrom(PPigment *start) {
+  return ReadPigment(true, false, nullptr, start);
+}
+
+PPigment *PPovParser::ReadPigment(bool newItem, bool patternForm, const PPigment *start,
+                                  PPigment *own) {
+  PAutoPointer<PPigment> Own(own);
   // Nested pigments and maps count as nested statements.
   PStatementNesting Nesting(*this);
   const char *Keyword = patternForm ? "pigment_pattern" : "pigment";
@@ -258,10 +268,16 @@ PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm, const PPigmen
     RVL_PARSER_CHECK(DefaultPigment != nullptr, "DefaultPigment != NULL");
     RVL_PARSER_CHECK(DefaultPigment->PigmentBody() != nullptr,
                      "DefaultPigment->PigmentBody() != NULL");
-    const PPigment *From = start != nullptr ? start : DefaultPigment;
+    const PPigment *From = Own.get() != nullptr ? Own.get()
+                           : start != nullptr   ? start
+                                                : DefaultPigment;
     RVL_PARSER_CHECK(From->PigmentBody() != nullptr, "Start->PigmentBody() != NULL");
-    PAutoPointer<PPigment> Copy(From->Clone());
-    Pigment = Copy;
+    if (Own.get() != nullptr) {
+      Pigment = Own;
+    } else {
+      PAutoPointer<PPigment> Copy(From->Clone());
+      Pigment = Copy;
+    }
   }
   RVL_PARSER_CHECK(Pigment.get() != nullptr, "Pigment.get() != NULL");
   if (UV)

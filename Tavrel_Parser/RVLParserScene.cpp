@@ -62,7 +62,7 @@ void PPovParser::InsertModel(PObject *parent, PModel *model, bool numbered) {
 void PPovParser::HandOverToScene(PScene &scene, PModel *model) { scene.DeleteWithScene(model); }
 
 void PPovParser::InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribute *attribute,
-                                        bool numbered) {
+                                        bool numbered, const char *base) {
   RVL_PARSER_CHECK(parent != nullptr, "AParent != NULL");
   RVL_PARSER_CHECK(attribute != nullptr, "AOpticalAttribute != NULL");
   RVL_PARSER_CHECK(attribute->Parent() == nullptr, "AOpticalAttribute->Parent() == NULL");
@@ -76,8 +76,11 @@ void PPovParser::InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribut
                " levels of pigments, normals, textures and their parts)");
   PScene *ParentScene = parent->Scene();
   if (ParentScene != nullptr && attribute->Scene() != ParentScene)
-    attribute->SetName(
-        MakeUniqueIdentifier(ParentScene, attribute->Name(), numbered, IsDeclaredItem(attribute)));
+    attribute->SetName(MakeUniqueIdentifier(ParentScene,
+                                            base != nullptr ? std::string(base) : attribute->Name(),
+                                            numbered, IsDeclaredItem(attribute)));
+  else if (base != nullptr)
+    attribute->SetName(base);
   POptical::PInterface &Parent = parent->Interface();
   const InsertResult R = attribute->Interface().CanInsertTo(Parent.ChildCount(), Parent);
   RVL_PARSER_CHECK(R.Result == irOk, "R.Result == irOk");

@@ -344,8 +344,7 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
         // texture brought along, as the renderer has it.
         const PPigment *From =
             TextureBody->Pigment() != nullptr ? TextureBody->Pigment() : DefaultPigment;
-        PAutoPointer<PPigment> Start(TextureItemStart(*this, Texture, From));
-        PAutoPointer<PPigment> Read(ParsePigment(true, false, Start.get()));
+        PAutoPointer<PPigment> Read(ParsePigmentFrom(TextureItemStart(*this, Texture, From)));
         Pigment = Read;
       } else {
         PAutoPointer<PPigment> Copy(

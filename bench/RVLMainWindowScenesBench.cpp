@@ -14,6 +14,12 @@
 //  - each import (20,000 and 100,000 spheres, through the progress window) at most 1.5 times
 //    povray's parse of the same file, as povray reports it in its statistics ("Parse Time"), run
 //    beside it;
+//  - the same textured spheres, 20,000 and 100,000, from three kinds of script: the #while above,
+//    written out one statement each, and made by a macro that a #while calls; each imported
+//    three times through the progress window, each import followed by povray's parse of the
+//    file, the median of the ratios at most 1.5 (the fastest and slowest reported beside it).
+//    Each script is walked in a process of its own when its case runs
+//    (BM_ScriptImportAgainstPovRay);
 //  - closing the scene of 100,000 spheres leaves the window's events unanswered at most 0.3 s:
 //    File > New, opening a small scene file over it, and the program's exit (File > Exit, the
 //    window closed with the scene).
@@ -921,6 +927,47 @@ std::string BoxesSceneName(const TBoxesScene &Scene) {
   return (Scene.Kind == bkCoincident ? "coincident" : "grid") + std::to_string(Scene.Count);
 }
 
+// The scripts of spheres whose imports through the window are held to povray's parse: the same
+// textured spheres made by a #while, written out one statement each, and made by a macro that a
+// #while calls.
+enum TScriptKind { skWhile = 0, skLiteral = 1, skMacro = 2 };
+const char *const ScriptKindNames[] = {"while", "literal", "macro"};
+
+struct TScriptImport {
+  TScriptKind Kind;
+  int Count;
+};
+const TScriptImport ScriptImports[] = {{skWhile, DrawnSceneCount},   {skWhile, LargeSceneCount},
+                                       {skLiteral, DrawnSceneCount}, {skLiteral, LargeSceneCount},
+                                       {skMacro, DrawnSceneCount},   {skMacro, LargeSceneCount}};
+
+std::string ScriptImportName(const TScriptImport &Script) {
+  return ScriptKindNames[Script.Kind] + std::to_string(Script.Count);
+}
+
+std::string SpheresScriptOf(const TScriptImport &Script) {
+  switch (Script.Kind) {
+  case skLiteral:
+    return RVL::Bench::LiteralSpheresScript(Script.Count);
+  case skMacro:
+    return RVL::Bench::MacroSpheresScript(Script.Count);
+  case skWhile:
+    break;
+  }
+  return RVL::Bench::TexturedSpheresScript(Script.Count);
+}
+
+// Each script is imported this many times, each import followed by povray's parse of the same
+// file, so that both meet the machine in the same state.
+constexpr int ScriptImportFullRuns = 3;
+const int ScriptImportRuns = RVLBench::SizeForRun(ScriptImportFullRuns, 1);
+
+// The runs of one script: the import through the progress window and povray's parse, in turn.
+struct TScriptImportFigures : TWalk {
+  double ImportSeconds[ScriptImportFullRuns] = {};
+  double PovRaySeconds[ScriptImportFullRuns] = {};
+};
+
 class TJourneyRun {
 public:
   TJourneyRun() {
@@ -960,7 +1007,36 @@ public:
       Figures.Load = LoadAverage();
   }
 
+  // The script's imports, each followed by povray's parse of its file and File > New.
+  void RunScriptImports(const TScriptImport &Import, TScriptImportFigures &Figures) {
+    if (Show(Figures))
+      WalkScriptImports(Import, Figures);
+    if (Figures.Error.empty() && !Prompts.Unexpected.empty())
+      Figures.Error = Prompts.Unexpected;
+    if (Figures.Error.empty())
+      Figures.Load = LoadAverage();
+  }
+
 private:
+  void WalkScriptImports(const TScriptImport &Import, TScriptImportFigures &Figures) {
+    const std::string Name = ScriptImportName(Import);
+    const std::string Script = Home->path().toStdString() + "/" + Name + ".pov";
+    std::ofstream(Script) << SpheresScriptOf(Import);
+    for (int Run = 0; Run < ScriptImportRuns; ++Run) {
+      std::fprintf(stderr, "script %s: import %d\n", Name.c_str(), Run + 1);
+      TImportFigures Result;
+      if (!ImportScript(Script, "the script " + Name, Import.Count, false, Result, Figures))
+        return;
+      Figures.ImportSeconds[Run] = Result.ImportSeconds;
+      Figures.PovRaySeconds[Run] = PovRayParseSeconds(Script);
+      if (Figures.PovRaySeconds[Run] <= 0)
+        return Fail(Figures, "povray did not parse " + Script);
+      double MiB = 0, Took = 0;
+      if (!New(MiB, Took, Figures))
+        return;
+    }
+  }
+
   // The main window shown, once, as the program shows it (its first activation opens the
   // new-scene template), and watched from then on; Figures gets the idle program's memory.
   bool Show(TWalk &Figures) {
@@ -1403,53 +1479,48 @@ std::vector<std::pair<std::string, double *>> BoxesFields(TBoxesFigures &Figures
   return Fields;
 }
 
-// The walk of the scene of boxes BoxesScenes[Index] in this process, its figures written to
-// descriptor 3 (a line "name value" each, or "error <text>"); the process's exit status.
-int RunBoxesWalk(std::size_t Index) {
-  FILE *Report = ::fdopen(3, "w");
-  if (Report == nullptr || Index >= std::size(BoxesScenes))
+// The report of a walk in a process of its own: descriptor 3, taken before the walk, whose
+// windows may open descriptors of their own.
+FILE *OpenWalkReport() { return ::fdopen(3, "w"); }
+
+// The figures of the walk written to its report (a line "name value" each, or "error <text>");
+// the process's exit status.
+int ReportWalk(FILE *Report, const std::string &Error,
+               const std::vector<std::pair<std::string, double *>> &Fields) {
+  if (Report == nullptr)
     return 1;
-  TBoxesFigures Figures;
-  Windows().RunBoxes(BoxesScenes[Index], Figures);
-  JourneyWindows.reset();
-  if (!Figures.Error.empty())
-    std::fprintf(Report, "error %s\n", Figures.Error.c_str());
-  for (const auto &[Name, Value] : BoxesFields(Figures))
+  if (!Error.empty())
+    std::fprintf(Report, "error %s\n", Error.c_str());
+  for (const auto &[Name, Value] : Fields)
     std::fprintf(Report, "%s %.9g\n", Name.c_str(), *Value);
   std::fclose(Report);
   return 0;
 }
 
-// The scene of boxes BoxesScenes[Index], walked once on first use in a process of its own (this
-// program again, as RunBoxesWalk): its memory counts from an idle program's of its own, whatever
-// the journey left in this one, and the journey's File > Exit closes no window it needs. A run
-// that selects only some scenes walks only those.
-const TBoxesFigures &Boxes(std::size_t Index) {
-  static std::map<std::size_t, TBoxesFigures> Walked;
-  const auto Found = Walked.find(Index);
-  if (Found != Walked.end())
-    return Found->second;
-  TBoxesFigures &Made = Walked[Index];
+// This program again, in a process of its own with Variable set to Index, whose walk reports its
+// figures as ReportWalk writes them; each one read into its field. Answers the walk's error, or
+// why it gave no figures (What names it), or nothing.
+std::string WalkInOwnProcess(const char *Variable, std::size_t Index, const std::string &What,
+                             const std::vector<std::pair<std::string, double *>> &FieldList) {
   int Report[2];
-  if (!HandOverPipe(Report)) {
-    Made.Error = "no pipe";
-    return Made;
-  }
+  // Both ends above 10 and closed at exec: in a process with few descriptors open a plain pipe's
+  // ends would be 3 and 4, and the copy onto 3 would replace the reading end.
+  if (!HandOverPipe(Report))
+    return "no pipe";
   posix_spawn_file_actions_t Actions;
   ::posix_spawn_file_actions_init(&Actions);
   ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
   const std::string Self = SelfPath();
   char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
-  ::setenv("TAVREL_BENCH_BOXES_SCENE", std::to_string(Index).c_str(), 1);
+  ::setenv(Variable, std::to_string(Index).c_str(), 1);
   pid_t Child = 0;
   const int Spawned = ::posix_spawn(&Child, Self.c_str(), &Actions, nullptr, Arguments, environ);
-  ::unsetenv("TAVREL_BENCH_BOXES_SCENE");
+  ::unsetenv(Variable);
   ::posix_spawn_file_actions_destroy(&Actions);
   ::close(Report[1]);
   if (Spawned != 0) {
     ::close(Report[0]);
-    Made.Error = "the walk of " + BoxesSceneName(BoxesScenes[Index]) + " could not be started";
-    return Made;
+    return What + " could not be started";
   }
   std::string Lines;
   char Block[4096];
@@ -1463,24 +1534,89 @@ const TBoxesFigures &Boxes(std::size_t Index) {
   const bool Ended =
       ::waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
   std::map<std::string, double *> Fields;
-  for (const auto &[Name, Value] : BoxesFields(Made))
+  for (const auto &[Name, Value] : FieldList)
     Fields[Name] = Value;
   std::istringstream In(Lines);
   std::size_t Read = 0;
+  std::string Error;
   for (std::string Line; std::getline(In, Line);) {
     const std::string::size_type Space = Line.find(' ');
     const std::string Name = Line.substr(0, Space);
     if (Name == "error" && Space != std::string::npos) {
-      Made.Error = Line.substr(Space + 1);
+      Error = Line.substr(Space + 1);
     } else if (const auto Field = Fields.find(Name);
                Field != Fields.end() && Space != std::string::npos) {
       *Field->second = std::strtod(Line.c_str() + Space + 1, nullptr);
       ++Read;
     }
   }
-  if (Made.Error.empty() && (!Ended || Read != Fields.size()))
-    Made.Error = "the walk of " + BoxesSceneName(BoxesScenes[Index]) + " ended with status " +
-                 std::to_string(Status) + " before its figures";
+  if (Error.empty() && (!Ended || Read != Fields.size()))
+    Error = What + " ended with status " + std::to_string(Status) + " before its figures";
+  return Error;
+}
+
+// The walk of the scene of boxes BoxesScenes[Index] in this process, its figures reported as
+// ReportWalk writes them; the process's exit status.
+int RunBoxesWalk(std::size_t Index) {
+  FILE *Report = OpenWalkReport();
+  if (Report == nullptr || Index >= std::size(BoxesScenes))
+    return 1;
+  TBoxesFigures Figures;
+  Windows().RunBoxes(BoxesScenes[Index], Figures);
+  JourneyWindows.reset();
+  return ReportWalk(Report, Figures.Error, BoxesFields(Figures));
+}
+
+// The scene of boxes BoxesScenes[Index], walked once on first use in a process of its own (this
+// program again, as RunBoxesWalk): its memory counts from an idle program's of its own, whatever
+// the journey left in this one, and the journey's File > Exit closes no window it needs. A run
+// that selects only some scenes walks only those.
+const TBoxesFigures &Boxes(std::size_t Index) {
+  static std::map<std::size_t, TBoxesFigures> Walked;
+  const auto Found = Walked.find(Index);
+  if (Found != Walked.end())
+    return Found->second;
+  TBoxesFigures &Made = Walked[Index];
+  Made.Error =
+      WalkInOwnProcess("TAVREL_BENCH_BOXES_SCENE", Index,
+                       "the walk of " + BoxesSceneName(BoxesScenes[Index]), BoxesFields(Made));
+  return Made;
+}
+
+// The scripts of spheres imported against povray's parse, ScriptImports[Index]: the figures of
+// each run by name, as a walk in a process of its own reports them.
+std::vector<std::pair<std::string, double *>> ScriptImportFields(TScriptImportFigures &Figures) {
+  std::vector<std::pair<std::string, double *>> Fields = {{"idle_MiB", &Figures.IdleMiB},
+                                                          {"load_average", &Figures.Load}};
+  for (int Run = 0; Run < ScriptImportRuns; ++Run) {
+    Fields.emplace_back("import_s_" + std::to_string(Run), &Figures.ImportSeconds[Run]);
+    Fields.emplace_back("povray_parse_s_" + std::to_string(Run), &Figures.PovRaySeconds[Run]);
+  }
+  return Fields;
+}
+
+int RunScriptImportWalk(std::size_t Index) {
+  FILE *Report = OpenWalkReport();
+  if (Report == nullptr || Index >= std::size(ScriptImports))
+    return 1;
+  TScriptImportFigures Figures;
+  Windows().RunScriptImports(ScriptImports[Index], Figures);
+  JourneyWindows.reset();
+  return ReportWalk(Report, Figures.Error, ScriptImportFields(Figures));
+}
+
+// The imports of the script ScriptImports[Index], walked once on first use in a process of its
+// own (this program again, as RunScriptImportWalk), so that a run of these cases alone walks no
+// journey.
+const TScriptImportFigures &ScriptImportsOf(std::size_t Index) {
+  static std::map<std::size_t, TScriptImportFigures> Walked;
+  const auto Found = Walked.find(Index);
+  if (Found != Walked.end())
+    return Found->second;
+  TScriptImportFigures &Made = Walked[Index];
+  Made.Error = WalkInOwnProcess("TAVREL_BENCH_SCRIPT_IMPORT", Index,
+                                "the imports of " + ScriptImportName(ScriptImports[Index]),
+                                ScriptImportFields(Made));
   return Made;
 }
 
@@ -1598,6 +1734,37 @@ void BM_LargeImportAgainstPovRay(benchmark::State &State) {
   ReportImportAgainstPovRay(State, &TJourney::Large);
 }
 BENCHMARK(BM_LargeImportAgainstPovRay)->Iterations(1);
+
+// The cases of the scripts of spheres, one per script: the median of its runs' imports through
+// the window over povray's parse of the same run, the fastest and slowest beside it.
+void RegisterScriptImportCases() {
+  for (std::size_t Index = 0; Index < std::size(ScriptImports); ++Index)
+    benchmark::RegisterBenchmark(
+        ("BM_ScriptImportAgainstPovRay/" + ScriptImportName(ScriptImports[Index])).c_str(),
+        [Index](benchmark::State &State) {
+          const TScriptImportFigures &Figures = ScriptImportsOf(Index);
+          for (auto _ : State) {
+          }
+          if (!Figures.Error.empty()) {
+            State.SkipWithError(Figures.Error.c_str());
+            return;
+          }
+          std::vector<double> Ratios, Imports, Parses;
+          for (int Run = 0; Run < ScriptImportRuns; ++Run) {
+            Ratios.push_back(Figures.ImportSeconds[Run] / Figures.PovRaySeconds[Run]);
+            Imports.push_back(Figures.ImportSeconds[Run]);
+            Parses.push_back(Figures.PovRaySeconds[Run]);
+          }
+          State.counters["load_average"] = Figures.Load;
+          State.counters["import_s"] = RVLBench::Median(Imports);
+          State.counters["povray_parse_s"] = RVLBench::Median(Parses);
+          State.counters["ratio_min"] = *std::min_element(Ratios.begin(), Ratios.end());
+          State.counters["ratio_max"] = *std::max_element(Ratios.begin(), Ratios.end());
+          RVLBench::ReportTarget(State, "x povray parse, import through the window",
+                                 RVLBench::Median(Ratios), ImportTarget);
+        })
+        ->Iterations(1);
+}
 
 void BM_LargeSceneNewUnanswered(benchmark::State &State) {
   Report(
@@ -2323,6 +2490,8 @@ int main(int Argc, char **Argv) {
     return RunProgramStart(File);
   if (const char *Scene = std::getenv("TAVREL_BENCH_BOXES_SCENE"))
     return RunBoxesWalk(std::strtoul(Scene, nullptr, 10));
+  if (const char *Script = std::getenv("TAVREL_BENCH_SCRIPT_IMPORT"))
+    return RunScriptImportWalk(std::strtoul(Script, nullptr, 10));
   if (std::getenv("TAVREL_BENCH_FRESH_START") != nullptr)
     return RunFreshStart();
   if (const char *Saved = std::getenv("TAVREL_BENCH_PREPARE_FRAMED"))
@@ -2331,6 +2500,7 @@ int main(int Argc, char **Argv) {
   if (benchmark::ReportUnrecognizedArguments(Argc, Argv))
     return 1;
   RegisterBoxesCases();
+  RegisterScriptImportCases();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   JourneyWindows.reset();

@@ -7,10 +7,12 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace RVL {
@@ -47,8 +49,11 @@ void RegisterIn(PObject &Owner, std::unique_ptr<Set> &Held, T &Item, PObject *&P
   // that item in its observers record: an owner that nothing refers to (the scene, a union being
   // read or imported) cannot be referred to, and the walk along what the item refers to, as long
   // as a chain of references, is spared. An object registers its own parts while it is built,
-  // when no virtual call may reach it yet: the cast asks the part already made.
-  const auto *Model = dynamic_cast<const PModel *>(&Owner);
+  // when no virtual call may reach it yet: the cast asks the part already made. The scene, which
+  // every top-level model of an import joins, is told apart by its type alone: a cast that fails
+  // walks the whole hierarchy.
+  const auto *Model =
+      typeid(Owner) == typeid(PScene) ? nullptr : dynamic_cast<const PModel *>(&Owner);
   if (Model != nullptr && !Model->IsObserversRecordEmpty() && Item.RefersTo(&Owner))
     RVL_THROW("registration failed - dependency violation");
   if (Held == nullptr)

@@ -439,7 +439,10 @@ void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
   // The storage grows before the child is taken, so that a failed allocation leaves the
   // optical as it was.
   if (FManyCustomAttributes) {
-    FCustomAttributes.FMany->insert(rhs);
+    // Attributes made one after another mostly lie at rising addresses: the hint at the end
+    // places such one without a walk down the set, which a collection of many thousands
+    // (a scene's textures) otherwise takes at every insertion.
+    FCustomAttributes.FMany->insert(FCustomAttributes.FMany->end(), rhs);
   } else if (FFewCustomAttributeCount < 2) {
     FCustomAttributes.FTwo[FFewCustomAttributeCount++] = rhs;
   } else if (FFewCustomAttributeCount == 2) {

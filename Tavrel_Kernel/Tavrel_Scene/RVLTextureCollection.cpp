@@ -93,6 +93,9 @@ void PTextureCollection::PInterface::GiveFreeName(POpticalAttribute &rhs) {
   } else if (Identifiers.IsIdentifierInUse(Name)) {
     Name = TrimTrailingDigits(Name);
     Numbered = true;
+  } else {
+    // A valid name that is free stays: the importer names each texture so before it joins.
+    return;
   }
   rhs.SetName(Identifiers.MakeUniqueValidIdentifier(Name, Numbered));
 }
@@ -178,12 +181,14 @@ void PTextureCollection::Clear() {
   }
 }
 
+// The textures' sets take each new one with a hint at their end: textures made one after another
+// mostly lie at rising addresses, and such one is then placed without a walk down the set.
 void PTextureCollection::Add(PNonPatternedTexture *rhs) {
   if (rhs != nullptr && rhs->UVMapping() != nullptr && Scene()->DefaultTexture() == rhs)
     RVL_CHECK_TEXT(false, "false");
   RegisterOpticalAttribute(rhs);
   FAttributes.Add(rhs);
-  FNonPatterned.FTextures.insert(rhs);
+  FNonPatterned.FTextures.insert(FNonPatterned.FTextures.end(), rhs);
 }
 
 void PTextureCollection::Insert(int Index, PNonPatternedTexture *rhs) {
@@ -191,13 +196,13 @@ void PTextureCollection::Insert(int Index, PNonPatternedTexture *rhs) {
                  "index >= 0 && index <= FAttributes.Count()");
   RegisterOpticalAttribute(rhs);
   FAttributes.Insert(Index, rhs);
-  FNonPatterned.FTextures.insert(rhs);
+  FNonPatterned.FTextures.insert(FNonPatterned.FTextures.end(), rhs);
 }
 
 void PTextureCollection::Add(PCustomPatternedTexture *rhs) {
   RegisterOpticalAttribute(rhs);
   FAttributes.Add(rhs);
-  FPatterned.FTextures.insert(rhs);
+  FPatterned.FTextures.insert(FPatterned.FTextures.end(), rhs);
 }
 
 void PTextureCollection::Insert(int Index, PCustomPatternedTexture *rhs) {
@@ -205,7 +210,7 @@ void PTextureCollection::Insert(int Index, PCustomPatternedTexture *rhs) {
                  "index >= 0 && index <= FAttributes.Count()");
   RegisterOpticalAttribute(rhs);
   FAttributes.Insert(Index, rhs);
-  FPatterned.FTextures.insert(rhs);
+  FPatterned.FTextures.insert(FPatterned.FTextures.end(), rhs);
 }
 
 } // namespace RVL
