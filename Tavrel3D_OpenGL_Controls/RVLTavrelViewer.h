@@ -471,6 +471,9 @@ public:
   // Marks every view's scene picture out of date and invalidates every view but Except (none:
   // all), which its caller repaints.
   void InvalidateViews(TRVLTavrelView *Except);
+  // Asks every view for a paint, its scene unchanged: for a change of the selected object alone,
+  // which each view draws over the picture of the scene it keeps.
+  void UpdateViews();
   // Each view keeps showing its present picture, scaled to its size through resizes, and reads
   // nothing of the scene until the pictures are released (TRVLTavrelView::HoldPicture).
   void HoldPictures();
