@@ -540,12 +540,14 @@ void TRVLTavrelView::ReleasePictures() {
   FDrawingScene = false;
   FHasPicture = false;
   FPictureKept = false;
+  FHasScenePicture = false;
   FPainted = false;
-  if (!FPicture && !FDrawing && !FHeldPicture)
+  if (!FPicture && !FDrawing && !FHeldPicture && !FScenePicture)
     return;
   makeCurrent();
   FPicture.reset();
   FDrawing.reset();
+  FScenePicture.reset();
   FHeldPicture.reset();
   doneCurrent();
 }
@@ -602,6 +604,13 @@ void TRVLTavrelView::MarkSceneChanged() {
   FSceneOutOfDate = true;
 }
 
+void TRVLTavrelView::SceneAppended(std::uint64_t Generation, int Models) {
+  if (!FHasScenePicture || FScenePictureKey.Generation != Generation || Models < 0)
+    return;
+  FScenePictureKey.Generation = FSceneGeneration;
+  FScenePictureModels = FScenePictureModels < 0 ? Models : std::min(FScenePictureModels, Models);
+}
+
 void TRVLTavrelView::InvalidateScene() {
   MarkSceneChanged();
   update();
@@ -614,6 +623,12 @@ bool TRVLTavrelView::TScenePictureKey::operator==(const TScenePictureKey &K) con
          Size == K.Size && ShadeModel == K.ShadeModel && LeftHanded == K.LeftHanded &&
          Background == K.Background && Scene == K.Scene && Frame == K.Frame &&
          Selected == K.Selected && Generation == K.Generation;
+}
+
+bool TRVLTavrelView::TScenePictureKey::SameSceneAs(const TScenePictureKey &K) const {
+  TScenePictureKey Other = K;
+  Other.Selected = Selected;
+  return *this == Other;
 }
 
 TRVLTavrelView::TScenePictureKey TRVLTavrelView::CurrentPictureKey() const {
@@ -653,6 +668,10 @@ void TRVLTavrelView::DrawScene() {
   }
   const TScenePictureKey Key = CurrentPictureKey();
   const QSize Size = FrameBufferSize();
+  // A selection changed while the scene itself is still being drawn: the selection is drawn
+  // over the scene once it is, and the pass goes on.
+  if (FDrawingScene && !FPass.Overlay && Key.SameSceneAs(FDrawingKey))
+    FDrawingKey = Key;
   if (FDrawingScene && Key == FDrawingKey) {
     // A paint in the middle of the pass: the last complete picture, and the slices go on (they
     // stop while the view is hidden).
@@ -671,9 +690,32 @@ void TRVLTavrelView::DrawScene() {
   FSliceTimer.stop();
   FDrawingScene = false;
   FPictureKept = false;
-  ++FScenePassCount;
   FPass = TRVLScenePass{};
+  const bool OverScene = FHasScenePicture && Key.SameSceneAs(FScenePictureKey);
+  if (OverScene) {
+    // Only the selection changed, or models were appended: they are drawn over the picture of
+    // the scene, which is not drawn anew (a large group's would hold the views for as long as
+    // the group takes to draw).
+    ++FOverlayPassCount;
+    CopyPicture(FScenePicture->handle(), FScenePicture->size(), defaultFramebufferObject(), Size);
+    if (FScenePictureModels < 0)
+      FPass.Overlay = true;
+    else
+      FPass.Next = FScenePictureModels;
+  } else {
+    ++FScenePassCount;
+  }
+  // Kept anew once the models appended are drawn.
+  if (!FPass.Overlay)
+    FHasScenePicture = false;
   FPass.BeginPart(FViewer->DrawingDeadline());
+  FPass.OnSceneDrawn = [this, Key, OverScene] {
+    // A scene that took a small part of the paint to draw is drawn anew sooner than its picture
+    // is copied at each paint (every one of a drag).
+    if (OverScene ||
+        (std::chrono::steady_clock::now() - FPass.Begun) * 8 >= FPass.Deadline - FPass.Begun)
+      KeepScenePicture(defaultFramebufferObject(), Key);
+  };
   const bool Drawn = FViewer->OnRenderScene(this, FPass);
   // A part that leaves the pass to slices ends once the renderer has drawn it, as they do. A
   // whole pass is not waited for: what was handed since its last wait was sized to fit, and a
@@ -690,6 +732,10 @@ void TRVLTavrelView::DrawScene() {
     FHasPicture = true;
     FPictureKey = Key;
     FDrawing.reset();
+    // A scene drawn anew at each paint keeps no picture of itself (nor its memory, after File >
+    // New).
+    if (!FHasScenePicture)
+      FScenePicture.reset();
     BindWindowFrameBuffer();
     return;
   }
@@ -702,6 +748,17 @@ void TRVLTavrelView::DrawScene() {
   FDrawingScene = true;
   ShowLastPicture();
   FSliceTimer.start();
+}
+
+void TRVLTavrelView::KeepScenePicture(unsigned From, const TScenePictureKey &Key) {
+  // The size the pass draws at, which a resize since it began has not changed yet.
+  const QSize &Size = Key.Size;
+  SizeFrameBuffer(FScenePicture, Size);
+  CopyPicture(From, Size, FScenePicture->handle(), Size);
+  QOpenGLContext::currentContext()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, From);
+  FScenePictureKey = Key;
+  FScenePictureModels = -1;
+  FHasScenePicture = true;
 }
 
 void TRVLTavrelView::BindWindowFrameBuffer() {
@@ -748,6 +805,7 @@ void TRVLTavrelView::DrawNextSlice() {
       glLoadMatrixd(FDrawingKey.ModelView.data());
       glFrontFace(FDrawingKey.LeftHanded ? GL_CW : GL_CCW);
       FPass.BeginPart(FViewer->DrawingDeadline());
+      FPass.OnSceneDrawn = [this] { KeepScenePicture(FDrawing->handle(), FDrawingKey); };
       Done = FViewer->OnRenderScene(this, FPass);
       // The slice ends once the renderer has drawn it: none of its filling is left for the
       // window's next events to wait for. A software renderer also takes a block of memory for
@@ -761,6 +819,8 @@ void TRVLTavrelView::DrawNextSlice() {
         // scenes all fit in a paint needs no second picture.
         std::swap(FPicture, FDrawing);
         FDrawing.reset();
+        if (!FHasScenePicture)
+          FScenePicture.reset();
       }
     } catch (...) {
       Failure = std::current_exception();

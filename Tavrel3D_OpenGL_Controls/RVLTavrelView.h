@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +218,11 @@ struct TRVLScenePass {
   // component and first name when it stopped in one); empty otherwise.
   std::vector<std::array<int, 2>> Inside;
   int Name = 0;
+  // The scene itself is drawn and what goes over it (the selected object's outline) is being
+  // drawn: the owner sets it, and calls OnSceneDrawn, once the scene's own picture is complete. A
+  // pass begun with it set draws only what goes over the scene, onto a kept picture of it.
+  bool Overlay = false;
+  std::function<void()> OnSceneDrawn;
   // When the part must be over, the renderer's drawing of it included; the largest time point
   // draws the pass in one part.
   std::chrono::steady_clock::time_point Deadline{};
@@ -310,10 +316,20 @@ public:
   bool DrawingPending() const { return FSceneOutOfDate || FDrawingScene; }
   // The scene passes the view has begun, each pass started again after a change counted anew.
   int ScenePassCount() const { return FScenePassCount; }
+  // The passes the view has begun over its kept picture of the scene, which draw only what goes
+  // over it (the selection changed, the scene did not) or the models appended since.
+  int OverlayPassCount() const { return FOverlayPassCount; }
   // The scene changed: a pass under way starts again and a kept picture is drawn anew at the
   // next paint, which InvalidateScene asks for (MarkSceneChanged leaves that to its caller).
   void InvalidateScene();
   void MarkSceneChanged();
+  // How often the scene was marked changed: a caller notes it before an edit to tell
+  // SceneAppended what came since.
+  std::uint64_t SceneGeneration() const { return FSceneGeneration; }
+  // The scene changed since Generation only by models appended after its first Models ones,
+  // drawn over them: a picture of the scene the view kept then is drawn on from them, and what
+  // goes over the scene drawn anew, instead of the whole scene.
+  void SceneAppended(std::uint64_t Generation, int Models);
   // Keeps the picture the view shows now (decorations included): until ReleaseHeldPicture, every
   // paint shows it, stretched to the view's size, and draws nothing else, so that nothing of the
   // scene is read; a view that never painted shows its background. For the time the scene is
@@ -374,6 +390,8 @@ private:
     std::uintptr_t Selected = 0;
     std::uint64_t Generation = 0;
     bool operator==(const TScenePictureKey &K) const;
+    // The same scene under the same view, whatever the selected object.
+    bool SameSceneAs(const TScenePictureKey &K) const;
   };
   TScenePictureKey CurrentPictureKey() const;
   // The scene pass of a paint through the viewer's OnRenderScene: drawn at once when it fits in
@@ -382,6 +400,8 @@ private:
   void DrawScene();
   void ShowLastPicture();
   void DrawNextSlice();
+  // Keeps the scene's own picture, drawn into the frame buffer From, which stays bound.
+  void KeepScenePicture(unsigned From, const TScenePictureKey &Key);
   // Makes Buffer a colour and depth frame buffer of that size, with the window's context current.
   static void SizeFrameBuffer(std::unique_ptr<QOpenGLFramebufferObject> &Buffer, const QSize &Size);
   void BindWindowFrameBuffer();
@@ -396,6 +416,14 @@ private:
   // The last complete picture (colour and depth) and the one being drawn.
   std::unique_ptr<QOpenGLFramebufferObject> FPicture;
   std::unique_ptr<QOpenGLFramebufferObject> FDrawing;
+  // The picture of the scene alone, before what the pass draws over it, and what it shows: a
+  // change of the selection alone draws the new selection over it instead of the scene anew.
+  std::unique_ptr<QOpenGLFramebufferObject> FScenePicture;
+  bool FHasScenePicture = false;
+  TScenePictureKey FScenePictureKey;
+  // The models before this one are all FScenePicture shows of the scene, the others appended
+  // since; -1 when it shows the whole scene.
+  int FScenePictureModels = -1;
   // The whole picture shown when HoldPicture was called (none when the view had not painted).
   std::unique_ptr<QOpenGLFramebufferObject> FHeldPicture;
   bool FPictureHeld = false;
@@ -421,6 +449,7 @@ private:
   bool FSceneOutOfDate = true;
   std::uint64_t FSceneGeneration = 0;
   int FScenePassCount = 0;
+  int FOverlayPassCount = 0;
 };
 
 } // namespace RVL

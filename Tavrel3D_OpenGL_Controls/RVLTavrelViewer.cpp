@@ -1101,6 +1101,12 @@ void TRVLTavrelViewer::InvalidateViews(TRVLTavrelView *Except) {
     }
 }
 
+void TRVLTavrelViewer::UpdateViews() {
+  for (QObject *Child : children())
+    if (auto *View = dynamic_cast<TRVLTavrelView *>(Child))
+      View->update();
+}
+
 void TRVLTavrelViewer::RepaintViews() {
   if (FWorkingView != nullptr) {
     FWorkingView->RepaintNow();

@@ -304,10 +304,14 @@ public:
   using TProcessHitsEvent = std::function<void(TRVLTavrelView *Sender, std::uint32_t *HitBuffer,
                                                int HitCount, TShiftState Shift, bool &Redo)>;
 
-  // Draws a part of the view's scene pass (Pass.Next 0 with nothing Inside: clearing first) until
-  // Pass.Deadline and returns true once the pass is complete. The pass is the part of the picture
-  // that depends on the scene alone, under the view's matrices: the view may draw it in slices into
-  // a picture of its own and show the last complete one meanwhile.
+  // Draws a part of the view's scene pass (Pass.Next 0 with nothing Inside, not Overlay: clearing
+  // first) until Pass.Deadline and returns true once the pass is complete. The pass is the part of
+  // the picture that depends on the scene alone, under the view's matrices: the view may draw it in
+  // slices into a picture of its own and show the last complete one meanwhile. Once the scene
+  // itself is drawn, before what goes over it, the owner sets Pass.Overlay and calls
+  // Pass.OnSceneDrawn. A pass the view begins over its kept picture of the scene begins with
+  // Overlay set (it draws what goes over the scene alone) or at a later Next (it draws on from
+  // that model over the models before it).
   using TScenePassEvent = std::function<bool(TRVLTavrelView *Sender, TRVLScenePass &Pass)>;
   // What the scene pass draws beyond the view's own state: the scene, its frame and the object
   // whose outline it draws.
@@ -471,6 +475,9 @@ public:
   // Marks every view's scene picture out of date and invalidates every view but Except (none:
   // all), which its caller repaints.
   void InvalidateViews(TRVLTavrelView *Except);
+  // Asks every view for a paint, its scene unchanged: for a change of the selected object alone,
+  // which each view draws over the picture of the scene it keeps.
+  void UpdateViews();
   // Each view keeps showing its present picture, scaled to its size through resizes, and reads
   // nothing of the scene until the pictures are released (TRVLTavrelView::HoldPicture).
   void HoldPictures();

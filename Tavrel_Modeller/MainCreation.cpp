@@ -3,6 +3,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
@@ -14,6 +15,8 @@
 #include <QMenu>
 #include <QTreeView>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace RVL {
@@ -84,6 +87,12 @@ void CreateMade(TForm_Main &Main, std::unique_ptr<PModel> Object, PObject *Targe
   Object->ModelColor().SetRed(static_cast<float>((Color & 0xFF) / 255.0));
   Object->ModelColor().SetGreen(static_cast<float>(((Color >> 8) & 0xFF) / 255.0));
   Object->ModelColor().SetBlue(static_cast<float>(((Color >> 16) & 0xFF) / 255.0));
+  // Each view's count of scene changes before this one: a model that ends the scene is drawn
+  // over the picture of the rest that the view keeps, as a new light is.
+  std::array<std::uint64_t, 4> Generations{};
+  for (int I = 0; I < 4; ++I)
+    if (const TRVLTavrelView *View = Main.TavrelViewer->GetViews(I))
+      Generations[static_cast<std::size_t>(I)] = View->SceneGeneration();
   // Named first: the kernel's parents refuse a model whose name is taken in their scene.
   PModel *Created = Object.get();
   Main.MakeUniqueNames(Created, true, true, true, false);
@@ -99,6 +108,10 @@ void CreateMade(TForm_Main &Main, std::unique_ptr<PModel> Object, PObject *Targe
   Main.TavrelViewer->SetCustomToolEditionMode(false);
   Main.UnevaluateParent(Created);
   Main.BroadcastObjectChange(nullptr, Created, ChangeTypes{ctReferences}, true);
+  if (Target == Main.Scene() && R.Index + 1 == Parent.ChildCount())
+    for (int I = 0; I < 4; ++I)
+      if (TRVLTavrelView *View = Main.TavrelViewer->GetViews(I))
+        View->SceneAppended(Generations[static_cast<std::size_t>(I)], R.Index);
   if (Main.OptionsManager().ModelerOptions()->SelectionOptions()->SelectNewlyCreatedObjects()) {
     const QModelIndex Node = Main.FindItemNode(Main.VirtualDrawTree_Main, Created);
     Main.VirtualDrawTree_Main->scrollTo(Node);

@@ -366,7 +366,7 @@ void TForm_Main::TavrelViewerGetSceneState(TRVLTavrelView *, std::uintptr_t &Dra
 bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass,
                                          bool Outline) {
   const GLint ModelViewDepth = GLInteger(GL_MODELVIEW_STACK_DEPTH);
-  if (Pass.Next == 0 && Pass.Inside.empty()) {
+  if (Pass.Next == 0 && Pass.Inside.empty() && !Pass.Overlay) {
     ClearColorOf(TavrelViewer->Colors.BackgroundColor);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -380,22 +380,35 @@ bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &
   // Picking draws no picture.
   const bool Picture = GLInteger(GL_RENDER_MODE) == GL_RENDER;
 
-  // Pass.Next runs over the models, then stands one beyond their count while the selection's
-  // outline is drawn (Inside its place) and two beyond once it is. The part that ends the models
-  // draws their depth outlines and begins the selection's outline, so that a small scene with its
-  // selection is drawn within one paint.
-  if (Pass.Next < Models) {
-    LoadViewShading(*Sender, Sender->FShadeModel != 2);
-    // Each part of the pass ends with the winding it began with, whatever a mirroring transform
-    // flipped; a part may stop inside a large group and the next one goes on there.
-    Pass.Next = Drawn->DrawModels(Info, Pass.Next, Budget, Pass.Name, Pass.Inside);
-    glDisable(GL_LIGHTING);
-    if (Info.Depth() != GLInteger(GL_MODELVIEW_STACK_DEPTH))
-      AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));
-    if (Pass.Next < Models)
-      return false;
+  // Pass.Next runs over the models; then, over the scene's picture (Pass.Overlay), it stands at
+  // their count while their depth outlines are due, one beyond while the selection's outline is
+  // drawn (Inside its place) and two beyond once it is. The part that ends the models draws the
+  // rest as far as it can, so that a small scene with its selection is drawn within one paint.
+  // The outlines go over the kept picture too: drawn onto a picture that has them already, they
+  // would darken it twice.
+  if (!Pass.Overlay) {
+    if (Pass.Next < Models) {
+      LoadViewShading(*Sender, Sender->FShadeModel != 2);
+      // Each part of the pass ends with the winding it began with, whatever a mirroring transform
+      // flipped; a part may stop inside a large group and the next one goes on there.
+      Pass.Next = Drawn->DrawModels(Info, Pass.Next, Budget, Pass.Name, Pass.Inside);
+      glDisable(GL_LIGHTING);
+      if (Info.Depth() != GLInteger(GL_MODELVIEW_STACK_DEPTH))
+        AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));
+      if (Pass.Next < Models)
+        return false;
+    }
+    Pass.Overlay = true;
+    Pass.Next = Models;
+    if (Pass.OnSceneDrawn && Picture)
+      Pass.OnSceneDrawn();
+  } else if (Pass.Next < Models) {
+    // Begun over the view's kept picture of the scene.
+    Pass.Next = Models;
+    Pass.Inside.clear();
   }
   if (Pass.Next == Models) {
+    glDisable(GL_LIGHTING);
     // A scene without models leaves the cleared depth alone, which has no outline: its pass (every
     // paint of a new document's four views) reads and scans no picture for one.
     if (Info.Filled && Picture && Models > 0)

@@ -372,7 +372,10 @@ void TForm_Main::VirtualDrawTree_MainFocusChanged(const TNode &) {
   // A focus change made by the user wins over a selection a dialog asked for.
   ClearPendingSelection();
   RefreshSelectionActions();
-  InvalidateViews();
+  // The scene is as it was (an edit that moved the focus marked it changed itself): each view
+  // draws the new selection over the picture of the scene it keeps.
+  if (!RVLAnimationManager.Playing())
+    TavrelViewer->UpdateViews();
 }
 
 void TForm_Main::VirtualDrawTree_MainCollapsed(const TNode &Node) {

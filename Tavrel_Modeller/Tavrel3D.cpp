@@ -410,7 +410,7 @@ int WinMain(int argc, char **argv) {
         TRVLTavrelViewer &Viewer = *Main->TavrelViewer;
         Viewer.OnRenderScene = [Drawing = Viewer.OnRenderScene, &Main](TRVLTavrelView *Sender,
                                                                        TRVLScenePass &Pass) {
-          if (Pass.Next == 0 && Pass.Inside.empty() && Main->Scene() != nullptr)
+          if (Pass.Next == 0 && Pass.Inside.empty() && !Pass.Overlay && Main->Scene() != nullptr)
             StartupLog("Scene pass: " + Sender->GetLabel() + " " +
                        std::to_string(Main->Scene()->ChildCount()));
           return Drawing(Sender, Pass);

@@ -15,12 +15,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -213,6 +215,74 @@ TEST_P(MainViewsKept, ReadingALargeGroupKeepsEachViewsPicture) {
     }
   }
   EXPECT_NE(Main->Clipboard.Object, nullptr);
+}
+
+// A change of the selection alone (the group deselected, selected again, another object selected
+// and the group once more), and a light created at the scene's end, draw what changed over each
+// view's kept picture of the scene, never the scene anew, which held the views for as long as the
+// group takes to draw; and each view then shows what drawing the scene anew shows, the outline of
+// a selection gone included.
+TEST_P(MainViewsKept, SelectingOrCreatingALightDrawsOverEachViewsPictureOfTheScene) {
+  PModel *Sphere = PFactories::Factories().ModelFactories().Create(idSphere);
+  Sphere->SetName("Ball");
+  Sphere->Interface().InsertTo(1, Main->Scene()->Interface());
+  Main->RefreshSceneTree();
+  ASSERT_TRUE(Main->SelectItemNode(Union));
+  Main->InvalidateViews();
+  Viewer->RepaintViews();
+  for (int I = 0; I < 4; ++I)
+    if (!Viewer->GetViews(I)->DrawingPending())
+      GTEST_SKIP() << "view " << I << " drew the group within one paint: it keeps no picture";
+  ASSERT_TRUE(Drawn());
+  auto Pictures = [&] {
+    std::array<QImage, 4> Shown;
+    for (int I = 0; I < 4; ++I)
+      Shown[static_cast<std::size_t>(I)] = Viewer->GetViews(I)->grabFramebuffer();
+    return Shown;
+  };
+  // Each view's picture drawn from nothing, by the object selected and the scene's models.
+  std::map<std::pair<PObject *, int>, std::array<QImage, 4>> DrawnAnew;
+  auto State = [&] {
+    return std::make_pair(Main->SelectionInfo.Object(), Main->Scene()->ChildCount());
+  };
+  DrawnAnew[State()] = Pictures();
+  auto Select = [&](PObject *Object) {
+    return [this, Object] { ASSERT_TRUE(Main->SelectItemNode(Object)); };
+  };
+  const std::vector<std::pair<const char *, std::function<void()>>> Steps = {
+      {"the scene selected", Select(Main->Scene())},
+      {"the group selected again", Select(Union)},
+      {"a sphere selected", Select(Sphere)},
+      {"the group selected from the sphere", Select(Union)},
+      {"a light created", [&] { Main->CreateObject(idLight, Main->Scene()); }},
+  };
+  for (const auto &[What, Step] : Steps) {
+    SCOPED_TRACE(What);
+    std::array<int, 4> Passes{};
+    std::array<int, 4> Overlays{};
+    for (int I = 0; I < 4; ++I) {
+      Passes[static_cast<std::size_t>(I)] = Viewer->GetViews(I)->ScenePassCount();
+      Overlays[static_cast<std::size_t>(I)] = Viewer->GetViews(I)->OverlayPassCount();
+    }
+    Step();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Drawn());
+    for (int I = 0; I < 4; ++I) {
+      SCOPED_TRACE("view " + std::to_string(I));
+      EXPECT_EQ(Viewer->GetViews(I)->ScenePassCount(), Passes[static_cast<std::size_t>(I)]);
+      EXPECT_GT(Viewer->GetViews(I)->OverlayPassCount(), Overlays[static_cast<std::size_t>(I)]);
+    }
+    const std::array<QImage, 4> Shown = Pictures();
+    if (DrawnAnew.count(State()) == 0) {
+      Main->InvalidateViews();
+      ASSERT_TRUE(Drawn());
+      DrawnAnew[State()] = Pictures();
+    }
+    for (int I = 0; I < 4; ++I)
+      EXPECT_TRUE(Shown[static_cast<std::size_t>(I)] ==
+                  DrawnAnew[State()][static_cast<std::size_t>(I)])
+          << "view " << I << " shows another picture than the scene drawn anew";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(MainViewsOfLargeGroup, MainViewsKept, ::testing::Values(LargeEditModels));
