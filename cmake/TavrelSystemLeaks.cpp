@@ -18,6 +18,11 @@ extern "C" __attribute__((visibility("default"))) const char *__lsan_default_sup
       // is loaded up front under Xvfb (scripts/run-under-xvfb.sh) so that its blocks carry its
       // name.
       "leak:swrast_dri.so\n"
+      // fontconfig (2.14) now and then loses a block of its own (192 bytes, with no frame but
+      // its own on the stack) in a program started as another user on a loaded machine; the
+      // program's scripted runs under Xvfb list the library for its kept caches too. The block
+      // is the library's own, lost inside it.
+      "leak:libfontconfig.so\n"
       // glibc's newlocale splits LOCPATH into a list that it never frees (57 bytes for the
       // locale folder in the build tree); only the tests under a locale built into the build
       // folder set LOCPATH. Nothing of ours calls the C library's argz functions.
