@@ -11,6 +11,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -256,6 +257,9 @@ void POrbitTransform::PParameters::ExportPovInverse(PPovStream &stream, float to
 
 namespace {
 
+// The rotation, the rotate-scale axis and the scale.
+constexpr int KeptRestCount = 9;
+
 const PCaption &UnprefixedCaption() {
   static const PCaption Caption("");
   return Caption;
@@ -265,10 +269,6 @@ const PCaption &UnprefixedCaption() {
 bool HoldsPlainly(const PFloatParameter &P, double V) {
   const double Stored = P.StoredValue();
   return P.Track() == nullptr && std::memcmp(&Stored, &V, sizeof V) == 0;
-}
-
-bool HoldsPlainly(const PTransform::PCustomParameters &P, double V) {
-  return HoldsPlainly(*P.X(), V) && HoldsPlainly(*P.Y(), V) && HoldsPlainly(*P.Z(), V);
 }
 
 // Whether the parameter holds no track and a plain value that it would keep if it were set
@@ -310,7 +310,15 @@ PPointTransform::PPointTransform(std::string_view prefix, PParameter::Parameter_
 PPointTransform::PPointTransform(const PPointTransform &rhs)
     : PTransform(rhs), FPrefix(rhs.FPrefix), FKind(rhs.FKind),
       FLevel(rhs.FLevel), FKept{rhs.FKept[0], rhs.FKept[1], rhs.FKept[2]},
-      FMade(rhs.FMade != nullptr ? new PMadeParameters(*rhs.FMade) : nullptr) {}
+      FKeptRest(rhs.FKeptRest != nullptr ? new double[KeptRestCount] : nullptr),
+      FMade(rhs.FMade != nullptr ? new PMadeParameters(*rhs.FMade) : nullptr) {
+  if (FKeptRest != nullptr)
+    std::copy(rhs.FKeptRest.get(), rhs.FKeptRest.get() + KeptRestCount, FKeptRest.get());
+  // Nobody holds a parameter of the copy yet: it keeps plain values alone, as a transform never
+  // asked for does.
+  if (FMade != nullptr)
+    KeepPlainParameters();
+}
 
 PPointTransform::~PPointTransform() noexcept(false) {
   PMadeParameters *const Parameters = FMade;
@@ -321,26 +329,63 @@ PPointTransform::~PPointTransform() noexcept(false) {
 PPointTransform::PMadeParameters &PPointTransform::Made() const {
   if (FMade == nullptr) {
     std::unique_ptr<PMadeParameters> Parameters(new PMadeParameters(FPrefix.Text(), FKind, FLevel));
-    SetValues(Parameters->Translation, Vector3D(FKept[0], FKept[1], FKept[2]), -1);
+    PutKept(*Parameters);
     FMade = Parameters.release();
+    FKeptRest.reset();
   }
   return *FMade;
 }
 
+void PPointTransform::PutKept(PMadeParameters &Block) const {
+  SetValues(Block.Translation, Vector3D(FKept[0], FKept[1], FKept[2]), -1);
+  const double *const Rest = FKeptRest.get();
+  const auto Kept = [Rest](int At, double Otherwise) {
+    return Rest != nullptr ? Vector3D(Rest[At], Rest[At + 1], Rest[At + 2])
+                           : Vector3D(Otherwise, Otherwise, Otherwise);
+  };
+  if (Block.Rotation)
+    SetValues(Block.Rotation->Held, Kept(0, 0.0), -1);
+  if (Block.Solid) {
+    SetValues(Block.Solid->Held.RotateAxis(), Kept(3, 0.0), -1);
+    SetValues(Block.Solid->Held.Scaling(), Kept(6, 1.0), -1);
+  }
+}
+
 void PPointTransform::KeepPlainParameters() {
   const PMadeParameters &Parameters = *FMade;
-  const PParameters &T = Parameters.Translation;
-  if (!HoldsKeepable(*T.X()) || !HoldsKeepable(*T.Y()) || !HoldsKeepable(*T.Z()))
-    return;
-  if (Parameters.Rotation && !HoldsPlainly(Parameters.Rotation->Held, 0.0))
-    return;
-  if (Parameters.Solid && (!HoldsPlainly(Parameters.Solid->Held.RotateAxis(), 0.0) ||
-                           !HoldsPlainly(Parameters.Solid->Held.Scaling(), 1.0)))
-    return;
+  // Translation, rotation, rotate-scale axis, scale: null where the kind has none.
+  const PTransform::PCustomParameters *Triples[4] = {&Parameters.Translation, nullptr, nullptr,
+                                                     nullptr};
+  if (Parameters.Rotation)
+    Triples[1] = &Parameters.Rotation->Held;
+  if (Parameters.Solid) {
+    Triples[2] = &Parameters.Solid->Held.RotateAxis();
+    Triples[3] = &Parameters.Solid->Held.Scaling();
+  }
+  const double JustMade[4] = {0.0, 0.0, 0.0, 1.0};
+  double Values[4][3];
+  bool RestJustMade = true;
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) {
+      if (Triples[i] == nullptr) {
+        Values[i][k] = JustMade[i];
+        continue;
+      }
+      const PFloatParameter &P = *(k == 0   ? Triples[i]->X()
+                                   : k == 1 ? Triples[i]->Y()
+                                            : Triples[i]->Z());
+      if (!HoldsKeepable(P))
+        return;
+      Values[i][k] = P.StoredValue();
+      RestJustMade = RestJustMade && (i == 0 || HoldsPlainly(P, JustMade[i]));
+    }
   // The captions cannot have changed: nobody but this call has seen the parameters.
-  FKept[0] = T.X()->StoredValue();
-  FKept[1] = T.Y()->StoredValue();
-  FKept[2] = T.Z()->StoredValue();
+  std::copy(Values[0], Values[0] + 3, FKept);
+  if (!RestJustMade) {
+    FKeptRest.reset(new double[KeptRestCount]);
+    for (int i = 1; i < 4; ++i)
+      std::copy(Values[i], Values[i] + 3, FKeptRest.get() + 3 * (i - 1));
+  }
   PMadeParameters *const Given = FMade;
   FMade = nullptr;
   delete Given;

@@ -7,6 +7,7 @@
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -122,18 +123,18 @@ public:
 
   // The parameters are named prefix + "translate.x" and so on, all of the kind.
   PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind);
-  // Copies the values and the tracks; a copy of a transform whose parameters are not made has
-  // none made either.
+  // Copies the values and the tracks; the copy makes its parameters only for a track (or when
+  // one is asked for).
   PPointTransform(const PPointTransform &rhs);
   ~PPointTransform() noexcept(false) override;
 
   // A scene holds one transform per object, and nearly all of them only ever move their object:
   // a transform makes its parameters (this triple and those of the kinds derived from it) when
-  // one is first asked for, and until then keeps the plain values of its translation alone, the
-  // rest reading as a transform just made. Once made, the parameters live as long as the
-  // transform, so that whoever holds one (a track, the time line, a dialog, an undo record) may
-  // keep it. Everything else the transform does (scripts, chunks, matrices, OpenGL, set from a
-  // matrix, loaded) gives the same with or without them.
+  // one is first asked for, and until then keeps their plain values alone: those of its
+  // translation, and those of the rest only where they differ from a transform just made. Once
+  // made, the parameters live as long as the transform, so that whoever holds one (a track, the
+  // time line, a dialog, an undo record) may keep it. Everything else the transform does (scripts,
+  // chunks, matrices, OpenGL, set from a matrix, loaded) gives the same with or without them.
   PParameters &Translation();
   const PParameters &Translation() const;
   // Whether the parameters have been made.
@@ -162,11 +163,11 @@ protected:
   // The derived kinds say which parameters theirs make.
   PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind, Transform_Level level);
 
-  // The parameters, made with the kept translation on the first call.
+  // The parameters, made with the kept values on the first call.
   PMadeParameters &Made() const;
-  // While the parameters are not made: a transform of the class T, its parameters made, whose
-  // translation is the kept one and the rest as just made, for one reading call. Kept per
-  // thread; the call must not lend another of the same class.
+  // While the parameters are not made: a transform of the class T, its parameters made, that
+  // holds the kept values, for one reading call. Kept per thread; the call must not lend another
+  // of the same class.
   template <class T> const T &Lent() const;
   // Runs Change with the parameters made; when they were not made before and afterwards hold
   // nothing but an untracked translation beside values as just made, they are given up again
@@ -174,14 +175,19 @@ protected:
   template <class F> void WithParametersMade(F Change);
 
 private:
-  // Gives up the parameters when they hold nothing the kept translation does not.
+  // Gives up the parameters when they hold nothing but plain values, keeping those.
   void KeepPlainParameters();
+  // Sets the kept values into the parameters of Block.
+  void PutKept(PMadeParameters &Block) const;
 
   PCaption FPrefix;
   PParameter::Parameter_Kind FKind;
   Transform_Level FLevel;
   // The plain values of the translation while the parameters are not made.
   double FKept[3];
+  // Null while the rest are as just made; else the plain values of the rotation, the
+  // rotate-scale axis and the scale, as far as the kind has them.
+  mutable std::unique_ptr<double[]> FKeptRest;
   // Owned; deleted by the destructor, where a parameter's check may throw.
   mutable PMadeParameters *FMade;
 };

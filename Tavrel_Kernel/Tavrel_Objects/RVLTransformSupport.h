@@ -72,10 +72,7 @@ template <class T> const T &PPointTransform::Lent() const {
     Made->Made();
     return Made;
   }();
-  PPointTransform::PParameters &Moved = Kept->Made().Translation;
-  Moved.X()->SetValue(FKept[0], -1);
-  Moved.Y()->SetValue(FKept[1], -1);
-  Moved.Z()->SetValue(FKept[2], -1);
+  PutKept(Kept->Made());
   return *Kept;
 }
 

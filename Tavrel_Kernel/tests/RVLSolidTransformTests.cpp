@@ -379,11 +379,35 @@ std::string MovedChunk(bool Keyed) {
   return SaveChunk(source);
 }
 
+bool HoldsTrack(PSolidTransform &T) {
+  for (PTransform::PCustomParameters *Triple :
+       {static_cast<PTransform::PCustomParameters *>(&T.Translation()),
+        static_cast<PTransform::PCustomParameters *>(&T.Rotation()),
+        static_cast<PTransform::PCustomParameters *>(&T.Scaling()),
+        static_cast<PTransform::PCustomParameters *>(&T.RotateAxis())})
+    for (PFloatParameter *P : {Triple->X(), Triple->Y(), Triple->Z()})
+      if (P->Track() != nullptr)
+        return true;
+  return false;
+}
+
 // The value to the bit.
 std::string Exactly(double V) {
   char Text[40];
   std::snprintf(Text, sizeof Text, "%a", V);
   return Text;
+}
+
+// The chunk of a transform turned, scaled along turned axes (one factor 0, which reads as the
+// smallest scale) and moved.
+std::string TurnedChunk() {
+  PSolidTransform source("", Geometric);
+  Set(source.Translation(), {1, 2, 3});
+  Set(source.Rotation(), {10, -0.0, 30});
+  Set(source.Scaling(), {2, -0.5, 1});
+  Set(source.RotateAxis(), {0, 45, 0});
+  source.Scaling().Z()->SetValue(0.0, -1);
+  return SaveChunk(source);
 }
 
 std::string LazyFigures(const PSolidTransform &T) {
@@ -421,11 +445,14 @@ TEST(SolidTransformTest, UnmadeParametersReadAsMadeOnes) {
        [](PSolidTransform &T) {
          Matrix4D m = Moved(1, 0, 0);
          m.PostMultiplyRotationY(30);
+         m.PostMultiplyScale(2, 3, -4);
          T.SetMatrix(m, -1);
        },
-       true},
+       false},
       {"loaded from a moved transform's chunk",
        [](PSolidTransform &T) { LoadChunk(MovedChunk(false), T, 10200); }, false},
+      {"loaded from a turned and scaled transform's chunk",
+       [](PSolidTransform &T) { LoadChunk(TurnedChunk(), T, 10200); }, false},
       {"loaded from a keyed transform's chunk",
        [](PSolidTransform &T) { LoadChunk(MovedChunk(true), T, 10200); }, true},
       {"keyed",
@@ -465,9 +492,11 @@ TEST(SolidTransformTest, UnmadeParametersReadAsMadeOnes) {
       EXPECT_EQ(Lazy.ParametersMade(), *Case.Made);
     EXPECT_EQ(SaveChunk(Lazy), SaveChunk(Made));
     EXPECT_EQ(LazyFigures(Lazy), LazyFigures(Made));
+    // A copy makes its parameters only for a track.
     const PSolidTransform Copy(Lazy);
-    EXPECT_EQ(Copy.ParametersMade(), Lazy.ParametersMade());
+    EXPECT_EQ(Copy.ParametersMade(), HoldsTrack(Made));
     EXPECT_EQ(SaveChunk(Copy), SaveChunk(Made));
+    EXPECT_EQ(LazyFigures(Copy), LazyFigures(Made));
 
     // Asking for the parameters makes them with the values and tracks the transform held.
     PTransform::PCustomParameters *LazyTriples[] = {&Lazy.Translation(), &Lazy.Rotation(),
