@@ -391,6 +391,44 @@ void PPointTransform::KeepPlainParameters() {
   delete Given;
 }
 
+bool PPointTransform::PlainValues(double (&Values)[12]) const {
+  const double JustMade[4] = {0.0, 0.0, 0.0, 1.0};
+  if (FMade == nullptr) {
+    std::copy(FKept, FKept + 3, Values);
+    for (int i = 3; i < 12; ++i)
+      Values[i] = FKeptRest != nullptr ? FKeptRest[i - 3] : JustMade[i / 3];
+    return true;
+  }
+  const PTransform::PCustomParameters *Triples[4] = {&FMade->Translation, nullptr, nullptr,
+                                                     nullptr};
+  if (FMade->Rotation)
+    Triples[1] = &FMade->Rotation->Held;
+  if (FMade->Solid) {
+    Triples[2] = &FMade->Solid->Held.RotateAxis();
+    Triples[3] = &FMade->Solid->Held.Scaling();
+  }
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) {
+      if (Triples[i] == nullptr) {
+        Values[3 * i + k] = JustMade[i];
+        continue;
+      }
+      const PFloatParameter &P = *(k == 0   ? Triples[i]->X()
+                                   : k == 1 ? Triples[i]->Y()
+                                            : Triples[i]->Z());
+      if (P.Track() != nullptr)
+        return false;
+      Values[3 * i + k] = P.StoredValue();
+    }
+  return true;
+}
+
+bool PPointTransform::HoldsPlainlyAs(const PPointTransform &rhs) const {
+  double Held[12], Other[12];
+  return FLevel == rhs.FLevel && PlainValues(Held) && rhs.PlainValues(Other) &&
+         std::memcmp(Held, Other, sizeof Held) == 0;
+}
+
 PPointTransform::PParameters &PPointTransform::Translation() { return Made().Translation; }
 
 const PPointTransform::PParameters &PPointTransform::Translation() const {

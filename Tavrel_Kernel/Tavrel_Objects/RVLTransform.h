@@ -139,6 +139,9 @@ public:
   const PParameters &Translation() const;
   // Whether the parameters have been made.
   bool ParametersMade() const { return FMade != nullptr; }
+  // Whether neither transform has a track and both hold the same plain values to the bit (so
+  // that a -0 or a NaN read from a file counts as read), asking for no parameters.
+  bool HoldsPlainlyAs(const PPointTransform &rhs) const;
   // Sets the translation at the frame as SetValue of each of its parameters does, without
   // making the parameters.
   void SetTranslation(const Vector3D &t, int frame);
@@ -179,6 +182,9 @@ private:
   void KeepPlainParameters();
   // Sets the kept values into the parameters of Block.
   void PutKept(PMadeParameters &Block) const;
+  // The plain values of the translation, rotation, rotate-scale axis and scale (those the kind
+  // lacks as just made); false when a parameter has a track.
+  bool PlainValues(double (&Values)[12]) const;
 
   PCaption FPrefix;
   PParameter::Parameter_Kind FKind;

@@ -492,6 +492,13 @@ TEST(SolidTransformTest, UnmadeParametersReadAsMadeOnes) {
       EXPECT_EQ(Lazy.ParametersMade(), *Case.Made);
     EXPECT_EQ(SaveChunk(Lazy), SaveChunk(Made));
     EXPECT_EQ(LazyFigures(Lazy), LazyFigures(Made));
+    // Comparing plain values asks for no parameters.
+    const bool WasMade = Lazy.ParametersMade();
+    const PSolidTransform Fresh("", Geometric);
+    EXPECT_EQ(Lazy.HoldsPlainlyAs(Made), !HoldsTrack(Made));
+    EXPECT_EQ(Lazy.HoldsPlainlyAs(Fresh), !HoldsTrack(Made) && SaveChunk(Made) == SaveChunk(Fresh));
+    EXPECT_EQ(Lazy.ParametersMade(), WasMade);
+
     // A copy makes its parameters only for a track.
     const PSolidTransform Copy(Lazy);
     EXPECT_EQ(Copy.ParametersMade(), HoldsTrack(Made));
