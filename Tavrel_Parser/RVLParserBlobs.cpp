@@ -21,10 +21,7 @@ template <class T> T *CreateBlobModel(std::uint32_t Id) {
 }
 
 void SetComponentTranslation(PBlobComponent &Component, const Vector3D &Value) {
-  PPointTransform::PParameters &Translation = Component.Transform().Translation();
-  Translation.X()->SetValue(Value[0], -1);
-  Translation.Y()->SetValue(Value[1], -1);
-  Translation.Z()->SetValue(Value[2], -1);
+  Component.Transform().SetTranslation(Value, -1);
 }
 
 // The strength after a component's radius: a bare value, "strength" and a value, or nothing.

@@ -32,10 +32,7 @@ void SetVector(PVectorParameter &Parameter, const Vector3D &Value) {
 }
 
 void SetTranslation(PShape &Shape, const Vector3D &Value) {
-  PPointTransform::PParameters &Translation = Shape.Transform().Translation();
-  Translation.X()->SetValue(Value[0], -1);
-  Translation.Y()->SetValue(Value[1], -1);
-  Translation.Z()->SetValue(Value[2], -1);
+  Shape.Transform().SetTranslation(Value, -1);
 }
 
 } // namespace

@@ -42,18 +42,9 @@ std::unique_ptr<PSolidTransform> NewTextureAxis() {
 
 // Whether T holds nothing but what a new shape's texture axis holds: no track, and every plain
 // value the same to the bit (so that -0 or a NaN read from a file is kept and saved as read).
-bool IsDefaultTextureAxis(PSolidTransform &T) {
-  std::vector<PParameter *> Held, Default;
-  ShapeAppendTransformParameters(T, Held);
-  ShapeAppendTransformParameters(DefaultTextureAxis(), Default);
-  for (std::size_t i = 0; i < Held.size(); ++i) {
-    const auto *Value = static_cast<const PFloatParameter *>(Held[i]);
-    const double Stored = Value->StoredValue();
-    const double Expected = static_cast<const PFloatParameter *>(Default[i])->StoredValue();
-    if (Value->Track() != nullptr || std::memcmp(&Stored, &Expected, sizeof Stored) != 0)
-      return false;
-  }
-  return true;
+// Asks for no parameters, so that an axis read from a file keeps plain values alone.
+bool IsDefaultTextureAxis(const PSolidTransform &T) {
+  return T.HoldsPlainlyAs(DefaultTextureAxis());
 }
 
 void ExportPluginText(const PShape &Shape, PPovStream &S, bool After) {

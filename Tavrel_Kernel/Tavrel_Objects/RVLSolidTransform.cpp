@@ -169,23 +169,45 @@ void PSolidTransform::PParameters::Load(PFiler &filer) {
 // Solid transform ----------------------------------------------------------------------------
 
 PSolidTransform::PSolidTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
-    : PLineTransform(prefix, kind), FSolid(prefix, kind) {}
+    : PLineTransform(prefix, kind, tlSolid) {}
 
 PSolidTransform::~PSolidTransform() noexcept(false) {}
+
+PSolidTransform::PParameters &PSolidTransform::Solid() const { return Made().Solid->Held; }
+
+PSolidTransform::PParameters::PScaleParameters &PSolidTransform::Scaling() {
+  return Solid().Scaling();
+}
+
+const PSolidTransform::PParameters::PScaleParameters &PSolidTransform::Scaling() const {
+  return Solid().Scaling();
+}
+
+PTransform::PParameters &PSolidTransform::RotateAxis() { return Solid().RotateAxis(); }
+
+const PTransform::PParameters &PSolidTransform::RotateAxis() const { return Solid().RotateAxis(); }
 
 std::uint32_t PSolidTransform::Identifier() const { return idSolidTransform; }
 
 void PSolidTransform::Save(PFiler &filer) const {
+  if (!ParametersMade())
+    return Lent<PSolidTransform>().Save(filer);
   PLineTransform::Save(filer);
-  FSolid.Save(filer);
+  Solid().Save(filer);
 }
 
 void PSolidTransform::Load(PFiler &filer) {
-  PLineTransform::Load(filer);
-  FSolid.Load(filer);
+  WithParametersMade([&] {
+    PLineTransform::Load(filer);
+    Solid().Load(filer);
+  });
 }
 
 void PSolidTransform::SetMatrix(const Matrix4D &m, int frame) {
+  WithParametersMade([&] { SetMatrixOfMade(m, frame); });
+}
+
+void PSolidTransform::SetMatrixOfMade(const Matrix4D &m, int frame) {
   SetValues(Translation(), Vector3D(m[0][3], m[1][3], m[2][3]), frame);
 
   // P = U * diag(w) * W with U and W proper; W's rows are the scaling axes and Q = U * W the
@@ -256,34 +278,46 @@ void PSolidTransform::SetMatrix(const Matrix4D &m, int frame) {
 }
 
 void PSolidTransform::ExportPov(PPovStream &stream) const {
-  FSolid.ExportPov(stream, Epsilon());
+  if (!ParametersMade())
+    return Lent<PSolidTransform>().ExportPov(stream);
+  Solid().ExportPov(stream, Epsilon());
   PLineTransform::ExportPov(stream);
 }
 
 void PSolidTransform::ExportPovInverse(PPovStream &stream) const {
+  if (!ParametersMade())
+    return Lent<PSolidTransform>().ExportPovInverse(stream);
   PLineTransform::ExportPovInverse(stream);
-  FSolid.ExportPovInverse(stream, Epsilon());
+  Solid().ExportPovInverse(stream, Epsilon());
 }
 
 void PSolidTransform::LoadTransform(bool &mirrored, int frame) const {
+  if (!ParametersMade())
+    return Lent<PSolidTransform>().LoadTransform(mirrored, frame);
   PLineTransform::LoadTransform(mirrored, frame);
-  FSolid.GLTransform(frame);
+  Solid().GLTransform(frame);
   const Vector3D s = Scaling().Values(frame);
   if (s[0] * s[1] * s[2] < 0.0)
     mirrored = !mirrored;
 }
 
 void PSolidTransform::LoadMatrix(Matrix4D &m, int frame) const {
+  if (!ParametersMade())
+    return Lent<PSolidTransform>().LoadMatrix(m, frame);
   PLineTransform::LoadMatrix(m, frame);
-  FSolid.LoadMatrix(m, frame);
+  Solid().LoadMatrix(m, frame);
 }
 
 void PSolidTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
-  FSolid.LoadInverseMatrix(m, frame);
+  if (!ParametersMade())
+    return Lent<PSolidTransform>().LoadInverseMatrix(m, frame);
+  Solid().LoadInverseMatrix(m, frame);
   PLineTransform::LoadInverseMatrix(m, frame);
 }
 
 bool PSolidTransform::IsIdentity(int frame) const {
+  if (!ParametersMade())
+    return Lent<PSolidTransform>().IsIdentity(frame);
   if (!PLineTransform::IsIdentity(frame))
     return false;
   const Vector3D s = Scaling().Values(frame);

@@ -95,10 +95,11 @@ public:
   PSolidTransform(const PSolidTransform &rhs) = default;
   ~PSolidTransform() noexcept(false) override;
 
-  PParameters::PScaleParameters &Scaling() { return FSolid.Scaling(); }
-  const PParameters::PScaleParameters &Scaling() const { return FSolid.Scaling(); }
-  PTransform::PParameters &RotateAxis() { return FSolid.RotateAxis(); }
-  const PTransform::PParameters &RotateAxis() const { return FSolid.RotateAxis(); }
+  // Each makes the parameters as Translation() does.
+  PParameters::PScaleParameters &Scaling();
+  const PParameters::PScaleParameters &Scaling() const;
+  PTransform::PParameters &RotateAxis();
+  const PTransform::PParameters &RotateAxis() const;
 
   std::uint32_t Identifier() const override;
   void Save(PFiler &filer) const override;
@@ -117,7 +118,9 @@ public:
   bool IsIdentity(int frame) const override;
 
 private:
-  PParameters FSolid;
+  // The scaling block of the made parameters.
+  PParameters &Solid() const;
+  void SetMatrixOfMade(const Matrix4D &m, int frame);
 };
 
 } // namespace RVL

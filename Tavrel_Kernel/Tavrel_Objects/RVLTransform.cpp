@@ -11,9 +11,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 namespace RVL {
 
@@ -251,100 +253,330 @@ void POrbitTransform::PParameters::ExportPovInverse(PPovStream &stream, float to
     WriteInverseRotation(stream, a, tolerance);
 }
 
+// Made parameters ----------------------------------------------------------------------------
+
+namespace {
+
+// The rotation, the rotate-scale axis and the scale.
+constexpr int KeptRestCount = 9;
+
+const PCaption &UnprefixedCaption() {
+  static const PCaption Caption("");
+  return Caption;
+}
+
+// Whether the parameter holds no track and the plain value V to the bit (so that -0 is not 0).
+bool HoldsPlainly(const PFloatParameter &P, double V) {
+  const double Stored = P.StoredValue();
+  return P.Track() == nullptr && std::memcmp(&Stored, &V, sizeof V) == 0;
+}
+
+// Whether the parameter holds no track and a plain value that it would keep if it were set
+// again: a value read from a file may lie beyond the bounds.
+bool HoldsKeepable(const PFloatParameter &P) {
+  return HoldsPlainly(P, P.Validate(P.StoredValue(), -1));
+}
+
+} // namespace
+
+PPointTransform::PMadeParameters::PMadeParameters(std::string_view prefix,
+                                                  PParameter::Parameter_Kind kind,
+                                                  Transform_Level level)
+    : Translation(prefix.empty() ? TranslateCaptions()
+                                 : PParameters::CaptionsOf(prefix, "translate"),
+                  kind) {
+  if (level >= tlLine)
+    Rotation.emplace(prefix.empty() ? RotateCaptions() : PParameters::CaptionsOf(prefix, "rotate"),
+                     kind);
+  if (level >= tlSolid)
+    Solid.emplace(prefix, kind);
+}
+
 // Point transform ----------------------------------------------------------------------------
 
 PPointTransform::PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
-    : FTranslation(prefix.empty() ? TranslateCaptions()
-                                  : PParameters::CaptionsOf(prefix, "translate"),
-                   kind) {}
+    : PPointTransform(prefix, kind, tlPoint) {}
 
-PPointTransform::~PPointTransform() noexcept(false) {}
+PPointTransform::PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind,
+                                 Transform_Level level)
+    : FPrefix(prefix.empty() ? UnprefixedCaption() : PCaption(prefix)), FKind(kind),
+      FLevel(level), FKept{0.0, 0.0, 0.0}, FMade(nullptr) {
+  // The parameters check the kind as they are made: a kind out of range makes them at once, so
+  // that it fails their check here, as it always has.
+  if (kind < PParameter::PInterface::pkRenderControl || kind > PParameter::PInterface::pkGeometric)
+    Made();
+}
+
+PPointTransform::PPointTransform(const PPointTransform &rhs)
+    : PTransform(rhs), FPrefix(rhs.FPrefix), FKind(rhs.FKind),
+      FLevel(rhs.FLevel), FKept{rhs.FKept[0], rhs.FKept[1], rhs.FKept[2]},
+      FKeptRest(rhs.FKeptRest != nullptr ? new double[KeptRestCount] : nullptr),
+      FMade(rhs.FMade != nullptr ? new PMadeParameters(*rhs.FMade) : nullptr) {
+  if (FKeptRest != nullptr)
+    std::copy(rhs.FKeptRest.get(), rhs.FKeptRest.get() + KeptRestCount, FKeptRest.get());
+  // Nobody holds a parameter of the copy yet: it keeps plain values alone, as a transform never
+  // asked for does.
+  if (FMade != nullptr)
+    KeepPlainParameters();
+}
+
+PPointTransform::~PPointTransform() noexcept(false) {
+  PMadeParameters *const Parameters = FMade;
+  FMade = nullptr;
+  delete Parameters;
+}
+
+PPointTransform::PMadeParameters &PPointTransform::Made() const {
+  if (FMade == nullptr) {
+    std::unique_ptr<PMadeParameters> Parameters(new PMadeParameters(FPrefix.Text(), FKind, FLevel));
+    PutKept(*Parameters);
+    FMade = Parameters.release();
+    FKeptRest.reset();
+  }
+  return *FMade;
+}
+
+void PPointTransform::PutKept(PMadeParameters &Block) const {
+  SetValues(Block.Translation, Vector3D(FKept[0], FKept[1], FKept[2]), -1);
+  const double *const Rest = FKeptRest.get();
+  const auto Kept = [Rest](int At, double Otherwise) {
+    return Rest != nullptr ? Vector3D(Rest[At], Rest[At + 1], Rest[At + 2])
+                           : Vector3D(Otherwise, Otherwise, Otherwise);
+  };
+  if (Block.Rotation)
+    SetValues(Block.Rotation->Held, Kept(0, 0.0), -1);
+  if (Block.Solid) {
+    SetValues(Block.Solid->Held.RotateAxis(), Kept(3, 0.0), -1);
+    SetValues(Block.Solid->Held.Scaling(), Kept(6, 1.0), -1);
+  }
+}
+
+void PPointTransform::KeepPlainParameters() {
+  const PMadeParameters &Parameters = *FMade;
+  // Translation, rotation, rotate-scale axis, scale: null where the kind has none.
+  const PTransform::PCustomParameters *Triples[4] = {&Parameters.Translation, nullptr, nullptr,
+                                                     nullptr};
+  if (Parameters.Rotation)
+    Triples[1] = &Parameters.Rotation->Held;
+  if (Parameters.Solid) {
+    Triples[2] = &Parameters.Solid->Held.RotateAxis();
+    Triples[3] = &Parameters.Solid->Held.Scaling();
+  }
+  const double JustMade[4] = {0.0, 0.0, 0.0, 1.0};
+  double Values[4][3];
+  bool RestJustMade = true;
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) {
+      if (Triples[i] == nullptr) {
+        Values[i][k] = JustMade[i];
+        continue;
+      }
+      const PFloatParameter &P = *(k == 0   ? Triples[i]->X()
+                                   : k == 1 ? Triples[i]->Y()
+                                            : Triples[i]->Z());
+      if (!HoldsKeepable(P))
+        return;
+      Values[i][k] = P.StoredValue();
+      RestJustMade = RestJustMade && (i == 0 || HoldsPlainly(P, JustMade[i]));
+    }
+  // The captions cannot have changed: nobody but this call has seen the parameters.
+  std::copy(Values[0], Values[0] + 3, FKept);
+  if (!RestJustMade) {
+    FKeptRest.reset(new double[KeptRestCount]);
+    for (int i = 1; i < 4; ++i)
+      std::copy(Values[i], Values[i] + 3, FKeptRest.get() + 3 * (i - 1));
+  }
+  PMadeParameters *const Given = FMade;
+  FMade = nullptr;
+  delete Given;
+}
+
+bool PPointTransform::PlainValues(double (&Values)[12]) const {
+  const double JustMade[4] = {0.0, 0.0, 0.0, 1.0};
+  if (FMade == nullptr) {
+    std::copy(FKept, FKept + 3, Values);
+    for (int i = 3; i < 12; ++i)
+      Values[i] = FKeptRest != nullptr ? FKeptRest[i - 3] : JustMade[i / 3];
+    return true;
+  }
+  const PTransform::PCustomParameters *Triples[4] = {&FMade->Translation, nullptr, nullptr,
+                                                     nullptr};
+  if (FMade->Rotation)
+    Triples[1] = &FMade->Rotation->Held;
+  if (FMade->Solid) {
+    Triples[2] = &FMade->Solid->Held.RotateAxis();
+    Triples[3] = &FMade->Solid->Held.Scaling();
+  }
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) {
+      if (Triples[i] == nullptr) {
+        Values[3 * i + k] = JustMade[i];
+        continue;
+      }
+      const PFloatParameter &P = *(k == 0   ? Triples[i]->X()
+                                   : k == 1 ? Triples[i]->Y()
+                                            : Triples[i]->Z());
+      if (P.Track() != nullptr)
+        return false;
+      Values[3 * i + k] = P.StoredValue();
+    }
+  return true;
+}
+
+bool PPointTransform::HoldsPlainlyAs(const PPointTransform &rhs) const {
+  double Held[12], Other[12];
+  return FLevel == rhs.FLevel && PlainValues(Held) && rhs.PlainValues(Other) &&
+         std::memcmp(Held, Other, sizeof Held) == 0;
+}
+
+PPointTransform::PParameters &PPointTransform::Translation() { return Made().Translation; }
+
+const PPointTransform::PParameters &PPointTransform::Translation() const {
+  return Made().Translation;
+}
+
+void PPointTransform::SetTranslation(const Vector3D &t, int frame) {
+  if (ParametersMade()) {
+    SetValues(Translation(), t, frame);
+    return;
+  }
+  // Without parameters there is no track: each value is set plainly, as its parameter would.
+  const PFloatParameter &Bounds = *Lent<PPointTransform>().Translation().X();
+  for (int i = 0; i < 3; ++i)
+    FKept[i] = Bounds.Validate(t[i], frame);
+}
 
 std::uint32_t PPointTransform::Identifier() const { return idPointTransform; }
 
-void PPointTransform::Save(PFiler &filer) const { FTranslation.Save(filer); }
+void PPointTransform::Save(PFiler &filer) const {
+  if (!ParametersMade())
+    return Lent<PPointTransform>().Save(filer);
+  Translation().Save(filer);
+}
 
-void PPointTransform::Load(PFiler &filer) { FTranslation.Load(filer); }
+void PPointTransform::Load(PFiler &filer) {
+  WithParametersMade([&] { Translation().Load(filer); });
+}
 
 void PPointTransform::SetMatrix(const Matrix4D &m, int frame) {
-  SetTranslationFromMatrix(FTranslation, m, frame);
+  WithParametersMade([&] { SetTranslationFromMatrix(Translation(), m, frame); });
 }
 
 void PPointTransform::ExportPov(PPovStream &stream) const {
-  FTranslation.ExportPov(stream, Epsilon());
+  if (!ParametersMade())
+    return Lent<PPointTransform>().ExportPov(stream);
+  Translation().ExportPov(stream, Epsilon());
 }
 
 void PPointTransform::ExportPovInverse(PPovStream &stream) const {
-  FTranslation.ExportPovInverse(stream, Epsilon());
+  if (!ParametersMade())
+    return Lent<PPointTransform>().ExportPovInverse(stream);
+  Translation().ExportPovInverse(stream, Epsilon());
 }
 
-void PPointTransform::LoadTransform(bool &, int frame) const { FTranslation.GLTransform(frame); }
+void PPointTransform::LoadTransform(bool &mirrored, int frame) const {
+  if (!ParametersMade())
+    return Lent<PPointTransform>().LoadTransform(mirrored, frame);
+  Translation().GLTransform(frame);
+}
 
 void PPointTransform::LoadMatrix(Matrix4D &m, int frame) const {
-  FTranslation.LoadMatrix(m, frame);
+  if (!ParametersMade())
+    return Lent<PPointTransform>().LoadMatrix(m, frame);
+  Translation().LoadMatrix(m, frame);
 }
 
 void PPointTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
-  FTranslation.LoadInverseMatrix(m, frame);
+  if (!ParametersMade())
+    return Lent<PPointTransform>().LoadInverseMatrix(m, frame);
+  Translation().LoadInverseMatrix(m, frame);
 }
 
 bool PPointTransform::IsIdentity(int frame) const {
-  return IsNull(FTranslation.Values(frame), Epsilon());
+  if (!ParametersMade())
+    return Lent<PPointTransform>().IsIdentity(frame);
+  return IsNull(Translation().Values(frame), Epsilon());
 }
 
 // Line transform -----------------------------------------------------------------------------
 
 PLineTransform::PLineTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
-    : PPointTransform(prefix, kind),
-      FRotation(prefix.empty() ? RotateCaptions() : PParameters::CaptionsOf(prefix, "rotate"),
-                kind) {}
+    : PLineTransform(prefix, kind, tlLine) {}
+
+PLineTransform::PLineTransform(std::string_view prefix, PParameter::Parameter_Kind kind,
+                               Transform_Level level)
+    : PPointTransform(prefix, kind, level) {}
 
 PLineTransform::~PLineTransform() noexcept(false) {}
+
+PLineTransform::PParameters &PLineTransform::Rotation() { return Made().Rotation->Held; }
+
+const PLineTransform::PParameters &PLineTransform::Rotation() const {
+  return Made().Rotation->Held;
+}
 
 std::uint32_t PLineTransform::Identifier() const { return idLineTransform; }
 
 void PLineTransform::Save(PFiler &filer) const {
+  if (!ParametersMade())
+    return Lent<PLineTransform>().Save(filer);
   Translation().Save(filer);
-  FRotation.Save(filer);
+  Rotation().Save(filer);
 }
 
 void PLineTransform::Load(PFiler &filer) {
-  Translation().Load(filer);
-  FRotation.Load(filer);
+  WithParametersMade([&] {
+    Translation().Load(filer);
+    Rotation().Load(filer);
+  });
 }
 
 void PLineTransform::SetMatrix(const Matrix4D &m, int frame) {
-  SetTranslationFromMatrix(Translation(), m, frame);
-  SetRotationFromMatrix(FRotation, m, frame);
+  WithParametersMade([&] {
+    SetTranslationFromMatrix(Translation(), m, frame);
+    SetRotationFromMatrix(Rotation(), m, frame);
+  });
 }
 
 void PLineTransform::ExportPov(PPovStream &stream) const {
-  FRotation.ExportPov(stream, Epsilon());
+  if (!ParametersMade())
+    return Lent<PLineTransform>().ExportPov(stream);
+  Rotation().ExportPov(stream, Epsilon());
   Translation().ExportPov(stream, Epsilon());
 }
 
 void PLineTransform::ExportPovInverse(PPovStream &stream) const {
+  if (!ParametersMade())
+    return Lent<PLineTransform>().ExportPovInverse(stream);
   Translation().ExportPovInverse(stream, Epsilon());
-  FRotation.ExportPovInverse(stream, Epsilon());
+  Rotation().ExportPovInverse(stream, Epsilon());
 }
 
-void PLineTransform::LoadTransform(bool &, int frame) const {
+void PLineTransform::LoadTransform(bool &mirrored, int frame) const {
+  if (!ParametersMade())
+    return Lent<PLineTransform>().LoadTransform(mirrored, frame);
   Translation().GLTransform(frame);
-  FRotation.GLTransform(frame);
+  Rotation().GLTransform(frame);
 }
 
 void PLineTransform::LoadMatrix(Matrix4D &m, int frame) const {
+  if (!ParametersMade())
+    return Lent<PLineTransform>().LoadMatrix(m, frame);
   Translation().LoadMatrix(m, frame);
-  FRotation.LoadMatrix(m, frame);
+  Rotation().LoadMatrix(m, frame);
 }
 
 void PLineTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
-  FRotation.LoadInverseMatrix(m, frame);
+  if (!ParametersMade())
+    return Lent<PLineTransform>().LoadInverseMatrix(m, frame);
+  Rotation().LoadInverseMatrix(m, frame);
   Translation().LoadInverseMatrix(m, frame);
 }
 
 bool PLineTransform::IsIdentity(int frame) const {
-  return PPointTransform::IsIdentity(frame) && IsNull(FRotation.Values(frame), Epsilon());
+  if (!ParametersMade())
+    return Lent<PLineTransform>().IsIdentity(frame);
+  return PPointTransform::IsIdentity(frame) && IsNull(Rotation().Values(frame), Epsilon());
 }
 
 // Orbit transform ----------------------------------------------------------------------------

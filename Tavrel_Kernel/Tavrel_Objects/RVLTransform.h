@@ -2,10 +2,12 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLCaption.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -121,11 +123,28 @@ public:
 
   // The parameters are named prefix + "translate.x" and so on, all of the kind.
   PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind);
-  PPointTransform(const PPointTransform &rhs) = default;
+  // Copies the values and the tracks; the copy makes its parameters only for a track (or when
+  // one is asked for).
+  PPointTransform(const PPointTransform &rhs);
   ~PPointTransform() noexcept(false) override;
 
-  PParameters &Translation() { return FTranslation; }
-  const PParameters &Translation() const { return FTranslation; }
+  // A scene holds one transform per object, and nearly all of them only ever move their object:
+  // a transform makes its parameters (this triple and those of the kinds derived from it) when
+  // one is first asked for, and until then keeps their plain values alone: those of its
+  // translation, and those of the rest only where they differ from a transform just made. Once
+  // made, the parameters live as long as the transform, so that whoever holds one (a track, the
+  // time line, a dialog, an undo record) may keep it. Everything else the transform does (scripts,
+  // chunks, matrices, OpenGL, set from a matrix, loaded) gives the same with or without them.
+  PParameters &Translation();
+  const PParameters &Translation() const;
+  // Whether the parameters have been made.
+  bool ParametersMade() const { return FMade != nullptr; }
+  // Whether neither transform has a track and both hold the same plain values to the bit (so
+  // that a -0 or a NaN read from a file counts as read), asking for no parameters.
+  bool HoldsPlainlyAs(const PPointTransform &rhs) const;
+  // Sets the translation at the frame as SetValue of each of its parameters does, without
+  // making the parameters.
+  void SetTranslation(const Vector3D &t, int frame);
 
   std::uint32_t Identifier() const override;
   void Save(PFiler &filer) const override;
@@ -139,8 +158,44 @@ public:
   void LoadInverseMatrix(Matrix4D &m, int frame) const override;
   bool IsIdentity(int frame) const override;
 
+protected:
+  // The parameters of a point, line or solid transform, made together.
+  struct PMadeParameters;
+  enum Transform_Level : std::uint8_t { tlPoint = 0, tlLine = 1, tlSolid = 2 };
+
+  // The derived kinds say which parameters theirs make.
+  PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind, Transform_Level level);
+
+  // The parameters, made with the kept values on the first call.
+  PMadeParameters &Made() const;
+  // While the parameters are not made: a transform of the class T, its parameters made, that
+  // holds the kept values, for one reading call. Kept per thread; the call must not lend another
+  // of the same class.
+  template <class T> const T &Lent() const;
+  // Runs Change with the parameters made; when they were not made before and afterwards hold
+  // nothing but an untracked translation beside values as just made, they are given up again
+  // (nobody can hold one that was made inside a single call).
+  template <class F> void WithParametersMade(F Change);
+
 private:
-  PParameters FTranslation;
+  // Gives up the parameters when they hold nothing but plain values, keeping those.
+  void KeepPlainParameters();
+  // Sets the kept values into the parameters of Block.
+  void PutKept(PMadeParameters &Block) const;
+  // The plain values of the translation, rotation, rotate-scale axis and scale (those the kind
+  // lacks as just made); false when a parameter has a track.
+  bool PlainValues(double (&Values)[12]) const;
+
+  PCaption FPrefix;
+  PParameter::Parameter_Kind FKind;
+  Transform_Level FLevel;
+  // The plain values of the translation while the parameters are not made.
+  double FKept[3];
+  // Null while the rest are as just made; else the plain values of the rotation, the
+  // rotate-scale axis and the scale, as far as the kind has them.
+  mutable std::unique_ptr<double[]> FKeptRest;
+  // Owned; deleted by the destructor, where a parameter's check may throw.
+  mutable PMadeParameters *FMade;
 };
 
 // A translation and a rotation: the object is rotated about its own origin (about x, then y, then
@@ -166,8 +221,9 @@ public:
   PLineTransform(const PLineTransform &rhs) = default;
   ~PLineTransform() noexcept(false) override;
 
-  PParameters &Rotation() { return FRotation; }
-  const PParameters &Rotation() const { return FRotation; }
+  // Makes the parameters as Translation() does.
+  PParameters &Rotation();
+  const PParameters &Rotation() const;
 
   std::uint32_t Identifier() const override;
   void Save(PFiler &filer) const override;
@@ -182,8 +238,8 @@ public:
   void LoadInverseMatrix(Matrix4D &m, int frame) const override;
   bool IsIdentity(int frame) const override;
 
-private:
-  PParameters FRotation;
+protected:
+  PLineTransform(std::string_view prefix, PParameter::Parameter_Kind kind, Transform_Level level);
 };
 
 // A rotation only, the orbit.

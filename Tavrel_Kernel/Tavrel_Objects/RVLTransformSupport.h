@@ -3,9 +3,14 @@
 // Helpers that the transform units share inside the kernel library; not part of its interface.
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 #include "Tavrel_Math/RVLMatrix3D.h"
 #include "Tavrel_Math/RVLVector3D.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
 
 namespace RVL {
 
@@ -41,4 +46,42 @@ void SetValues(PTransform::PCustomParameters &parameters, const Vector3D &v, int
 void Decompose(const Matrix4D &m, Matrix3D &u, Vector3D &w, Matrix3D &v);
 
 } // namespace TransformSupport
+
+struct PPointTransform::PMadeParameters {
+  PMadeParameters(std::string_view prefix, PParameter::Parameter_Kind kind, Transform_Level level);
+  PMadeParameters(const PMadeParameters &rhs) = default;
+  PMadeParameters &operator=(const PMadeParameters &) = delete;
+
+  // A block made or not; the triples are never destroyed through their base, which the block
+  // makes plain.
+  template <class T> struct PBlock final {
+    template <class... A> explicit PBlock(A &&...Arguments) : Held(Arguments...) {}
+    T Held;
+  };
+
+  PPointTransform::PParameters Translation;
+  // Made for line and solid transforms.
+  std::optional<PBlock<PLineTransform::PParameters>> Rotation;
+  // Made for solid transforms.
+  std::optional<PBlock<PSolidTransform::PParameters>> Solid;
+};
+
+template <class T> const T &PPointTransform::Lent() const {
+  thread_local const std::unique_ptr<T> Kept = [] {
+    auto Made = std::make_unique<T>("", PParameter::PInterface::pkGeometric);
+    Made->Made();
+    return Made;
+  }();
+  PutKept(Kept->Made());
+  return *Kept;
+}
+
+template <class F> void PPointTransform::WithParametersMade(F Change) {
+  const bool WasMade = ParametersMade();
+  Made();
+  Change();
+  if (!WasMade)
+    KeepPlainParameters();
+}
+
 } // namespace RVL

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,180 @@ TEST(SolidTransformTest, ChunkHoldsScaleBeforeItsAxis) {
   const PSolidTransform copy(solid);
   EXPECT_EQ(SaveChunk(copy), chunk);
   EXPECT_EQ(copy.Epsilon(), 1.0e-6f);
+}
+
+// A transform made by the thousand keeps its parameters unmade until one is asked for: each case
+// does the same to a transform left so and to one whose parameters were asked for at once (as
+// every transform was once made), and the two must read, save, script and evaluate alike.
+struct PLazyCase {
+  const char *Name;
+  std::function<void(PSolidTransform &)> Act;
+  // Whether the untouched transform holds made parameters after the case; unset where either
+  // answer is right.
+  std::optional<bool> Made;
+};
+
+Matrix4D Moved(double x, double y, double z) {
+  Matrix4D m(1.0);
+  m.PostMultiplyTranslate(x, y, z);
+  return m;
+}
+
+// The chunk of a transform moved by (1, 2, 3), with a track of two keys on its x when Keyed.
+std::string MovedChunk(bool Keyed) {
+  PSolidTransform source("", Geometric);
+  Set(source.Translation(), {1, 2, 3});
+  if (Keyed)
+    AnimateKeys(*source.Translation().X(), new PFloatTrack(TrackInfo()), {{0, 1.0}, {10, 9.0}});
+  return SaveChunk(source);
+}
+
+bool HoldsTrack(PSolidTransform &T) {
+  for (PTransform::PCustomParameters *Triple :
+       {static_cast<PTransform::PCustomParameters *>(&T.Translation()),
+        static_cast<PTransform::PCustomParameters *>(&T.Rotation()),
+        static_cast<PTransform::PCustomParameters *>(&T.Scaling()),
+        static_cast<PTransform::PCustomParameters *>(&T.RotateAxis())})
+    for (PFloatParameter *P : {Triple->X(), Triple->Y(), Triple->Z()})
+      if (P->Track() != nullptr)
+        return true;
+  return false;
+}
+
+// The value to the bit.
+std::string Exactly(double V) {
+  char Text[40];
+  std::snprintf(Text, sizeof Text, "%a", V);
+  return Text;
+}
+
+// The chunk of a transform turned, scaled along turned axes (one factor 0, which reads as the
+// smallest scale) and moved.
+std::string TurnedChunk() {
+  PSolidTransform source("", Geometric);
+  Set(source.Translation(), {1, 2, 3});
+  Set(source.Rotation(), {10, -0.0, 30});
+  Set(source.Scaling(), {2, -0.5, 1});
+  Set(source.RotateAxis(), {0, 45, 0});
+  source.Scaling().Z()->SetValue(0.0, -1);
+  return SaveChunk(source);
+}
+
+std::string LazyFigures(const PSolidTransform &T) {
+  std::string Text;
+  for (const int Frame : {-1, 5}) {
+    PPovStream Stream;
+    Stream.Precision(9);
+    Stream.Frame = Frame;
+    T.ExportPov(Stream);
+    T.ExportPovInverse(Stream);
+    Text += Stream.Text();
+    Matrix4D M(1.0), Inverse(1.0);
+    T.LoadMatrix(M, Frame);
+    T.LoadInverseMatrix(Inverse, Frame);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        Text += " " + Exactly(M[i][j]) + "/" + Exactly(Inverse[i][j]);
+    Text += T.IsIdentity(Frame) ? " identity\n" : " moved\n";
+  }
+  return Text;
+}
+
+TEST(SolidTransformTest, UnmadeParametersReadAsMadeOnes) {
+  RegisterTrackFactories();
+  const PLazyCase Cases[] = {
+      {"untouched", [](PSolidTransform &) {}, false},
+      {"translation set, one value beyond the bounds",
+       [](PSolidTransform &T) {
+         T.SetTranslation({1.5, -0.0, 3e8}, -1);
+       },
+       false},
+      {"set from a translation's matrix",
+       [](PSolidTransform &T) { T.SetMatrix(Moved(4, 5, 6), -1); }, std::nullopt},
+      {"set from a turning matrix",
+       [](PSolidTransform &T) {
+         Matrix4D m = Moved(1, 0, 0);
+         m.PostMultiplyRotationY(30);
+         m.PostMultiplyScale(2, 3, -4);
+         T.SetMatrix(m, -1);
+       },
+       false},
+      {"loaded from a moved transform's chunk",
+       [](PSolidTransform &T) { LoadChunk(MovedChunk(false), T, 10200); }, false},
+      {"loaded from a turned and scaled transform's chunk",
+       [](PSolidTransform &T) { LoadChunk(TurnedChunk(), T, 10200); }, false},
+      {"loaded from a keyed transform's chunk",
+       [](PSolidTransform &T) { LoadChunk(MovedChunk(true), T, 10200); }, true},
+      {"keyed",
+       [](PSolidTransform &T) {
+         T.SetTranslation({2, 0, 0}, -1);
+         AnimateKeys(*T.Rotation().Y(), new PFloatTrack(TrackInfo()), {{0, 0.0}, {10, 90.0}});
+       },
+       true},
+      {"scale asked for", [](PSolidTransform &T) { T.Scaling(); }, true},
+      {"edited, then undone",
+       [](PSolidTransform &T) {
+         PFloatParameter &Angle = *T.Rotation().Z();
+         const double Before = Angle.StoredValue();
+         Angle.SetValue(30.0, -1);
+         Angle.SetValue(Before, -1);
+       },
+       true},
+      {"a parameter held, then set from a matrix and loaded",
+       [](PSolidTransform &T) {
+         PFloatParameter *const Held = T.Translation().Y();
+         T.SetMatrix(Moved(7, 8, 9), -1);
+         EXPECT_EQ(Held->Value(-1), 8.0);
+         LoadChunk(MovedChunk(false), T, 10200);
+         EXPECT_EQ(Held->Value(-1), 2.0);
+         EXPECT_EQ(Held, T.Translation().Y());
+       },
+       true},
+  };
+  for (const PLazyCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    PSolidTransform Lazy("", Geometric);
+    PSolidTransform Made("", Geometric);
+    Made.Translation();
+    Case.Act(Lazy);
+    Case.Act(Made);
+    if (Case.Made)
+      EXPECT_EQ(Lazy.ParametersMade(), *Case.Made);
+    EXPECT_EQ(SaveChunk(Lazy), SaveChunk(Made));
+    EXPECT_EQ(LazyFigures(Lazy), LazyFigures(Made));
+    // Comparing plain values asks for no parameters.
+    const bool WasMade = Lazy.ParametersMade();
+    const PSolidTransform Fresh("", Geometric);
+    EXPECT_EQ(Lazy.HoldsPlainlyAs(Made), !HoldsTrack(Made));
+    EXPECT_EQ(Lazy.HoldsPlainlyAs(Fresh), !HoldsTrack(Made) && SaveChunk(Made) == SaveChunk(Fresh));
+    EXPECT_EQ(Lazy.ParametersMade(), WasMade);
+
+    // A copy makes its parameters only for a track.
+    const PSolidTransform Copy(Lazy);
+    EXPECT_EQ(Copy.ParametersMade(), HoldsTrack(Made));
+    EXPECT_EQ(SaveChunk(Copy), SaveChunk(Made));
+    EXPECT_EQ(LazyFigures(Copy), LazyFigures(Made));
+
+    // Asking for the parameters makes them with the values and tracks the transform held.
+    PTransform::PCustomParameters *LazyTriples[] = {&Lazy.Translation(), &Lazy.Rotation(),
+                                                    &Lazy.Scaling(), &Lazy.RotateAxis()};
+    PTransform::PCustomParameters *MadeTriples[] = {&Made.Translation(), &Made.Rotation(),
+                                                    &Made.Scaling(), &Made.RotateAxis()};
+    EXPECT_TRUE(Lazy.ParametersMade());
+    for (int i = 0; i < 4; ++i)
+      for (const int Frame : {-1, 5}) {
+        const Vector3D Read = LazyTriples[i]->Values(Frame), Wanted = MadeTriples[i]->Values(Frame);
+        for (int k = 0; k < 3; ++k)
+          EXPECT_EQ(std::signbit(Read[k]), std::signbit(Wanted[k]));
+        ExpectNear(Read, Wanted, 0.0);
+        EXPECT_EQ(LazyTriples[i]->X()->Interface().Caption(),
+                  MadeTriples[i]->X()->Interface().Caption());
+        EXPECT_EQ(LazyTriples[i]->Z()->Track() != nullptr, MadeTriples[i]->Z()->Track() != nullptr);
+      }
+    EXPECT_EQ(&Lazy.Translation(), LazyTriples[0]);
+    EXPECT_EQ(SaveChunk(Lazy), SaveChunk(Made));
+    EXPECT_EQ(LazyFigures(Lazy), LazyFigures(Made));
+  }
 }
 
 } // namespace TAVREL_FILE_NAMESPACE
