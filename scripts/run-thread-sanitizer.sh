@@ -60,7 +60,7 @@ run kernel.scene-files "$bin/Tavrel3DKernelTests" \
   --gtest_filter='SceneFile*:-SceneFileTests.RefusalsBeforeTheSessionIsRead:SceneFileAclOutsideItsGroup.*:*SceneFileKeeps*' \
   --gtest_brief=1
 run kernel.saving.unprivileged "$alone" --unprivileged "$bin/Tavrel3DKernelTests" \
-  --gtest_filter='SceneFileSaving.*:SceneFileBackups.*:SceneFileInPlace.*:*SceneFileKeeps*-SceneFileSaving.ATakenTemporaryNameIsPassedOver:SceneFileSaving.SavedFromOutside*:SceneFileSaving.AnotherUsers*' \
+  --gtest_filter='SceneFileSaving.*:SceneFileBackups.*:SceneFileInPlace.*:*SceneFileKeeps*-SceneFileSaving.ATakenTemporaryNameIsPassedOver:SceneFileSaving.SavedFromOutside*:SceneFileSaving.AnotherUsers*:SceneFileSaving.AFullFileSystem*' \
   --gtest_brief=1
 # The render link and its hand-overs (the calls handed to the GUI thread among them).
 run link "$bin/Tavrel3DPovCommunicatorTests" --gtest_brief=1

@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/acl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -329,23 +331,194 @@ TEST_F(SceneFileSaving, WritebackOfTheTemporaryStartsAsTheStreamFillsIt) {
   EXPECT_GE(Covered, off_t(12) << 20);
 }
 
-// A write that fails part way, once megabytes were streamed (here: past the largest file the
-// process may write), fails the save: the file stays as it was, the temporary goes, and the
-// system's error number is the reason.
-TEST_F(SceneFileSaving, AWriteThatFailsPartWayFailsTheSaveAndKeepsTheFile) {
+// Kills at random moments while a scene large enough for the temporary's writer thread (past its
+// first 64 KiB, blocks of a megabyte) streams into its temporary, with and without a backup: the
+// old file keeps its bytes and opens, or the new one is whole under the name; the next save
+// removes what the killed one left and writes the new scene whole.
+TEST_F(SceneFileSaving, KillsWhileALargeSceneStreamsKeepTheOldFileAndLeaveNoTemporary) {
+  PSession Large;
+  Support::AddAnimatedLightsAndCameras(*Large.Scene(), 2000);
+  const std::string NewBytes = FileBytes(Large);
+  const std::string OldBytes = FileBytes(*Old);
+  ASSERT_GT(NewBytes.size(), std::size_t(3) << 20) << "the scene must pass several blocks";
+  std::mt19937 Random(311);
+  // Saves Large over File in a child; with Window > 0, kills it at a random moment within that
+  // many microseconds after its temporary is made. The microseconds from then until it is
+  // written, and the child's id.
+  auto Save = [&](const std::string &File, bool Backup, int Window, pid_t &Child) {
+    int Pipe[2];
+    EXPECT_EQ(::pipe(Pipe), 0);
+    Child = ::fork();
+    if (Child == 0) {
+      ::close(Pipe[0]);
+      PFileReplacement::Hooks().AfterStep = [&](const std::string &Step) {
+        if ((Step == "created" || Step == "written") && ::write(Pipe[1], Step.data(), 1) != 1)
+          ::_exit(4);
+      };
+      PSceneFileWriteOptions Options;
+      Options.CreateBackup = Backup;
+      PSceneFileRefusal Refusal;
+      ::_exit(SaveSceneFile(File, Large, Options, Refusal) ? 0 : 3);
+    }
+    ::close(Pipe[1]);
+    char Byte = 0;
+    const bool Created = ::read(Pipe[0], &Byte, 1) == 1 && Byte == 'c';
+    const auto Start = std::chrono::steady_clock::now();
+    if (Created && Window > 0) {
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, Window)(Random)));
+      ::kill(Child, SIGKILL);
+    } else if (Created) {
+      EXPECT_TRUE(::read(Pipe[0], &Byte, 1) == 1 && Byte == 'w');
+    }
+    const auto Written = std::chrono::steady_clock::now();
+    ::close(Pipe[0]);
+    int Status = 0;
+    EXPECT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(Created);
+    if (Window == 0) {
+      EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    }
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Written - Start).count());
+  };
+  // Kills that left a temporary the thread had written to, but not to its end.
+  int Landed = 0;
+  for (const bool Backup : {false, true}) {
+    int Window = 0;
+    pid_t Child = 0;
+    {
+      TemporaryFolder Folder;
+      const std::string File = Folder / "scene.rvl";
+      PutBytes(File, OldBytes);
+      Window = Save(File, Backup, 0, Child) + 1;
+      ASSERT_EQ(FileContents(File), NewBytes);
+    }
+    for (int Run = 0; Run < 4; ++Run) {
+      SCOPED_TRACE(std::string(Backup ? "with a backup" : "without a backup") + ", run " +
+                   std::to_string(Run));
+      TemporaryFolder Folder;
+      const std::string File = Folder / "scene.rvl";
+      PutBytes(File, OldBytes);
+      Save(File, Backup, Window, Child);
+      const std::string Kept = FileContents(File);
+      EXPECT_TRUE(Kept == OldBytes || Kept == NewBytes) << Kept.size() << " bytes";
+      PSceneFileRefusal Refusal;
+      EXPECT_NE(OpenSceneFile(File, PSceneFileReadOptions(), Refusal), nullptr);
+      for (const std::string &Left : LeftBy(Folder, "scene.rvl", Child)) {
+        const off_t Size = StatOf(Folder / Left).st_size;
+        if (Size > 65536 && Size < static_cast<off_t>(NewBytes.size()))
+          ++Landed;
+      }
+      PSceneFileWriteOptions Options;
+      Options.CreateBackup = Backup;
+      PSceneFileRefusal Again;
+      ASSERT_TRUE(SaveSceneFile(File, Large, Options, Again));
+      EXPECT_EQ(FileContents(File), NewBytes);
+      for (const std::string &Name : Folder.Files())
+        EXPECT_EQ(Name.find(".saving"), std::string::npos) << Name;
+    }
+  }
+  if (Landed == 0)
+    GTEST_SKIP() << "no kill fell while the writer thread filled the temporary";
+}
+
+// The number of threads of this process.
+std::size_t ThreadCount() {
+  std::size_t Count = 0;
+  for (const auto &Entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)Entry;
+    ++Count;
+  }
+  return Count;
+}
+
+// A save stopped by an exception while the writer thread of its temporary writes (as a save the
+// user cancels from its progress is): the save fails with the exception's words, the file keeps
+// its bytes, the temporary goes and so does the thread; on both paths (a file with a second name
+// is written in place).
+TEST_F(SceneFileSaving, AnExceptionWhileALargeSceneStreamsEndsTheThreadAndKeepsTheFile) {
+  PSession Large;
+  Support::AddAnimatedLightsAndCameras(*Large.Scene(), 2000);
+  for (const bool SecondName : {false, true}) {
+    SCOPED_TRACE(SecondName ? "in place" : "renamed");
+    TemporaryFolder Folder;
+    const std::string File = Folder / "scene.rvl";
+    PutBytes(File, FileBytes(*Old));
+    if (SecondName) {
+      ASSERT_EQ(::link(File.c_str(), (Folder / "second.rvl").c_str()), 0);
+    }
+    const std::vector<std::string> Before = Folder.Files();
+    const std::size_t Threads = ThreadCount();
+    bool Stopped = false;
+    PSceneFileWriteOptions Options;
+    Options.OnProgress = [&](PProgressReporter &) {
+      for (const std::string &Name : Folder.Files())
+        if (Name.find(".saving") != std::string::npos && StatOf(Folder / Name).st_size > 65536 &&
+            ThreadCount() > Threads) {
+          Stopped = true;
+          throw std::runtime_error("stopped by the user");
+        }
+    };
+    PSceneFileRefusal Refusal;
+    EXPECT_FALSE(SaveSceneFile(File, Large, Options, Refusal));
+    if (!Stopped)
+      GTEST_SKIP() << "the progress was never told while the writer thread wrote";
+    EXPECT_NE(Refusal.Text.find("stopped by the user"), std::string::npos) << Refusal.Text;
+    EXPECT_EQ(FileContents(File), FileBytes(*Old));
+    EXPECT_EQ(Folder.Files(), Before);
+    EXPECT_EQ(ThreadCount(), Threads);
+  }
+}
+
+// Where a save's write fails: past the largest file the process may write (Limit, 0 for none) or
+// on a file system of Full bytes (0 for the folder's own), after Pieces of a thousand bytes were
+// streamed, and, with Seek, a seek back to patch the head and one to the end.
+struct TFailedWrite {
+  const char *Where;
+  rlim_t Limit;
+  std::size_t Full;
+  std::size_t Pieces;
+  bool Seek;
+  int Error;
+};
+
+// Saves as Case says over a file of "old bytes", made on a small file system where Case.Full
+// asks: the save fails with Case.Error, the file stays as it was and the temporary goes. False,
+// with the reason in Missed, where no small file system could be made.
+bool ExpectTheFailedWriteKeepsTheFile(const TFailedWrite &Case, std::string &Missed) {
+  SCOPED_TRACE(Case.Where);
   TemporaryFolder Folder;
-  const std::string File = Folder / "big.rvl";
+  std::string Sub;
+  // The small file system goes before its folder.
+  struct TUnmount {
+    std::string Path;
+    ~TUnmount() {
+      if (!Path.empty())
+        ::umount2(Path.c_str(), MNT_DETACH);
+    }
+  } Mounted;
+  if (Case.Full != 0) {
+    Sub = "small";
+    EXPECT_EQ(::mkdir((Folder / Sub).c_str(), 0700), 0);
+    const std::string Size = "size=" + std::to_string(Case.Full);
+    if (::mount("none", (Folder / Sub).c_str(), "tmpfs", 0, Size.c_str()) != 0) {
+      Missed += std::string(" ") + Case.Where + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    Mounted.Path = Folder / Sub;
+  }
+  const std::string File = Folder / (Sub.empty() ? "big.rvl" : Sub + "/big.rvl");
   PutBytes(File, "old bytes");
   struct rlimit Was;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Was), 0);
-  if (Was.rlim_cur != RLIM_INFINITY && Was.rlim_cur <= (rlim_t(5) << 20))
-    GTEST_SKIP() << "the process may not write files of 5 MiB here";
+  EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &Was), 0);
   struct sigaction Ignore = {}, WasSignal = {};
   Ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &Ignore, &WasSignal), 0);
+  EXPECT_EQ(::sigaction(SIGXFSZ, &Ignore, &WasSignal), 0);
   struct rlimit Limit = Was;
-  Limit.rlim_cur = rlim_t(5) << 20;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Limit), 0);
+  if (Case.Limit != 0)
+    Limit.rlim_cur = Case.Limit;
+  EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &Limit), 0);
   bool Committed = true;
   PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
   int Error = 0;
@@ -353,8 +526,13 @@ TEST_F(SceneFileSaving, AWriteThatFailsPartWayFailsTheSaveAndKeepsTheFile) {
     PFileReplacement Replacement;
     if (Replacement.Begin(File)) {
       const std::string Piece(1000, 'x');
-      for (int I = 0; I < 13 * 1024; ++I)
+      for (std::size_t I = 0; I < Case.Pieces; ++I)
         Replacement.Stream().write(Piece.data(), static_cast<std::streamsize>(Piece.size()));
+      if (Case.Seek) {
+        Replacement.Stream().seekp(0);
+        Replacement.Stream() << "head";
+        Replacement.Stream().seekp(0, std::ios_base::end);
+      }
       Committed = Replacement.Commit(false);
     }
     Failure = Replacement.Failure();
@@ -364,9 +542,45 @@ TEST_F(SceneFileSaving, AWriteThatFailsPartWayFailsTheSaveAndKeepsTheFile) {
   ::sigaction(SIGXFSZ, &WasSignal, nullptr);
   EXPECT_FALSE(Committed);
   EXPECT_EQ(Failure, PFileReplacement::TFailure::Write);
-  EXPECT_EQ(Error, EFBIG);
+  EXPECT_EQ(Error, Case.Error) << std::strerror(Error);
   EXPECT_EQ(FileContents(File), "old bytes");
-  EXPECT_EQ(Folder.Files(), std::vector<std::string>{"big.rvl"});
+  EXPECT_EQ(Folder.Files(Sub), std::vector<std::string>{"big.rvl"});
+  return true;
+}
+
+// A write that fails part way, past the largest file the process may write, fails the save: the
+// file stays as it was, the temporary goes, and the system's error number is the reason. In the
+// only buffer of a small file (written by the stream itself), in the first buffer or a block of
+// the writer thread while the stream fills the next, in the last block (written as the save
+// ends), in the block a seek for a patched size waits for.
+TEST_F(SceneFileSaving, AWriteThatFailsPartWayFailsTheSaveAndKeepsTheFile) {
+  const TFailedWrite Cases[] = {
+      {"mid-stream", rlim_t(5) << 20, 0, 13 * 1024, false, EFBIG},
+      {"in the only buffer", 32768, 0, 40, false, EFBIG},
+      {"in the first buffer", 32768, 0, 13 * 1024, false, EFBIG},
+      {"in the last block", 13000000, 0, 13 * 1024, false, EFBIG},
+      {"in the block a seek waits for", 2200000, 0, 2500, true, EFBIG},
+  };
+  struct rlimit Was;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Was), 0);
+  if (Was.rlim_cur != RLIM_INFINITY && Was.rlim_cur <= (rlim_t(14) << 20))
+    GTEST_SKIP() << "the process may not write files of 14 MiB here";
+  std::string Missed;
+  for (const TFailedWrite &Case : Cases)
+    EXPECT_TRUE(ExpectTheFailedWriteKeepsTheFile(Case, Missed));
+}
+
+// A full file system fails the save the same way, with its own error number: a small one only the
+// superuser can make.
+TEST_F(SceneFileSaving, AFullFileSystemFailsTheSaveAndKeepsTheFile) {
+  const TFailedWrite Cases[] = {
+      {"mid-stream", 0, std::size_t(3) << 20, 13 * 1024, false, ENOSPC},
+      {"in the block a seek waits for", 0, 2250000, 2500, true, ENOSPC},
+  };
+  std::string Missed;
+  for (const TFailedWrite &Case : Cases)
+    if (!ExpectTheFailedWriteKeepsTheFile(Case, Missed))
+      GTEST_SKIP() << "no small file system could be made:" << Missed;
 }
 
 // Backups become second names of the old file where Links holds; otherwise the system refuses
