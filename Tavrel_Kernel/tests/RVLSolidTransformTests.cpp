@@ -488,8 +488,9 @@ TEST(SolidTransformTest, UnmadeParametersReadAsMadeOnes) {
     Made.Translation();
     Case.Act(Lazy);
     Case.Act(Made);
-    if (Case.Made)
+    if (Case.Made) {
       EXPECT_EQ(Lazy.ParametersMade(), *Case.Made);
+    }
     EXPECT_EQ(SaveChunk(Lazy), SaveChunk(Made));
     EXPECT_EQ(LazyFigures(Lazy), LazyFigures(Made));
     // Comparing plain values asks for no parameters.

@@ -174,6 +174,16 @@ protected:
       Main->Clipboard.Clear();
     MainViewsRedraw::TearDown();
   }
+  // Draws the scene anew in every view: the first view that drew it within one paint (and so
+  // keeps no picture of it), or -1 when each takes slices.
+  int ViewDrawnInOnePaint() const {
+    Main->InvalidateViews();
+    Viewer->RepaintViews();
+    for (int I = 0; I < 4; ++I)
+      if (!Viewer->GetViews(I)->DrawingPending())
+        return I;
+    return -1;
+  }
   // Whether every view has drawn the complete picture of the scene and the window is quiet.
   bool Drawn() const {
     return SettleUntil([&] {
@@ -191,11 +201,8 @@ protected:
 // each view's picture as it stands: no view draws the group anew afterwards, which held the
 // views for as long as the group takes to draw, for the same picture.
 TEST_P(MainViewsKept, ReadingALargeGroupKeepsEachViewsPicture) {
-  Main->InvalidateViews();
-  Viewer->RepaintViews();
-  for (int I = 0; I < 4; ++I)
-    if (!Viewer->GetViews(I)->DrawingPending())
-      GTEST_SKIP() << "view " << I << " drew the group within one paint: it keeps no picture";
+  if (const int View = ViewDrawnInOnePaint(); View >= 0)
+    GTEST_SKIP() << "view " << View << " drew the group within one paint: it keeps no picture";
   ASSERT_TRUE(Drawn());
   const std::string Path = Folder.filePath(QStringLiteral("boxes.rvl")).toStdString();
   const std::vector<std::pair<const char *, std::function<void()>>> Operations = {
@@ -228,11 +235,8 @@ TEST_P(MainViewsKept, SelectingOrCreatingALightDrawsOverEachViewsPictureOfTheSce
   Sphere->Interface().InsertTo(1, Main->Scene()->Interface());
   Main->RefreshSceneTree();
   ASSERT_TRUE(Main->SelectItemNode(Union));
-  Main->InvalidateViews();
-  Viewer->RepaintViews();
-  for (int I = 0; I < 4; ++I)
-    if (!Viewer->GetViews(I)->DrawingPending())
-      GTEST_SKIP() << "view " << I << " drew the group within one paint: it keeps no picture";
+  if (const int View = ViewDrawnInOnePaint(); View >= 0)
+    GTEST_SKIP() << "view " << View << " drew the group within one paint: it keeps no picture";
   ASSERT_TRUE(Drawn());
   auto Pictures = [&] {
     std::array<QImage, 4> Shown;
