@@ -41,9 +41,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -182,6 +184,7 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
                                                                  "/pvengine");
   options.RenderOptions()->IntegrationOptions()->SetMaxStartupDelay(20);
   int host = 0;
+  int hostHandle = -1;
   {
     RVL::TRVLTavrelPovCommunicator communicator;
     communicator.StartMonitor();
@@ -262,8 +265,14 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
       const double total = std::chrono::duration<double>(Clock::now() - start).count();
       watching = false;
       watcher.join();
-      if (communicator.GetClientID() != 0)
+      // Held by a handle while the link names it: the signal at the end goes to this host even
+      // if it has ended by then and its number has gone to another program.
+      if (communicator.GetClientID() != 0 && communicator.GetClientID() != host) {
         host = communicator.GetClientID();
+        if (hostHandle >= 0)
+          close(hostHandle);
+        hostHandle = static_cast<int>(syscall(SYS_pidfd_open, host, 0));
+      }
       if (!finished || (busyGui && arrived.load() == 0))
         return -1;
       if (firstArrived.load() > 0)
@@ -358,10 +367,12 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
       }
     }
   }
-  if (host > 0) {
-    kill(host, SIGTERM);
-    for (int i = 0; i < 100 && kill(host, 0) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (hostHandle >= 0) {
+    syscall(SYS_pidfd_send_signal, hostHandle, SIGTERM, nullptr, 0);
+    // The handle turns readable once the host has ended.
+    pollfd ended{hostHandle, POLLIN, 0};
+    poll(&ended, 1, 5000);
+    close(hostHandle);
   }
   RVL::SetPromptService(oldPrompts);
   if (system(("rm -rf '" + folder + "'").c_str()) != 0)

@@ -34,5 +34,9 @@ while :; do
 done
 echo "The tests left these processes running:" >&2
 echo "$left" | sed 's/^/  /' >&2
-echo "$left" | while read -r pid _; do kill -KILL "$pid" 2>/dev/null || true; done
+# Asked once more at the kill: one that ended since it was listed may have left its number to
+# another program.
+echo "$left" | while read -r pid _; do
+  grep -q -z -x -F -- "$entry" "/proc/$pid/environ" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+done
 exit 1

@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -64,6 +65,8 @@ void TLinkPeer::Kill() {
   FPid = -1;
 }
 
+bool TLinkPeer::Signal(int signal) const { return FPid > 0 && kill(FPid, signal) == 0; }
+
 int TLinkPeer::WaitExit(int milliseconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (FPid > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -111,7 +114,36 @@ std::string ReadWhole(const std::string &path) {
   return text.str();
 }
 
+// True when the environment the process was started with (NUL-separated entries) holds the
+// entry.
+bool EnvironmentHolds(const std::string &folder, const std::string &entry) {
+  const std::string environment = ReadWhole(folder + "/environ");
+  for (std::size_t at = 0; at < environment.size();) {
+    const std::size_t stop = environment.find('\0', at);
+    const std::size_t length = (stop == std::string::npos ? environment.size() : stop) - at;
+    if (environment.compare(at, length, entry) == 0)
+      return true;
+    at += length + 1;
+  }
+  return false;
+}
+
 } // namespace
+
+bool SignalMarked(pid_t pid, int signal, const std::string &variable, const std::string &value) {
+  if (pid <= 0)
+    return false;
+  // The handle holds the process the number names now: asked after it is open, the mark tells
+  // that it is the one started during the test, not a program that got the number once that one
+  // ended, and the signal through the handle reaches that process or none.
+  const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (handle < 0)
+    return false;
+  const bool sent = EnvironmentHolds("/proc/" + std::to_string(pid), variable + "=" + value) &&
+                    syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0) == 0;
+  close(handle);
+  return sent;
+}
 
 std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &variable,
                                                            const std::string &value) {
@@ -126,16 +158,7 @@ std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &va
     if (end == item->d_name || *end != '\0' || pid <= 0 || pid == getpid())
       continue;
     const std::string folder = std::string("/proc/") + item->d_name;
-    // The environment as the process was started: NUL-separated entries.
-    const std::string environment = ReadWhole(folder + "/environ");
-    bool marked = false;
-    for (std::size_t at = 0; at < environment.size() && !marked;) {
-      const std::size_t stop = environment.find('\0', at);
-      const std::size_t length = (stop == std::string::npos ? environment.size() : stop) - at;
-      marked = environment.compare(at, length, entry) == 0;
-      at += length + 1;
-    }
-    if (!marked)
+    if (!EnvironmentHolds(folder, entry))
       continue;
     const std::string status = ReadWhole(folder + "/stat");
     const std::size_t open = status.find('('), close = status.rfind(')');
@@ -175,7 +198,7 @@ void TLinkTest::TearDown() {
     for (const auto &process : ProcessesMarked(MarkVariable, FMark)) {
       ADD_FAILURE() << "the test left process " << process.first << " (" << process.second
                     << ") running";
-      kill(process.first, SIGKILL);
+      SignalMarked(process.first, SIGKILL, MarkVariable, FMark);
     }
     unsetenv(MarkVariable);
   }

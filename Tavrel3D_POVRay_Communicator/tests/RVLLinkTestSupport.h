@@ -49,6 +49,9 @@ public:
   // Waits for the process to end by itself; its exit code, or -1 when it did not end in time.
   int WaitExit(int milliseconds);
   pid_t Pid() const { return FPid; }
+  // Sends the signal while the process runs or is unreaped; false once reaped or when it never
+  // started, whose number -1 would have the signal go to every process of the user.
+  bool Signal(int signal) const;
   std::string LogFile() const { return FLog; }
   std::vector<std::string> Log() const;
   // Waits (letting queued calls run) until the log holds a line that begins with `prefix`.
@@ -67,6 +70,11 @@ private:
 // detached): pid and name. Zombies and processes of other users are not seen.
 std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &variable,
                                                            const std::string &value);
+
+// Sends the signal (0: none, only asked) to the process while it still carries the mark: a
+// number noted earlier may name another program by now, once the marked one ended. True when it
+// was sent.
+bool SignalMarked(pid_t pid, int signal, const std::string &variable, const std::string &value);
 
 // Gives each test its own HOME and XDG folders (so parallel tests never share a link), a
 // scripted prompt service and a place for peer logs. Every test ends what it starts: each

@@ -772,7 +772,7 @@ TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) 
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
   EXPECT_EQ(outcome.Failed, std::vector<int>({2}));
   // The client is stopped so that it answers nothing at all, not even the disconnect.
-  kill(client.Pid(), SIGSTOP);
+  client.Signal(SIGSTOP);
   start = Clock::now();
   Communicator.reset();
   // The link's thread is given its time to end (two seconds), then left to end alone: a wait for
@@ -879,7 +879,7 @@ protected:
           // only that process counts the damage: the renderer is held still until this
           // modeler has found it, or which of the two watches ran first would decide whether
           // the user hears of it at all. (The mutex file's size and bytes are never used.)
-          kill(client.Pid(), SIGSTOP);
+          client.Signal(SIGSTOP);
           int status = 0;
           ASSERT_EQ(waitpid(client.Pid(), &status, WUNTRACED), client.Pid());
           const unsigned count = IPCDamageCount();
@@ -888,7 +888,7 @@ protected:
               TestSupport::WaitUntil([&] { return IPCDamageCount() != count; }, LinkMilliseconds))
               << "the modeler's watch did not find the damage";
           ++found;
-          kill(client.Pid(), SIGCONT);
+          client.Signal(SIGCONT);
         } else if (!during) {
           Damage(file, harm, ++seed);
         }
@@ -1033,7 +1033,7 @@ TEST_F(CommunicatorTest, CancelOfAStoppedRendererSaysWhatHappenedOnce) {
     TOutcome cancelled, waiting;
     ASSERT_TRUE(Communicator->RequestRender(Request(cancelled)));
     ASSERT_TRUE(client.WaitForLine("request"));
-    kill(client.Pid(), SIGSTOP);
+    client.Signal(SIGSTOP);
     int status = 0;
     ASSERT_EQ(waitpid(client.Pid(), &status, WUNTRACED), client.Pid());
     ASSERT_TRUE(WIFSTOPPED(status));
@@ -1045,7 +1045,7 @@ TEST_F(CommunicatorTest, CancelOfAStoppedRendererSaysWhatHappenedOnce) {
     // The cancel wait runs out while the renderer is stopped.
     ASSERT_TRUE(
         TestSupport::WaitUntil([&] { return !Communicator->CancelPending(); }, LinkMilliseconds));
-    kill(client.Pid(), SIGCONT);
+    client.Signal(SIGCONT);
     ASSERT_TRUE(client.WaitForLine("cancel"));
     RoundTrip(); // the late end (status 2) has arrived
     if (held) {

@@ -170,16 +170,21 @@ protected:
   }
 
   void TearDown() override {
-    // The hosts were started detached: they are ended here, gently first.
+    // The hosts were started detached: they are ended here, gently first. Many ended during
+    // the test and were reaped by others, their numbers free for any program of the machine:
+    // only a process that still carries the test's mark is signalled.
+    const auto signal = [this](int pid, int number) {
+      return SignalMarked(pid, number, MarkVariable, Mark());
+    };
     for (int pid : Hosts)
-      if (IPCProcessAlive(pid))
-        kill(pid, SIGTERM);
+      signal(pid, SIGTERM);
     for (int pid : Hosts)
-      if (!TestSupport::WaitUntil([pid] { return !IPCProcessAlive(pid); }, HostMilliseconds))
-        kill(pid, SIGKILL);
+      if (!TestSupport::WaitUntil(
+              [&signal, pid] { return !signal(pid, 0) || !IPCProcessAlive(pid); },
+              HostMilliseconds))
+        signal(pid, SIGKILL);
     for (int pid : Renderers)
-      if (IPCProcessAlive(pid))
-        kill(pid, SIGKILL);
+      signal(pid, SIGKILL);
     Manager.reset();
     Communicator.reset();
     TPovrayStandInTest::TearDown();
@@ -409,7 +414,7 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   ASSERT_TRUE(Render("slow", killed, nullptr));
   const int victim = WaitForRenderer(host);
   ASSERT_NE(victim, 0);
-  kill(victim, SIGKILL);
+  SignalMarked(victim, SIGKILL, MarkVariable, Mark());
   ASSERT_TRUE(WaitEvents(killed));
   EXPECT_EQ(killed, Events{"failed 1"});
   // povray said nothing of its end: how it ended is the reason.
@@ -427,7 +432,7 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   ASSERT_TRUE(Render("slow", ended, nullptr));
   const int last = WaitForRenderer(host);
   ASSERT_NE(last, 0);
-  kill(host, SIGTERM);
+  SignalMarked(host, SIGTERM, MarkVariable, Mark());
   ASSERT_TRUE(WaitEvents(ended));
   EXPECT_EQ(ended, Events{"failed 2"});
   EXPECT_EQ(Messages().back(), "Render Canceled By User Outside Tavrel3D");
@@ -467,7 +472,7 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
   const int host = CurrentHost();
   ASSERT_GT(host, 0);
   ASSERT_NE(WaitForRenderer(host), 0);
-  kill(host, SIGKILL);
+  SignalMarked(host, SIGKILL, MarkVariable, Mark());
   ASSERT_TRUE(WaitEvents(slow));
   Events next;
   ASSERT_TRUE(Render("small", next, nullptr));
@@ -631,8 +636,8 @@ TEST_F(PvengineTest, KilledHostTakesItsPovrayAndTheNextHostRemovesItsFolder) {
     EXPECT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
     // povray goes with its host, not when it has finished the frame: held still, it can end only
     // by the kill its host's end brings, however long a loaded machine takes to carry it out.
-    kill(povray, SIGSTOP);
-    kill(host, SIGKILL);
+    SignalMarked(povray, SIGSTOP, MarkVariable, Mark());
+    SignalMarked(host, SIGKILL, MarkVariable, Mark());
     EXPECT_TRUE(
         TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, HostMilliseconds));
     ASSERT_TRUE(WaitEvents(killed));
@@ -658,7 +663,7 @@ TEST_F(PvengineTest, KilledHostsFolderAndStateFileGoWhenTheModelerSeesItEnd) {
     int host = 0, povray = 0;
     ASSERT_FALSE(RenderUntilTheStateFile(captured, killed, host, povray).empty());
     ASSERT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
-    kill(host, SIGKILL);
+    SignalMarked(host, SIGKILL, MarkVariable, Mark());
     ASSERT_TRUE(WaitEvents(killed));
     EXPECT_EQ(killed, Events{"failed 1"});
     EXPECT_TRUE(TestSupport::WaitUntil(
@@ -687,7 +692,7 @@ TEST_F(PvengineTest, NoRenderLeavesPovraysStateFileOrItsTemporaryFolder) {
       int host = 0, povray = 0;
       ASSERT_FALSE(RenderUntilTheStateFile(captured, events, host, povray).empty());
       if (killed)
-        kill(povray, SIGKILL);
+        SignalMarked(povray, SIGKILL, MarkVariable, Mark());
       else
         Manager->RequestCancelRender();
       ASSERT_TRUE(WaitEvents(events));
@@ -769,7 +774,7 @@ TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
   ASSERT_GT(host, 0);
   const int silent = WaitForRenderer(host, "sleep");
   ASSERT_NE(silent, 0);
-  kill(host, SIGKILL);
+  SignalMarked(host, SIGKILL, MarkVariable, Mark());
   // It never ends by itself: once it has gone, the host's end took it.
   EXPECT_TRUE(
       TestSupport::WaitUntil([silent] { return !IPCProcessAlive(silent); }, HostMilliseconds));
@@ -1008,7 +1013,7 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
       // A moment later: the host is held meanwhile, so that the modeler's watch is the one to
       // find the damage (the host's own watch puts the same files right, and would race it).
       if (!atOnce) {
-        ASSERT_EQ(kill(host, SIGSTOP), 0);
+        ASSERT_TRUE(SignalMarked(host, SIGSTOP, MarkVariable, Mark()));
         ASSERT_TRUE(TestSupport::WaitUntil([host] { return Stopped(host); }, HostMilliseconds));
       }
       for (const std::string &file : files)
@@ -1016,7 +1021,7 @@ TEST_F(PvengineTest, FirstRenderAfterAnyDamageToTheLinkFilesRenders) {
       if (!atOnce) {
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return updatesSinceFound > 0; }, HostMilliseconds))
             << "the link's watch did not find the damage";
-        kill(host, SIGCONT);
+        SignalMarked(host, SIGCONT, MarkVariable, Mark());
       }
       ASSERT_FALSE(HasFatalFailure());
       if (!atOnce) {
@@ -1065,12 +1070,12 @@ TEST_F(PvengineTest, CancelOfAStoppedHostEndsOnceWithoutAFalseMessage) {
   int host = 0;
   const int povray = RenderUntilPovray("slow", cancelled, host);
   ASSERT_NE(povray, 0);
-  kill(host, SIGSTOP);
+  SignalMarked(host, SIGSTOP, MarkVariable, Mark());
   Manager->RequestCancelRender();
   // The cancel wait runs out while the host is stopped.
   ASSERT_TRUE(
       TestSupport::WaitUntil([this] { return !Communicator->CancelPending(); }, HostMilliseconds));
-  kill(host, SIGCONT);
+  SignalMarked(host, SIGCONT, MarkVariable, Mark());
   EXPECT_TRUE(
       TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, HostMilliseconds));
   // The same host renders next: it sent the cancelled render's late end before it took the next

@@ -19,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -26,9 +28,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
+#include <poll.h>
 #include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace RVL {
 namespace DocumentsTest {
@@ -56,12 +61,20 @@ protected:
       return;
     // The hosts were started detached: they are ended here.
     NoteHosts();
-    for (int Pid : Hosts)
-      if (IPCProcessAlive(Pid))
-        kill(Pid, SIGTERM);
-    for (int Pid : Hosts)
-      if (!TestSupport::WaitUntil([Pid] { return !IPCProcessAlive(Pid); }, 8000))
-        kill(Pid, SIGKILL);
+    for (const auto &Host : Hosts)
+      syscall(SYS_pidfd_send_signal, Host.second, SIGTERM, nullptr, 0);
+    for (const auto &Host : Hosts) {
+      const int Handle = Host.second;
+      // The handle turns readable once the host has ended.
+      const auto Ended = [Handle] {
+        pollfd End{Handle, POLLIN, 0};
+        return poll(&End, 1, 0) != 0;
+      };
+      if (!TestSupport::WaitUntil(Ended, 8000))
+        syscall(SYS_pidfd_send_signal, Handle, SIGKILL, nullptr, 0);
+      close(Handle);
+    }
+    Hosts.clear();
     Main->OptionsManager().RenderOptions()->DefaultOptions()->Reset();
     Main->File.AutoNamed = true;
     Main->File.FileName = "untitled.rvl";
@@ -122,15 +135,31 @@ protected:
     Across.SetValue(1.5, 2);
   }
 
-  // Records the hosts the link knows of now, to be ended after the test.
+  // Records the hosts the link knows of now, to be ended after the test. Each is held by a
+  // handle from here on: the link may still name a host that has ended, whose number any
+  // program of the machine may have got since, and the signals after the test go through the
+  // handle, to the host alone. A number is taken only while it names a pvengine.
   void NoteHosts() {
     TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();
-    for (int I = 0; I < Directory.GetCount(); ++I)
-      if (Directory.GetClientRec(I).ID > 0)
-        Hosts.insert(Directory.GetClientRec(I).ID);
+    const QString Pvengine =
+        QDir(QString::fromStdString(TRVLManager::ProgramFolder())).absoluteFilePath("pvengine");
+    for (int I = 0; I < Directory.GetCount(); ++I) {
+      const int Pid = Directory.GetClientRec(I).ID;
+      if (Pid <= 0 || Hosts.count(Pid) != 0)
+        continue;
+      const int Handle = static_cast<int>(syscall(SYS_pidfd_open, Pid, 0));
+      if (Handle < 0)
+        continue;
+      const QString Exe = QFile::symLinkTarget(QString("/proc/%1/exe").arg(Pid));
+      if (QFileInfo(Exe).canonicalFilePath() == QFileInfo(Pvengine).canonicalFilePath())
+        Hosts[Pid] = Handle;
+      else
+        close(Handle);
+    }
   }
 
-  std::set<int> Hosts;
+  // The hosts by number, each with its handle (pidfd).
+  std::map<int, int> Hosts;
 };
 
 } // namespace DocumentsTest

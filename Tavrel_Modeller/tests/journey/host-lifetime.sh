@@ -14,6 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program="$bin/tavrel3d"
 # shellcheck source=program-environment.sh
 . "$here/program-environment.sh"
+. "$here/processes.sh"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 [ -x "$bin/pvengine" ] || { echo "no renderer host at $bin/pvengine" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
@@ -61,10 +62,10 @@ settle() {
   local map="$work/$ending.map" round
   for round in 1 2; do
     rm -f "$map"
-    kill -USR1 "$pid" 2>/dev/null || return 1
+    signal_same USR1 "$pid" "$pid_start" || return 1
     for _ in $(seq 600); do
       [ -f "$map" ] && continue 2
-      kill -0 "$pid" 2>/dev/null || return 1
+      same_process "$pid" "$pid_start" || return 1
       nap 0.1
     done
     return 1
@@ -78,7 +79,7 @@ focus() {
   for _ in $(seq 240); do
     id=$(window_id "$1")
     [ -n "$id" ] && break
-    kill -0 "$pid" 2>/dev/null || return 1
+    same_process "$pid" "$pid_start" || return 1
     nap 0.25
   done
   [ -n "$id" ] || return 1
@@ -101,6 +102,7 @@ start_program() {
     exec "$program"
   ) >>"$work/$ending.out" 2>>"$work/$ending.err" &
   pid=$!
+  process_start "$pid" pid_start
   log "tavrel3d started (pid $pid)"
 }
 
@@ -108,7 +110,7 @@ start_program() {
 wait_program() {
   for ((i = 0; i < $1 * 10; i++)); do
     # (quietly: the shell would report a killed program)
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return $?; }
+    same_process "$pid" "$pid_start" || { wait "$pid" 2>/dev/null; return $?; }
     nap 0.1
   done
   return 124
@@ -119,7 +121,7 @@ for ending in exit term kill; do
   start_program
   if ! focus '^Tavrel3D [0-9.]+ - '; then
     fail "no main window"
-    kill -9 "$pid" 2>/dev/null
+    signal_same KILL "$pid" "$pid_start"
     continue
   fi
   xdotool key F9
@@ -128,14 +130,15 @@ for ending in exit term kill; do
   for _ in $(seq 240); do
     host=$(own_hosts | head -n 1)
     [ -n "$host" ] && [ -n "$(window_id '^POV-Ray$')" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    same_process "$pid" "$pid_start" || break
     nap 0.25
   done
   if [ -z "$host" ] || [ -z "$(window_id '^POV-Ray$')" ]; then
     fail "F9 started no renderer host with a window (prompts: $(tr '\n' ' ' <"$work/$ending.prompts" 2>/dev/null))"
-    kill -9 "$pid" 2>/dev/null
+    signal_same KILL "$pid" "$pid_start"
     continue
   fi
+  process_start "$host" host_start
   log "pvengine $host runs"
   # The user ends the program a while into the render, as one who changed their mind does: what
   # the checks below ask holds whatever the render has got to by then.
@@ -152,23 +155,23 @@ for ending in exit term kill; do
     [ "$status" = 0 ] || fail "the program ended with $status"
     ;;
   term)
-    kill -TERM "$pid"
+    signal_same TERM "$pid" "$pid_start"
     wait_program 60
     status=$?
     [ "$status" = 0 ] || fail "the program ended with $status"
     ;;
   kill)
-    kill -KILL "$pid"
+    signal_same KILL "$pid" "$pid_start"
     # A killed process still frees its memory before it is gone: for a sanitized program on a
     # loaded machine that has taken longer than ten seconds.
     wait_program 60
     ;;
   esac
-  kill -0 "$pid" 2>/dev/null && { fail "the program did not end"; kill -9 "$pid"; }
+  same_process "$pid" "$pid_start" && { fail "the program did not end"; signal_same KILL "$pid" "$pid_start"; }
   # A host ends once it has stopped its render: bounded by a minute, as the program's end is.
   gone=
   for _ in $(seq 600); do
-    if ! kill -0 "$host" 2>/dev/null && [ -z "$(window_id '^POV-Ray$')" ]; then
+    if ! same_process "$host" "$host_start" && [ -z "$(window_id '^POV-Ray$')" ]; then
       gone=1
       break
     fi

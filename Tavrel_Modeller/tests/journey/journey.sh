@@ -22,6 +22,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program="$bin/tavrel3d"
 # shellcheck source=program-environment.sh
 . "$here/program-environment.sh"
+. "$here/processes.sh"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run under scripts/run-under-xvfb.sh" >&2; exit 1; }
@@ -43,7 +44,7 @@ printf '#!/bin/sh\n[ -e "%s" ] && kill -STOP $$\nexec "%s" "$@"\n' "$povray_gate
   >"$gate_bin/povray"
 chmod +x "$gate_bin/povray"
 map="$work/map"
-pid=
+pid= pid_start=
 # The main window's caption: "Tavrel3D <version> - <scene file>".
 main_re='^Tavrel3D [0-9.]+ - '
 # The trees, as the map names them: window/view.
@@ -77,33 +78,34 @@ tries() { seq $(($1 * 4 * patience)); }
 # beside povray's, lets it go and holds it again in time. It answers each request once the process
 # is held, and ends with this script.
 pace_loop() {
-  local what p tasks nap_fd
+  local what p start tasks nap_fd
   exec {nap_fd}<> <(:)
   exec 3<>"$1" 4<>"$2"
   echo "$$" >&4
   while :; do
-    if ! read -r -t 5 what p <&3; then
-      kill -0 "$3" 2>/dev/null || break
+    if ! read -r -t 5 what p start <&3; then
+      same_process "$3" "$4" || break
       continue
     fi
+    # povray may end within its slice, and its number go to any program once its host reaped it.
     case $what in
     slice)
-      kill -CONT "$p" 2>/dev/null
+      signal_same CONT "$p" "$start"
       read -rt 0.1 -u "$nap_fd" _ || :
-      kill -STOP "$p" 2>/dev/null
+      signal_same STOP "$p" "$start"
       ;;
     start)
       # povray is held only once it has started its threads: held while it starts them, it gives
       # up when let go ("Timed out waiting for worker thread startup", then a crash), as its wait
       # for them is timed by the clock; the host then starts it once more, unheld. Its parser's
       # thread (a fifth) comes once they have started.
-      kill -CONT "$p" 2>/dev/null
+      signal_same CONT "$p" "$start"
       for _ in $(seq 500); do
         tasks=(/proc/"$p"/task/*)
         [ -e "${tasks[0]}" ] && [ "${#tasks[@]}" -lt 5 ] || break
         read -rt 0.02 -u "$nap_fd" _ || :
       done
-      kill -STOP "$p" 2>/dev/null
+      signal_same STOP "$p" "$start"
       ;;
     *) break ;;
     esac
@@ -111,27 +113,43 @@ pace_loop() {
   done
 }
 mkfifo "$work/pace-in" "$work/pace-out"
-setsid bash -c "$(declare -f pace_loop); pace_loop \"\$@\"" pace "$work/pace-in" "$work/pace-out" $$ \
-  </dev/null >/dev/null 2>&1 &
+process_start $$ journey_start
+setsid bash -c "$(declare -f process_start same_process signal_same pace_loop); pace_loop \"\$@\"" \
+  pace "$work/pace-in" "$work/pace-out" $$ "$journey_start" </dev/null >/dev/null 2>&1 &
 exec {pace_in}<>"$work/pace-in" {pace_out}<>"$work/pace-out"
 read -r -t 60 -u "$pace_out" pacer || { echo "the pacer did not start" >&2; exit 1; }
+process_start "$pacer" pacer_start
 # pace slice PID: lets the process run a tenth of a second; pace start PID: until it is past its
-# start. Held (SIGSTOP) after either; false when the pacer did not answer.
+# start. Held (SIGSTOP) after either; false when the pacer did not answer. A pacer that ended
+# (killed from outside) ends the journey at once: every later step waits on it.
 pace() {
-  echo "$1 $2" >&"$pace_in"
-  read -r -t $((60 * patience)) -u "$pace_out" _
+  local start=${povray_started[$2]:-}
+  [ -n "$start" ] || return 1
+  echo "$1 $2 $start" >&"$pace_in"
+  local i
+  for ((i = 0; i < 60 * patience; i++)); do
+    read -r -t 1 -u "$pace_out" _ && return 0
+    if ! same_process "$pacer" "$pacer_start"; then
+      log "FAILED ($step_name): the pacer (pid $pacer) ended; the journey cannot hold povray"
+      echo "$step_name: the pacer ended" >>"$work/failures"
+      exit 1
+    fi
+  done
+  return 1
 }
 
 cleanup() {
   local left
-  [ -n "${pacer:-}" ] && kill "$pacer" 2>/dev/null
+  [ -n "${pacer:-}" ] && signal_same TERM "$pacer" "$pacer_start"
   left=$(own_processes)
   if [ -n "$left" ]; then
     # shellcheck disable=SC2086
     kill $left 2>/dev/null
     nap 1
+    # Listed again: one that ended meanwhile may have left its number to another program.
+    left=$(own_processes)
     # shellcheck disable=SC2086
-    kill -9 $left 2>/dev/null
+    [ -n "$left" ] && kill -9 $left 2>/dev/null
   fi
   if [ -n "${TAVREL_JOURNEY_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
@@ -146,10 +164,12 @@ fail() {
   # popup, a message box) is what makes the steps after it fail.
   if [ -f "$map" ]; then
     log "windows shown: $(awk -F'\t' '$1 == "window" { printf "[%s %s] ", $2, $3 }' "$map")"
-  elif [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+  elif [ -n "$pid" ] && program_runs; then
     log "the program gave no answer to the last question"
   fi
 }
+# Whether the program this run started last still runs.
+program_runs() { same_process "$pid" "$pid_start"; }
 step() {
   step_name=$1
   log "step: $step_name"
@@ -176,12 +196,13 @@ start_program() {
     exec "$program" "$@"
   ) >>"$work/tavrel3d.out" 2>>"$work/tavrel3d.err" &
   pid=$!
+  process_start "$pid" pid_start
   log "tavrel3d started (pid $pid)"
   # The program writes its first map as soon as it can answer (30 s, given patience).
   local until=$((SECONDS + 30 * patience))
   while ((SECONDS <= until)); do
     [ -f "$map" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
+    program_runs || return 1
     nap 0.02
   done
   return 1
@@ -194,7 +215,7 @@ wait_exit() {
   local until=$((SECONDS + $1 * patience))
   exit_status=timeout
   while ((SECONDS <= until)); do
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! program_runs; then
       wait "$pid"
       exit_status=$?
       pid=
@@ -211,10 +232,10 @@ wait_exit_or_abort() {
   wait_exit "$1"
   [ "$exit_status" = timeout ] || return 0
   log "the program did not end: aborted to see where it stands"
-  kill -ABRT "$pid" 2>/dev/null
+  signal_same ABRT "$pid" "$pid_start"
   local hung=$pid
   wait_exit 30
-  [ "$exit_status" = timeout ] && kill -9 "$hung" 2>/dev/null && wait_exit 5
+  [ "$exit_status" = timeout ] && signal_same KILL "$hung" "$pid_start" && wait_exit 5
   exit_status=timeout
 }
 
@@ -247,13 +268,13 @@ refresh_map() {
   # The answer takes the place of the last map (written aside, then renamed): it is another file
   # than the one held open here.
   [ -f "$map" ] && exec {old}<"$map"
-  if kill -USR1 "$pid" 2>/dev/null; then
+  if signal_same USR1 "$pid" "$pid_start"; then
     while ((SECONDS <= until)); do
       if [ -f "$map" ] && { [ -z "$old" ] || ! [ "$map" -ef "/dev/fd/$old" ]; }; then
         [ -z "$old" ] || exec {old}<&-
         return 0
       fi
-      kill -0 "$pid" 2>/dev/null || break
+      program_runs || break
       nap 0.02
     done
   fi
@@ -287,7 +308,7 @@ shot() {
   local until=$((SECONDS + 10 * patience))
   frames_on_screen "$1"
   rm -f "$map.png"
-  if kill -USR2 "$pid" 2>/dev/null; then
+  if signal_same USR2 "$pid" "$pid_start"; then
     while ((SECONDS <= until)); do
       if [ -f "$map.png" ]; then
         # Counted in a file: pictures are also taken in subshells.
@@ -296,7 +317,7 @@ shot() {
         mv "$map.png" "$shots/$(printf %02d "$shot_number")-$1.png"
         return 0
       fi
-      kill -0 "$pid" 2>/dev/null || break
+      program_runs || break
       nap 0.02
     done
   fi
@@ -398,7 +419,7 @@ start_and_wait() {
   start_program
   boxes_seen=
   for _ in $(seq 240); do
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! program_runs; then
       fail "the program ended while starting"
       return 1
     fi
@@ -1064,7 +1085,7 @@ rendered=
 boxes_seen=
 rm -f "$work/boxes"
 for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
+  program_runs || break
   if [ "$(answer_boxes)" -gt 0 ]; then
     # A notice that the render cannot go on ends the wait.
     grep -qE 'Could not|Unable|rror' "$work/boxes" 2>/dev/null && break
@@ -1186,14 +1207,19 @@ find_povray() {
 }
 # Whether the process is a povray that runs and is not one of $povrays_before; an ended one
 # stays a zombie until its host reaps it.
+# Its start is noted (povray_started), so that the povray is signalled later and no program that
+# got its number after it ended.
+declare -A povray_started
 new_live_povray() {
-  local comm stat
+  local comm start
   [[ "$povrays_before" == *" $1 "* ]] && return 1
   read -r comm 2>/dev/null <"/proc/$1/comm" && [ "$comm" = povray ] || return 1
-  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
-  stat=${stat##*) }
-  [ "${stat%% *}" != Z ]
+  process_start "$1" start || return 1
+  povray_started[$1]=$start
 }
+# povray_runs PID, signal_povray SIGNAL PID: for a povray new_live_povray took.
+povray_runs() { same_process "$1" "${povray_started[$1]:-}"; }
+signal_povray() { signal_same "$1" "$2" "${povray_started[$2]:-}"; }
 # How long ago the process started, in seconds: told where a render is held, so that a late
 # hold shows in the log.
 process_age() {
@@ -1259,7 +1285,7 @@ busy=$(cat "$work/boxes" 2>/dev/null)
 log "messages of the second F9: ${busy:-none}"
 [[ "$busy" == *"POV-Ray is busy rendering by Tavrel3D request"* ]] ||
   fail "a second F9 during the render did not say that POV-Ray is busy"
-[ -n "$povray" ] && ! kill -0 "$povray" 2>/dev/null && fail "the second F9 ended the running render"
+[ -n "$povray" ] && ! povray_runs "$povray" && fail "the second F9 ended the running render"
 [ "$(own_povray)" = "$povray" ] || fail "the second F9 started another povray ($(own_povray), was $povray)"
 # Stop in POV-Ray's window (Escape) ends the render; the modeler says it was cancelled there.
 focus '^POV-Ray$'
@@ -1273,7 +1299,7 @@ pov_id=$(window_id '^POV-Ray$')
 drawn=
 for _ in $(seq 600); do
   # A povray that gave up on its start in a slice: the host's next one is held at the gate.
-  if [ -n "$povray" ] && ! kill -0 "$povray" 2>/dev/null; then
+  if [ -n "$povray" ] && ! povray_runs "$povray"; then
     povrays_before="$povrays_before$povray "
     hold_gated_povray
     log "povray of the F9 ended in a slice; the host's next one held: ${held:-none}"
@@ -1296,7 +1322,7 @@ done
 # Later renders start unheld; one that came to the gate meanwhile goes on.
 rm -f "$povray_gate"
 if find_povray "$step_hosts" && [ "$found" != "$povray" ] && [ "$(process_state "$found")" = T ]; then
-  kill -CONT "$found" 2>/dev/null
+  signal_povray CONT "$found"
 fi
 log "POV-Ray's window mid-render: ${drawn:-nothing drawn}"
 [ -n "$(own_povray)" ] || fail "the render ended before POV-Ray's window was looked at mid-render"
@@ -1307,7 +1333,7 @@ log "POV-Ray's window mid-render: ${drawn:-nothing drawn}"
 [ -n "$drawn" ] && [ "$count" -gt $((all * 9 / 10)) ] &&
   fail "POV-Ray's window showed most of the picture ($drawn) at the first look: povray was held late"
 # Stop goes to a povray that runs.
-[ -n "$povray" ] && kill -CONT "$povray" 2>/dev/null
+[ -n "$povray" ] && signal_povray CONT "$povray"
 rm -f "$work/boxes"
 xdotool key Escape
 for _ in $(tries 10); do
@@ -1441,7 +1467,7 @@ rm -f "$povray_gate"
 [ -n "$held" ] && log "povray of the first F9 held: $held, started $(process_age "$held") before" ||
   log "no povray of the first F9 seen to hold"
 # Lets the held povray finish its render.
-release_povray() { [ -n "$held" ] && kill -CONT "$held" 2>/dev/null; held=; }
+release_povray() { [ -n "$held" ] && signal_povray CONT "$held"; held=; }
 # Two renders' files and a box shown under the sanitizers on two loaded cores: the box may take
 # longer than a look at the screen, as the other waits of the renders here.
 wait_busy_box() {
@@ -1717,7 +1743,7 @@ focus "$main_re"
 menu_item alt+f "E&xit" || fail "no Exit item"
 # A modified scene asks whether to save: No.
 for _ in $(seq 20); do
-  kill -0 "$pid" 2>/dev/null || break
+  program_runs || break
   refresh_map || break
   box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox/' "$map" | head -n 1)
   if [ -n "$box" ]; then
