@@ -416,10 +416,12 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
     AnimationFrameStep(Sender);
   };
   // Each step runs on this window's thread, between its other events; none while a scene file is
-  // read or written off this thread, which no step may change or draw meanwhile.
+  // read or written off this thread, which no step may change or draw meanwhile. A step that comes
+  // then waits for the scenes: the playback thread waits for each step to end before it posts the
+  // next, and one left undone would stop playback for good.
   RVLAnimationManager.OnPostStep = [this](std::function<void()> Step) {
     QueueCall(this, [this, Step = std::move(Step)] {
-      TRVLSceneOwner::Run(this, Step, TRVLSceneOwner::TWhileLent::Skip);
+      TRVLSceneOwner::Run(this, Step, TRVLSceneOwner::TWhileLent::Hold);
     });
   };
   RVLAnimationManager.StartThread();

@@ -9,6 +9,7 @@
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 #include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_Managers/RVLSceneOwner.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -31,6 +32,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -298,6 +300,27 @@ TEST_F(MainWindowTimeLine, PlaybackStepsBetweenEventsAndStopRestoresTheFrameOnEd
   EXPECT_FALSE(Player.Playing());
   ASSERT_TRUE(TestSupport::HandleQueued());
   EXPECT_EQ(Stopped, Form_Main->AnimationRepaints());
+  Form_Main->MenuItem_MainMenu_NormalClick();
+}
+
+// A step that comes while a file operation has the scenes waits for them, and playback goes on
+// once they are back: the playback thread waits for each step to end, and a step left undone kept
+// it waiting for good, every later Play included.
+TEST_F(MainWindowTimeLine, PlaybackGoesOnOnceTheScenesLentDuringAStepAreBack) {
+  TRVLAnimationManager &Player = Form_Main->RVLAnimationManager;
+  Player.SetFramesPerSecond(24);
+  Form_Main->MenuItem_MainMenu_CyclicClick();
+  const int Held = TRVLSceneOwner::HeldCount();
+  auto Loan = std::make_unique<TRVLSceneOwner::TLoan>();
+  const int Before = Form_Main->AnimationRepaints();
+  Form_Main->RVLAnimationManagerFrame->ToolButton_Play->click();
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return TRVLSceneOwner::HeldCount() > Held; }))
+      << "no step came while the scenes were lent";
+  EXPECT_EQ(Before, Form_Main->AnimationRepaints());
+  Loan.reset();
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return Form_Main->AnimationRepaints() >= Before + 4; }));
+  Form_Main->RVLAnimationManagerFrame->ToolButton_Stop->click();
+  EXPECT_FALSE(Player.Playing());
   Form_Main->MenuItem_MainMenu_NormalClick();
 }
 
