@@ -34,6 +34,19 @@ bool DrawsWithinItsBox(const PModel &Model) {
   }
 }
 
+// The box Model draws within, in its own space, and the matrix that places it relative to
+// Relative at Frame; false for a kind that may draw beyond its box, or a box not yet known.
+bool OwnBoxAndPlace(const PModel &Model, const PObject *Relative, int Frame, PBoundingBox &Own,
+                    Matrix4D &Placed) {
+  if (!DrawsWithinItsBox(Model))
+    return false;
+  Model.GetUntransformedBoundingBox(Own, Frame);
+  if (!Own.Initialized())
+    return false;
+  Model.LoadModelViewMatrix(Relative, Placed, Frame);
+  return true;
+}
+
 Matrix4D FromOpenGL(const GLdouble (&ColumnMajor)[16]) {
   Matrix4D M;
   for (int Row = 0; Row < 4; ++Row)
@@ -83,14 +96,10 @@ bool PViewVolume::Excludes(const PBoundingBox &Box) const {
 
 bool PViewVolume::AddDrawnBox(const PModel &Model, const PObject *Relative, int Frame,
                               PBoundingBox &Box, PDrawnShape *Shape) {
-  if (!DrawsWithinItsBox(Model))
-    return false;
   PBoundingBox Own;
-  Model.GetUntransformedBoundingBox(Own, Frame);
-  if (!Own.Initialized())
-    return false;
   Matrix4D Placed;
-  Model.LoadModelViewMatrix(Relative, Placed, Frame);
+  if (!OwnBoxAndPlace(Model, Relative, Frame, Own, Placed))
+    return false;
   if (Shape != nullptr) {
     Shape->Kind = Model.Identifier();
     Shape->Own = Own;
@@ -130,15 +139,10 @@ bool PViewVolume::ReachesNearPlane(const PBoundingBox &Box) const {
 }
 
 bool PViewVolume::Excludes(const PModel &Model, const PObject *Relative, int Frame) const {
-  if (!DrawsWithinItsBox(Model))
-    return false;
   PBoundingBox Box;
-  Model.GetUntransformedBoundingBox(Box, Frame);
-  if (!Box.Initialized())
-    return false;
   Matrix4D Placed;
-  Model.LoadModelViewMatrix(Relative, Placed, Frame);
-  return PViewVolume(FClip * Placed).Excludes(Box);
+  return OwnBoxAndPlace(Model, Relative, Frame, Box, Placed) &&
+         PViewVolume(FClip * Placed).Excludes(Box);
 }
 
 } // namespace RVL
