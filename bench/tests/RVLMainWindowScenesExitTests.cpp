@@ -12,10 +12,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,8 +40,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string> &Setting
     const std::string Entry = *Variable;
     bool Replaced = false;
     for (const std::string &Setting : Settings)
-      Replaced = Replaced || Entry.compare(0, Setting.find('=') + 1, Setting, 0,
-                                           Setting.find('=') + 1) == 0;
+      Replaced = Replaced ||
+                 Entry.compare(0, Setting.find('=') + 1, Setting, 0, Setting.find('=') + 1) == 0;
     if (!Replaced)
       Made.push_back(Entry);
   }
@@ -135,9 +133,8 @@ TEST(MainWindowScenesBenchExit, AWalkWhoseXServerGoesEndsWithStatusOneNotACrash)
     GTEST_SKIP() << "the walk ended before its X server went";
   EXPECT_NE(Said.find("X11 connection broke"), std::string::npos) << Said;
   // The script hands back the program's own exit status, or 128 and the signal that ended it.
-  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1)
-      << "status " << Status << ":\n"
-      << Said;
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << "status " << Status << ":\n"
+                                                             << Said;
   EXPECT_EQ(Said.find("Sanitizer"), std::string::npos) << Said;
 }
 
