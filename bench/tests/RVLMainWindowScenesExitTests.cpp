@@ -126,7 +126,7 @@ TEST(MainWindowScenesBenchExit, AWalkWhoseXServerGoesEndsWithStatusOneNotACrash)
   }
   int Status = 0;
   ASSERT_EQ(::waitpid(Script, &Status, 0), Script);
-  std::system(("rm -rf '" + std::string(Folder) + "'").c_str());
+  EXPECT_EQ(std::system(("rm -rf '" + std::string(Folder) + "'").c_str()), 0);
 
   ASSERT_TRUE(ServerStopped) << "the walk never began its first step:\n" << Said;
   if (Reported.find("idle_MiB") != std::string::npos)
