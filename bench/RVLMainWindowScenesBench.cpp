@@ -1438,13 +1438,23 @@ private:
   std::string ShownError;
 };
 
-std::unique_ptr<TJourneyRun> JourneyWindows;
+// Held by a plain pointer, never by an object that the exit handlers destroy: when the X server
+// goes, Qt's X connection (or Xlib) ends the process with exit(1) in the middle of the window's
+// events, and the handlers run after Qt's own globals are gone, so windows destroyed there reach
+// them. Left as they are then, the windows go with the process, as the program's do.
+TJourneyRun *JourneyWindows = nullptr;
 
 // The program's windows, made on first use; the journey and the scenes of boxes share them.
 TJourneyRun &Windows() {
   if (JourneyWindows == nullptr)
-    JourneyWindows = std::make_unique<TJourneyRun>();
+    JourneyWindows = new TJourneyRun;
   return *JourneyWindows;
+}
+
+// The windows and then the application, before the program returns.
+void EndWindows() {
+  delete JourneyWindows;
+  JourneyWindows = nullptr;
 }
 
 // The journey, run once on first use.
@@ -1563,7 +1573,7 @@ int RunBoxesWalk(std::size_t Index) {
     return 1;
   TBoxesFigures Figures;
   Windows().RunBoxes(BoxesScenes[Index], Figures);
-  JourneyWindows.reset();
+  EndWindows();
   return ReportWalk(Report, Figures.Error, BoxesFields(Figures));
 }
 
@@ -1601,7 +1611,7 @@ int RunScriptImportWalk(std::size_t Index) {
     return 1;
   TScriptImportFigures Figures;
   Windows().RunScriptImports(ScriptImports[Index], Figures);
-  JourneyWindows.reset();
+  EndWindows();
   return ReportWalk(Report, Figures.Error, ScriptImportFields(Figures));
 }
 
@@ -2503,6 +2513,6 @@ int main(int Argc, char **Argv) {
   RegisterScriptImportCases();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  JourneyWindows.reset();
+  EndWindows();
   return 0;
 }

@@ -141,8 +141,11 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui, bool streamed = 
       QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv);
   (void)application;
 
-  // A private home, link and settings store; the host renders offscreen.
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-bench-XXXXXX").string();
+  // A private home, link and settings store; the host renders offscreen. Each case's folder is
+  // made in the temporary folder the program was given, read once: a case points TMPDIR at its
+  // own folder and removes that folder at its end.
+  static const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+  std::string pattern = (temporary / "tavrel-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     state.SkipWithError("no temporary folder");
     return;
