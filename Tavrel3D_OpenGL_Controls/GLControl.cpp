@@ -56,8 +56,9 @@ std::string MatchFontFile(const char *Pattern, int PixelSize, int &Index) {
 }
 
 // Compiles one glyph as a glBitmap whose origin is the glyph's baseline start and which
-// advances the raster position by the glyph's advance.
-void CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
+// advances the raster position by the glyph's advance; answers that advance in pixels.
+int CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
+  int Advanced = 0;
   glNewList(List, GL_COMPILE);
   if (FT_Load_Char(Face, Character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) ==
       0) {
@@ -82,12 +83,14 @@ void CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
         Data[static_cast<std::size_t>((Rows - 1 - Row) * RowBytes + Byte)] = Value;
       }
     }
-    const GLfloat Advance = static_cast<GLfloat>(Glyph->advance.x) / 64.0f;
+    const GLfloat Advance = std::round(static_cast<GLfloat>(Glyph->advance.x) / 64.0f);
     glBitmap(Width, Rows, static_cast<GLfloat>(-Glyph->bitmap_left),
-             static_cast<GLfloat>(Rows - Glyph->bitmap_top), std::round(Advance), 0.0f,
+             static_cast<GLfloat>(Rows - Glyph->bitmap_top), Advance, 0.0f,
              Data.empty() ? nullptr : Data.data());
+    Advanced = static_cast<int>(Advance);
   }
   glEndList();
+  return Advanced;
 }
 
 // Mesa's software renderer (llvmpipe) bins each frame's triangles into fresh 64 KB blocks and
@@ -265,10 +268,12 @@ void TGLControl::BuildFont() {
   GLint Alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &Alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  FAdvances.fill(0);
   for (int I = 0; I < CharacterCount; ++I) {
     const GLuint List = static_cast<GLuint>(FFontBase + I);
     if (Face != nullptr) {
-      CompileGlyph(Face, static_cast<unsigned>(FirstCharacter + I), List);
+      FAdvances[static_cast<std::size_t>(I)] =
+          CompileGlyph(Face, static_cast<unsigned>(FirstCharacter + I), List);
     } else {
       glNewList(List, GL_COMPILE);
       glEndList();
@@ -305,12 +310,17 @@ void TGLControl::Print(const std::string &Text) {
 void TGLControl::TextExtent(const std::string &Text, int &Width, int &Height) {
   GLfloat Start[4] = {0, 0, 0, 1};
   glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  Print(Text);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  GLfloat End[4] = {0, 0, 0, 1};
-  glGetFloatv(GL_CURRENT_RASTER_POSITION, End);
-  Width = static_cast<int>(std::nearbyint(End[0] - Start[0]));
+  // The sum of the advances Print would make, which are whole pixels. Drawing the text with the
+  // colour masked off would tell the same, but Mesa's software renderer compiles the masked
+  // glyphs' fragment stages apart from the shown ones: some 15 ms each, in each view's context,
+  // on a user's first start.
+  Width = 0;
+  if (FFontBase > 0)
+    for (char C : Text) {
+      const unsigned char Code = static_cast<unsigned char>(C);
+      if (Code >= FirstCharacter && Code < FirstCharacter + CharacterCount)
+        Width += FAdvances[static_cast<std::size_t>(Code - FirstCharacter)];
+    }
   Height = FontHeight;
   glRasterPos4fv(Start);
 }

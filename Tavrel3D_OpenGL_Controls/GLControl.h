@@ -11,6 +11,7 @@
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -44,7 +45,7 @@ public:
   // Draws the text at the current raster position; characters outside 32 to 127 are skipped.
   void Print(const std::string &Text);
   // The pixel width of the text as Print advances the raster position, and the font's height
-  // (11). Needs a valid raster position and the window's context active.
+  // (11). Needs a valid raster position and the window's context active; draws nothing.
   void TextExtent(const std::string &Text, int &Width, int &Height);
 
   // When set, each paint draws the rubber band after the control layer.
@@ -73,6 +74,9 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent *Event) override;
 
 private:
+  // How far each character's glyph advances the raster position, as its display list does.
+  std::array<int, 96> FAdvances{};
+
   // Hands an exception that reached a Qt handler to the program's report (standard error).
   static void ReportException(const char *Where, const std::exception &Error);
 };

@@ -588,15 +588,30 @@ void TRVLTavrelView::paintGL() {
     FPainted = true;
     return;
   }
-  // Nothing of the scene, the viewer's state or the decorations is read meanwhile: a resize
-  // shows the held picture at the new size.
-  if (FHeldPicture) {
-    CopyPicture(FHeldPicture->handle(), FHeldPicture->size(), defaultFramebufferObject(),
-                FrameBufferSize(), false);
-  } else {
-    // The clear colour is the last scene pass's, the background.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Nothing of the scene, the viewer's state or the decorations is read meanwhile.
+  const QSize Size = FrameBufferSize();
+  if (FHeldPicture && FHeldPicture->size() == Size) {
+    CopyPicture(FHeldPicture->handle(), Size, defaultFramebufferObject(), Size, false);
+    return;
   }
+  // The clear colour is the last scene pass's, the background.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!FHeldPicture)
+    return;
+  // A resize shows the held picture unscaled from the top left corner: a copy of equal sizes is
+  // a plain memory copy in a software renderer, while a stretched one takes a shader that Mesa's
+  // software renderer compiles on each first use and never finds in its cache (some 65 ms in each
+  // view whose size File > Open's layout of the views changes by a pixel).
+  const QSize Held = FHeldPicture->size();
+  const int Width = std::min(Held.width(), Size.width());
+  const int Height = std::min(Held.height(), Size.height());
+  QOpenGLExtraFunctions *Functions = QOpenGLContext::currentContext()->extraFunctions();
+  Functions->glBindFramebuffer(GL_READ_FRAMEBUFFER, FHeldPicture->handle());
+  Functions->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+  Functions->glBlitFramebuffer(0, Held.height() - Height, Width, Held.height(), 0,
+                               Size.height() - Height, Width, Size.height(), GL_COLOR_BUFFER_BIT,
+                               GL_NEAREST);
+  Functions->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
 void TRVLTavrelView::MarkSceneChanged() {

@@ -331,9 +331,9 @@ public:
   // goes over the scene drawn anew, instead of the whole scene.
   void SceneAppended(std::uint64_t Generation, int Models);
   // Keeps the picture the view shows now (decorations included): until ReleaseHeldPicture, every
-  // paint shows it, stretched to the view's size, and draws nothing else, so that nothing of the
-  // scene is read; a view that never painted shows its background. For the time the scene is
-  // another thread's or is being replaced.
+  // paint shows it, at its own size from the view's top left corner with the background beyond
+  // it, and draws nothing else, so that nothing of the scene is read; a view that never painted
+  // shows its background. For the time the scene is another thread's or is being replaced.
   void HoldPicture();
   void ReleaseHeldPicture();
   bool PictureHeld() const { return FPictureHeld; }

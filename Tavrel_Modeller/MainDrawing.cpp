@@ -248,7 +248,7 @@ void TForm_Main::AddOpenGLDebugLine(const QString &Line) {
 }
 
 void TForm_Main::SuspendViews(TViewsSuspensionKind Kind) {
-  // The views keep their pictures, scaled through a resize of the window, and read nothing of
+  // The views keep their pictures, unscaled through a resize of the window, and read nothing of
   // the scene (another thread's meanwhile, or being replaced); the release asks each view for
   // one paint.
   if (FViewsClosing) {

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -191,6 +192,45 @@ TEST_F(GLControlTest, TextIsMeasuredWithTheBitmapFont) {
   GLfloat Position[4];
   glGetFloatv(GL_CURRENT_RASTER_POSITION, Position);
   EXPECT_FLOAT_EQ(Position[0], 5.0f);
+  DeactivateRenderingContext();
+}
+
+// Measuring draws nothing: in feedback mode, where each glyph drawn would leave a bitmap token,
+// TextExtent leaves none and gives the width that Print's glyphs advance the raster position by.
+TEST_F(GLControlTest, TextIsMeasuredWithoutDrawingIt) {
+  ASSERT_NE(Control.FRC, nullptr);
+  ActivateRenderingContext(Control.FDC, Control.FRC);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 120, 0, 80, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  for (const char *Text : {"Top", "Perspective", "Wij ~|"}) {
+    SCOPED_TRACE(Text);
+    std::vector<GLfloat> Feedback(4096);
+    glFeedbackBuffer(static_cast<GLsizei>(Feedback.size()), GL_2D, Feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    glRasterPos2i(5, 5);
+    int Width = -1;
+    int Height = -1;
+    Control.TextExtent(Text, Width, Height);
+    const GLint Measured = glRenderMode(GL_RENDER);
+    EXPECT_EQ(Measured, 0) << "the measurement drew";
+    glFeedbackBuffer(static_cast<GLsizei>(Feedback.size()), GL_2D, Feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    glRasterPos2i(5, 5);
+    Control.Print(Text);
+    const GLint Printed = glRenderMode(GL_RENDER);
+    ASSERT_GT(Printed, 0) << "the text left no bitmap token: nothing tells a drawing here";
+    glRasterPos2i(5, 5);
+    GLfloat Start[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
+    Control.Print(Text);
+    GLfloat End[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, End);
+    EXPECT_EQ(Width, static_cast<int>(std::nearbyint(End[0] - Start[0])));
+    EXPECT_EQ(Height, 11);
+  }
   DeactivateRenderingContext();
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace RVL {
@@ -250,6 +251,35 @@ TEST_F(TavrelViewTest, OffScreenRenderLeavesTheWindowsNextPaintUnchanged) {
   // In the window the square reaches 10 pixels from the centre (the world axes' tip sits on it).
   EXPECT_TRUE(PixelIs(After, 205, 145, qRgb(255, 0, 255)));
   EXPECT_TRUE(PixelIs(After, 215, 145, Background));
+}
+
+// A view whose picture is held and that is then resized, by a pixel as File > Open's layout of the
+// views may do or by more, shows the held picture at its own size from the top left corner, the
+// background beyond it: never stretched (a stretched copy takes a shader that Mesa's software
+// renderer compiles on each first use).
+TEST_F(TavrelViewTest, AHeldPictureIsShownUnscaledThroughAResize) {
+  ASSERT_NE(View().FRC, nullptr);
+  const QImage Before = View().grabFramebuffer();
+  ASSERT_EQ(Before.size(), QSize(400, 300));
+  const std::vector<QSize> Sizes = {{400, 299}, {400, 301}, {399, 300}, {410, 290}, {400, 300}};
+  View().HoldPicture();
+  for (const QSize &Size : Sizes) {
+    SCOPED_TRACE(std::to_string(Size.width()) + "x" + std::to_string(Size.height()));
+    View().resize(Size);
+    const QImage Shown = View().grabFramebuffer();
+    ASSERT_EQ(Shown.size(), Size);
+    int Different = 0, Beyond = 0;
+    for (int Y = 0; Y < Size.height(); ++Y)
+      for (int X = 0; X < Size.width(); ++X) {
+        if (X < Before.width() && Y < Before.height())
+          Different += Shown.pixel(X, Y) != Before.pixel(X, Y) ? 1 : 0;
+        else
+          Beyond += Near(Shown.pixel(X, Y), Background) ? 0 : 1;
+      }
+    EXPECT_EQ(Different, 0) << "pixels of the held picture moved or changed";
+    EXPECT_EQ(Beyond, 0) << "pixels beyond the held picture are not the background";
+  }
+  View().ReleaseHeldPicture();
 }
 
 // A scene of squares drawn as a view's scene pass, in parts: each part draws at least one square
