@@ -1,4 +1,5 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkFlood.h"
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
@@ -14,7 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -507,6 +510,162 @@ TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
     }
     EXPECT_FALSE(directory.Repair(monitor));
   }
+}
+
+// A client's record names its process by id, which another process may be given once the client
+// ended without leaving (ids wrap at 32768 here): a dead renderer would then count as alive and
+// keep its place for good. The record keeps the process's start in the free bytes after its name
+// (byte 52 of the name on, little-endian). A record of a live process of another start is
+// dropped by the purge, the repair and a registration, and counts as no live client; one whose
+// process started then is kept; one of an older end, whose bytes there are clear, and one whose
+// name leaves no room, are judged by the id as before; one of no process is dropped.
+TEST_F(LinkTest, AClientRecordWhoseIdAnotherProcessWasGivenIsDropped) {
+  TLinkPeer live;
+  live.Start("idle");
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return IPCProcessAlive(live.Pid()); }, LinkMilliseconds));
+  TLinkPeer ended;
+  ended.Start("idle");
+  const int gone = ended.Pid();
+  const std::uint64_t goneStart = Platform::ProcessMark(gone).Start;
+  ended.Kill();
+  ASSERT_FALSE(IPCProcessAlive(gone));
+  const std::uint64_t start = Platform::ProcessMark(live.Pid()).Start;
+  ASSERT_NE(start, 0u) << "the peer's start cannot be read";
+  const int monitor = static_cast<int>(getpid());
+  TClientDirectory directory(6);
+  TSharedMem memory("TAVREL3D_POV_CLIENT_DIRECTORY", 392);
+  auto *record = static_cast<TClientDirectoryRecord *>(memory.Buffer());
+  const auto client = [](int id, const std::string &name, std::uint64_t kept) {
+    TClientRec rec;
+    std::memset(&rec, 0, sizeof(rec));
+    rec.ID = id;
+    std::memcpy(rec.Name, name.data(), std::min<std::size_t>(name.size(), sizeof(rec.Name) - 1));
+    for (int i = 0; kept != 0 && i < 8; ++i)
+      rec.Name[IPCClientStartAt + i] = static_cast<char>(kept >> (8 * i) & 0xFF);
+    return rec;
+  };
+  const std::string name = "POVTavrelCommunication " + std::to_string(live.Pid());
+  // Its bytes where a start would lie are letters, which are no start.
+  const std::string longName(58, 'n');
+  const struct {
+    const char *What;
+    TClientRec Client;
+    bool Kept;
+  } cases[] = {
+      {"a live process of another start", client(live.Pid(), name, start + 7), false},
+      {"a live process of an earlier start", client(live.Pid(), name, start - 1), false},
+      {"the live client", client(live.Pid(), name, start), true},
+      {"an older end's record of a live process", client(live.Pid(), name, 0), true},
+      {"a name that leaves no room", client(live.Pid(), longName, 0), true},
+      {"no process", client(gone, name, goneStart), false},
+      {"an older end's record of no process", client(gone, name, 0), false},
+  };
+  const struct {
+    const char *What;
+    std::function<void()> Judge;
+  } judges[] = {
+      {"the repair", [&] { directory.Repair(monitor); }},
+      {"the purge", [&] { ASSERT_TRUE(directory.PurgeDeadClients()); }},
+      {"a registration",
+       [&] {
+         const int index = directory.AddClient(monitor, "the monitor's");
+         ASSERT_GE(index, 0);
+         ASSERT_EQ(index, directory.GetCount() - 1);
+         directory.RemoveClient(monitor);
+       }},
+  };
+  for (const auto &judge : judges) {
+    for (const auto &test : cases) {
+      SCOPED_TRACE(std::string(judge.What) + ", " + test.What);
+      std::memset(record, 0, sizeof(*record));
+      record->MonitorID = monitor;
+      record->Count = 1;
+      record->Clients[0] = test.Client;
+      EXPECT_EQ(directory.ClientAlive(test.Client.ID), test.Kept);
+      judge.Judge();
+      EXPECT_EQ(directory.GetCount(), test.Kept ? 1 : 0);
+      EXPECT_EQ(directory.IndexOf(test.Client.ID), test.Kept ? 0 : -1);
+    }
+  }
+  // A registration keeps the start of the process registered after its name, the name as it was.
+  std::memset(record, 0xA5, sizeof(*record));
+  record->MonitorID = monitor;
+  record->Count = 0;
+  ASSERT_EQ(directory.AddClient(live.Pid(), name), 0);
+  const TClientRec &made = record->Clients[0];
+  EXPECT_EQ(IPCReadText(made.Name, IPCClientNameSize), name);
+  std::uint64_t kept = 0;
+  for (int i = 7; i >= 0; --i)
+    kept = kept << 8 | static_cast<unsigned char>(made.Name[IPCClientStartAt + i]);
+  EXPECT_EQ(kept, start);
+  EXPECT_EQ(directory.GetClientName(live.Pid()), name);
+  EXPECT_TRUE(directory.ClientAlive(live.Pid()));
+  EXPECT_FALSE(directory.Repair(monitor));
+  EXPECT_EQ(directory.GetCount(), 1);
+}
+
+// A renderer host's job folder is named after the host's id, which another process may be given
+// once a killed host left the folder: the folder would then never be swept. A note in it keeps
+// the host's start and boot. A folder whose note names a live process of another start or boot
+// goes; one whose host lives and started then stays; one of an older host, without the note, is
+// judged by the id as before; one of no process goes.
+TEST_F(LinkTest, AJobFolderWhoseHostsIdAnotherProcessWasGivenIsSwept) {
+  TLinkPeer live;
+  live.Start("idle");
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return IPCProcessAlive(live.Pid()); }, LinkMilliseconds));
+  TLinkPeer ended;
+  ended.Start("idle");
+  const int gone = ended.Pid();
+  ended.Kill();
+  ASSERT_FALSE(IPCProcessAlive(gone));
+  const Platform::PProcessMark its = Platform::ProcessMark(live.Pid());
+  ASSERT_NE(its.Start, 0u) << "the peer's start cannot be read";
+  if (its.Boot.empty())
+    GTEST_SKIP() << "the system tells no boot id";
+  std::string otherBoot = its.Boot;
+  otherBoot[0] = otherBoot[0] == '0' ? '1' : '0';
+  const char *const temporary = std::getenv("TMPDIR");
+  const std::string wasTemporary = temporary != nullptr ? temporary : "";
+  const std::string base = Folder() + "/jobs";
+  ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+  setenv("TMPDIR", base.c_str(), 1);
+  const std::string start = std::to_string(its.Start);
+  const struct {
+    const char *What;
+    int Host;
+    std::string Note; // "<start> <boot>"; empty: none; "made": as the folder was made
+    bool Swept;
+  } cases[] = {
+      {"the live host, as its folder was made", live.Pid(), "made", false},
+      {"a live process of another start", live.Pid(),
+       std::to_string(its.Start + 7) + " " + its.Boot, true},
+      {"a live process of another boot", live.Pid(), start + " " + otherBoot, true},
+      {"the live host", live.Pid(), start + " " + its.Boot, false},
+      {"the live host, its boot not told", live.Pid(), start + " -", false},
+      {"an older host's folder of a live process", live.Pid(), "", false},
+      {"no process", gone, "1 " + its.Boot, true},
+      {"an older host's folder of no process", gone, "", true},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    const std::string job = RendererJobFolders::Make(test.Host);
+    ASSERT_FALSE(job.empty());
+    const std::string note = job + "/host";
+    if (test.Note.empty())
+      unlink(note.c_str());
+    else if (test.Note != "made")
+      std::ofstream(note, std::ios::trunc) << test.Note << "\n";
+    RendererJobFolders::RemoveLeftovers();
+    struct stat info;
+    EXPECT_EQ(stat(job.c_str(), &info) != 0, test.Swept);
+    RendererJobFolders::Remove(job);
+  }
+  if (temporary != nullptr)
+    setenv("TMPDIR", wasTemporary.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 TEST_F(LinkTest, AutoResetEventWakesOnceAndToleratesAScribbledWord) {
