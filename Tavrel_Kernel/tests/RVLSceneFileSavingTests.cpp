@@ -1553,7 +1553,9 @@ TEST_F(SceneFileSaving, ATakenTemporaryNameIsPassedOver) {
           Bytes[At] = static_cast<unsigned char>(Draw < 3 ? 0 : Draw + At);
         ++Draw;
       };
-      const std::string Taken = "x.rvl.saving-" + std::to_string(::getpid()) + "-00000000";
+      const std::string Taken =
+          "x.rvl.saving-" + std::to_string(::getpid()) + "-00000000" +
+          Platform::ProcessMarkName(Platform::ProcessMark(static_cast<int>(::getpid())));
       ASSERT_EQ(RunAs(UserC, GroupC, {},
                       [&] {
                         if (Link)
