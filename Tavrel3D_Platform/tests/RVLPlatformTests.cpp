@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,44 @@ TEST(Platform, AProcessMarkedAtAnotherStartOrBootIsNotTheOneUnderItsIdNow) {
   for (const char *Text : {"", "w", "ww", "w12", "w12w123456789", "wxw", "w1w-", "12w3", "w1wABC"})
     EXPECT_FALSE(Platform::ReadProcessMarkName(Text, Unread)) << Text;
   EXPECT_EQ(Unread.Start, 0u);
+}
+
+// A process this user may not inspect (another user's, where /proc hides them: hidepid=2) has
+// no start to compare: it is judged by its id alone, as before records kept the start, whatever
+// start the record says. Played by a child that mounts such a /proc of its own and becomes the
+// user nobody, judging this process; only the superuser can set that up.
+TEST(Platform, AProcessThatCannotBeInspectedIsJudgedByItsIdAlone) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can mount a /proc that hides other users' processes";
+  const Platform::PProcessMark Me = Platform::ProcessMark(static_cast<int>(getpid()));
+  ASSERT_NE(Me.Start, 0u);
+  Platform::PProcessMark Other = Me;
+  Other.Start = Me.Start + 7;
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        mount("proc", "/proc", "proc", 0, "hidepid=2") != 0 || setgid(65534) != 0 ||
+        setuid(65534) != 0)
+      _exit(100);
+    std::ifstream Hidden("/proc/" + std::to_string(Me.Pid) + "/stat");
+    if (Hidden)
+      _exit(101);
+    // One bit for each judgement that is not "alive".
+    _exit((Platform::ProcessAlive(Me) ? 0 : 1) | (Platform::ProcessAlive(Other) ? 0 : 2) |
+          (Platform::ProcessAlive(Me.Pid) ? 0 : 4) |
+          (Platform::ProcessAllThreadsEnded(Other) ? 8 : 0));
+  }
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status)) << Status;
+  if (WEXITSTATUS(Status) == 100)
+    GTEST_SKIP() << "a /proc with hidepid=2 could not be mounted for the user nobody";
+  ASSERT_NE(WEXITSTATUS(Status), 101) << "the mounted /proc still shows this process";
+  EXPECT_EQ(WEXITSTATUS(Status) & 1, 0) << "its own start";
+  EXPECT_EQ(WEXITSTATUS(Status) & 2, 0) << "another start";
+  EXPECT_EQ(WEXITSTATUS(Status) & 4, 0) << "the id alone";
+  EXPECT_EQ(WEXITSTATUS(Status) & 8, 0) << "another start, every thread ended";
 }
 
 // All a descriptor gives until every writer has closed it; the descriptor is closed.
