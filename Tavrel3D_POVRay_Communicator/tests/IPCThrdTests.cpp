@@ -20,8 +20,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -666,6 +668,130 @@ TEST_F(LinkTest, AJobFolderWhoseHostsIdAnotherProcessWasGivenIsSwept) {
     setenv("TMPDIR", wasTemporary.c_str(), 1);
   else
     unsetenv("TMPDIR");
+}
+
+// Runs the scenario in a process of its own, the first of a new pid namespace with a /proc of
+// its own, where the id a new process gets can be chosen (ns_last_pid): a peer that ended can
+// then have its id given to another process, as on a machine whose ids wrapped. The scenario's
+// exit status; 200 where the namespace could not be made.
+int RunInPidNamespace(const std::function<int()> &scenario) {
+  const pid_t outer = fork();
+  if (outer == 0) {
+    if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(200);
+    const pid_t first = fork();
+    if (first == 0) {
+      if (mount("proc", "/proc", "proc", 0, nullptr) != 0)
+        _exit(200);
+      _exit(scenario());
+    }
+    int status = 0;
+    while (waitpid(first, &status, 0) < 0 && errno == EINTR) {
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 201);
+  }
+  int status = 0;
+  while (waitpid(outer, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 202;
+}
+
+// What a scenario in the namespace tells: 0, or the bits of what went wrong, or why it could
+// not be played.
+constexpr int NeverConnected = 30;
+constexpr int IdTakenFirst = 31;
+constexpr int SameClockTick = 32;
+
+// Ends the peer and starts another under its id: 0, or why that could not be done.
+int GiveTheIdToAnother(TLinkPeer &ended, TLinkPeer &other) {
+  const pid_t id = ended.Pid();
+  const std::uint64_t start = Platform::ProcessMark(id).Start;
+  ended.Kill();
+  std::ofstream("/proc/sys/kernel/ns_last_pid") << id - 1;
+  other.Start("idle");
+  if (other.Pid() != id)
+    return IdTakenFirst;
+  // Starts are told in clock ticks: one in the same tick cannot be told apart.
+  return Platform::ProcessMark(id).Start == start ? SameClockTick : 0;
+}
+
+// Waits for the condition, up to the link's limit of a step.
+bool WaitInNamespace(const std::function<bool()> &done) {
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(LinkMilliseconds);
+  while (!done() && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return done();
+}
+
+// A peer of the link that ended, killed without leaving, may have its id given to another
+// process: each end then took that process for its peer and stayed connected to nobody. The
+// monitor judges its connected client, and a client its connected monitor, by the start of the
+// peer that answered the connect. Played where the id can be given again at will (a pid
+// namespace: the superuser only); the monitor's case waits for two passes of its watch after
+// the id went to the other process, the client's until it lets go.
+TEST_F(LinkTest, APeerWhoseIdAnotherProcessWasGivenIsNoLongerTakenForConnected) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can make a pid namespace and choose the ids in it";
+  const std::string clientLog = PeerLog("client");
+  const std::string monitorLog = PeerLog("monitor");
+  const struct {
+    const char *What;
+    std::function<int()> Scenario;
+  } cases[] = {
+      {"the monitor's connected client",
+       [&clientLog] {
+         TIPCMonitor monitor(static_cast<int>(getpid()), "TAVREL");
+         monitor.Activate();
+         TLinkPeer client, other;
+         client.Start("client log=" + clientLog);
+         if (!WaitInNamespace([&] { return monitor.ClientID() == client.Pid(); }))
+           return NeverConnected;
+         const int id = client.Pid();
+         if (const int why = GiveTheIdToAnother(client, other); why != 0)
+           return why;
+         const unsigned passes = monitor.WatchPasses();
+         WaitInNamespace([&] { return monitor.WatchPasses() >= passes + 2; });
+         const int result =
+             (monitor.ClientID() == id ? 1 : 0) | (monitor.Directory().IndexOf(id) >= 0 ? 2 : 0);
+         monitor.DeActivate();
+         return result;
+       }},
+      {"the client's connected monitor",
+       [&monitorLog] {
+         const int pid = static_cast<int>(getpid());
+         TIPCClient client(pid, "POVTavrelCommunication " + std::to_string(pid));
+         client.Activate();
+         TLinkPeer monitor, other;
+         monitor.Start("monitor log=" + monitorLog);
+         if (!WaitInNamespace([&] { return client.State() == 2; }))
+           return NeverConnected;
+         if (const int why = GiveTheIdToAnother(monitor, other); why != 0)
+           return why;
+         const int result = WaitInNamespace([&] { return client.State() != 2; }) ? 0 : 1;
+         client.DeActivate();
+         return result;
+       }},
+  };
+  std::string skipped;
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    const int status = RunInPidNamespace(test.Scenario);
+    if (status == 200)
+      GTEST_SKIP() << "no pid namespace with a /proc of its own could be made";
+    if (status == IdTakenFirst || status == SameClockTick) {
+      skipped += std::string(skipped.empty() ? "" : "; ") + test.What + ": " +
+                 (status == IdTakenFirst ? "another process took the id first"
+                                         : "the other process started in the same clock tick");
+      continue;
+    }
+    ASSERT_NE(status, NeverConnected) << "the peer never connected";
+    EXPECT_EQ(status & 1, 0) << "still connected";
+    EXPECT_EQ(status & 2, 0) << "the client's record kept";
+    EXPECT_LT(status, 4) << "the scenario ended with " << status;
+  }
+  if (!skipped.empty())
+    GTEST_SKIP() << skipped;
 }
 
 TEST_F(LinkTest, AutoResetEventWakesOnceAndToleratesAScribbledWord) {
