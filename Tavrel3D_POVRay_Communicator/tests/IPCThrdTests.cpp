@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <fcntl.h>
@@ -707,12 +708,21 @@ constexpr int SameClockTick = 32;
 int GiveTheIdToAnother(TLinkPeer &ended, TLinkPeer &other) {
   const pid_t id = ended.Pid();
   const std::uint64_t start = Platform::ProcessMark(id).Start;
+  // Starts are told in clock ticks after the boot: the other starts two ticks later at least.
+  const auto ticksNow = [] {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+            static_cast<std::uint64_t>(now.tv_nsec)) *
+           static_cast<std::uint64_t>(sysconf(_SC_CLK_TCK)) / 1000000000u;
+  };
+  while (ticksNow() < start + 2)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ended.Kill();
   std::ofstream("/proc/sys/kernel/ns_last_pid") << id - 1;
   other.Start("idle");
   if (other.Pid() != id)
     return IdTakenFirst;
-  // Starts are told in clock ticks: one in the same tick cannot be told apart.
   return Platform::ProcessMark(id).Start == start ? SameClockTick : 0;
 }
 
