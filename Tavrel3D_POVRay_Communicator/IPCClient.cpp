@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_POVRay_Communicator/IPCDirectory.h"
 #include "Tavrel3D_POVRay_Communicator/IPCLinkInternals.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <chrono>
 #include <cstdint>
@@ -92,7 +93,10 @@ void TIPCClient::WatchMonitor() {
   if (FState != 2)
     return;
   const int monitor = FDirectory->GetMonitorID();
-  const bool connectedLives = IPCProcessAlive(FConnectedMonitorID);
+  Platform::PProcessMark connected;
+  connected.Pid = FConnectedMonitorID;
+  connected.Start = FConnectedMonitorStart;
+  const bool connectedLives = Platform::ProcessAlive(connected);
   if (monitor != 0 || !connectedLives)
     FMonitorWordCleared = false;
   if (monitor == FConnectedMonitorID && connectedLives)
@@ -172,6 +176,8 @@ void TIPCClient::Execute() {
 void TIPCClient::ConnectToMonitor() {
   FConnectEvent->Reset();
   FConnectedMonitorID = FDirectory->GetMonitorID();
+  // The monitor asks for the connect just now: the process of its id now is the one.
+  FConnectedMonitorStart = Platform::ProcessMark(FConnectedMonitorID).Start;
   FState = 2;
   FWaitEvent = FClientEvent.get();
   // A connect that waited for this client is taken just after the start it told the monitor of.

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -51,6 +52,9 @@ protected:
 private:
   std::atomic<TIPCEvent *> FWaitEvent{nullptr};
   int FConnectedMonitorID = 0;
+  // The start of that monitor's process, read as it connected: a later process given its id is
+  // not that monitor.
+  std::uint64_t FConnectedMonitorStart = 0;
   // Since when the directory has named no monitor while the connected one lives.
   bool FMonitorWordCleared = false;
   std::chrono::steady_clock::time_point FMonitorWordClearedAt;

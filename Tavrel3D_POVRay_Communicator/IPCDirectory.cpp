@@ -24,6 +24,14 @@ constexpr int MutexWaitMs = 2000;
 const char *const DirectoryName = "TAVREL3D_POV_CLIENT_DIRECTORY";
 const char *const DirectoryMutexName = "TAVREL3D_POV_DIRECTORY_MUTEX";
 
+// The process a client's record names.
+Platform::PProcessMark ProcessOf(const TClientRec &client) {
+  Platform::PProcessMark mark;
+  mark.Pid = client.ID;
+  mark.Start = IPCClientStart(client);
+  return mark;
+}
+
 } // namespace
 
 bool IPCProcessAlive(int pid) { return Platform::ProcessAlive(pid); }
@@ -136,7 +144,7 @@ void TClientDirectory::RemoveAtLocked(int index) {
 
 void TClientDirectory::PurgeDeadLocked() {
   for (int i = CountHeld() - 1; i >= 0; --i)
-    if (!IPCProcessAlive(FRecord->Clients[i].ID))
+    if (!Platform::ProcessAlive(ProcessOf(FRecord->Clients[i])))
       RemoveAtLocked(i);
   // A corrupt count is put right here, under the lock.
   FRecord->Count = CountHeld();
@@ -180,7 +188,7 @@ bool TClientDirectory::Repair(int monitorID, int waitMs) {
     }
     // A record of a process that ended is no damage (its process died before leaving), but
     // it goes too.
-    if (IPCProcessAlive(client.ID))
+    if (Platform::ProcessAlive(ProcessOf(client)))
       kept[keptCount++] = client;
   }
   const bool changed = damaged || keptCount != count;
@@ -220,6 +228,8 @@ int TClientDirectory::AddClient(int id, const std::string &name) {
   std::memset(&record, 0, sizeof(record));
   record.ID = id;
   std::memcpy(record.Name, text.data(), text.size());
+  // What tells this client from a later process given its id, should it end without leaving.
+  (void)IPCSetClientStart(record, Platform::ProcessMark(id).Start);
   FRecord->Count = count + 1;
   return count;
 }
@@ -263,6 +273,24 @@ std::string TClientDirectory::GetClientName(int id) const {
     std::memcpy(&record, &FRecord->Clients[index], sizeof(record));
   }
   return IPCReadText(record.Name, IPCClientNameSize);
+}
+
+bool TClientDirectory::ClientAlive(int id) const {
+  TClientRec record;
+  {
+    std::lock_guard<std::mutex> lock(FRecordLock);
+    const int index = IndexHeld(id);
+    if (index < 0)
+      return false;
+    std::memcpy(&record, &FRecord->Clients[index], sizeof(record));
+  }
+  return Platform::ProcessAlive(ProcessOf(record));
+}
+
+std::uint64_t TClientDirectory::ClientStart(int id) const {
+  std::lock_guard<std::mutex> lock(FRecordLock);
+  const int index = IndexHeld(id);
+  return index < 0 ? 0 : IPCClientStart(FRecord->Clients[index]);
 }
 
 int TClientDirectory::IndexOf(int id) const {

@@ -6,12 +6,15 @@
 #include "Tavrel3D_POVRay_Communicator/IPCMappedFile.h"
 #include "Tavrel3D_POVRay_Communicator/IPCRecords.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
 namespace RVL {
 
-// True when a process of this pid exists and is not a zombie (a pid of 0 or below is none).
+// True when a process of this pid exists and is not a zombie (a pid of 0 or below is none). Of a
+// pid the link's records name, ask the record's judge (TClientDirectory::ClientAlive,
+// TIPCMonitor::ClientAlive): the number may have been given to another process since.
 bool IPCProcessAlive(int pid);
 
 // True when no process of this pid is there, or only a zombie whose threads have all ended.
@@ -53,8 +56,9 @@ public:
   explicit TClientDirectory(int maxCount);
   ~TClientDirectory();
 
-  // The index of the new record; -1 when the mutex was not obtained within 2000 ms. Records
-  // of processes that no longer exist are dropped first. Raises EIPCException "Maximun of 6
+  // The index of the new record, which keeps the start of the process of this id where its name
+  // leaves room; -1 when the mutex was not obtained within 2000 ms. Records of processes that no
+  // longer exist are dropped first. Raises EIPCException "Maximun of 6
   // clients allowed." or "Duplicate client ID".
   int AddClient(int id, const std::string &name);
   bool RemoveClient(int id);
@@ -70,6 +74,12 @@ public:
   bool Recreated() const { return FMemory.Recreated(); }
   TSharedMem &Memory() { return FMemory; }
   TMutex &Mutex() { return FMutex; }
+
+  // Whether a record of this id is listed and its process lives: the process of that id, where
+  // the record keeps the start of its process (IPCClientStart), started then.
+  bool ClientAlive(int id) const;
+  // The start its record keeps of the process of this id; 0 where none is kept or listed.
+  std::uint64_t ClientStart(int id) const;
 
   int GetCount() const;
   TClientRec GetClientRec(int index) const; // EIPCException "Invalid client list index"

@@ -134,7 +134,8 @@ void TIPCMonitor::Execute() {
       // Dropping it would leave both sides half open for good.
       if (id == 0 || id == FClientID || message.Data.Flag != cfConnected)
         break;
-      if (FClientID == 0 && FDirectory->IndexOf(id) >= 0 && IPCProcessAlive(id)) {
+      if (FClientID == 0 && FDirectory->ClientAlive(id)) {
+        FClientStart = StartOfAnswering(id);
         FClientID = id;
         FState = 2;
         // The connected client is part of what a directory update tells: who hears of the
@@ -199,7 +200,7 @@ void TIPCMonitor::WatchFiles() {
 
 void TIPCMonitor::WatchClient() {
   const int id = FClientID;
-  if (FState != 2 || IPCProcessAlive(id))
+  if (FState != 2 || ClientAlive())
     return;
   FDirectory->RemoveClient(id);
   FClientID = 0;
@@ -240,9 +241,10 @@ void TIPCMonitor::ConnectToClient(int id) {
     FConnectEvent->Reset();
   }
   if (answered && FMonitorEvent->Taken().Data.Flag == cfConnected) {
+    FClientStart = StartOfAnswering(id);
     FClientID = id;
     FState = 2;
-  } else if (!IPCProcessAlive(id)) {
+  } else if (!FDirectory->ClientAlive(id)) {
     // A record left by a process that ended would be tried on every request.
     FDirectory->RemoveClient(id);
   }
@@ -269,8 +271,7 @@ void TIPCMonitor::DisconnectFromClient(bool wait) {
   const int id = FClientID;
   FClientEvent->SignalID(MonitorDisconnect, id);
   // A client whose process ended answers nothing: its record goes without the wait.
-  if (wait &&
-      (!IPCProcessAlive(id) || !FMonitorEvent->WaitFor(HandshakeWaitMs, id, ClientDisconnect)))
+  if (wait && (!ClientAlive() || !FMonitorEvent->WaitFor(HandshakeWaitMs, id, ClientDisconnect)))
     FDirectory->RemoveClient(id);
   FClientID = 0;
   FState = 1;
@@ -280,6 +281,29 @@ void TIPCMonitor::DisconnectFromClient(bool wait) {
   });
   if (!wait)
     Synchronize([this] { DoOnDirUpdate(); });
+}
+
+std::uint64_t TIPCMonitor::StartOfAnswering(int id) const {
+  // A client of an older build keeps no start in its record; it answered just now, so the
+  // process of its id now is the one.
+  const std::uint64_t kept = FDirectory->ClientStart(id);
+  return kept != 0 ? kept : Platform::ProcessMark(id).Start;
+}
+
+Platform::PProcessMark TIPCMonitor::ClientMark() const {
+  Platform::PProcessMark mark;
+  // The start read between two equal looks at the id is that client's: a new one's start is
+  // written before its id.
+  do {
+    mark.Pid = FClientID.load();
+    mark.Start = FClientStart.load();
+  } while (FClientID.load() != mark.Pid);
+  return mark;
+}
+
+bool TIPCMonitor::ClientAlive() const {
+  const Platform::PProcessMark mark = ClientMark();
+  return mark.Pid != 0 && Platform::ProcessAlive(mark);
 }
 
 void TIPCMonitor::DoOnSignal() {

@@ -5,8 +5,10 @@
 
 #include "Tavrel3D_POVRay_Communicator/IPCLinkThread.h"
 #include "Tavrel3D_POVRay_Communicator/IPCRecords.h"
+#include "Tavrel3D_Platform/RVLPlatform.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +50,11 @@ public:
   void SetAsCurrent(int index);
 
   int ClientID() const { return FClientID.load(); }
+  // The connected client's process (Pid 0: none), with its start as it was when it answered.
+  Platform::PProcessMark ClientMark() const;
+  // Whether a client is connected and its process lives: the one that answered, not a later
+  // process given its id.
+  bool ClientAlive() const;
   // True while the last message to the client has not been taken by it.
   bool ClientMessagePending() const { return FClientEvent->Signalled(); }
   // True from the start of a connect attempt until just before its result is handed over.
@@ -86,7 +93,12 @@ protected:
   void SwitchTo(int id);
 
 private:
+  // The start of the process of the id that answered a connect: its record's, else read then.
+  std::uint64_t StartOfAnswering(int id) const;
+
   std::atomic<int> FClientID{0};
+  // The connected client's start, written before its id.
+  std::atomic<std::uint64_t> FClientStart{0};
   // A switch asked for on the owner's thread, for the link's thread to make (0: none).
   std::atomic<int> FSwitchTo{0};
   std::atomic<bool> FConnecting{false};

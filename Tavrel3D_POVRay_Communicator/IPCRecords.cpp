@@ -1,6 +1,7 @@
 #include "Tavrel3D_POVRay_Communicator/IPCRecords.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace RVL {
@@ -20,6 +21,23 @@ std::string IPCReadText(const char *field, std::size_t size) {
   while (length + 1 < size && field[length] != '\0')
     ++length;
   return std::string(field, length);
+}
+
+std::uint64_t IPCClientStart(const TClientRec &record) {
+  if (std::memchr(record.Name, 0, IPCClientStartAt) == nullptr)
+    return 0;
+  std::uint64_t start = 0;
+  for (int i = IPCClientNameSize - 1; i >= IPCClientStartAt; --i)
+    start = start << 8 | static_cast<unsigned char>(record.Name[i]);
+  return start;
+}
+
+bool IPCSetClientStart(TClientRec &record, std::uint64_t start) {
+  if (std::memchr(record.Name, 0, IPCClientStartAt) == nullptr)
+    return false;
+  for (int i = IPCClientStartAt; i < IPCClientNameSize; ++i, start >>= 8)
+    record.Name[i] = static_cast<char>(start & 0xFF);
+  return true;
 }
 
 } // namespace RVL

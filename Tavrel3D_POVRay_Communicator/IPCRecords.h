@@ -96,6 +96,18 @@ struct TClientRec {
 };
 static_assert(sizeof(TClientRec) == 64, "record layout");
 
+// The start of the client's process (Platform::PProcessMark), which tells it from a later
+// process given its id, lies in the last 8 bytes of Name, little-endian, where the name ends
+// before them (at most 51 bytes): space that the layout leaves free. Every end clears a record
+// before it writes its name and moves records whole, so a record written by an end that keeps no
+// start reads as 0 there: not kept, judged by the id alone. The extension's names are about 30
+// bytes.
+constexpr int IPCClientStartAt = IPCClientNameSize - 8;
+std::uint64_t IPCClientStart(const TClientRec &record);
+// Keeps the start in the record whose name is written; false (nothing written) where the name
+// leaves no room.
+bool IPCSetClientStart(TClientRec &record, std::uint64_t start);
+
 // The client directory mapping: 8 bytes of header and six records.
 struct TClientDirectoryRecord {
   std::int32_t MonitorID;

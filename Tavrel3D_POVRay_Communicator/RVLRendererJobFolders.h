@@ -3,8 +3,10 @@
 // The renderer host's temporary folders, which both ends of the render link know: the host
 // makes one for each render and removes it when the render ends; the modeler, which hears a host
 // end, sweeps the folders that a killed host left. A folder is named after the host's process,
-// pvengine-<pid>-XXXXXX under the temporary base, so that a sweep knows whose it is. A note in it
-// names the state file povray writes beside the picture, which goes with the folder.
+// pvengine-<pid>-XXXXXX under the temporary base, so that a sweep knows whose it is; a note in
+// it, "host", holds the host's start and boot, which tell it from a later process given its id
+// (a host of an older build wrote none). Another note names the state file povray writes beside
+// the picture, which goes with the folder.
 
 #include <string>
 #include <sys/types.h>
@@ -28,8 +30,8 @@ bool NoteStateFile(const std::string &Folder, const std::string &StateFile);
 void Remove(const std::string &Folder);
 
 // Removes the folders left by hosts that were killed: every pvengine-<pid>-* folder of ours
-// under TemporaryBase() whose process has ended wholly, every thread of it
-// (IPCProcessAllThreadsEnded), as Remove does.
+// under TemporaryBase() whose host has ended wholly, every thread of it
+// (Platform::ProcessAllThreadsEnded of the id and the note's start and boot), as Remove does.
 void RemoveLeftovers();
 
 } // namespace RendererJobFolders

@@ -191,8 +191,8 @@ bool TRVLTavrelPovCommunicator::RefuseAsBusy() {
 }
 
 void TRVLTavrelPovCommunicator::SendOrConnect() {
-  const int connected = FMonitor->ClientID();
-  if (connected != 0 && !IPCProcessAlive(connected)) {
+  const Platform::PProcessMark connected = FMonitor->ClientMark();
+  if (connected.Pid != 0 && !Platform::ProcessAlive(connected)) {
     // The connected renderer's process ended and the link has not let it go yet (its thread
     // may be waiting for this one, or be slow on a loaded machine): the request would go
     // nowhere. It asks for a connect instead, as when none is connected, to a client that
@@ -200,7 +200,7 @@ void TRVLTavrelPovCommunicator::SendOrConnect() {
     FMonitor->Directory().PurgeDeadClients();
     if (FCurrentClientIndex >= ClientCount())
       FCurrentClientIndex = 0;
-  } else if (connected != 0) {
+  } else if (connected.Pid != 0) {
     // The monitor may have connected to another client than the current index names (it
     // connects to the last one registered); the index follows it, so that a refusal moves the
     // request on to the others rather than back to the same client.
@@ -259,8 +259,7 @@ void TRVLTavrelPovCommunicator::Connect(TIPCThread *Sender, bool Connecting) {
     // A renderer that lives and is still registered but did not answer within the handshake's
     // time (a machine loaded past its cores) is asked once more for this request: the link
     // takes its late answer then.
-    if (FAskedID != 0 && FAskedID != FAskedAgainID &&
-        FMonitor->Directory().IndexOf(FAskedID) >= 0 && IPCProcessAlive(FAskedID)) {
+    if (FAskedID != 0 && FAskedID != FAskedAgainID && FMonitor->Directory().ClientAlive(FAskedID)) {
       FAskedAgainID = FAskedID;
       FMonitor->SetCurrentClient(FAskedID);
       return;
@@ -556,7 +555,7 @@ void TRVLTavrelPovCommunicator::CopyPixels(QImage *Bitmap, const _TRVLEventData 
 }
 
 bool TRVLTavrelPovCommunicator::RequestShowWindow() {
-  if (!FMonitor || FMonitor->ClientID() == 0 || !IPCProcessAlive(FMonitor->ClientID()))
+  if (!FMonitor || !FMonitor->ClientAlive())
     return false;
   // A message the renderer has not taken yet (a request, a cancel) would be lost under this
   // one; the window comes forward with that render anyway.
@@ -759,24 +758,32 @@ void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
   // The renderer connected at the last update, when its process is gone now. Only the monitor
   // reads the directory's records (a file cut under the mapping is the monitor's to find): the
   // renderer that renders for this modeler is always the connected one.
-  const int connected = FMonitor ? FMonitor->ClientID() : 0;
+  const Platform::PProcessMark connected =
+      FMonitor ? FMonitor->ClientMark() : Platform::PProcessMark();
   // One that left still ending (killed, its threads and its povray not yet gone, or judged alive
   // an instant before its end), and one that ended before the update telling of its connection
-  // came, is never told of by a later update: each is watched until it has ended.
-  const auto watch = [this](int Client) {
-    if (Client != 0 &&
-        std::find(FEndingClients.begin(), FEndingClients.end(), Client) == FEndingClients.end())
+  // came, is never told of by a later update: each is watched until it has ended, by its start
+  // as it answered (a later process given its id is not it).
+  const auto isClient = [](int Client) {
+    return [Client](const Platform::PProcessMark &Mark) { return Mark.Pid == Client; };
+  };
+  const auto watch = [this, &isClient](const Platform::PProcessMark &Client) {
+    if (Client.Pid != 0 &&
+        std::none_of(FEndingClients.begin(), FEndingClients.end(), isClient(Client.Pid)))
       FEndingClients.push_back(Client);
   };
-  if (FLiveClient != connected) {
+  if (FLiveClient.Pid != connected.Pid) {
     watch(FLiveClient);
-    FLiveClient = connected != 0 && IPCProcessAlive(connected) ? connected : 0;
-    if (FLiveClient != connected)
+    FLiveClient = connected.Pid != 0 && Platform::ProcessAlive(connected)
+                      ? connected
+                      : Platform::PProcessMark();
+    if (FLiveClient.Pid != connected.Pid)
       watch(connected);
   }
   // Connected again, it is not ending.
-  FEndingClients.erase(std::remove(FEndingClients.begin(), FEndingClients.end(), FLiveClient),
-                       FEndingClients.end());
+  FEndingClients.erase(
+      std::remove_if(FEndingClients.begin(), FEndingClients.end(), isClient(FLiveClient.Pid)),
+      FEndingClients.end());
   std::vector<int> ended;
   TakeEndedClients(ended);
   CheckLostClient();
@@ -787,8 +794,8 @@ void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
 
 void TRVLTavrelPovCommunicator::TakeEndedClients(std::vector<int> &Ended) {
   for (auto Client = FEndingClients.begin(); Client != FEndingClients.end();) {
-    if (IPCProcessAllThreadsEnded(*Client)) {
-      Ended.push_back(*Client);
+    if (Platform::ProcessAllThreadsEnded(*Client)) {
+      Ended.push_back(Client->Pid);
       Client = FEndingClients.erase(Client);
     } else {
       ++Client;

@@ -172,11 +172,11 @@ private:
   QImage *FBitmap = nullptr;
 
   // The renderer connected at the last directory update, whose process lived then.
-  int FLiveClient = 0;
+  Platform::PProcessMark FLiveClient;
   // Renderers that left the connection before their process had wholly ended (one killed may
   // still be ending at the update that drops it): each is heard to end once it has, which no
   // later update need tell, so they are looked at again until then.
-  std::vector<int> FEndingClients;
+  std::vector<Platform::PProcessMark> FEndingClients;
   bool FEndWatchQueued = false;
   // The client the running request went to; 0 while it waits for a connection.
   int FSentToID = 0;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -45,31 +46,135 @@ std::string ExecutablePath() {
   return Length > 0 ? std::string(Buffer.data(), static_cast<std::size_t>(Length)) : std::string();
 }
 
-bool ProcessAlive(int Pid) {
-  if (Pid <= 0)
-    return false;
-  if (kill(Pid, 0) != 0 && errno != EPERM)
-    return false;
-  // A zombie still answers kill() but will never answer anything again.
-  std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+namespace {
+
+// What /proc/<pid>/stat says of a process: its state letter and its start; Read false when the
+// file could not be read (no such process, or one this user may not inspect).
+struct PStat {
+  bool Read = false;
+  char State = 0;
+  std::uint64_t Start = 0;
+};
+
+PStat ReadStat(int Pid) {
+  PStat Stat;
+  std::ifstream File("/proc/" + std::to_string(Pid) + "/stat");
   std::string Line;
-  // No state to read: either /proc does not show it, or the zombie was reaped since the kill()
-  // above, which a loaded machine can leave any time for. Asked again, a reaped one is gone; a
-  // process judged alive only because its reaper was quick would never be heard to end.
-  if (!std::getline(Stat, Line))
-    return kill(Pid, 0) == 0 || errno == EPERM;
-  // The state follows the command name, which may itself hold ") ".
+  if (!std::getline(File, Line))
+    return Stat;
+  Stat.Read = true;
+  // The fields follow the command name, which may itself hold ") ": the state is the first of
+  // them (field 3), the start the twentieth (field 22).
   const std::size_t Close = Line.rfind(')');
   if (Close == std::string::npos || Close + 2 >= Line.size())
-    return true;
-  return Line[Close + 2] != 'Z' && Line[Close + 2] != 'X';
+    return Stat;
+  Stat.State = Line[Close + 2];
+  std::size_t At = Close + 2;
+  for (int Field = 3; Field < 22 && At != std::string::npos; ++Field)
+    At = Line.find(' ', At + 1);
+  if (At != std::string::npos)
+    Stat.Start = std::strtoull(Line.c_str() + At + 1, nullptr, 10);
+  return Stat;
+}
+
+bool Signallable(int Pid) { return kill(Pid, 0) == 0 || errno == EPERM; }
+
+// Whether the mark names a boot other than this one.
+bool OfAnotherBoot(const PProcessMark &Mark) {
+  if (Mark.Boot.empty())
+    return false;
+  const std::string Boot = BootId();
+  return !Boot.empty() && Boot.compare(0, Mark.Boot.size(), Mark.Boot) != 0;
+}
+
+} // namespace
+
+std::string BootId() {
+  std::ifstream File("/proc/sys/kernel/random/boot_id");
+  std::string Id;
+  std::getline(File, Id);
+  return Id;
+}
+
+std::string ProcessMarkName(const PProcessMark &Mark) {
+  std::string Boot;
+  for (const char Letter : Mark.Boot) {
+    if (Boot.size() == 8)
+      break;
+    if (std::isxdigit(static_cast<unsigned char>(Letter)))
+      Boot += static_cast<char>(std::tolower(static_cast<unsigned char>(Letter)));
+  }
+  return "w" + std::to_string(Mark.Start) + "w" + Boot;
+}
+
+bool ReadProcessMarkName(const std::string &Text, PProcessMark &Mark) {
+  if (Text.size() > ProcessMarkNameRoom || Text.size() < 3 || Text[0] != 'w')
+    return false;
+  const std::size_t Second = Text.find('w', 1);
+  if (Second == std::string::npos || Second == 1 || Second > 20 ||
+      Text.find_first_not_of("0123456789", 1) != Second)
+    return false;
+  const std::string Boot = Text.substr(Second + 1);
+  if (Boot.size() > 8 || Boot.find_first_not_of("0123456789abcdef") != std::string::npos)
+    return false;
+  Mark.Start = std::strtoull(Text.c_str() + 1, nullptr, 10);
+  Mark.Boot = Boot;
+  return true;
+}
+
+PProcessMark ProcessMark(int Pid) {
+  PProcessMark Mark;
+  Mark.Pid = Pid;
+  if (Pid > 0)
+    Mark.Start = ReadStat(Pid).Start;
+  Mark.Boot = BootId();
+  return Mark;
+}
+
+bool ProcessAlive(int Pid) {
+  PProcessMark Mark;
+  Mark.Pid = Pid;
+  return ProcessAlive(Mark);
+}
+
+bool ProcessAlive(const PProcessMark &Mark) {
+  if (Mark.Pid <= 0 || OfAnotherBoot(Mark))
+    return false;
+  if (!Signallable(Mark.Pid))
+    return false;
+  // A zombie still answers kill() but will never answer anything again.
+  const PStat Stat = ReadStat(Mark.Pid);
+  // No state to read: either /proc does not show it, or the zombie was reaped since the kill()
+  // above, which a loaded machine can leave any time for. Asked again, a reaped one is gone; a
+  // process judged alive only because its reaper was quick would never be heard to end. One
+  // that /proc does not show (another user's under hidepid) is judged by its id alone.
+  if (!Stat.Read)
+    return Signallable(Mark.Pid);
+  if (Stat.State == 'Z' || Stat.State == 'X')
+    return false;
+  // Another process that was given the id since the marked one ended.
+  return Mark.Start == 0 || Stat.Start == 0 || Stat.Start == Mark.Start;
 }
 
 bool ProcessAllThreadsEnded(int Pid) {
-  if (Pid <= 0)
+  PProcessMark Mark;
+  Mark.Pid = Pid;
+  return ProcessAllThreadsEnded(Mark);
+}
+
+bool ProcessAllThreadsEnded(const PProcessMark &Mark) {
+  const int Pid = Mark.Pid;
+  if (Pid <= 0 || OfAnotherBoot(Mark))
     return true;
-  if (ProcessAlive(Pid))
+  if (ProcessAlive(Mark))
     return false;
+  // A zombie keeps its start: one of another start is another process, and the marked one had
+  // ended wholly before the id was given again.
+  if (Mark.Start != 0) {
+    const PStat Stat = ReadStat(Pid);
+    if (Stat.Read && Stat.Start != 0 && Stat.Start != Mark.Start)
+      return true;
+  }
   DIR *Threads = opendir(("/proc/" + std::to_string(Pid) + "/task").c_str());
   if (Threads == nullptr)
     return true;

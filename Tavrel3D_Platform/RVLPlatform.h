@@ -23,15 +23,51 @@ int MachineProcessors();
 // The full path of the running program's file; empty when the system does not say.
 std::string ExecutablePath();
 
+// What tells a process apart from every other that had, or will have, its id: ids wrap (at
+// 32768 by default), so a record that outlives its process may name another one. Its start is
+// the moment it started, in clock ticks after the boot (field 22 of /proc/<pid>/stat); its boot
+// the id of the boot it ran in (/proc/sys/kernel/random/boot_id), or the first characters of
+// it, kept where the record outlives a boot (a file). A start of 0 and an empty boot are what a
+// record does not say (one written before records said it, or of a process whose /proc entry
+// could not be read): the process is then judged by its id alone.
+struct PProcessMark {
+  int Pid = 0;
+  std::uint64_t Start = 0;
+  std::string Boot;
+};
+
+// The mark of the process of that id as it runs now, with this boot's id; its start is 0 where
+// it cannot be read (another user's process under hidepid, or none of that id).
+PProcessMark ProcessMark(int Pid);
+
+// This boot's id; empty when the system does not say.
+std::string BootId();
+
+// The mark's start and boot as a file name may hold them: "w<start>w<boot>", the boot's id cut
+// to its first eight hexadecimal letters, in lower case; at most ProcessMarkNameRoom bytes, of
+// digits and lower-case letters alone. A "w" is never one of a save's random letters (0-9, a-v).
+constexpr std::size_t ProcessMarkNameRoom = 30;
+std::string ProcessMarkName(const PProcessMark &Mark);
+// Reads into Mark the start and boot of all of Text, written by ProcessMarkName; false (Mark
+// unchanged) where Text is not such a mark.
+bool ReadProcessMarkName(const std::string &Text, PProcessMark &Mark);
+
 // Whether a process of that id exists and is not a zombie (one that has ended but whose parent
 // has not collected it, and that will never answer again). A process of another user counts.
 bool ProcessAlive(int Pid);
+// Whether the process the mark names lives: one of its id lives, and, as far as the mark says
+// and the process can be inspected, in this boot and started at the same moment. A process
+// whose start cannot be read (another user's under hidepid) is judged by its id alone.
+bool ProcessAlive(const PProcessMark &Mark);
 
 // Whether every thread of the process of that id has ended: none is there, or a zombie whose
 // threads have all ended too. Not alive is not yet that: a zombie's other threads may still be
 // ending, and the children they started end only with them; until then, what they had in hand
 // may still be written.
 bool ProcessAllThreadsEnded(int Pid);
+// The same of the process the mark names: another process under its id (another start, or the
+// mark of an earlier boot) means it has wholly ended.
+bool ProcessAllThreadsEnded(const PProcessMark &Mark);
 
 // The memory the machine has available now: MemAvailable of /proc/meminfo, else the free pages;
 // 0 when neither can be read.

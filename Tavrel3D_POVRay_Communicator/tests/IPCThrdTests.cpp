@@ -1,4 +1,5 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkFlood.h"
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
@@ -13,12 +14,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <fstream>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -507,6 +513,295 @@ TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
     }
     EXPECT_FALSE(directory.Repair(monitor));
   }
+}
+
+// A client's record names its process by id, which another process may be given once the client
+// ended without leaving (ids wrap at 32768 here): a dead renderer would then count as alive and
+// keep its place for good. The record keeps the process's start in the free bytes after its name
+// (byte 52 of the name on, little-endian). A record of a live process of another start is
+// dropped by the purge, the repair and a registration, and counts as no live client; one whose
+// process started then is kept; one of an older end, whose bytes there are clear, and one whose
+// name leaves no room, are judged by the id as before; one of no process is dropped.
+TEST_F(LinkTest, AClientRecordWhoseIdAnotherProcessWasGivenIsDropped) {
+  TLinkPeer live;
+  live.Start("idle");
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return IPCProcessAlive(live.Pid()); }, LinkMilliseconds));
+  TLinkPeer ended;
+  ended.Start("idle");
+  const int gone = ended.Pid();
+  const std::uint64_t goneStart = Platform::ProcessMark(gone).Start;
+  ended.Kill();
+  ASSERT_FALSE(IPCProcessAlive(gone));
+  const std::uint64_t start = Platform::ProcessMark(live.Pid()).Start;
+  ASSERT_NE(start, 0u) << "the peer's start cannot be read";
+  const int monitor = static_cast<int>(getpid());
+  TClientDirectory directory(6);
+  TSharedMem memory("TAVREL3D_POV_CLIENT_DIRECTORY", 392);
+  auto *record = static_cast<TClientDirectoryRecord *>(memory.Buffer());
+  const auto client = [](int id, const std::string &name, std::uint64_t kept) {
+    TClientRec rec;
+    std::memset(&rec, 0, sizeof(rec));
+    rec.ID = id;
+    std::memcpy(rec.Name, name.data(), std::min<std::size_t>(name.size(), sizeof(rec.Name) - 1));
+    for (int i = 0; kept != 0 && i < 8; ++i)
+      rec.Name[IPCClientStartAt + i] = static_cast<char>(kept >> (8 * i) & 0xFF);
+    return rec;
+  };
+  const std::string name = "POVTavrelCommunication " + std::to_string(live.Pid());
+  // Its bytes where a start would lie are letters, which are no start.
+  const std::string longName(58, 'n');
+  const struct {
+    const char *What;
+    TClientRec Client;
+    bool Kept;
+  } cases[] = {
+      {"a live process of another start", client(live.Pid(), name, start + 7), false},
+      {"a live process of an earlier start", client(live.Pid(), name, start - 1), false},
+      {"the live client", client(live.Pid(), name, start), true},
+      {"an older end's record of a live process", client(live.Pid(), name, 0), true},
+      {"a name that leaves no room", client(live.Pid(), longName, 0), true},
+      {"no process", client(gone, name, goneStart), false},
+      {"an older end's record of no process", client(gone, name, 0), false},
+  };
+  const struct {
+    const char *What;
+    std::function<void()> Judge;
+  } judges[] = {
+      {"the repair", [&] { directory.Repair(monitor); }},
+      {"the purge", [&] { ASSERT_TRUE(directory.PurgeDeadClients()); }},
+      {"a registration",
+       [&] {
+         const int index = directory.AddClient(monitor, "the monitor's");
+         ASSERT_GE(index, 0);
+         ASSERT_EQ(index, directory.GetCount() - 1);
+         directory.RemoveClient(monitor);
+       }},
+  };
+  for (const auto &judge : judges) {
+    for (const auto &test : cases) {
+      SCOPED_TRACE(std::string(judge.What) + ", " + test.What);
+      std::memset(record, 0, sizeof(*record));
+      record->MonitorID = monitor;
+      record->Count = 1;
+      record->Clients[0] = test.Client;
+      EXPECT_EQ(directory.ClientAlive(test.Client.ID), test.Kept);
+      judge.Judge();
+      EXPECT_EQ(directory.GetCount(), test.Kept ? 1 : 0);
+      EXPECT_EQ(directory.IndexOf(test.Client.ID), test.Kept ? 0 : -1);
+    }
+  }
+  // A registration keeps the start of the process registered after its name, the name as it was.
+  std::memset(record, 0xA5, sizeof(*record));
+  record->MonitorID = monitor;
+  record->Count = 0;
+  ASSERT_EQ(directory.AddClient(live.Pid(), name), 0);
+  const TClientRec &made = record->Clients[0];
+  EXPECT_EQ(IPCReadText(made.Name, IPCClientNameSize), name);
+  std::uint64_t kept = 0;
+  for (int i = 7; i >= 0; --i)
+    kept = kept << 8 | static_cast<unsigned char>(made.Name[IPCClientStartAt + i]);
+  EXPECT_EQ(kept, start);
+  EXPECT_EQ(directory.GetClientName(live.Pid()), name);
+  EXPECT_TRUE(directory.ClientAlive(live.Pid()));
+  EXPECT_FALSE(directory.Repair(monitor));
+  EXPECT_EQ(directory.GetCount(), 1);
+}
+
+// A renderer host's job folder is named after the host's id, which another process may be given
+// once a killed host left the folder: the folder would then never be swept. A note in it keeps
+// the host's start and boot. A folder whose note names a live process of another start or boot
+// goes; one whose host lives and started then stays; one of an older host, without the note, is
+// judged by the id as before; one of no process goes.
+TEST_F(LinkTest, AJobFolderWhoseHostsIdAnotherProcessWasGivenIsSwept) {
+  TLinkPeer live;
+  live.Start("idle");
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return IPCProcessAlive(live.Pid()); }, LinkMilliseconds));
+  TLinkPeer ended;
+  ended.Start("idle");
+  const int gone = ended.Pid();
+  ended.Kill();
+  ASSERT_FALSE(IPCProcessAlive(gone));
+  const Platform::PProcessMark its = Platform::ProcessMark(live.Pid());
+  ASSERT_NE(its.Start, 0u) << "the peer's start cannot be read";
+  if (its.Boot.empty())
+    GTEST_SKIP() << "the system tells no boot id";
+  std::string otherBoot = its.Boot;
+  otherBoot[0] = otherBoot[0] == '0' ? '1' : '0';
+  const char *const temporary = std::getenv("TMPDIR");
+  const std::string wasTemporary = temporary != nullptr ? temporary : "";
+  const std::string base = Folder() + "/jobs";
+  ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+  setenv("TMPDIR", base.c_str(), 1);
+  const std::string start = std::to_string(its.Start);
+  const struct {
+    const char *What;
+    int Host;
+    std::string Note; // "<start> <boot>"; empty: none; "made": as the folder was made
+    bool Swept;
+  } cases[] = {
+      {"the live host, as its folder was made", live.Pid(), "made", false},
+      {"a live process of another start", live.Pid(),
+       std::to_string(its.Start + 7) + " " + its.Boot, true},
+      {"a live process of another boot", live.Pid(), start + " " + otherBoot, true},
+      {"the live host", live.Pid(), start + " " + its.Boot, false},
+      {"the live host, its boot not told", live.Pid(), start + " -", false},
+      {"an older host's folder of a live process", live.Pid(), "", false},
+      {"no process", gone, "1 " + its.Boot, true},
+      {"an older host's folder of no process", gone, "", true},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    const std::string job = RendererJobFolders::Make(test.Host);
+    ASSERT_FALSE(job.empty());
+    const std::string note = job + "/host";
+    if (test.Note.empty())
+      unlink(note.c_str());
+    else if (test.Note != "made")
+      std::ofstream(note, std::ios::trunc) << test.Note << "\n";
+    RendererJobFolders::RemoveLeftovers();
+    struct stat info;
+    EXPECT_EQ(stat(job.c_str(), &info) != 0, test.Swept);
+    RendererJobFolders::Remove(job);
+  }
+  if (temporary != nullptr)
+    setenv("TMPDIR", wasTemporary.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+}
+
+// Runs the scenario in a process of its own, the first of a new pid namespace with a /proc of
+// its own, where the id a new process gets can be chosen (ns_last_pid): a peer that ended can
+// then have its id given to another process, as on a machine whose ids wrapped. The scenario's
+// exit status; 200 where the namespace could not be made.
+int RunInPidNamespace(const std::function<int()> &scenario) {
+  const pid_t outer = fork();
+  if (outer == 0) {
+    if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(200);
+    const pid_t first = fork();
+    if (first == 0) {
+      if (mount("proc", "/proc", "proc", 0, nullptr) != 0)
+        _exit(200);
+      _exit(scenario());
+    }
+    int status = 0;
+    while (waitpid(first, &status, 0) < 0 && errno == EINTR) {
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 201);
+  }
+  int status = 0;
+  while (waitpid(outer, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 202;
+}
+
+// What a scenario in the namespace tells: 0, or the bits of what went wrong, or why it could
+// not be played.
+constexpr int NeverConnected = 30;
+constexpr int IdTakenFirst = 31;
+constexpr int SameClockTick = 32;
+
+// Ends the peer and starts another under its id: 0, or why that could not be done.
+int GiveTheIdToAnother(TLinkPeer &ended, TLinkPeer &other) {
+  const pid_t id = ended.Pid();
+  const std::uint64_t start = Platform::ProcessMark(id).Start;
+  // Starts are told in clock ticks after the boot: the other starts two ticks later at least.
+  const auto ticksNow = [] {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+            static_cast<std::uint64_t>(now.tv_nsec)) *
+           static_cast<std::uint64_t>(sysconf(_SC_CLK_TCK)) / 1000000000u;
+  };
+  while (ticksNow() < start + 2)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ended.Kill();
+  std::ofstream("/proc/sys/kernel/ns_last_pid") << id - 1;
+  other.Start("idle");
+  if (other.Pid() != id)
+    return IdTakenFirst;
+  return Platform::ProcessMark(id).Start == start ? SameClockTick : 0;
+}
+
+// Waits for the condition, up to the link's limit of a step.
+bool WaitInNamespace(const std::function<bool()> &done) {
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(LinkMilliseconds);
+  while (!done() && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return done();
+}
+
+// A peer of the link that ended, killed without leaving, may have its id given to another
+// process: each end then took that process for its peer and stayed connected to nobody. The
+// monitor judges its connected client, and a client its connected monitor, by the start of the
+// peer that answered the connect. Played where the id can be given again at will (a pid
+// namespace: the superuser only); the monitor's case waits for two passes of its watch after
+// the id went to the other process, the client's until it lets go.
+TEST_F(LinkTest, APeerWhoseIdAnotherProcessWasGivenIsNoLongerTakenForConnected) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can make a pid namespace and choose the ids in it";
+  const std::string clientLog = PeerLog("client");
+  const std::string monitorLog = PeerLog("monitor");
+  const struct {
+    const char *What;
+    std::function<int()> Scenario;
+  } cases[] = {
+      {"the monitor's connected client",
+       [&clientLog] {
+         TIPCMonitor monitor(static_cast<int>(getpid()), "TAVREL");
+         monitor.Activate();
+         TLinkPeer client, other;
+         client.Start("client log=" + clientLog);
+         if (!WaitInNamespace([&] { return monitor.ClientID() == client.Pid(); }))
+           return NeverConnected;
+         const int id = client.Pid();
+         if (const int why = GiveTheIdToAnother(client, other); why != 0)
+           return why;
+         const unsigned passes = monitor.WatchPasses();
+         WaitInNamespace([&] { return monitor.WatchPasses() >= passes + 2; });
+         const int result =
+             (monitor.ClientID() == id ? 1 : 0) | (monitor.Directory().IndexOf(id) >= 0 ? 2 : 0);
+         monitor.DeActivate();
+         return result;
+       }},
+      {"the client's connected monitor",
+       [&monitorLog] {
+         const int pid = static_cast<int>(getpid());
+         TIPCClient client(pid, "POVTavrelCommunication " + std::to_string(pid));
+         client.Activate();
+         TLinkPeer monitor, other;
+         monitor.Start("monitor log=" + monitorLog);
+         if (!WaitInNamespace([&] { return client.State() == 2; }))
+           return NeverConnected;
+         if (const int why = GiveTheIdToAnother(monitor, other); why != 0)
+           return why;
+         const int result = WaitInNamespace([&] { return client.State() != 2; }) ? 0 : 1;
+         client.DeActivate();
+         return result;
+       }},
+  };
+  std::string skipped;
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    const int status = RunInPidNamespace(test.Scenario);
+    if (status == 200)
+      GTEST_SKIP() << "no pid namespace with a /proc of its own could be made";
+    if (status == IdTakenFirst || status == SameClockTick) {
+      skipped += std::string(skipped.empty() ? "" : "; ") + test.What + ": " +
+                 (status == IdTakenFirst ? "another process took the id first"
+                                         : "the other process started in the same clock tick");
+      continue;
+    }
+    ASSERT_NE(status, NeverConnected) << "the peer never connected";
+    EXPECT_EQ(status & 1, 0) << "still connected";
+    EXPECT_EQ(status & 2, 0) << "the client's record kept";
+    EXPECT_LT(status, 4) << "the scenario ended with " << status;
+  }
+  if (!skipped.empty())
+    GTEST_SKIP() << skipped;
 }
 
 TEST_F(LinkTest, AutoResetEventWakesOnceAndToleratesAScribbledWord) {

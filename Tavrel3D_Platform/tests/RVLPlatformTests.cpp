@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +109,110 @@ TEST(Platform, AProcessIsGoneOnlyWhenItsLastThreadHasEnded) {
   };
   for (const auto &Case : Cases)
     EXPECT_EQ(Platform::ProcessAllThreadsEnded(Case.Pid), Case.Gone) << Case.What;
+}
+
+// A record that names a process by its id keeps its start and boot too: ids are given again
+// once a process has ended (they wrap at 32768 here), and a later process under the id is not
+// the one recorded. One whose start or boot the record does not say is judged by the id, as
+// records written before they said it are.
+TEST(Platform, AProcessMarkedAtAnotherStartOrBootIsNotTheOneUnderItsIdNow) {
+  const Platform::PProcessMark Me = Platform::ProcessMark(static_cast<int>(getpid()));
+  ASSERT_EQ(Me.Pid, static_cast<int>(getpid()));
+  ASSERT_NE(Me.Start, 0u) << "this process's start cannot be read";
+  if (Me.Boot.empty())
+    GTEST_SKIP() << "the system tells no boot id";
+  // A child started after this process started later, and ended leaves its id to nobody.
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0)
+    _exit(0);
+  siginfo_t Info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(Child), &Info, WEXITED | WNOWAIT), 0);
+  const Platform::PProcessMark Zombie = Platform::ProcessMark(Child);
+  ASSERT_EQ(waitpid(Child, nullptr, 0), Child);
+  EXPECT_GE(Zombie.Start, Me.Start);
+  std::string OtherBoot = Me.Boot;
+  OtherBoot[0] = OtherBoot[0] == '0' ? '1' : '0';
+  const auto Marked = [](int Pid, std::uint64_t Start, const std::string &Boot) {
+    Platform::PProcessMark Mark;
+    Mark.Pid = Pid;
+    Mark.Start = Start;
+    Mark.Boot = Boot;
+    return Mark;
+  };
+  const struct {
+    const char *What;
+    Platform::PProcessMark Mark;
+    bool Alive;
+  } Cases[] = {
+      {"this process", Me, true},
+      {"this process, the boot's first letters", Marked(Me.Pid, Me.Start, Me.Boot.substr(0, 8)),
+       true},
+      {"another start under this id", Marked(Me.Pid, Me.Start + 1, Me.Boot), false},
+      {"an earlier start under this id", Marked(Me.Pid, Me.Start - 1, Me.Boot), false},
+      {"another boot", Marked(Me.Pid, Me.Start, OtherBoot), false},
+      {"another boot's first letters", Marked(Me.Pid, Me.Start, OtherBoot.substr(0, 8)), false},
+      {"no start: the id alone", Marked(Me.Pid, 0, ""), true},
+      {"no start, this boot", Marked(Me.Pid, 0, Me.Boot), true},
+      {"no start, another boot", Marked(Me.Pid, 0, OtherBoot), false},
+      {"a collected child", Zombie, false},
+      {"a collected child, no start", Marked(Child, 0, ""), false},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    EXPECT_EQ(Platform::ProcessAlive(Case.Mark), Case.Alive);
+    // Another process under the id means the one marked has ended, every thread of it.
+    EXPECT_EQ(Platform::ProcessAllThreadsEnded(Case.Mark), !Case.Alive);
+    // The form a file name keeps it in gives back the start and the boot's first letters.
+    Platform::PProcessMark Read;
+    Read.Pid = Case.Mark.Pid;
+    ASSERT_TRUE(Platform::ReadProcessMarkName(Platform::ProcessMarkName(Case.Mark), Read))
+        << Platform::ProcessMarkName(Case.Mark);
+    EXPECT_LE(Platform::ProcessMarkName(Case.Mark).size(), Platform::ProcessMarkNameRoom);
+    EXPECT_EQ(Platform::ProcessAlive(Read), Case.Alive);
+  }
+  Platform::PProcessMark Unread;
+  for (const char *Text : {"", "w", "ww", "w12", "w12w123456789", "wxw", "w1w-", "12w3", "w1wABC"})
+    EXPECT_FALSE(Platform::ReadProcessMarkName(Text, Unread)) << Text;
+  EXPECT_EQ(Unread.Start, 0u);
+}
+
+// A process this user may not inspect (another user's, where /proc hides them: hidepid=2) has
+// no start to compare: it is judged by its id alone, as before records kept the start, whatever
+// start the record says. Played by a child that mounts such a /proc of its own and becomes the
+// user nobody, judging this process; only the superuser can set that up.
+TEST(Platform, AProcessThatCannotBeInspectedIsJudgedByItsIdAlone) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can mount a /proc that hides other users' processes";
+  const Platform::PProcessMark Me = Platform::ProcessMark(static_cast<int>(getpid()));
+  ASSERT_NE(Me.Start, 0u);
+  Platform::PProcessMark Other = Me;
+  Other.Start = Me.Start + 7;
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        mount("proc", "/proc", "proc", 0, "hidepid=2") != 0 || setgid(65534) != 0 ||
+        setuid(65534) != 0)
+      _exit(100);
+    std::ifstream Hidden("/proc/" + std::to_string(Me.Pid) + "/stat");
+    if (Hidden)
+      _exit(101);
+    // One bit for each judgement that is not "alive".
+    _exit((Platform::ProcessAlive(Me) ? 0 : 1) | (Platform::ProcessAlive(Other) ? 0 : 2) |
+          (Platform::ProcessAlive(Me.Pid) ? 0 : 4) |
+          (Platform::ProcessAllThreadsEnded(Other) ? 8 : 0));
+  }
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status)) << Status;
+  if (WEXITSTATUS(Status) == 100)
+    GTEST_SKIP() << "a /proc with hidepid=2 could not be mounted for the user nobody";
+  ASSERT_NE(WEXITSTATUS(Status), 101) << "the mounted /proc still shows this process";
+  EXPECT_EQ(WEXITSTATUS(Status) & 1, 0) << "its own start";
+  EXPECT_EQ(WEXITSTATUS(Status) & 2, 0) << "another start";
+  EXPECT_EQ(WEXITSTATUS(Status) & 4, 0) << "the id alone";
+  EXPECT_EQ(WEXITSTATUS(Status) & 8, 0) << "another start, every thread ended";
 }
 
 // All a descriptor gives until every writer has closed it; the descriptor is closed.

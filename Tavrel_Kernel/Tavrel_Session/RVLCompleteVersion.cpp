@@ -27,10 +27,10 @@ std::string RVLCompleteVersionBeside(const std::string &FileName,
   for (int N = 2; N <= 9; ++N)
     Candidates.push_back(Backup + "-" + std::to_string(N));
   if (DIR *Entries = ::opendir(Folder.empty() ? "." : Folder.c_str())) {
-    const std::string Stem = FileSaving::TemporaryStem(File.substr(Folder.size()));
+    const std::string Base = File.substr(Folder.size());
     while (const dirent *Entry = ::readdir(Entries)) {
-      pid_t Owner = 0;
-      if (FileSaving::IsTemporaryOf(Entry->d_name, Stem, Owner))
+      Platform::PProcessMark Owner;
+      if (FileSaving::IsTemporaryOf(Entry->d_name, Base, Owner))
         Candidates.push_back(Folder + Entry->d_name);
     }
     ::closedir(Entries);

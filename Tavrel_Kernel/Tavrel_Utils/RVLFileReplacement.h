@@ -92,10 +92,11 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   while it writes leaves the previous content in that copy; a write that fails puts it back
 //   from there.
 // A replacement that was not committed removes its temporary when destroyed. Temporaries are
-// named "<file>.saving-<process id>-<random>", created with O_EXCL and O_NOFOLLOW under another
-// random name while the name is taken; where that would pass the system's limit on names,
-// <file> is shortened as a long backup name is (to 231 bytes: the file's first bytes, "~" and a
-// hash of its name).
+// named "<file>.saving-<process id>-<random>w<start>w<boot>", created with O_EXCL and O_NOFOLLOW
+// under another random name while the name is taken; the process's start and the first letters
+// of the boot's id tell the sweep of a crashed save's temporaries the saver from a later process
+// given the same id. Where the name would pass the system's limit on names, <file> is shortened
+// as a long backup name is (to 201 bytes: the file's first bytes, "~" and a hash of its name).
 class TAVREL3D_KERNEL_API PFileReplacement {
 public:
   // Where a replacement failed. Nothing was changed but the temporaries, which are removed.

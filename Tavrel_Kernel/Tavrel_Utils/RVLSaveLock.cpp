@@ -76,17 +76,21 @@ std::string HostName() {
 }
 
 // Where the file of status File takes no locks: makes its lock file Name, holding this
-// process's id, user and host. True when the save may go on: Made is the lock file made (-1
-// where the name holds a stale lock another user's folder keeps, or a file that no saver of the
-// file made); false while a live save holds it, Holder naming it.
+// process's id, user and host, then its start and the boot's id, which tell it from a later
+// process given the same id (a lock file outlives its saver, and a boot); a record of an older
+// save holds the first three alone, and is judged by the id. True when the save may go on: Made is
+// the lock file made (-1 where the name holds a stale lock another user's folder keeps, or a file
+// that no saver of the file made); false while a live save holds it, Holder naming it.
 bool TryLockFile(const std::string &Name, const struct stat &File, int &Made, std::string &Holder) {
   Made = -1;
   for (int Tries = 0; Tries < 4; ++Tries) {
     const int Descriptor =
         ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (Descriptor >= 0) {
-      const std::string Record =
-          std::to_string(::getpid()) + " " + std::to_string(::geteuid()) + " " + HostName() + "\n";
+      const Platform::PProcessMark Me = Platform::ProcessMark(static_cast<int>(::getpid()));
+      const std::string Record = std::to_string(Me.Pid) + " " + std::to_string(::geteuid()) + " " +
+                                 HostName() + " " + std::to_string(Me.Start) + " " +
+                                 (Me.Boot.empty() ? std::string("-") : Me.Boot) + "\n";
       (void)!::write(Descriptor, Record.data(), Record.size());
       Made = Descriptor;
       return true;
@@ -103,11 +107,18 @@ bool TryLockFile(const std::string &Name, const struct stat &File, int &Made, st
     long Process = 0;
     unsigned long User = 0;
     char Host[256] = {};
+    unsigned long long Start = 0;
+    char Boot[64] = {};
     // A file that no one who may write the file made says nothing of a save.
-    if (!Read || std::sscanf(Bytes, "%ld %lu %255s", &Process, &User, Host) < 2 ||
+    if (!Read ||
+        std::sscanf(Bytes, "%ld %lu %255s %llu %63s", &Process, &User, Host, &Start, Boot) < 2 ||
         User != Info.st_uid || !MayAccess(Info.st_uid, File, nullptr, ACL_WRITE))
       return true;
-    if (Host == HostName() && !Platform::ProcessAlive(static_cast<int>(Process))) {
+    Platform::PProcessMark Saver;
+    Saver.Pid = static_cast<int>(Process);
+    Saver.Start = Start;
+    Saver.Boot = std::string(Boot) == "-" ? std::string() : std::string(Boot);
+    if (Host == HostName() && !Platform::ProcessAlive(Saver)) {
       // Stale: this user's goes; another user's, which a sticky folder keeps, is passed over.
       if (Info.st_uid == ::geteuid() && ::unlink(Name.c_str()) == 0)
         continue;

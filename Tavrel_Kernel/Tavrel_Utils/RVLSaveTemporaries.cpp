@@ -57,9 +57,18 @@ std::set<std::string> &LiveTemporaries() {
 }
 
 // The longest suffix a temporary's name adds to its stem: ".saving-", a process id (at most 7
-// digits on Linux), "-" and the name's random letters.
+// digits on Linux), "-", the name's random letters, then the saver's mark (its start and the
+// boot's, Platform::ProcessMarkName). Older saves left out the mark, and cut long stems to leave
+// room for the rest alone.
 constexpr std::size_t RandomLetters = 8;
-constexpr std::size_t TemporarySuffixRoom = 16 + RandomLetters;
+constexpr std::size_t UnmarkedSuffixRoom = 16 + RandomLetters;
+constexpr std::size_t TemporarySuffixRoom = UnmarkedSuffixRoom + Platform::ProcessMarkNameRoom;
+
+std::string StemWithin(const std::string &Base, std::size_t Room) {
+  if (Base.size() + Room <= NAME_MAX)
+    return Base;
+  return ShortenedName(Base, NAME_MAX - Room);
+}
 
 void FillRandom(unsigned char *Bytes, std::size_t Size) {
   const auto &Random = PFileReplacement::Hooks().Random;
@@ -83,14 +92,19 @@ void FillRandom(unsigned char *Bytes, std::size_t Size) {
     Bytes[At] = static_cast<unsigned char>(Fallback());
 }
 
-// Claims a new name of the form <folder>/<stem>.saving-<pid>-<random letters>, which nobody can
-// guess and create first: the process id tells the sweep whose it is, the letters keep another
-// user from taking the name ahead of the save.
+// Claims a new name of the form <folder>/<stem>.saving-<pid>-<random letters><mark>, which
+// nobody can guess and create first: the process id and the mark tell the sweep whose it is, the
+// letters keep another user from taking the name ahead of the save. An older program reads the
+// name as one of its own with random letters, and judges it by the id.
 std::string ClaimTemporaryName(const std::string &File) {
   static const char Letters[] = "0123456789abcdefghijklmnopqrstuv";
   const std::string Folder = FolderOf(File);
   const std::string Stem = Folder + TemporaryStem(File.substr(Folder.size())) + ".saving-" +
                            std::to_string(::getpid()) + "-";
+  // What tells the sweep that the process of the name's id is still the saver: ids are given
+  // again once a process has ended, and the name outlives a boot.
+  const std::string Mark =
+      Platform::ProcessMarkName(Platform::ProcessMark(static_cast<int>(::getpid())));
   const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
   for (;;) {
     unsigned char Bytes[RandomLetters];
@@ -98,6 +112,7 @@ std::string ClaimTemporaryName(const std::string &File) {
     std::string Name = Stem;
     for (const unsigned char Byte : Bytes)
       Name += Letters[Byte & 31];
+    Name += Mark;
     if (LiveTemporaries().insert(Name).second)
       return Name;
   }
@@ -118,8 +133,41 @@ bool ReadProcessId(const std::string &Text, std::size_t &At, pid_t &Id) {
   return At > Start && Value > 0;
 }
 
-// An ended process that its parent has not collected yet writes no more: its temporary is stale.
-bool ProcessNotAlive(pid_t Id) { return !Platform::ProcessAlive(Id); }
+// Whether Entry is a temporary of the file whose temporaries' names begin with Stem.
+bool IsTemporaryWithStem(const std::string &Entry, const std::string &Stem,
+                         Platform::PProcessMark &Owner) {
+  if (Entry.size() <= Stem.size() + 1 || Entry.compare(0, Stem.size(), Stem) != 0 ||
+      Entry[Stem.size()] != '.')
+    return false;
+  std::size_t At = Stem.size() + 1;
+  pid_t Id = 0;
+  static const std::string Saving = "saving-";
+  if (Entry.compare(At, Saving.size(), Saving) == 0) {
+    At += Saving.size();
+    if (!ReadProcessId(Entry, At, Id))
+      return false;
+    Owner = Platform::PProcessMark();
+    Owner.Pid = static_cast<int>(Id);
+    if (At == Entry.size())
+      return true;
+    // "-<n>" of older saves, "-<random letters>" of later ones, and the saver's mark after them.
+    if (Entry[At] != '-' || At + 1 == Entry.size())
+      return false;
+    const std::size_t Letters = ++At;
+    for (; At < Entry.size(); ++At)
+      if (!std::isdigit(static_cast<unsigned char>(Entry[At])) &&
+          !std::islower(static_cast<unsigned char>(Entry[At])))
+        return false;
+    if (Entry.size() > Letters + RandomLetters)
+      (void)Platform::ReadProcessMarkName(Entry.substr(Letters + RandomLetters), Owner);
+    return true;
+  }
+  if (!ReadProcessId(Entry, At, Id) || Entry.compare(At, std::string::npos, ".saving") != 0)
+    return false;
+  Owner = Platform::PProcessMark();
+  Owner.Pid = static_cast<int>(Id);
+  return true;
+}
 
 } // namespace
 
@@ -140,34 +188,14 @@ std::string NameWithExtension(const std::string &FileName, const std::string &Ex
          Extension;
 }
 
-std::string TemporaryStem(const std::string &Base) {
-  if (Base.size() + TemporarySuffixRoom <= NAME_MAX)
-    return Base;
-  return ShortenedName(Base, NAME_MAX - TemporarySuffixRoom);
-}
+std::string TemporaryStem(const std::string &Base) { return StemWithin(Base, TemporarySuffixRoom); }
 
-bool IsTemporaryOf(const std::string &Entry, const std::string &Base, pid_t &Owner) {
-  if (Entry.size() <= Base.size() + 1 || Entry.compare(0, Base.size(), Base) != 0 ||
-      Entry[Base.size()] != '.')
-    return false;
-  std::size_t At = Base.size() + 1;
-  static const std::string Saving = "saving-";
-  if (Entry.compare(At, Saving.size(), Saving) == 0) {
-    At += Saving.size();
-    if (!ReadProcessId(Entry, At, Owner))
-      return false;
-    if (At == Entry.size())
-      return true;
-    // "-<n>" of older saves, "-<random letters>" of later ones.
-    if (Entry[At] != '-' || At + 1 == Entry.size())
-      return false;
-    for (++At; At < Entry.size(); ++At)
-      if (!std::isdigit(static_cast<unsigned char>(Entry[At])) &&
-          !std::islower(static_cast<unsigned char>(Entry[At])))
-        return false;
+bool IsTemporaryOf(const std::string &Entry, const std::string &Base,
+                   Platform::PProcessMark &Owner) {
+  if (IsTemporaryWithStem(Entry, TemporaryStem(Base), Owner))
     return true;
-  }
-  return ReadProcessId(Entry, At, Owner) && Entry.compare(At, std::string::npos, ".saving") == 0;
+  const std::string Unmarked = StemWithin(Base, UnmarkedSuffixRoom);
+  return Unmarked != TemporaryStem(Base) && IsTemporaryWithStem(Entry, Unmarked, Owner);
 }
 
 void ReleaseTemporaryName(const std::string &Name) {
@@ -209,14 +237,15 @@ void SweepStaleTemporaries(const std::string &Folder, const std::string &Base, b
   DIR *Entries = ::opendir(Folder.empty() ? "." : Folder.c_str());
   if (Entries == nullptr)
     return;
-  const std::string Stem = TemporaryStem(Base);
   const uid_t Me = ::geteuid();
   while (const dirent *Entry = ::readdir(Entries)) {
-    pid_t Owner = 0;
-    if (!IsTemporaryOf(Entry->d_name, Stem, Owner))
+    Platform::PProcessMark Owner;
+    if (!IsTemporaryOf(Entry->d_name, Base, Owner))
       continue;
     const std::string Name = Folder + Entry->d_name;
-    if (Owner == ::getpid() ? IsLiveTemporary(Name) : !ProcessNotAlive(Owner))
+    // An ended process that its parent has not collected yet writes no more, nor does one that
+    // ended before another was given its id: their temporaries are stale.
+    if (Owner.Pid == ::getpid() ? IsLiveTemporary(Name) : Platform::ProcessAlive(Owner))
       continue;
     struct stat Info;
     if (::lstat(Name.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_uid != Me)

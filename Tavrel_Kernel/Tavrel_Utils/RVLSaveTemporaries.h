@@ -4,6 +4,7 @@
 // while the save uses it, and the sweep of those that stopped saves left behind. Internal to the
 // kernel, not part of its public headers.
 
+#include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 
 #include <sys/types.h>
@@ -30,10 +31,14 @@ std::string NameWithExtension(const std::string &FileName, const std::string &Ex
 // hash of the whole name, so that the temporaries of each file still have names of their own.
 std::string TemporaryStem(const std::string &Base);
 
-// Whether Entry is a temporary of a save of the file named Base, and of which process:
-// "Base.saving-<pid>" or "Base.saving-<pid>-<n>", and "Base.<pid>.saving", the name the kernel's
-// save once used.
-bool IsTemporaryOf(const std::string &Entry, const std::string &Base, pid_t &Owner);
+// Whether Entry is a temporary of a save of the file named Base (without folders), and of which
+// process: "<stem>.saving-<pid>-<random letters>w<start>w<boot>", with the saver's mark, and
+// those of older saves, which tell its id alone: "<stem>.saving-<pid>",
+// "<stem>.saving-<pid>-<n>", "<stem>.saving-<pid>-<random letters>" and "Base.<pid>.saving",
+// the name the kernel's save once used. The stem is TemporaryStem(Base), or Base cut as older
+// saves cut it.
+bool IsTemporaryOf(const std::string &Entry, const std::string &Base,
+                   Platform::PProcessMark &Owner);
 
 // Gives up the claim on a temporary's name (MakeTemporary, CreateTemporary) once the file under
 // it is gone or renamed: the sweep then no longer spares that name.

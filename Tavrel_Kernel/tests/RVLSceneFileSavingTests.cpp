@@ -4,6 +4,8 @@
 
 #include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
+#include "Tavrel3D_Platform/RVLPlatform.h"
+
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
@@ -69,14 +71,19 @@ std::vector<unsigned> TemporaryModes(const TemporaryFolder &Folder, const std::s
 }
 
 // The files a save of File by the process Id left in the folder: "<File>.saving-<Id>-" followed
-// by eight random letters.
+// by eight random letters and the saver's mark, its start and this boot.
 std::vector<std::string> LeftBy(const TemporaryFolder &Folder, const std::string &File, pid_t Id,
                                 const std::string &Sub = "") {
   const std::string Prefix = File + ".saving-" + std::to_string(Id) + "-";
   std::vector<std::string> Left;
   for (const std::string &Name : Folder.Files(Sub))
     if (Name.compare(0, Prefix.size(), Prefix) == 0) {
-      EXPECT_EQ(Name.size(), Prefix.size() + 8) << Name;
+      Platform::PProcessMark Mark;
+      EXPECT_TRUE(Name.size() > Prefix.size() + 8 &&
+                  Platform::ReadProcessMarkName(Name.substr(Prefix.size() + 8), Mark))
+          << Name;
+      EXPECT_NE(Mark.Start, 0u) << Name;
+      EXPECT_EQ(Platform::BootId().compare(0, Mark.Boot.size(), Mark.Boot), 0) << Name;
       Left.push_back(Name);
     }
   return Left;
@@ -1546,7 +1553,9 @@ TEST_F(SceneFileSaving, ATakenTemporaryNameIsPassedOver) {
           Bytes[At] = static_cast<unsigned char>(Draw < 3 ? 0 : Draw + At);
         ++Draw;
       };
-      const std::string Taken = "x.rvl.saving-" + std::to_string(::getpid()) + "-00000000";
+      const std::string Taken =
+          "x.rvl.saving-" + std::to_string(::getpid()) + "-00000000" +
+          Platform::ProcessMarkName(Platform::ProcessMark(static_cast<int>(::getpid())));
       ASSERT_EQ(RunAs(UserC, GroupC, {},
                       [&] {
                         if (Link)
@@ -1734,6 +1743,118 @@ pid_t GoneProcessId() {
   int Status = 0;
   ::waitpid(Child, &Status, 0);
   return Child;
+}
+
+// A child that lives, doing nothing, until the object goes.
+struct TIdleChild {
+  pid_t Pid = -1;
+  int Hold = -1;
+  TIdleChild() {
+    int Pipe[2];
+    if (::pipe(Pipe) != 0)
+      return;
+    Pid = ::fork();
+    if (Pid == 0) {
+      ::close(Pipe[1]);
+      char Byte;
+      while (::read(Pipe[0], &Byte, 1) != 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(Pipe[0]);
+    Hold = Pipe[1];
+  }
+  ~TIdleChild() {
+    if (Hold >= 0)
+      ::close(Hold);
+    if (Pid > 0)
+      ::waitpid(Pid, nullptr, 0);
+  }
+};
+
+// A lock file and a stopped save's temporary name their saver by its process id, which another
+// process may be given once the saver crashed (ids wrap at 32768 here): a stale lock would then
+// refuse every save of the file, and the temporary would never be swept. With the id they keep
+// the saver's start and boot. A record of a live process of another start or another boot is
+// stale; one of a live process that started then is the saver's; one of an older save, without
+// the start, is judged by the id as before; one of no process is stale.
+TEST_F(SceneFileSaving, ARecordOfASaverWhoseIdAnotherProcessWasGivenIsStale) {
+  TIdleChild Live;
+  ASSERT_GT(Live.Pid, 0);
+  const Platform::PProcessMark Its = Platform::ProcessMark(Live.Pid);
+  ASSERT_NE(Its.Start, 0u) << "the child's start cannot be read";
+  if (Its.Boot.empty())
+    GTEST_SKIP() << "the system tells no boot id";
+  std::string OtherBoot = Its.Boot;
+  OtherBoot[0] = OtherBoot[0] == '0' ? '1' : '0';
+  const pid_t Gone = GoneProcessId();
+  char Host[256] = {};
+  ASSERT_EQ(::gethostname(Host, sizeof Host - 1), 0);
+  const struct passwd *Me = ::getpwuid(::geteuid());
+  const std::string User = Me != nullptr ? Me->pw_name : std::to_string(::geteuid());
+  struct TRow {
+    const char *What;
+    pid_t Pid;
+    bool Marked;
+    std::uint64_t Start;
+    std::string Boot;
+    bool Stale;
+  };
+  const TRow Rows[] = {
+      {"a live process of another start", Live.Pid, true, Its.Start + 7, Its.Boot, true},
+      {"a live process of another boot", Live.Pid, true, Its.Start, OtherBoot, true},
+      {"the live saver", Live.Pid, true, Its.Start, Its.Boot, false},
+      {"an older save's record of a live process", Live.Pid, false, 0, "", false},
+      {"no process", Gone, true, Its.Start, Its.Boot, true},
+      {"an older save's record of no process", Gone, false, 0, "", true},
+  };
+  for (const bool LockFile : {true, false}) {
+    for (const TRow &Row : Rows) {
+      SCOPED_TRACE(std::string(LockFile ? "lock file, " : "temporary, ") + Row.What);
+      TemporaryFolder Folder;
+      const std::string File = Folder / "x.rvl";
+      PutBytes(File, FileBytes(*Old));
+      Platform::PProcessMark Mark;
+      Mark.Pid = Row.Pid;
+      Mark.Start = Row.Start;
+      Mark.Boot = Row.Boot;
+      std::string Left;
+      if (LockFile) {
+        Left = "x.rvl.lock";
+        PutBytes(
+            Folder / Left,
+            std::to_string(Row.Pid) + " " + std::to_string(::geteuid()) + " " + Host +
+                (Row.Marked ? " " + std::to_string(Row.Start) + " " + Row.Boot : std::string()) +
+                "\n");
+        PFileReplacement::Hooks().Lock = [](int, int, struct flock *) {
+          errno = ENOLCK;
+          return -1;
+        };
+        PFileReplacement::Hooks().LockWait = [] { return std::chrono::milliseconds(0); };
+      } else {
+        Left = "x.rvl.saving-" + std::to_string(Row.Pid) + "-k3v9q0ab" +
+               (Row.Marked ? Platform::ProcessMarkName(Mark) : std::string());
+        PutBytes(Folder / Left, "cut short");
+      }
+      PSceneFileRefusal Refusal;
+      const bool Saved = SaveSceneFile(File, *New, PSceneFileWriteOptions(), Refusal);
+      PFileReplacement::Hooks() = PFileReplacement::THooks();
+      if (LockFile) {
+        EXPECT_EQ(Saved, Row.Stale) << Refusal.Text;
+        EXPECT_EQ(Refusal.Text, Row.Stale
+                                    ? ""
+                                    : "Cannot save file x.rvl. x.rvl is being saved by " + User +
+                                          " (process " + std::to_string(Row.Pid) + ")");
+        EXPECT_EQ(FileContents(File), FileBytes(Row.Stale ? *New : *Old));
+      } else {
+        EXPECT_TRUE(Saved) << Refusal.Text;
+      }
+      std::vector<std::string> Expected{"x.rvl"};
+      if (!Row.Stale)
+        Expected.push_back(Left);
+      EXPECT_EQ(Folder.Files(), Expected);
+    }
+  }
 }
 
 // The cheap check: a file is complete when it is signed and its records, each closed by its end
