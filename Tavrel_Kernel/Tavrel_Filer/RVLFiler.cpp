@@ -792,6 +792,24 @@ PFiler &PFiler::operator<<(const PPersistent &rhs) {
   return *this;
 }
 
+void PFiler::WriteValueChunk(std::uint32_t Id, double Value) {
+  CheckOutput();
+  constexpr std::uint32_t BodySize = 8;
+  unsigned char bytes[12 + BodySize];
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &Value, 8);
+  StoreLittle(bytes, Id);
+  StoreLittle(bytes + 4, std::uint32_t{BodySize + 4});
+  StoreLittle(bytes + 8, bits);
+  StoreLittle(bytes + 8 + BodySize, ChunkEndMarker);
+  Put(bytes, sizeof bytes);
+  FByteCount += sizeof bytes;
+  FDeepestChunkWritten = std::max(FDeepestChunkWritten, FChunkWritten + 1);
+  FCurrentChunkId = ChunkEndMarker;
+  if (FOut->fail())
+    ThrowWriteFailure();
+}
+
 PFiler &PFiler::operator>>(PPersistent &rhs) {
   CheckInput();
   FCurrentChunkId = GetWord();

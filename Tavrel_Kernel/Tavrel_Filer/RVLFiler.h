@@ -182,6 +182,10 @@ public:
   PFiler &operator<<(const char *rhs) = delete;
   // Writes the item as a chunk: its id, its size and its body, then the end marker.
   PFiler &operator<<(const PPersistent &rhs);
+  // Writes the chunk of an item of class Id whose whole body is Value, the same bytes as
+  // operator<< of that item: what a float parameter without a track writes. A scene holds
+  // twelve of them per transform, most of its file.
+  void WriteValueChunk(std::uint32_t Id, double Value);
 
   PFiler &operator>>(bool &rhs);
   PFiler &operator>>(char &rhs);

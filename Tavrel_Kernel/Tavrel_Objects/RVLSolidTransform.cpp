@@ -94,7 +94,9 @@ PSolidTransform::PParameters::PScaleParameters::PScaleParameters(const PScalePar
 PSolidTransform::PParameters::PScaleParameters::~PScaleParameters() noexcept(false) {}
 
 void PSolidTransform::PParameters::PScaleParameters::Save(PFiler &filer) const {
-  filer << FX << FY << FZ;
+  SaveParameter(filer, FX);
+  SaveParameter(filer, FY);
+  SaveParameter(filer, FZ);
 }
 
 void PSolidTransform::PParameters::PScaleParameters::Load(PFiler &filer) {
@@ -191,7 +193,7 @@ std::uint32_t PSolidTransform::Identifier() const { return idSolidTransform; }
 
 void PSolidTransform::Save(PFiler &filer) const {
   if (!ParametersMade())
-    return Lent<PSolidTransform>().Save(filer);
+    return SaveKept(filer);
   PLineTransform::Save(filer);
   Solid().Save(filer);
 }

@@ -176,6 +176,8 @@ protected:
   // nothing but an untracked translation beside values as just made, they are given up again
   // (nobody can hold one that was made inside a single call).
   template <class F> void WithParametersMade(F Change);
+  // While the parameters are not made: writes the chunks that they would, from the kept values.
+  void SaveKept(PFiler &filer) const;
 
 private:
   // Gives up the parameters when they hold nothing but plain values, keeping those.
