@@ -792,18 +792,28 @@ PFiler &PFiler::operator<<(const PPersistent &rhs) {
   return *this;
 }
 
-void PFiler::WriteValueChunk(std::uint32_t Id, double Value) {
+void PFiler::WriteValueChunks(std::uint32_t Id, const double *Values, std::size_t Count) {
   CheckOutput();
-  constexpr std::uint32_t BodySize = 8;
-  unsigned char bytes[12 + BodySize];
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &Value, 8);
-  StoreLittle(bytes, Id);
-  StoreLittle(bytes + 4, std::uint32_t{BodySize + 4});
-  StoreLittle(bytes + 8, bits);
-  StoreLittle(bytes + 8 + BodySize, ChunkEndMarker);
-  Put(bytes, sizeof bytes);
-  FByteCount += sizeof bytes;
+  constexpr std::size_t ChunkSize = 20;
+  constexpr std::size_t Batch = 12;
+  unsigned char bytes[Batch * ChunkSize];
+  while (Count > 0) {
+    const std::size_t Now = std::min(Count, Batch);
+    for (std::size_t i = 0; i < Now; ++i) {
+      unsigned char *const At = bytes + i * ChunkSize;
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, Values + i, 8);
+      StoreLittle(At, Id);
+      // The size counts the body and the end marker.
+      StoreLittle(At + 4, std::uint32_t{12});
+      StoreLittle(At + 8, bits);
+      StoreLittle(At + 16, ChunkEndMarker);
+    }
+    Put(bytes, Now * ChunkSize);
+    FByteCount += Now * ChunkSize;
+    Values += Now;
+    Count -= Now;
+  }
   FDeepestChunkWritten = std::max(FDeepestChunkWritten, FChunkWritten + 1);
   FCurrentChunkId = ChunkEndMarker;
   if (FOut->fail())

@@ -192,8 +192,8 @@ const PTransform::PParameters &PSolidTransform::RotateAxis() const { return Soli
 std::uint32_t PSolidTransform::Identifier() const { return idSolidTransform; }
 
 void PSolidTransform::Save(PFiler &filer) const {
-  if (!ParametersMade())
-    return SaveKept(filer);
+  if (SavePlain(filer))
+    return;
   PLineTransform::Save(filer);
   Solid().Save(filer);
 }

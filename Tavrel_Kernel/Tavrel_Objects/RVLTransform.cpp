@@ -459,21 +459,25 @@ void PPointTransform::SetTranslation(const Vector3D &t, int frame) {
 
 std::uint32_t PPointTransform::Identifier() const { return idPointTransform; }
 
-void PPointTransform::SaveKept(PFiler &filer) const {
-  // The chunks the parameters would write, in their order: translation, rotation, scale, then the
+bool PPointTransform::SavePlain(PFiler &filer) const {
+  // The chunks the parameters write, in their order: translation, rotation, scale, then the
   // rotate-scale axis. Every kept value is one its parameter keeps when set (see HoldsKeepable),
   // so the parameters, were they made, would hold these very values and no track.
   double Values[12];
-  (void)PlainValues(Values);
+  if (!PlainValues(Values))
+    return false;
   static constexpr int Order[12] = {0, 1, 2, 3, 4, 5, 9, 10, 11, 6, 7, 8};
-  const int Count = FLevel == tlPoint ? 3 : FLevel == tlLine ? 6 : 12;
-  for (int i = 0; i < Count; ++i)
-    filer.WriteValueChunk(idFloatParameter, Values[Order[i]]);
+  const std::size_t Count = FLevel == tlPoint ? 3 : FLevel == tlLine ? 6 : 12;
+  double Written[12];
+  for (std::size_t i = 0; i < Count; ++i)
+    Written[i] = Values[Order[i]];
+  filer.WriteValueChunks(idFloatParameter, Written, Count);
+  return true;
 }
 
 void PPointTransform::Save(PFiler &filer) const {
-  if (!ParametersMade())
-    return SaveKept(filer);
+  if (SavePlain(filer))
+    return;
   Translation().Save(filer);
 }
 
@@ -541,8 +545,8 @@ const PLineTransform::PParameters &PLineTransform::Rotation() const {
 std::uint32_t PLineTransform::Identifier() const { return idLineTransform; }
 
 void PLineTransform::Save(PFiler &filer) const {
-  if (!ParametersMade())
-    return SaveKept(filer);
+  if (SavePlain(filer))
+    return;
   Translation().Save(filer);
   Rotation().Save(filer);
 }
