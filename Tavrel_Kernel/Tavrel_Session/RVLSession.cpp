@@ -51,7 +51,9 @@ void PSession::Save(PFiler &filer) const {
     for (const PViewPort &viewPort : FViewPorts)
       filer << viewPort;
   // Every model and every optical advances the reporter by one as it is written.
-  const auto Count = [this] { return FScene->DescendantCount() + FScene->Attributes.DescendantCount(); };
+  const auto Count = [this] {
+    return FScene->DescendantCount() + FScene->Attributes.DescendantCount();
+  };
   // Counting walks every model and optical of the scene, a sixth of a large save. Where no one
   // follows the progress and the count can be written in its place afterwards, it is taken on a
   // second thread while the scene is written; both only read the scene.
