@@ -207,8 +207,14 @@ TEST_F(SceneFileTests, TheNamedFileIsWrittenAndRead) {
   SaveSceneFile(Path, Session, PSceneFileWriteOptions());
   EXPECT_EQ(FileContents(Path), FileBytes(Session));
   EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
-
+  // The form that refuses rather than throws (the program's) gathers the plug-ins' records
+  // while it checks the scene and makes its temporary: the same bytes.
   PSceneFileRefusal Refusal;
+  WriteFile(Path, "an older file");
+  ASSERT_TRUE(SaveSceneFile(Path, Session, PSceneFileWriteOptions(), Refusal)) << Refusal.Text;
+  EXPECT_EQ(FileContents(Path), FileBytes(Session));
+  EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
+
   std::unique_ptr<PSession> Loaded = OpenSceneFile(Path, PSceneFileReadOptions(), Refusal);
   ASSERT_NE(Loaded, nullptr) << Refusal.Text;
   EXPECT_EQ(FileBytes(*Loaded), FileBytes(Session));
