@@ -792,6 +792,34 @@ PFiler &PFiler::operator<<(const PPersistent &rhs) {
   return *this;
 }
 
+void PFiler::WriteValueChunks(std::uint32_t Id, const double *Values, std::size_t Count) {
+  CheckOutput();
+  constexpr std::size_t ChunkSize = 20;
+  constexpr std::size_t Batch = 12;
+  unsigned char bytes[Batch * ChunkSize];
+  while (Count > 0) {
+    const std::size_t Now = std::min(Count, Batch);
+    for (std::size_t i = 0; i < Now; ++i) {
+      unsigned char *const At = bytes + i * ChunkSize;
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, Values + i, 8);
+      StoreLittle(At, Id);
+      // The size counts the body and the end marker.
+      StoreLittle(At + 4, std::uint32_t{12});
+      StoreLittle(At + 8, bits);
+      StoreLittle(At + 16, ChunkEndMarker);
+    }
+    Put(bytes, Now * ChunkSize);
+    FByteCount += Now * ChunkSize;
+    Values += Now;
+    Count -= Now;
+  }
+  FDeepestChunkWritten = std::max(FDeepestChunkWritten, FChunkWritten + 1);
+  FCurrentChunkId = ChunkEndMarker;
+  if (FOut->fail())
+    ThrowWriteFailure();
+}
+
 PFiler &PFiler::operator>>(PPersistent &rhs) {
   CheckInput();
   FCurrentChunkId = GetWord();

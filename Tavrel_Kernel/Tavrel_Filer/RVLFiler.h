@@ -149,6 +149,9 @@ public:
   // follows it is written.
   std::uint64_t OutputPosition() const { return FOutBufferStart + FOutLength; }
   void PatchInt(std::uint64_t Position, int Value);
+  // Whether PatchInt can rewrite any word written since the output was attached, also one that
+  // has gone to the stream already: the stream can seek.
+  bool CanPatchWritten() const { return FOut != nullptr && FOutBase >= 0; }
   // The bytes of the innermost chunk being read that lie before its end marker: loaders bound
   // counts read from the file by it before they allocate. Outside every chunk, the largest value.
   std::uint64_t BytesLeftInChunk() const;
@@ -182,6 +185,12 @@ public:
   PFiler &operator<<(const char *rhs) = delete;
   // Writes the item as a chunk: its id, its size and its body, then the end marker.
   PFiler &operator<<(const PPersistent &rhs);
+  // Writes the chunk of an item of class Id whose whole body is Value, the same bytes as
+  // operator<< of that item: what a float parameter without a track writes. A scene holds
+  // twelve of them per transform, most of its file. The second form writes Count such chunks,
+  // one after the other.
+  void WriteValueChunk(std::uint32_t Id, double Value) { WriteValueChunks(Id, &Value, 1); }
+  void WriteValueChunks(std::uint32_t Id, const double *Values, std::size_t Count);
 
   PFiler &operator>>(bool &rhs);
   PFiler &operator>>(char &rhs);

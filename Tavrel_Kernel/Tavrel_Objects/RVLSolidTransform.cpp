@@ -94,7 +94,9 @@ PSolidTransform::PParameters::PScaleParameters::PScaleParameters(const PScalePar
 PSolidTransform::PParameters::PScaleParameters::~PScaleParameters() noexcept(false) {}
 
 void PSolidTransform::PParameters::PScaleParameters::Save(PFiler &filer) const {
-  filer << FX << FY << FZ;
+  SaveParameter(filer, FX);
+  SaveParameter(filer, FY);
+  SaveParameter(filer, FZ);
 }
 
 void PSolidTransform::PParameters::PScaleParameters::Load(PFiler &filer) {
@@ -190,8 +192,8 @@ const PTransform::PParameters &PSolidTransform::RotateAxis() const { return Soli
 std::uint32_t PSolidTransform::Identifier() const { return idSolidTransform; }
 
 void PSolidTransform::Save(PFiler &filer) const {
-  if (!ParametersMade())
-    return Lent<PSolidTransform>().Save(filer);
+  if (SavePlain(filer))
+    return;
   PLineTransform::Save(filer);
   Solid().Save(filer);
 }

@@ -96,6 +96,13 @@ void Decompose(const Matrix4D &m, Matrix3D &u, Vector3D &w, Matrix3D &v) {
   }
 }
 
+void SaveParameter(PFiler &filer, const PFloatParameter &p) {
+  if (p.Track() == nullptr)
+    filer.WriteValueChunk(idFloatParameter, p.StoredValue());
+  else
+    filer << p;
+}
+
 } // namespace TransformSupport
 
 using namespace TransformSupport;
@@ -176,7 +183,11 @@ PTransform::PParameters::PParameters(const PParameters &rhs)
 
 PTransform::PParameters::~PParameters() noexcept(false) {}
 
-void PTransform::PParameters::Save(PFiler &filer) const { filer << FX << FY << FZ; }
+void PTransform::PParameters::Save(PFiler &filer) const {
+  SaveParameter(filer, FX);
+  SaveParameter(filer, FY);
+  SaveParameter(filer, FZ);
+}
 
 void PTransform::PParameters::Load(PFiler &filer) { filer >> FX >> FY >> FZ; }
 
@@ -448,9 +459,25 @@ void PPointTransform::SetTranslation(const Vector3D &t, int frame) {
 
 std::uint32_t PPointTransform::Identifier() const { return idPointTransform; }
 
+bool PPointTransform::SavePlain(PFiler &filer) const {
+  // The chunks the parameters write, in their order: translation, rotation, scale, then the
+  // rotate-scale axis. Every kept value is one its parameter keeps when set (see HoldsKeepable),
+  // so the parameters, were they made, would hold these very values and no track.
+  double Values[12];
+  if (!PlainValues(Values))
+    return false;
+  static constexpr int Order[12] = {0, 1, 2, 3, 4, 5, 9, 10, 11, 6, 7, 8};
+  const std::size_t Count = FLevel == tlPoint ? 3 : FLevel == tlLine ? 6 : 12;
+  double Written[12];
+  for (std::size_t i = 0; i < Count; ++i)
+    Written[i] = Values[Order[i]];
+  filer.WriteValueChunks(idFloatParameter, Written, Count);
+  return true;
+}
+
 void PPointTransform::Save(PFiler &filer) const {
-  if (!ParametersMade())
-    return Lent<PPointTransform>().Save(filer);
+  if (SavePlain(filer))
+    return;
   Translation().Save(filer);
 }
 
@@ -518,8 +545,8 @@ const PLineTransform::PParameters &PLineTransform::Rotation() const {
 std::uint32_t PLineTransform::Identifier() const { return idLineTransform; }
 
 void PLineTransform::Save(PFiler &filer) const {
-  if (!ParametersMade())
-    return Lent<PLineTransform>().Save(filer);
+  if (SavePlain(filer))
+    return;
   Translation().Save(filer);
   Rotation().Save(filer);
 }

@@ -176,6 +176,9 @@ protected:
   // nothing but an untracked translation beside values as just made, they are given up again
   // (nobody can hold one that was made inside a single call).
   template <class F> void WithParametersMade(F Change);
+  // Writes the chunks of the parameters from their plain values, made or not, at once; false,
+  // and nothing written, when a parameter has a track.
+  bool SavePlain(PFiler &filer) const;
 
 private:
   // Gives up the parameters when they hold nothing but plain values, keeping those.

@@ -15,6 +15,7 @@
 namespace RVL {
 
 class Matrix4D;
+class PFiler;
 class PPovStream;
 
 namespace TransformSupport {
@@ -40,6 +41,11 @@ void GLRotation(const Vector3D &a);
 void GLInverseRotation(const Vector3D &a);
 
 void SetValues(PTransform::PCustomParameters &parameters, const Vector3D &v, int frame);
+
+// Writes one parameter of a triple as its chunk, the bytes of filer << p: a plain value straight
+// into the filer, a tracked one through its Save. The triples hold parameters of these exact
+// classes, whose chunk is the float parameter's.
+void SaveParameter(PFiler &filer, const PFloatParameter &p);
 
 // The singular value decomposition of m's upper-left block, P = u * diag(w) * vT, with u and v
 // made proper rotations (a reflection of P then shows as negative values of w).

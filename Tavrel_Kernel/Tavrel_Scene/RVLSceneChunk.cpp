@@ -117,7 +117,16 @@ void PScene::Save(PFiler &filer) const {
   std::vector<std::string> BeforeDefault;
   std::vector<std::pair<std::string, std::string>> MadeUnder;
   filer << ChildCount();
-  for (int i = 0; i < ChildCount(); ++i) {
+  // The models were written long before, and each is elsewhere in memory: the one a few places
+  // on is asked for while this one is read, so that the waits overlap.
+  constexpr int Ahead = 8;
+  const int Models = ChildCount();
+  for (int i = 0; i < Models; ++i) {
+    if (i + Ahead < Models) {
+      const char *Next = reinterpret_cast<const char *>(Children(i + Ahead));
+      for (int At = 0; At < 512; At += 64)
+        __builtin_prefetch(Next + At);
+    }
     const PModel *Model = Children(i);
     filer << Model->Name();
     if (Model->BeforeDefaultTexture())

@@ -23,11 +23,13 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <istream>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace RVL {
 
@@ -157,9 +159,36 @@ std::unique_ptr<PSession> ReadSceneStream(std::istream &Stream, const std::strin
 
 namespace {
 
-// Writes the scene file; returns the deepest level of chunks written.
+using PPluginList = std::vector<const PPluginInfo *>;
+
+// The plug-ins whose items the scene holds, each once, however many items use it. Sorted, so
+// that the same scene always gives the same file.
+PPluginList UsedPlugins(const PSession &Session) {
+  std::set<const PPluginInfo *> Used;
+  Session.Scene()->Interface().GetPluginInfo(Used);
+  PPluginList Plugins(Used.begin(), Used.end());
+  std::stable_sort(Plugins.begin(), Plugins.end(), [](const PPluginInfo *a, const PPluginInfo *b) {
+    return a->PluginIdentifier() < b->PluginIdentifier();
+  });
+  return Plugins;
+}
+
+// The same, gathered on a second thread while the save checks the scene's nesting and makes its
+// temporary: the walk of every model takes a tenth of a save of many. Invalid where no thread is
+// to be had; the writing then gathers them itself.
+std::future<PPluginList> UsedPluginsBeside(const PSession &Session) {
+  try {
+    return std::async(std::launch::async, [&Session] { return UsedPlugins(Session); });
+  } catch (const std::system_error &) {
+    return std::future<PPluginList>();
+  }
+}
+
+// Writes the scene file; returns the deepest level of chunks written. Gathered, when valid,
+// gives the plug-ins used.
 std::size_t WriteSceneFile(std::ostream &Stream, const PSession &Session,
-                           const PSceneFileWriteOptions &Options) {
+                           const PSceneFileWriteOptions &Options,
+                           std::future<PPluginList> *Gathered = nullptr) {
   PFiler filer;
   filer.Options().SetSaveThumbnails(Options.SaveThumbnails);
   filer.Options().SetSaveEvaluatedCSGMesh(false);
@@ -168,14 +197,9 @@ std::size_t WriteSceneFile(std::ostream &Stream, const PSession &Session,
   filer.SignFile(PFiler::fsTavrelSceneDescriptionFile);
   filer << PVersionInfo();
 
-  // One record per plug-in, however many items use it. Sorted, so that the same scene always
-  // gives the same file.
-  std::set<const PPluginInfo *> Used;
-  Session.Scene()->Interface().GetPluginInfo(Used);
-  std::vector<const PPluginInfo *> Plugins(Used.begin(), Used.end());
-  std::stable_sort(Plugins.begin(), Plugins.end(), [](const PPluginInfo *a, const PPluginInfo *b) {
-    return a->PluginIdentifier() < b->PluginIdentifier();
-  });
+  // One record per plug-in.
+  const PPluginList Plugins =
+      Gathered != nullptr && Gathered->valid() ? Gathered->get() : UsedPlugins(Session);
   for (const PPluginInfo *Plugin : Plugins)
     filer << *Plugin;
 
@@ -221,7 +245,8 @@ std::string SavingErrorText(int Error, const std::string &Fallback) {
 bool WriteReplacing(const std::string &FileName, const PSession &Session,
                     const PSceneFileWriteOptions &Options, std::string &Reason,
                     PFileReplacement::TFailure &Failure, std::exception_ptr &Thrown,
-                    PSceneFileRefusal *Told = nullptr, PSceneFileRefusal *Nesting = nullptr) {
+                    PSceneFileRefusal *Told = nullptr, PSceneFileRefusal *Nesting = nullptr,
+                    std::future<PPluginList> *Gathered = nullptr) {
   const PScene &Scene = *Session.Scene();
   PFileReplacement Replacement;
   Replacement.SetExpected(Options.Expected);
@@ -235,7 +260,7 @@ bool WriteReplacing(const std::string &FileName, const PSession &Session,
       return false;
     std::size_t Deepest = 0;
     try {
-      Deepest = WriteSceneFile(Replacement.Stream(), Session, Options);
+      Deepest = WriteSceneFile(Replacement.Stream(), Session, Options, Gathered);
     } catch (const std::exception &Error) {
       if (Nesting != nullptr && !NamedNestingFits(Scene, *Nesting))
         return false;
@@ -333,6 +358,8 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
     // What the reader would refuse is not written: the edits refuse such nesting with the same
     // message, so only a scene made otherwise gets here.
     const PScene &Scene = *Session.Scene();
+    // Waited for, if it is still going, by whatever way this call leaves.
+    std::future<PPluginList> Gathered = UsedPluginsBeside(Session);
     if (PScene::NestingLevels(Scene) > PScene::MaxNestingDepth + 1) {
       Refuse(Refusal, PScene::TooDeeplyNestedText(), PScene::TooDeeplyNestedCaption);
       return false;
@@ -341,7 +368,8 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
     PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
     std::exception_ptr Thrown;
     PSceneFileRefusal Nesting;
-    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown, &Refusal, &Nesting))
+    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown, &Refusal, &Nesting,
+                       &Gathered))
       return true;
     if (!Nesting.Text.empty()) {
       Refusal = std::move(Nesting);

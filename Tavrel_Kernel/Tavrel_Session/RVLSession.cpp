@@ -8,6 +8,10 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <cstdint>
+#include <future>
+#include <system_error>
+
 namespace RVL {
 
 PSession::PSession()
@@ -47,10 +51,38 @@ void PSession::Save(PFiler &filer) const {
     for (const PViewPort &viewPort : FViewPorts)
       filer << viewPort;
   // Every model and every optical advances the reporter by one as it is written.
-  const int count = FScene->DescendantCount() + FScene->Attributes.DescendantCount();
+  const auto Count = [this] {
+    return FScene->DescendantCount() + FScene->Attributes.DescendantCount();
+  };
+  // Counting walks every model and optical of the scene, a sixth of a large save. Where no one
+  // follows the progress and the count can be written in its place afterwards, it is taken on a
+  // second thread while the scene is written; both only read the scene.
+  std::future<int> Counted;
+  if (!filer.Reporter().OnProgress && filer.CanPatchWritten()) {
+    try {
+      Counted = std::async(std::launch::async, Count);
+    } catch (const std::system_error &) {
+      // No thread to be had: counted here.
+    }
+  }
+  if (!Counted.valid()) {
+    const int count = Count();
+    filer.Reporter().SetCount(count);
+    filer << count;
+    filer << *FScene;
+    return;
+  }
+  const std::uint64_t CountAt = filer.OutputPosition();
+  filer << 0;
+  try {
+    filer << *FScene;
+  } catch (...) {
+    Counted.wait();
+    throw;
+  }
+  const int count = Counted.get();
   filer.Reporter().SetCount(count);
-  filer << count;
-  filer << *FScene;
+  filer.PatchInt(CountAt, count);
 }
 
 void PSession::Load(PFiler &filer) {

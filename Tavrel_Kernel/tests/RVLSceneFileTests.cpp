@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,74 @@ TEST_F(SceneFileTests, AFullSceneReadBackIsWrittenAgainByteForByte) {
   EXPECT_EQ(Scene.Children(9)->Layer(), Scene.LayersManager()[3]);
 }
 
+// The file holds the count of the scene's models and opticals before them. A save that no one
+// follows counts them while it writes them and puts the count in its place afterwards; one
+// followed, or written to a stream that cannot go back, counts them first. All three give the
+// same bytes, and the count is the scene's. (Each scene is smaller than the filer's buffer, so
+// that the stream that cannot go back takes it.)
+TEST_F(SceneFileTests, TheCountBeforeTheModelsIsTheSameHoweverTheSaveGoesOn) {
+  // Takes the bytes and cannot seek: the filer cannot rewrite what it has handed over.
+  class POnlyForward : public std::streambuf {
+  public:
+    std::string Bytes;
+
+  protected:
+    int_type overflow(int_type Byte) override {
+      if (!traits_type::eq_int_type(Byte, traits_type::eof()))
+        Bytes.push_back(traits_type::to_char_type(Byte));
+      return traits_type::not_eof(Byte);
+    }
+    std::streamsize xsputn(const char *From, std::streamsize Count) override {
+      Bytes.append(From, static_cast<std::size_t>(Count));
+      return Count;
+    }
+  };
+  struct PCase {
+    const char *Name;
+    std::function<void(PScene &)> Fill;
+  };
+  const PCase Cases[] = {
+      {"empty", [](PScene &) {}},
+      {"one of every kind", [](PScene &Scene) { SceneFileTest::FillScene(Scene); }},
+      {"nested groups", [](PScene &Scene) { Support::AddNestedGroups(Scene, 12); }},
+      {"animated lights and cameras",
+       [](PScene &Scene) { Support::AddAnimatedLightsAndCameras(Scene, 20); }},
+  };
+  for (const PCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    PSession Session;
+    Session.SetSaveViewPorts(false);
+    Case.Fill(*Session.Scene());
+    const PScene &Scene = *Session.Scene();
+    const int Count = Scene.DescendantCount() + Scene.Attributes.DescendantCount();
+
+    const std::string Unfollowed = FileBytes(Session);
+    PSceneFileWriteOptions Followed;
+    int Told = 0, CountTold = 0;
+    Followed.OnProgress = [&](PProgressReporter &Reporter) {
+      ++Told;
+      CountTold = Reporter.Count();
+    };
+    std::ostringstream Out(std::ios::binary);
+    SaveSceneFile(Out, Session, Followed);
+    EXPECT_EQ(Out.str(), Unfollowed);
+    if (Count > 0) {
+      EXPECT_GT(Told, 0);
+      EXPECT_EQ(CountTold, Count);
+    }
+    POnlyForward Forward;
+    std::ostream ForwardOut(&Forward);
+    SaveSceneFile(ForwardOut, Session, PSceneFileWriteOptions());
+    EXPECT_EQ(Forward.Bytes, Unfollowed);
+
+    // The session's chunk follows the plug-ins' records; the count opens its body.
+    std::size_t At = 28;
+    while (WordAt(Unfollowed, At) != idSession)
+      At += 8 + WordAt(Unfollowed, At + 4);
+    EXPECT_EQ(static_cast<int>(WordAt(Unfollowed, At + 8)), Count);
+  }
+}
+
 TEST_F(SceneFileTests, TheNamedFileIsWrittenAndRead) {
   TemporaryFolder Folder;
   PSession Session;
@@ -138,8 +207,14 @@ TEST_F(SceneFileTests, TheNamedFileIsWrittenAndRead) {
   SaveSceneFile(Path, Session, PSceneFileWriteOptions());
   EXPECT_EQ(FileContents(Path), FileBytes(Session));
   EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
-
+  // The form that refuses rather than throws (the program's) gathers the plug-ins' records
+  // while it checks the scene and makes its temporary: the same bytes.
   PSceneFileRefusal Refusal;
+  WriteFile(Path, "an older file");
+  ASSERT_TRUE(SaveSceneFile(Path, Session, PSceneFileWriteOptions(), Refusal)) << Refusal.Text;
+  EXPECT_EQ(FileContents(Path), FileBytes(Session));
+  EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
+
   std::unique_ptr<PSession> Loaded = OpenSceneFile(Path, PSceneFileReadOptions(), Refusal);
   ASSERT_NE(Loaded, nullptr) << Refusal.Text;
   EXPECT_EQ(FileBytes(*Loaded), FileBytes(Session));

@@ -353,6 +353,39 @@ TEST(SolidTransformTest, ChunkHoldsScaleBeforeItsAxis) {
   EXPECT_EQ(copy.Epsilon(), 1.0e-6f);
 }
 
+// The parameters without a track are written in one piece; one with a track is written in its
+// place as its own chunk says, its track inside, whichever of the twelve it is.
+TEST(SolidTransformTest, ChunkHoldsAKeyedParameterInItsPlace) {
+  RegisterTrackFactories();
+  // In the chunk's order: translation, rotation, scale, rotate-scale axis.
+  const auto Parameters = [](PSolidTransform &T) {
+    std::vector<PFloatParameter *> All;
+    for (PTransform::PCustomParameters *Triple :
+         {static_cast<PTransform::PCustomParameters *>(&T.Translation()),
+          static_cast<PTransform::PCustomParameters *>(&T.Rotation()),
+          static_cast<PTransform::PCustomParameters *>(&T.Scaling()),
+          static_cast<PTransform::PCustomParameters *>(&T.RotateAxis())})
+      for (PFloatParameter *P : {Triple->X(), Triple->Y(), Triple->Z()})
+        All.push_back(P);
+    return All;
+  };
+  for (const int Keyed : {0, 4, 8, 11}) {
+    SCOPED_TRACE("keyed parameter " + std::to_string(Keyed));
+    PSolidTransform Solid("", Geometric);
+    const std::vector<PFloatParameter *> All = Parameters(Solid);
+    for (int i = 0; i < 12; ++i)
+      All[static_cast<std::size_t>(i)]->SetValue(i + 1, -1);
+    AnimateKeys(*All[static_cast<std::size_t>(Keyed)], new PFloatTrack(TrackInfo()),
+                {{0, 1.0}, {10, 9.0}});
+    std::string Body;
+    for (int i = 0; i < 12; ++i)
+      Body += i == Keyed ? SaveChunk(*All[static_cast<std::size_t>(i)]) : FloatChunk(i + 1);
+    EXPECT_EQ(SaveChunk(Solid), Le<std::uint32_t>(0x30190000) +
+                                    Le<std::uint32_t>(std::uint32_t(Body.size() + 4)) + Body +
+                                    Le<std::uint32_t>(0xFFFFFFFF));
+  }
+}
+
 // A transform made by the thousand keeps its parameters unmade until one is asked for: each case
 // does the same to a transform left so and to one whose parameters were asked for at once (as
 // every transform was once made), and the two must read, save, script and evaluate alike.
