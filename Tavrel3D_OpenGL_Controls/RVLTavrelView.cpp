@@ -556,6 +556,7 @@ void TRVLTavrelView::HoldPicture() {
   if (FPictureHeld)
     return;
   FPictureHeld = true;
+  FShowedHeldPicture = false;
   FSliceTimer.stop();
   if (!isValid() || !FPainted)
     return;
@@ -580,9 +581,14 @@ void TRVLTavrelView::ReleaseHeldPicture() {
   // A pass begun before is taken up again at the next paint.
   if (FDrawingScene)
     FSliceTimer.start();
+  // A view whose paints meanwhile showed the held picture (stretched by a resize, say) shows its
+  // own again; one that did not paint still shows it, and a paint would only copy it anew.
+  if (std::exchange(FShowedHeldPicture, false))
+    update();
 }
 
 void TRVLTavrelView::paintGL() {
+  ++FPaintCount;
   if (!FPictureHeld) {
     TGLControl::paintGL();
     FPainted = true;
@@ -590,6 +596,7 @@ void TRVLTavrelView::paintGL() {
   }
   // Nothing of the scene, the viewer's state or the decorations is read meanwhile: a resize
   // shows the held picture at the new size.
+  FShowedHeldPicture = true;
   if (FHeldPicture) {
     CopyPicture(FHeldPicture->handle(), FHeldPicture->size(), defaultFramebufferObject(),
                 FrameBufferSize(), false);
