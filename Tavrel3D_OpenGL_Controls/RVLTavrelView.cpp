@@ -556,6 +556,7 @@ void TRVLTavrelView::HoldPicture() {
   if (FPictureHeld)
     return;
   FPictureHeld = true;
+  FShowedHeldPicture = false;
   FSliceTimer.stop();
   if (!isValid() || !FPainted)
     return;
@@ -580,15 +581,21 @@ void TRVLTavrelView::ReleaseHeldPicture() {
   // A pass begun before is taken up again at the next paint.
   if (FDrawingScene)
     FSliceTimer.start();
+  // A view whose paints meanwhile showed the held picture (a resize, say) shows its
+  // own again; one that did not paint still shows it, and a paint would only copy it anew.
+  if (std::exchange(FShowedHeldPicture, false))
+    update();
 }
 
 void TRVLTavrelView::paintGL() {
+  ++FPaintCount;
   if (!FPictureHeld) {
     TGLControl::paintGL();
     FPainted = true;
     return;
   }
   // Nothing of the scene, the viewer's state or the decorations is read meanwhile.
+  FShowedHeldPicture = true;
   const QSize Size = FrameBufferSize();
   if (FHeldPicture && FHeldPicture->size() == Size) {
     CopyPicture(FHeldPicture->handle(), Size, defaultFramebufferObject(), Size, false);

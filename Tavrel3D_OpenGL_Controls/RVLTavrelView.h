@@ -319,6 +319,8 @@ public:
   // The passes the view has begun over its kept picture of the scene, which draw only what goes
   // over it (the selection changed, the scene did not) or the models appended since.
   int OverlayPassCount() const { return FOverlayPassCount; }
+  // The paints the view has made, whatever each showed.
+  int PaintCount() const { return FPaintCount; }
   // The scene changed: a pass under way starts again and a kept picture is drawn anew at the
   // next paint, which InvalidateScene asks for (MarkSceneChanged leaves that to its caller).
   void InvalidateScene();
@@ -333,7 +335,9 @@ public:
   // Keeps the picture the view shows now (decorations included): until ReleaseHeldPicture, every
   // paint shows it, at its own size from the view's top left corner with the background beyond
   // it, and draws nothing else, so that nothing of the scene is read; a view that never painted
-  // shows its background. For the time the scene is another thread's or is being replaced.
+  // shows its background. For the time the scene is another thread's or is being replaced. The
+  // release asks for a paint only when one showed the held picture meanwhile: a view that
+  // painted nothing still shows its own picture.
   void HoldPicture();
   void ReleaseHeldPicture();
   bool PictureHeld() const { return FPictureHeld; }
@@ -427,6 +431,8 @@ private:
   // The whole picture shown when HoldPicture was called (none when the view had not painted).
   std::unique_ptr<QOpenGLFramebufferObject> FHeldPicture;
   bool FPictureHeld = false;
+  // A paint since HoldPicture showed the held picture (or the background) instead of the view's.
+  bool FShowedHeldPicture = false;
   // The view has painted in its window since its context was made.
   bool FPainted = false;
   // FPicture holds the last complete picture; when it was drawn in slices (kept) it is shown
@@ -450,6 +456,7 @@ private:
   std::uint64_t FSceneGeneration = 0;
   int FScenePassCount = 0;
   int FOverlayPassCount = 0;
+  int FPaintCount = 0;
 };
 
 } // namespace RVL

@@ -122,11 +122,13 @@ enum TRVLEditFocus { efSceneTree = 0, efTimeLine = 1, efOtherControl = 2 };
 
 // The edit members of the allowed operations (Copy, Paste, Cut, Delete, Free Dependencies And
 // Delete) for the focused control, the selection and the clipboard; SelectedFrame is the time
-// line's selected frame (-1 for none). Reads the kernel, changes nothing.
+// line's selected frame (-1 for none). Reads the kernel, changes nothing. With ClipboardOnly,
+// only what the clipboard decides (Paste) is sure to be given: whether the selection may be
+// deleted, a walk over all of a group's members, is not asked.
 TAllowedOperations AllowedEditOperations(TRVLEditFocus Focus,
                                          const TRVLObjectsSelectionInfo &Selection,
                                          const PObjectClipboard &Clipboard, PScene *Scene,
-                                         int SelectedFrame);
+                                         int SelectedFrame, bool ClipboardOnly = false);
 
 // The document record of the main window: the scene file's name, or the automatic name while the
 // document has no file of its own, and whether it has unsaved changes.
@@ -647,6 +649,9 @@ public:
   void GetLocked(TRVLCustomDialog *Sender, PPersistent *Target, bool &Locked);
   void RefreshSelectionActions();
   void RefreshSelectionActionsEverywhere();
+  // After a copy, which changes only the clipboard: Paste's state in each window and the system
+  // clipboard's content, and nothing that depends on the selection alone.
+  void RefreshClipboardActionsEverywhere();
   void NotifyTracksChanged(PObject *AObject);
   void UpdateDebugPanel();
   // The control the edit actions work for now.

@@ -270,15 +270,10 @@ void TForm_Main::ResumeViews() {
   if (--FViewsSuspended == 0 && TavrelViewer != nullptr) {
     // What changed meanwhile is drawn anew, not taken from a picture the views kept; after
     // operations that only read the scene, each view shows the picture it has (or goes on with
-    // the one it was drawing).
+    // the one it was drawing), and paints again only if it showed the held one meanwhile.
     TavrelViewer->ReleaseHeldPictures();
-    if (FViewsSuspensionChanges) {
+    if (FViewsSuspensionChanges)
       TavrelViewer->InvalidateViews(nullptr);
-    } else {
-      for (int I = 0; I < 4; ++I)
-        if (TRVLTavrelView *View = TavrelViewer->GetViews(I))
-          View->update();
-    }
     FViewsSuspensionChanges = false;
   }
 }

@@ -63,7 +63,7 @@ QAction *EditWindowAction(QWidget *Window, const char *Name) {
 TAllowedOperations AllowedEditOperations(TRVLEditFocus Focus,
                                          const TRVLObjectsSelectionInfo &Selection,
                                          const PObjectClipboard &Clipboard, PScene *Scene,
-                                         int SelectedFrame) {
+                                         int SelectedFrame, bool ClipboardOnly) {
   TAllowedOperations Result;
   PObject *Object = Selection.Object();
   if (Object == nullptr || Focus == efOtherControl)
@@ -74,17 +74,19 @@ TAllowedOperations AllowedEditOperations(TRVLEditFocus Focus,
       Result.insert({aoCopy, aoCut, aoDelete});
       return Result;
     }
-    std::set<PItem *> Dependencies;
-    const Delete_Result Deletion = Interface.CanDelete(Dependencies, Object);
-    const bool Clonable = Interface.CanClone();
-    if (Clonable)
-      Result.insert(aoCopy);
-    if (Deletion == drOk) {
+    if (!ClipboardOnly) {
+      std::set<PItem *> Dependencies;
+      const Delete_Result Deletion = Interface.CanDelete(Dependencies, Object);
+      const bool Clonable = Interface.CanClone();
       if (Clonable)
-        Result.insert(aoCut);
-      Result.insert(aoDelete);
-    } else if (Deletion == drReferenced) {
-      Result.insert(aoFreeDependenciesAndDelete);
+        Result.insert(aoCopy);
+      if (Deletion == drOk) {
+        if (Clonable)
+          Result.insert(aoCut);
+        Result.insert(aoDelete);
+      } else if (Deletion == drReferenced) {
+        Result.insert(aoFreeDependenciesAndDelete);
+      }
     }
     if (Clipboard.Property != nullptr) {
       if (Clipboard.Property->Interface().CanInsertTo(Interface) == irOk)
@@ -344,6 +346,18 @@ void TForm_Main::RefreshSelectionActions() {
 void TForm_Main::RefreshSelectionActionsEverywhere() {
   RefreshSelectionActions();
   // The objects time-line window decides its edit actions from its own selection.
+  if (Form_ObjectsTimeLine != nullptr)
+    Form_ObjectsTimeLine->RefreshSelectionActions();
+}
+
+void TForm_Main::RefreshClipboardActionsEverywhere() {
+  // The edition mode and the other actions follow the selection, which a copy leaves as it is.
+  const TAllowedOperations Edits =
+      AllowedEditOperations(EditFocus(), SelectionInfo, Clipboard, Scene(), SelectedFrame(), true);
+  if (QAction *Paste = Action("Action_Paste"))
+    Paste->setEnabled(Edits.count(aoPaste) != 0);
+  PublishClipboard();
+  UpdateDebugPanel();
   if (Form_ObjectsTimeLine != nullptr)
     Form_ObjectsTimeLine->RefreshSelectionActions();
 }

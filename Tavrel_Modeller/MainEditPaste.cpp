@@ -65,7 +65,7 @@ void TForm_Main::Action_CopyExecute(QObject *) {
                    "SelectionInfo.PropertyIndex < Properties.size()");
     Clipboard.SetProperty(Properties[SelectionInfo.PropertyIndex()]->Clone());
   }
-  RefreshSelectionActionsEverywhere();
+  RefreshClipboardActionsEverywhere();
 }
 
 void TForm_Main::Action_CopySpecialExecute(QObject *) {
@@ -74,7 +74,7 @@ void TForm_Main::Action_CopySpecialExecute(QObject *) {
   RVL_MAIN_CHECK(SelectionInfo.PropertyIndex() < 0, "SelectionInfo.PropertyIndex < 0");
   RVL_MAIN_CHECK(Object != Scene(), "SelectionInfo.Object != Scene");
   CopyObjectToClipboard(*Object, true);
-  RefreshSelectionActionsEverywhere();
+  RefreshClipboardActionsEverywhere();
 }
 
 void TForm_Main::CopyObjectToClipboard(PObject &Object, bool Special,

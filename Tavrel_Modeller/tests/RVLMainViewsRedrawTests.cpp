@@ -12,6 +12,8 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
+#include "Tavrel3D_Shared/RVLThreadCalls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <future>
 #include <functional>
 #include <map>
 #include <memory>
@@ -222,6 +226,64 @@ TEST_P(MainViewsKept, ReadingALargeGroupKeepsEachViewsPicture) {
     }
   }
   EXPECT_NE(Main->Clipboard.Object, nullptr);
+}
+
+// After an operation that only reads a large group, a view paints again only if a paint showed
+// the picture held meanwhile instead of its own: one that did not paint still shows its own
+// picture, and a paint would only copy it once more (four of them, and the window's frame for
+// them, a large part of what a copy of the group costs beyond the copying).
+TEST_P(MainViewsKept, AfterReadingALargeGroupOnlyAViewThatShowedTheHeldPicturePaints) {
+  if (const int View = ViewDrawnInOnePaint(); View >= 0)
+    GTEST_SKIP() << "view " << View << " drew the group within one paint: it keeps no picture";
+  ASSERT_TRUE(Drawn());
+  const std::string Path = Folder.filePath(QStringLiteral("boxes.rvl")).toStdString();
+  struct TCase {
+    const char *Name;
+    std::function<void()> Operation;
+    // The view made to paint while the operation's work runs, or -1.
+    int Painted;
+  };
+  const std::vector<TCase> Cases = {
+      {"Edit > Copy", [&] { Main->Action("Action_Copy")->trigger(); }, -1},
+      {"a save", [&] { ASSERT_TRUE(Main->SaveScene(Path)); }, -1},
+      {"Edit > Copy, view 2 painted meanwhile", [&] { Main->Action("Action_Copy")->trigger(); }, 2},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::array<int, 4> Paints{};
+    std::array<int, 4> Passes{};
+    for (int I = 0; I < 4; ++I) {
+      Paints[static_cast<std::size_t>(I)] = Viewer->GetViews(I)->PaintCount();
+      Passes[static_cast<std::size_t>(I)] = Viewer->GetViews(I)->ScenePassCount();
+    }
+    bool Held = false;
+    if (Case.Painted >= 0)
+      TRVLFileOperation::BeforeWork = [&] {
+        // The work waits until the window's thread has painted the view, which shows the held
+        // picture.
+        std::promise<void> Answer;
+        QueueCall(Main, [&] {
+          TRVLTavrelView *View = Viewer->GetViews(Case.Painted);
+          Held = View->PictureHeld();
+          View->grabFramebuffer();
+          Answer.set_value();
+        });
+        Answer.get_future().wait_for(std::chrono::minutes(2));
+      };
+    Case.Operation();
+    TRVLFileOperation::BeforeWork = nullptr;
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Drawn());
+    if (Case.Painted >= 0)
+      ASSERT_TRUE(Held) << "the view painted meanwhile did not hold its picture";
+    for (int I = 0; I < 4; ++I) {
+      SCOPED_TRACE("view " + std::to_string(I));
+      const int Made = Viewer->GetViews(I)->PaintCount() - Paints[static_cast<std::size_t>(I)];
+      // The paint meanwhile, and one that shows the view's own picture again.
+      EXPECT_EQ(Made, I == Case.Painted ? 2 : 0);
+      EXPECT_EQ(Viewer->GetViews(I)->ScenePassCount(), Passes[static_cast<std::size_t>(I)]);
+    }
+  }
 }
 
 // A change of the selection alone (the group deselected, selected again, another object selected
