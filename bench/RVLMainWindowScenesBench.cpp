@@ -1390,6 +1390,10 @@ private:
       return;
     std::vector<double> Clones;
     for (int Run = 0; Run < 3; ++Run) {
+      // Each clone meets memory as Copy's own did: pages the program has to take from the
+      // system, not the ones the clone before it just freed (that reuse made a clone a third
+      // faster than the same work inside Copy).
+      ::malloc_trim(0);
       const Clock::time_point Start = Clock::now();
       std::unique_ptr<RVL::PObject> Clone(Union->Interface().Clone());
       Clones.push_back(Seconds(Clock::now() - Start));

@@ -382,9 +382,13 @@ void BM_SceneSaveToDisk(benchmark::State &State) {
   }
   const std::string Saved = DiskFolder() + "/scene.rvl";
   const std::string Plain = DiskFolder() + "/plain.bin";
+  // The window's save follows its progress, which has the save count what it will write first:
+  // the benchmark saves the same way.
+  RVL::PSceneFileWriteOptions Options;
+  Options.OnProgress = [](RVL::PProgressReporter &) {};
   auto Save = [&] {
     RVL::PSceneFileRefusal Refusal;
-    if (!RVL::SaveSceneFile(Saved, *Session, RVL::PSceneFileWriteOptions(), Refusal))
+    if (!RVL::SaveSceneFile(Saved, *Session, Options, Refusal))
       Failure = Refusal.Text;
   };
   // A first save gives the bytes the plain write writes, and a file for Save to replace.
