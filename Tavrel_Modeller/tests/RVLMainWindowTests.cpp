@@ -118,6 +118,16 @@ TEST(MainWindow, EachSharedFileDialogIsOneMadeWhenFirstAskedFor) {
       {"SavePictureDialog", Form_Main->SavePictureDialog, Manager->SavePictureDialog,
        Lent->SavePictureDialog, LentPopup->SavePictureDialog},
   };
+  // The working folder moves before the first ask: the dialog still starts where the program
+  // did.
+  QTemporaryDir Elsewhere;
+  ASSERT_TRUE(Elsewhere.isValid());
+  struct TBack {
+    QString Was;
+    ~TBack() { QDir::setCurrent(Was); }
+  } Back{QDir::currentPath()};
+  ASSERT_TRUE(QDir::setCurrent(Elsewhere.path()));
+  int FoldersSeen = 0;
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     const QString Name = QString::fromLatin1(Case.Name);
@@ -130,9 +140,14 @@ TEST(MainWindow, EachSharedFileDialogIsOneMadeWhenFirstAskedFor) {
     EXPECT_EQ(Dialog, Case.Dialog.data());
     EXPECT_EQ(Dialog, Case.Popup.data());
     EXPECT_EQ(1, Form_Main->findChildren<QFileDialog *>(Name).size());
-    if (!MadeBefore)
-      EXPECT_EQ(QDir(Started.StartFolder), Dialog->directory());
+    if (!MadeBefore) {
+      EXPECT_EQ(QDir(Started.StartFolder).absolutePath().toStdString(),
+                Dialog->directory().absolutePath().toStdString());
+      ++FoldersSeen;
+    }
   }
+  if (FoldersSeen == 0)
+    GTEST_SKIP() << "every shared file dialog was made by a test before: no first folder seen";
 }
 
 TEST(MainWindow, DeactivationSuspendsTheActionsUntilTheNextActivation) {
