@@ -48,10 +48,10 @@ public:
   TRVLImageList *ImageList = nullptr;
   QColorDialog *ColorDialog = nullptr;
   QFontDialog *FontDialog = nullptr;
-  QFileDialog *OpenDialog = nullptr;
-  QFileDialog *SaveDialog = nullptr;
-  QFileDialog *OpenPictureDialog = nullptr;
-  QFileDialog *SavePictureDialog = nullptr;
+  TRVLFileDialogLink OpenDialog;
+  TRVLFileDialogLink SaveDialog;
+  TRVLFileDialogLink OpenPictureDialog;
+  TRVLFileDialogLink SavePictureDialog;
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
   TRVLCustomSnapper *Snapper = nullptr;
 

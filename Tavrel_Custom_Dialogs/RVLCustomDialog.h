@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_Controls/RVLControlsExport.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel3D_Custom_Dialogs/RVLCommonDialogs.h"
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
 
 #include <QObject>
@@ -78,10 +79,10 @@ public:
   // Lent by the host, not owned.
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
   QPointer<QColorDialog> ColorDialog;
-  QPointer<QFileDialog> OpenDialog;
-  QPointer<QFileDialog> SaveDialog;
-  QPointer<QFileDialog> OpenPictureDialog;
-  QPointer<QFileDialog> SavePictureDialog;
+  TRVLFileDialogLink OpenDialog;
+  TRVLFileDialogLink SaveDialog;
+  TRVLFileDialogLink OpenPictureDialog;
+  TRVLFileDialogLink SavePictureDialog;
   QPointer<QFontDialog> FontDialog;
   QPointer<TRVLImageList> ImageList;
 

@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_Controls/RVLControlsExport.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel3D_Custom_Dialogs/RVLCommonDialogs.h"
 
 #include <QDialog>
 #include <QList>
@@ -91,10 +92,10 @@ public:
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
   QPointer<QColorDialog> ColorDialog;
   QPointer<QFontDialog> FontDialog;
-  QPointer<QFileDialog> OpenDialog;
-  QPointer<QFileDialog> SaveDialog;
-  QPointer<QFileDialog> OpenPictureDialog;
-  QPointer<QFileDialog> SavePictureDialog;
+  TRVLFileDialogLink OpenDialog;
+  TRVLFileDialogLink SaveDialog;
+  TRVLFileDialogLink OpenPictureDialog;
+  TRVLFileDialogLink SavePictureDialog;
   QPointer<TRVLImageList> ImageList;
 
   std::function<void(const std::string &HelpFile, int HelpContext)> OnHelpContextCommand;

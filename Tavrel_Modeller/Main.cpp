@@ -43,6 +43,7 @@
 #include <QGuiApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QFileDialog>
@@ -58,12 +59,14 @@
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 #include <malloc.h>
 
@@ -370,6 +373,16 @@ PBitmap *ToBitmap(const QImage &Image, bool &Grey) {
   return Bitmap;
 }
 
+// The folder a file dialog made now starts in: the one last visited, as Qt keeps it for the user,
+// or else the working folder.
+QString FileDialogsStartFolder() {
+  const QSettings Settings(QSettings::UserScope, QStringLiteral("QtProject"));
+  const QUrl Last = Settings.value(QStringLiteral("FileDialog/lastVisited")).toUrl();
+  if (Last.isLocalFile() && QFileInfo(Last.toLocalFile()).isDir())
+    return Last.toLocalFile();
+  return QDir::currentPath();
+}
+
 } // namespace
 
 TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
@@ -515,6 +528,17 @@ TForm_Main::~TForm_Main() {
     Form_Main = nullptr;
 }
 
+QFileDialog *TForm_Main::SharedFileDialog(int Index) {
+  static const char *const Names[] = {"OpenDialog", "SaveDialog", "OpenPictureDialog",
+                                      "SavePictureDialog"};
+  QPointer<QFileDialog> &Dialog = FFileDialogs[Index];
+  if (Dialog == nullptr) {
+    Dialog = new QFileDialog(this, QString(), FFileDialogsFolder);
+    Dialog->setObjectName(QString::fromLatin1(Names[Index]));
+  }
+  return Dialog;
+}
+
 void TForm_Main::CreateComponents() {
   setObjectName(QStringLiteral("Form_Main"));
   RVLTavrelPovCommunicator = new TRVLTavrelPovCommunicator(this);
@@ -527,14 +551,18 @@ void TForm_Main::CreateComponents() {
   ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
   FontDialog = new QFontDialog(this);
   FontDialog->setObjectName(QStringLiteral("FontDialog"));
-  OpenDialog = new QFileDialog(this);
-  OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-  SaveDialog = new QFileDialog(this);
-  SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-  OpenPictureDialog = new QFileDialog(this);
-  OpenPictureDialog->setObjectName(QStringLiteral("OpenPictureDialog"));
-  SavePictureDialog = new QFileDialog(this);
-  SavePictureDialog->setObjectName(QStringLiteral("SavePictureDialog"));
+  // Making a file dialog reads its folder, tens of milliseconds of a start that may open no file:
+  // each is made when first asked for, where it would have started now.
+  FFileDialogsFolder = FileDialogsStartFolder();
+  const auto Lent = [Form = QPointer<TForm_Main>(this)](int Index) {
+    return TRVLFileDialogLink(std::function<QFileDialog *()>([Form, Index]() -> QFileDialog * {
+      return Form ? Form->SharedFileDialog(Index) : nullptr;
+    }));
+  };
+  OpenDialog = Lent(0);
+  SaveDialog = Lent(1);
+  OpenPictureDialog = Lent(2);
+  SavePictureDialog = Lent(3);
 
   // The scene tree and the dialogs panel on the left, the viewer and the time line on the right.
   auto *Splitter = new QSplitter(Qt::Horizontal, this);

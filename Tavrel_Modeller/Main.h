@@ -10,6 +10,7 @@
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 #include "Tavrel_Modeller/RVLObjectsSelectionInfo.h"
 #include "Tavrel_Modeller/RVLSceneTreeView.h"
+#include "Tavrel3D_Custom_Dialogs/RVLCommonDialogs.h"
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLNavigator.h"
@@ -430,10 +431,11 @@ public:
   TRVLImageList *PngImageList_Plugins;
   QColorDialog *ColorDialog;
   QFontDialog *FontDialog;
-  QFileDialog *OpenDialog;
-  QFileDialog *SaveDialog;
-  QFileDialog *OpenPictureDialog;
-  QFileDialog *SavePictureDialog;
+  // Made the first time each is asked for (see SharedFileDialog).
+  TRVLFileDialogLink OpenDialog;
+  TRVLFileDialogLink SaveDialog;
+  TRVLFileDialogLink OpenPictureDialog;
+  TRVLFileDialogLink SavePictureDialog;
   TRVLSceneTreeView *VirtualDrawTree_Main;
   TRVLTimeLineTree *VirtualDrawTree_TimeLine;
   TRVLStatusBar *RVLStatusBar_Main;
@@ -721,6 +723,11 @@ protected:
 
 private:
   void CreateComponents();
+  // The shared file dialog of that index (open, save, open picture, save picture), made now when
+  // it is not yet, in the folder the window started in.
+  QFileDialog *SharedFileDialog(int Index);
+  QPointer<QFileDialog> FFileDialogs[4];
+  QString FFileDialogsFolder;
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();

@@ -8,6 +8,9 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomPopupDialog.h"
 #include "highlighters/SynHighlighterPov.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -87,6 +91,65 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
 
 // While another window is active the window's action list is suspended: a shortcut that reaches
 // one of its actions runs nothing; the next activation makes the list live again.
+// Making a file dialog reads its folder: the start-up makes none, in any window.
+TEST(MainWindow, StartMakesNoFileDialog) { EXPECT_EQ(0, Shell().FileDialogsAtStart); }
+
+// Each shared file dialog is made the first time it is asked for, through the window or through
+// what it lent to the render manager and to the dialogs: one dialog, the window's, named as
+// before, started in the folder the program started in.
+TEST(MainWindow, EachSharedFileDialogIsOneMadeWhenFirstAskedFor) {
+  const auto &Started = Shell();
+  TRVLCustomDialog *Lent = Form_Main->findChild<TRVLCustomDialog *>();
+  TRVLCustomPopupDialog *LentPopup = Form_Main->findChild<TRVLCustomPopupDialog *>();
+  ASSERT_NE(nullptr, Lent);
+  ASSERT_NE(nullptr, LentPopup);
+  TRVLManager *Manager = Form_Main->RenderManager();
+  struct TCase {
+    const char *Name;
+    const TRVLFileDialogLink &Own, &Managed, &Dialog, &Popup;
+  };
+  const TCase Cases[] = {
+      {"OpenDialog", Form_Main->OpenDialog, Manager->OpenDialog, Lent->OpenDialog,
+       LentPopup->OpenDialog},
+      {"SaveDialog", Form_Main->SaveDialog, Manager->SaveDialog, Lent->SaveDialog,
+       LentPopup->SaveDialog},
+      {"OpenPictureDialog", Form_Main->OpenPictureDialog, Manager->OpenPictureDialog,
+       Lent->OpenPictureDialog, LentPopup->OpenPictureDialog},
+      {"SavePictureDialog", Form_Main->SavePictureDialog, Manager->SavePictureDialog,
+       Lent->SavePictureDialog, LentPopup->SavePictureDialog},
+  };
+  // The working folder moves before the first ask: the dialog still starts where the program
+  // did.
+  QTemporaryDir Elsewhere;
+  ASSERT_TRUE(Elsewhere.isValid());
+  struct TBack {
+    QString Was;
+    ~TBack() { QDir::setCurrent(Was); }
+  } Back{QDir::currentPath()};
+  ASSERT_TRUE(QDir::setCurrent(Elsewhere.path()));
+  int FoldersSeen = 0;
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Name = QString::fromLatin1(Case.Name);
+    const bool MadeBefore = Form_Main->findChild<QFileDialog *>(Name) != nullptr;
+    QFileDialog *Dialog = Case.Managed;
+    ASSERT_NE(nullptr, Dialog);
+    EXPECT_EQ(Name, Dialog->objectName());
+    EXPECT_EQ(Form_Main, Dialog->parent());
+    EXPECT_EQ(Dialog, Case.Own.data());
+    EXPECT_EQ(Dialog, Case.Dialog.data());
+    EXPECT_EQ(Dialog, Case.Popup.data());
+    EXPECT_EQ(1, Form_Main->findChildren<QFileDialog *>(Name).size());
+    if (!MadeBefore) {
+      EXPECT_EQ(QDir(Started.StartFolder).absolutePath().toStdString(),
+                Dialog->directory().absolutePath().toStdString());
+      ++FoldersSeen;
+    }
+  }
+  if (FoldersSeen == 0)
+    GTEST_SKIP() << "every shared file dialog was made by a test before: no first folder seen";
+}
+
 TEST(MainWindow, DeactivationSuspendsTheActionsUntilTheNextActivation) {
   Shell();
   // The window is active, as when the user works in it.

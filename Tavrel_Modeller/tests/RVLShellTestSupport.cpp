@@ -6,7 +6,9 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTreeView>
@@ -83,6 +85,10 @@ TShell &Shell() {
       // leave that to whichever test happens to activate the window first.
       Form_Main->FormActivate();
       StartFrameCount = Form_Main->Scene()->FrameCount();
+      Made->FileDialogsAtStart = 0;
+      for (QWidget *Widget : QApplication::allWidgets())
+        Made->FileDialogsAtStart += qobject_cast<QFileDialog *>(Widget) != nullptr ? 1 : 0;
+      Made->StartFolder = QDir::currentPath();
       return Made;
     }();
     // Each test starts from the same state, also the one that builds the windows.

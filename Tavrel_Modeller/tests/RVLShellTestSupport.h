@@ -22,6 +22,10 @@ namespace TestSupport {
 struct TShell {
   // Every text the splash showed, details indented by two blanks.
   std::vector<QString> SplashTexts;
+  // The file dialogs that existed once the start-up was done, in any window.
+  int FileDialogsAtStart = -1;
+  // The working folder of the start-up.
+  QString StartFolder;
 };
 
 TShell &Shell();
