@@ -35,6 +35,11 @@ rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR/runtime"
 chmod 700 "$TMPDIR/runtime"
 export XDG_RUNTIME_DIR="$TMPDIR/runtime"
+# Nor does any test meet the user's display: a program on Qt's offscreen platform would reach that
+# X server through it (and lose Mesa's driver there, or crash in the platform's flush), and a test
+# that draws when a display is set would draw on the user's screen. The entries that need one
+# start an X server of their own (scripts/run-under-xvfb.sh).
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # The scene-file tests leave every file they write here: the fuzzer starts from them.
 export TAVREL_SCENE_SEED_DIR="$PWD/$build/scene-seeds"
 rm -rf "$TAVREL_SCENE_SEED_DIR"

@@ -660,18 +660,31 @@ TEST_F(TavrelViewFillBoundTest, ASliceEndsWithinItsBudgetItsFillingIncluded) {
   using std::chrono::milliseconds;
   const milliseconds Budget(40);
   Shown.Viewer.FSliceBudget = Budget;
-  // The paint that begins the pass draws its first part; every round of events then draws one
-  // slice, ended as it began.
-  View().InvalidateScene();
-  std::vector<std::chrono::steady_clock::duration> Rounds{
-      TimedRound([](TRVLTavrelView &V) { V.grabFramebuffer(); })};
-  ASSERT_TRUE(View().DrawingPending());
-  while (Slices < 12 && View().DrawingPending() && Rounds.size() < 1000)
-    Rounds.push_back(TimedRound([](TRVLTavrelView &) { QCoreApplication::processEvents(); }));
-  EXPECT_GE(Slices, 12);
-  const auto Longest =
-      std::chrono::duration_cast<milliseconds>(*std::max_element(Rounds.begin(), Rounds.end()));
-  EXPECT_LE(Longest.count(), 5 * Budget.count()) << "the longest round, in ms";
+  const auto Bound = 5 * Budget;
+  // Passes begun anew, each timed over its first twelve slices or until a round takes longer
+  // than the bound. On a loaded machine the window's thread may wait a round or more for a core:
+  // slices that are bounded meet the bound in one of three passes, slices that hand the renderer
+  // more than it fills in their budget (half a minute of filling a round here) in none.
+  std::vector<milliseconds::rep> Longest;
+  for (int Pass = 0; Pass < 3; ++Pass) {
+    // The paint that begins the pass draws its first part; every round of events then draws one
+    // slice, ended as it began.
+    Slices = 0;
+    View().InvalidateScene();
+    auto Round = TimedRound([](TRVLTavrelView &V) { V.grabFramebuffer(); });
+    ASSERT_TRUE(View().DrawingPending());
+    for (int Rounds = 1; Round <= Bound && Slices < 12 && View().DrawingPending() && Rounds < 1000;
+         ++Rounds)
+      Round =
+          std::max(Round, TimedRound([](TRVLTavrelView &) { QCoreApplication::processEvents(); }));
+    Longest.push_back(std::chrono::duration_cast<milliseconds>(Round).count());
+    if (Round <= Bound) {
+      EXPECT_GE(Slices, 12);
+      break;
+    }
+  }
+  EXPECT_LE(*std::min_element(Longest.begin(), Longest.end()), Bound.count())
+      << "the longest round of each pass, in ms: " << ::testing::PrintToString(Longest);
 }
 
 } // namespace

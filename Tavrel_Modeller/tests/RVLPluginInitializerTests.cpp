@@ -107,10 +107,14 @@ TEST(PluginInitializer, RefusesFactoriesItCannotRegister) {
                 ->Name(),
             "Good Plugin property");
 
-  auto *Fresh = new TPropertyFactory("test_records_plugin");
+  // The registry is the process's and keeps what it took: a run of the test again in the same
+  // process registers under an identifier of its own.
+  static int Runs = 0;
+  const std::string Identifier = "test_records_plugin" + std::to_string(++Runs);
+  auto *Fresh = new TPropertyFactory(Identifier);
   EXPECT_TRUE(Initializer.RegisterObjectPropertyPluginFactory(Fresh));
-  EXPECT_TRUE(PFactories::Factories().ObjectPropertyPluginFactories().IsFactoryInstalled(
-      "test_records_plugin"));
+  EXPECT_TRUE(
+      PFactories::Factories().ObjectPropertyPluginFactories().IsFactoryInstalled(Identifier));
 }
 
 TEST(PluginInitializer, AddsGlyphsFromTheLibrarysResources) {

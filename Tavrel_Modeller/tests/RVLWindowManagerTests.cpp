@@ -619,6 +619,13 @@ TEST_F(XvfbWindowManager, ModalWindowsOpenAboveTheWindowTheyAreOpenedFromAndTake
 // The time line's stored place is read the first time it is shown: this test runs in a process of
 // its own.
 TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOfTheMenuBar) {
+  // The time line and the material editor live as long as the process: only their first showing
+  // in it is a first placement (its entry runs the test in a process of its own).
+  static bool Shown = false;
+  if (Shown)
+    GTEST_SKIP() << "the companion windows were shown before in this process: their first "
+                    "placement is seen once per process";
+  Shown = true;
   const QRect Area = Main->screen()->availableGeometry();
   // The objects time line where a place at the screen's corner was stored: as the user met it.
   WriteWindowPlace("Form_ObjectsTimeLine", QRect(0, 0, 788, 280));
