@@ -75,6 +75,16 @@ protected:
     Control.show();
     TestSupport::WaitUntil([this] { return Control.FRC != nullptr; }, Testing::ShowMilliseconds);
   }
+  // Makes the control's context current with one unit a pixel, the raster position at (5, 5).
+  void ActivatePixelRaster() {
+    ActivateRenderingContext(Control.FDC, Control.FRC);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 120, 0, 80, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRasterPos2i(5, 5);
+  }
   PRecordingControl Control;
 };
 
@@ -162,13 +172,7 @@ TEST_F(GLControlTest, RenderToBitmapDrawsInAContextOfItsOwn) {
 
 TEST_F(GLControlTest, TextIsMeasuredWithTheBitmapFont) {
   ASSERT_NE(Control.FRC, nullptr);
-  ActivateRenderingContext(Control.FDC, Control.FRC);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, 120, 0, 80, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glRasterPos2i(5, 5);
+  ActivatePixelRaster();
   int Width = -1;
   int Height = -1;
   Control.TextExtent("", Width, Height);
@@ -199,12 +203,7 @@ TEST_F(GLControlTest, TextIsMeasuredWithTheBitmapFont) {
 // TextExtent leaves none and gives the width that Print's glyphs advance the raster position by.
 TEST_F(GLControlTest, TextIsMeasuredWithoutDrawingIt) {
   ASSERT_NE(Control.FRC, nullptr);
-  ActivateRenderingContext(Control.FDC, Control.FRC);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, 120, 0, 80, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ActivatePixelRaster();
   for (const char *Text : {"Top", "Perspective", "Wij ~|"}) {
     SCOPED_TRACE(Text);
     std::vector<GLfloat> Feedback(4096);

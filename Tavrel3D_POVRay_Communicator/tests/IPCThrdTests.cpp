@@ -515,6 +515,20 @@ TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
   }
 }
 
+// Starts Live, a peer left running, and ends another one, whose id and start go to Gone and
+// GoneStart: records naming a live process and a dead one.
+void StartOnePeerAndEndAnother(TLinkPeer &Live, int &Gone, std::uint64_t &GoneStart) {
+  Live.Start("idle");
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return IPCProcessAlive(Live.Pid()); }, LinkMilliseconds));
+  TLinkPeer Ended;
+  Ended.Start("idle");
+  Gone = Ended.Pid();
+  GoneStart = Platform::ProcessMark(Gone).Start;
+  Ended.Kill();
+  ASSERT_FALSE(IPCProcessAlive(Gone));
+}
+
 // A client's record names its process by id, which another process may be given once the client
 // ended without leaving (ids wrap at 32768 here): a dead renderer would then count as alive and
 // keep its place for good. The record keeps the process's start in the free bytes after its name
@@ -524,15 +538,9 @@ TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
 // name leaves no room, are judged by the id as before; one of no process is dropped.
 TEST_F(LinkTest, AClientRecordWhoseIdAnotherProcessWasGivenIsDropped) {
   TLinkPeer live;
-  live.Start("idle");
-  ASSERT_TRUE(
-      TestSupport::WaitUntil([&] { return IPCProcessAlive(live.Pid()); }, LinkMilliseconds));
-  TLinkPeer ended;
-  ended.Start("idle");
-  const int gone = ended.Pid();
-  const std::uint64_t goneStart = Platform::ProcessMark(gone).Start;
-  ended.Kill();
-  ASSERT_FALSE(IPCProcessAlive(gone));
+  int gone = 0;
+  std::uint64_t goneStart = 0;
+  ASSERT_NO_FATAL_FAILURE(StartOnePeerAndEndAnother(live, gone, goneStart));
   const std::uint64_t start = Platform::ProcessMark(live.Pid()).Start;
   ASSERT_NE(start, 0u) << "the peer's start cannot be read";
   const int monitor = static_cast<int>(getpid());
@@ -615,14 +623,9 @@ TEST_F(LinkTest, AClientRecordWhoseIdAnotherProcessWasGivenIsDropped) {
 // judged by the id as before; one of no process goes.
 TEST_F(LinkTest, AJobFolderWhoseHostsIdAnotherProcessWasGivenIsSwept) {
   TLinkPeer live;
-  live.Start("idle");
-  ASSERT_TRUE(
-      TestSupport::WaitUntil([&] { return IPCProcessAlive(live.Pid()); }, LinkMilliseconds));
-  TLinkPeer ended;
-  ended.Start("idle");
-  const int gone = ended.Pid();
-  ended.Kill();
-  ASSERT_FALSE(IPCProcessAlive(gone));
+  int gone = 0;
+  std::uint64_t goneStart = 0;
+  ASSERT_NO_FATAL_FAILURE(StartOnePeerAndEndAnother(live, gone, goneStart));
   const Platform::PProcessMark its = Platform::ProcessMark(live.Pid());
   ASSERT_NE(its.Start, 0u) << "the peer's start cannot be read";
   if (its.Boot.empty())
