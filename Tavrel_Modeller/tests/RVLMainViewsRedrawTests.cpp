@@ -274,8 +274,9 @@ TEST_P(MainViewsKept, AfterReadingALargeGroupOnlyAViewThatShowedTheHeldPicturePa
     TRVLFileOperation::BeforeWork = nullptr;
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Drawn());
-    if (Case.Painted >= 0)
+    if (Case.Painted >= 0) {
       ASSERT_TRUE(Held) << "the view painted meanwhile did not hold its picture";
+    }
     for (int I = 0; I < 4; ++I) {
       SCOPED_TRACE("view " + std::to_string(I));
       const int Made = Viewer->GetViews(I)->PaintCount() - Paints[static_cast<std::size_t>(I)];
