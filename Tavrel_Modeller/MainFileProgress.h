@@ -42,7 +42,10 @@ public:
   // The reporter's callback, for the operation's thread.
   std::function<void(PProgressReporter &)> Reporter() {
     return [this](PProgressReporter &R) {
-      FCount = R.Count() > 0 ? R.Count() : 1;
+      // A save may still be counting what it writes: the count is waited for only once the bar
+      // is to show how far it is.
+      if (FCountWanted || R.CountTaken())
+        FCount = R.Count() > 0 ? R.Count() : 1;
       FDone = R.Done();
     };
   }
@@ -70,14 +73,22 @@ public:
         Bar.setToolTip(FWaitingFor.empty() ? QString() : Format);
       }
     }
-    const double Position = static_cast<double>(FDone) * 100.0 / FCount;
+    const int Count = FCount;
+    if (Count == 0) {
+      // Not counted yet: the next report brings the count.
+      FCountWanted = true;
+      return;
+    }
+    const double Position = static_cast<double>(FDone) * 100.0 / Count;
     Bar.setValue(static_cast<int>(Position));
   }
 
 private:
   TForm_Main &FMain;
   std::atomic<int> FDone{0};
-  std::atomic<int> FCount{1};
+  // 0 until the operation's first report with its count.
+  std::atomic<int> FCount{0};
+  std::atomic<bool> FCountWanted{false};
   std::mutex FLock;
   std::string FWaitingFor;
 };

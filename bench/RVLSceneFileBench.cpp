@@ -382,8 +382,8 @@ void BM_SceneSaveToDisk(benchmark::State &State) {
   }
   const std::string Saved = DiskFolder() + "/scene.rvl";
   const std::string Plain = DiskFolder() + "/plain.bin";
-  // The window's save follows its progress, which has the save count what it will write first:
-  // the benchmark saves the same way.
+  // The window's save follows its progress, which it asks of the save as it writes: the
+  // benchmark saves the same way.
   RVL::PSceneFileWriteOptions Options;
   Options.OnProgress = [](RVL::PProgressReporter &) {};
   auto Save = [&] {

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 
 #include <functional>
+#include <future>
 #include <string>
 
 namespace RVL {
@@ -21,9 +22,16 @@ public:
   PProgressReporter &operator=(const PProgressReporter &rhs);
   ~PProgressReporter();
 
-  int Count() const { return FCount; }
+  // Waits for a count still being taken (SetCountWhenTaken) the first time it is asked for.
+  int Count() const;
   // Counts below 1 are stored as 1, so Done() / Count() is always defined.
   void SetCount(int n);
+  // The count is taken elsewhere while the operation goes on: Count() waits for it, so whoever
+  // shows the progress sees the same fractions as if it had been counted first, and one that
+  // asks only once the count is there (CountTaken) never waits.
+  void SetCountWhenTaken(std::shared_future<int> Taken);
+  // Whether Count() answers at once.
+  bool CountTaken() const;
   int Done() const { return FDone; }
   void SetDone(int n) { FDone = n; }
   bool Cancel() const { return FCancel; }
@@ -40,7 +48,8 @@ public:
   POnProgress OnProgress;
 
 private:
-  int FCount;
+  mutable int FCount;
+  mutable std::shared_future<int> FTaken;
   int FDone;
   bool FCancel;
   std::string FDescription;

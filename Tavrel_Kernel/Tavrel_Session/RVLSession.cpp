@@ -54,13 +54,14 @@ void PSession::Save(PFiler &filer) const {
   const auto Count = [this] {
     return FScene->DescendantCount() + FScene->Attributes.DescendantCount();
   };
-  // Counting walks every model and optical of the scene, a sixth of a large save. Where no one
-  // follows the progress and the count can be written in its place afterwards, it is taken on a
-  // second thread while the scene is written; both only read the scene.
-  std::future<int> Counted;
-  if (!filer.Reporter().OnProgress && filer.CanPatchWritten()) {
+  // Counting walks every model and optical of the scene, a sixth of a large save. Where the
+  // count can be written in its place afterwards, it is taken on a second thread while the scene
+  // is written; both only read the scene. Whoever follows the progress gets the count when it
+  // first asks for it, by then almost always taken.
+  std::shared_future<int> Counted;
+  if (filer.CanPatchWritten()) {
     try {
-      Counted = std::async(std::launch::async, Count);
+      Counted = std::async(std::launch::async, Count).share();
     } catch (const std::system_error &) {
       // No thread to be had: counted here.
     }
@@ -72,6 +73,7 @@ void PSession::Save(PFiler &filer) const {
     filer << *FScene;
     return;
   }
+  filer.Reporter().SetCountWhenTaken(Counted);
   const std::uint64_t CountAt = filer.OutputPosition();
   filer << 0;
   try {

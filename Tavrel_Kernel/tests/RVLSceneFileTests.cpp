@@ -18,6 +18,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -130,11 +131,11 @@ TEST_F(SceneFileTests, AFullSceneReadBackIsWrittenAgainByteForByte) {
   EXPECT_EQ(Scene.Children(9)->Layer(), Scene.LayersManager()[3]);
 }
 
-// The file holds the count of the scene's models and opticals before them. A save that no one
-// follows counts them while it writes them and puts the count in its place afterwards; one
-// followed, or written to a stream that cannot go back, counts them first. All three give the
-// same bytes, and the count is the scene's. (Each scene is smaller than the filer's buffer, so
-// that the stream that cannot go back takes it.)
+// The file holds the count of the scene's models and opticals before them. A save counts them
+// while it writes them and puts the count in its place afterwards; one written to a stream that
+// cannot go back counts them first. All give the same bytes, the count is the scene's, and one
+// following the save's progress sees the same fractions either way. (Each scene is smaller than the
+// filer's buffer, so that the stream that cannot go back takes it.)
 TEST_F(SceneFileTests, TheCountBeforeTheModelsIsTheSameHoweverTheSaveGoesOn) {
   // Takes the bytes and cannot seek: the filer cannot rewrite what it has handed over.
   class POnlyForward : public std::streambuf {
@@ -172,23 +173,33 @@ TEST_F(SceneFileTests, TheCountBeforeTheModelsIsTheSameHoweverTheSaveGoesOn) {
     const int Count = Scene.DescendantCount() + Scene.Attributes.DescendantCount();
 
     const std::string Unfollowed = FileBytes(Session);
-    PSceneFileWriteOptions Followed;
-    int Told = 0, CountTold = 0;
-    Followed.OnProgress = [&](PProgressReporter &Reporter) {
-      ++Told;
-      CountTold = Reporter.Count();
+    // Each report as the one following it sees it: how far, out of how many.
+    using PFractions = std::vector<std::pair<int, int>>;
+    const auto Following = [](PFractions &Told) {
+      PSceneFileWriteOptions Followed;
+      Followed.OnProgress = [&Told](PProgressReporter &Reporter) {
+        Told.emplace_back(Reporter.Done(), Reporter.Count());
+      };
+      return Followed;
     };
+    PFractions Told, ToldCountedFirst;
     std::ostringstream Out(std::ios::binary);
-    SaveSceneFile(Out, Session, Followed);
+    SaveSceneFile(Out, Session, Following(Told));
     EXPECT_EQ(Out.str(), Unfollowed);
-    if (Count > 0) {
-      EXPECT_GT(Told, 0);
-      EXPECT_EQ(CountTold, Count);
-    }
     POnlyForward Forward;
     std::ostream ForwardOut(&Forward);
     SaveSceneFile(ForwardOut, Session, PSceneFileWriteOptions());
     EXPECT_EQ(Forward.Bytes, Unfollowed);
+    POnlyForward FollowedForward;
+    std::ostream FollowedForwardOut(&FollowedForward);
+    SaveSceneFile(FollowedForwardOut, Session, Following(ToldCountedFirst));
+    EXPECT_EQ(FollowedForward.Bytes, Unfollowed);
+    // Counted beside the writing or first, the one following sees the same.
+    EXPECT_EQ(Told, ToldCountedFirst);
+    if (Count > 0) {
+      ASSERT_FALSE(Told.empty());
+      EXPECT_EQ(Told.back(), std::make_pair(Count, Count));
+    }
 
     // The session's chunk follows the plug-ins' records; the count opens its body.
     std::size_t At = 28;
