@@ -318,6 +318,10 @@ void PSolidTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
 }
 
 bool PSolidTransform::IsIdentity(int frame) const {
+  bool Told = false;
+  const bool Kept = KeptIsIdentity(tlSolid, frame, Told);
+  if (Told)
+    return Kept;
   if (!ParametersMade())
     return Lent<PSolidTransform>().IsIdentity(frame);
   if (!PLineTransform::IsIdentity(frame))

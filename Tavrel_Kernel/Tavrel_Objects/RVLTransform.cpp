@@ -519,7 +519,30 @@ void PPointTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
   Translation().LoadInverseMatrix(m, frame);
 }
 
+bool PPointTransform::KeptIsIdentity(Transform_Level level, int frame, bool &told) const {
+  told = FMade == nullptr && FKind == PParameter::PInterface::pkGeometric && frame < 0;
+  if (!told)
+    return false;
+  // The kept values are untracked and those their parameters keep when set again: read with no
+  // frame they are themselves.
+  const double Tolerance = Epsilon();
+  if (!IsNull(Vector3D(FKept[0], FKept[1], FKept[2]), Tolerance))
+    return false;
+  const double *const Rest = FKeptRest.get();
+  if (Rest == nullptr || level == tlPoint)
+    return true;
+  if (!IsNull(Vector3D(Rest[0], Rest[1], Rest[2]), Tolerance))
+    return false;
+  return level == tlLine ||
+         (std::fabs(Rest[6] - 1.0) <= Tolerance && std::fabs(Rest[7] - 1.0) <= Tolerance &&
+          std::fabs(Rest[8] - 1.0) <= Tolerance);
+}
+
 bool PPointTransform::IsIdentity(int frame) const {
+  bool Told = false;
+  const bool Kept = KeptIsIdentity(tlPoint, frame, Told);
+  if (Told)
+    return Kept;
   if (!ParametersMade())
     return Lent<PPointTransform>().IsIdentity(frame);
   return IsNull(Translation().Values(frame), Epsilon());
@@ -601,6 +624,10 @@ void PLineTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
 }
 
 bool PLineTransform::IsIdentity(int frame) const {
+  bool Told = false;
+  const bool Kept = KeptIsIdentity(tlLine, frame, Told);
+  if (Told)
+    return Kept;
   if (!ParametersMade())
     return Lent<PLineTransform>().IsIdentity(frame);
   return PPointTransform::IsIdentity(frame) && IsNull(Rotation().Values(frame), Epsilon());

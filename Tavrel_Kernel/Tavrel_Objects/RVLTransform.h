@@ -172,6 +172,11 @@ protected:
   // holds the kept values, for one reading call. Kept per thread; the call must not lend another
   // of the same class.
   template <class T> const T &Lent() const;
+  // While the parameters are not made: whether the kept values, as far as a transform of level
+  // reads them, move nothing at no frame, as its lent transform would tell, without lending it;
+  // told is false when only the lent one can tell (it is of the geometric kind, whose bounds a
+  // value of another kind may meet differently). Every textured shape an import moves asks.
+  bool KeptIsIdentity(Transform_Level level, int frame, bool &told) const;
   // Runs Change with the parameters made; when they were not made before and afterwards hold
   // nothing but an untracked translation beside values as just made, they are given up again
   // (nobody can hold one that was made inside a single call).

@@ -482,6 +482,24 @@ TEST(SolidTransformTest, UnmadeParametersReadAsMadeOnes) {
          T.SetMatrix(m, -1);
        },
        false},
+      // Kept values within the tolerance of no move, and a scale alone: read as identity or not
+      // without a lent transform.
+      {"set from a matrix that moves less than the tolerance",
+       [](PSolidTransform &T) { T.SetMatrix(Moved(5e-7, 0, -5e-7), -1); }, std::nullopt},
+      {"set from a matrix that scales less than the tolerance",
+       [](PSolidTransform &T) {
+         Matrix4D m(1.0);
+         m.PostMultiplyScale(1 + 5e-7, 1, 1 - 5e-7);
+         T.SetMatrix(m, -1);
+       },
+       std::nullopt},
+      {"set from a matrix that scales alone",
+       [](PSolidTransform &T) {
+         Matrix4D m(1.0);
+         m.PostMultiplyScale(2, 2, 2);
+         T.SetMatrix(m, -1);
+       },
+       std::nullopt},
       {"loaded from a moved transform's chunk",
        [](PSolidTransform &T) { LoadChunk(MovedChunk(false), T, 10200); }, false},
       {"loaded from a turned and scaled transform's chunk",
