@@ -353,26 +353,27 @@ TEST(SolidTransformTest, ChunkHoldsScaleBeforeItsAxis) {
   EXPECT_EQ(copy.Epsilon(), 1.0e-6f);
 }
 
+// The twelve parameters in the chunk's order: translation, rotation, scale, rotate-scale axis.
+std::vector<PFloatParameter *> TwelveParameters(PSolidTransform &T) {
+  std::vector<PFloatParameter *> All;
+  for (PTransform::PCustomParameters *Triple :
+       {static_cast<PTransform::PCustomParameters *>(&T.Translation()),
+        static_cast<PTransform::PCustomParameters *>(&T.Rotation()),
+        static_cast<PTransform::PCustomParameters *>(&T.Scaling()),
+        static_cast<PTransform::PCustomParameters *>(&T.RotateAxis())})
+    for (PFloatParameter *P : {Triple->X(), Triple->Y(), Triple->Z()})
+      All.push_back(P);
+  return All;
+}
+
 // The parameters without a track are written in one piece; one with a track is written in its
 // place as its own chunk says, its track inside, whichever of the twelve it is.
 TEST(SolidTransformTest, ChunkHoldsAKeyedParameterInItsPlace) {
   RegisterTrackFactories();
-  // In the chunk's order: translation, rotation, scale, rotate-scale axis.
-  const auto Parameters = [](PSolidTransform &T) {
-    std::vector<PFloatParameter *> All;
-    for (PTransform::PCustomParameters *Triple :
-         {static_cast<PTransform::PCustomParameters *>(&T.Translation()),
-          static_cast<PTransform::PCustomParameters *>(&T.Rotation()),
-          static_cast<PTransform::PCustomParameters *>(&T.Scaling()),
-          static_cast<PTransform::PCustomParameters *>(&T.RotateAxis())})
-      for (PFloatParameter *P : {Triple->X(), Triple->Y(), Triple->Z()})
-        All.push_back(P);
-    return All;
-  };
   for (const int Keyed : {0, 4, 8, 11}) {
     SCOPED_TRACE("keyed parameter " + std::to_string(Keyed));
     PSolidTransform Solid("", Geometric);
-    const std::vector<PFloatParameter *> All = Parameters(Solid);
+    const std::vector<PFloatParameter *> All = TwelveParameters(Solid);
     for (int i = 0; i < 12; ++i)
       All[static_cast<std::size_t>(i)]->SetValue(i + 1, -1);
     AnimateKeys(*All[static_cast<std::size_t>(Keyed)], new PFloatTrack(TrackInfo()),
@@ -413,14 +414,9 @@ std::string MovedChunk(bool Keyed) {
 }
 
 bool HoldsTrack(PSolidTransform &T) {
-  for (PTransform::PCustomParameters *Triple :
-       {static_cast<PTransform::PCustomParameters *>(&T.Translation()),
-        static_cast<PTransform::PCustomParameters *>(&T.Rotation()),
-        static_cast<PTransform::PCustomParameters *>(&T.Scaling()),
-        static_cast<PTransform::PCustomParameters *>(&T.RotateAxis())})
-    for (PFloatParameter *P : {Triple->X(), Triple->Y(), Triple->Z()})
-      if (P->Track() != nullptr)
-        return true;
+  for (PFloatParameter *P : TwelveParameters(T))
+    if (P->Track() != nullptr)
+      return true;
   return false;
 }
 
