@@ -20,6 +20,7 @@
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,9 @@
 
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -367,6 +370,59 @@ TEST_F(Documents, AFolderGivenAsTheFileIsSaidToBeAFolder) {
   Main->MenuItem_MainMenu_MergeClick();
   EXPECT_EQ(Prompts.Log, std::vector<std::string>{"Not a File|" + Folder +
                                                   " is a folder, not a scene file.\nRetry ?"});
+  EXPECT_EQ(Main->Scene(), Before);
+}
+
+// Nor is a named pipe, a device or a socket given as the scene file said to be missing: it is
+// named for what it is, links followed, and never waited on.
+TEST_F(Documents, ANamedPipeADeviceOrASocketGivenAsTheFileIsSaidToBeWhatItIs) {
+  const std::string Pipe = Path("pipe.rvl");
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0) << std::strerror(errno);
+  const std::string Link = Path("link.rvl");
+  ASSERT_EQ(::symlink(Pipe.c_str(), Link.c_str()), 0) << std::strerror(errno);
+  const std::string Socket = Path("socket.rvl");
+  const int Listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(Listener, 0);
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  ASSERT_LT(Socket.size(), sizeof Address.sun_path);
+  std::strcpy(Address.sun_path, Socket.c_str());
+  ASSERT_EQ(::bind(Listener, reinterpret_cast<const sockaddr *>(&Address), sizeof Address), 0)
+      << std::strerror(errno);
+  const struct {
+    const char *What;
+    std::string Name;
+    std::string Kind;
+  } Cases[] = {
+      {"a named pipe", Pipe, "a named pipe"},
+      {"a link to a named pipe", Link, "a named pipe"},
+      {"a device", "/dev/null", "a device"},
+      {"a socket", Socket, "a socket"},
+  };
+  PScene *Before = Main->Scene();
+  TestSupport::PStuckOpenWatchdog Watchdog(Pipe);
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    const std::vector<std::string> Told{"Not a File|" + Case.Name + " is " + Case.Kind +
+                                        ", not a scene file.\nRetry ?"};
+    // File > Open, the command line and the recent files: Yes offers the dialog on the name.
+    Prompts.Log.clear();
+    Prompts.FileRequests.clear();
+    Prompts.Answers = {mrYes};
+    Prompts.Files = {""};
+    Main->OpenSceneFile(Case.Name);
+    EXPECT_EQ(Prompts.Log, Told);
+    ASSERT_EQ(Prompts.FileRequests.size(), 1u);
+    EXPECT_EQ(Prompts.FileRequests[0].FileName, Case.Name);
+    // File > Merge.
+    Prompts.Log.clear();
+    Prompts.Answers = {mrNo};
+    Prompts.Files = {Case.Name};
+    Main->MenuItem_MainMenu_MergeClick();
+    EXPECT_EQ(Prompts.Log, Told);
+  }
+  ::close(Listener);
+  EXPECT_FALSE(Watchdog.Stop()) << "an open waited on the pipe";
   EXPECT_EQ(Main->Scene(), Before);
 }
 
