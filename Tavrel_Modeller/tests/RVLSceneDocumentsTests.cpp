@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -984,6 +985,67 @@ TEST_F(Documents, ASaveWaitingForAnotherSaveOfTheFileSaysSoInTheProgressBar) {
 // link stays; a read-only file is refused with the reason and stays as it was; a private file
 // and its temporary stay private. With the backup option on, a file is under the name at every
 // moment of every save.
+// A save goes to a new file beside the name, renamed over it: a name that leads to a named pipe
+// (with a reader waiting), a device or the program's own output (a pipe here) is refused before a
+// byte is written, naming the file, and the document stays as it was. The scene is larger than
+// the writer's buffer, whose chunk sizes a stream that cannot seek would fail to patch.
+TEST_F(Documents, ASaveToAPipeADeviceOrTheProgramsOutputIsRefusedBeforeAByteIsWritten) {
+  for (int I = 0; I < 400; ++I)
+    AddCamera(*Main->Scene(), "Camera" + std::to_string(I));
+  {
+    std::ostringstream Out;
+    SaveSceneFile(Out, *Main->Session(), PSceneFileWriteOptions());
+    ASSERT_GT(Out.str().size(), std::size_t(1) << 17) << "the scene fits in the writer's buffer";
+  }
+  const std::string Pipe = Path("pipe.rvl");
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0) << std::strerror(errno);
+  const int Reader = ::open(Pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(Reader, 0) << std::strerror(errno);
+  const std::string Untitled = Main->File.FileName;
+  int Output[2];
+  ASSERT_EQ(::pipe2(Output, O_CLOEXEC | O_NONBLOCK), 0) << std::strerror(errno);
+  const struct {
+    const char *What;
+    std::string Name;
+    int Read; // what would receive the bytes; -1: nothing
+    std::string Told;
+  } Cases[] = {
+      {"a named pipe with a reader", Pipe, Reader,
+       "File Not Saved|Cannot save file pipe.rvl. It is not a regular file"},
+      {"a device", "/dev/null", -1,
+       "File Not Saved|Cannot save file null. It is not a regular file"},
+      {"the output, a pipe", "/dev/stdout", Output[0],
+       "File Not Saved|Cannot save file stdout. It is not a regular file"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Prompts.Log.clear();
+    const int Kept = ::dup(1);
+    ASSERT_GE(Kept, 0);
+    ASSERT_EQ(::dup2(Output[1], 1), 1);
+    const bool Saved = Main->SaveScene(Case.Name);
+    ASSERT_EQ(::dup2(Kept, 1), 1);
+    ::close(Kept);
+    EXPECT_FALSE(Saved);
+    ASSERT_EQ(Prompts.Log.size(), 1u);
+    EXPECT_EQ(Prompts.Log[0], Case.Told);
+    if (Case.Read >= 0) {
+      char Byte;
+      EXPECT_LE(::read(Case.Read, &Byte, 1), 0) << "a byte was written";
+    }
+    EXPECT_TRUE(Main->File.AutoNamed);
+    EXPECT_EQ(Main->File.FileName, Untitled);
+  }
+  struct stat Info;
+  ASSERT_EQ(::lstat(Pipe.c_str(), &Info), 0);
+  EXPECT_TRUE(S_ISFIFO(Info.st_mode));
+  EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"pipe.rvl"});
+  ::close(Reader);
+  ::close(Output[0]);
+  ::close(Output[1]);
+}
+
 TEST_F(Documents, SavesThroughLinksKeepModesRefuseReadOnlyFilesAndAlwaysLeaveAFile) {
   AddCamera(*Main->Scene(), "Camera_Saved");
   struct TCase {
