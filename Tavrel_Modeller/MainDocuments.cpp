@@ -8,6 +8,7 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFile.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 
@@ -43,6 +44,14 @@ std::string LowerCaseOf(std::string Text) {
 
 bool IsExistingFile(const std::string &Path) {
   return !Path.empty() && QFileInfo(QString::fromStdString(Path)).isFile();
+}
+
+// What holds the name when it is no file to open, links followed ("a folder", "a named pipe",
+// "a device", "a socket"); empty where nothing does.
+std::string NotAFileKind(const std::string &Path) {
+  const QString Target =
+      Path.empty() ? QString() : QFileInfo(QString::fromStdString(Path)).canonicalFilePath();
+  return Target.isEmpty() ? std::string() : UserFileSpecialKind(Target.toStdString());
 }
 
 // A path as a menu shows it: "&" would mark an accelerator.
@@ -227,10 +236,12 @@ void TForm_Main::ListSceneTemplates(std::vector<std::string> *StringList) {
 void TForm_Main::OpenSceneFile(std::string Path) {
   try {
     while (!IsExistingFile(Path)) {
-      // A folder is there, but is no file to open: saying it is missing would mislead.
-      const bool Folder = !Path.empty() && QFileInfo(QString::fromStdString(Path)).isDir();
-      if (ShowQuestionBox(Folder ? Path + " is a folder, not a scene file.\nRetry ?" : "Retry ?",
-                          Folder ? "Not a File" : "Could not Loacate File") != mrYes)
+      // Something is there (a folder, a named pipe, a device), but no file to open: saying it is
+      // missing would mislead.
+      const std::string Kind = NotAFileKind(Path);
+      if (ShowQuestionBox(Kind.empty() ? "Retry ?"
+                                       : Path + " is " + Kind + ", not a scene file.\nRetry ?",
+                          Kind.empty() ? "Could not Loacate File" : "Not a File") != mrYes)
         return;
       TRVLFileDialogRequest Request;
       Request.Kind = TRVLFileDialogRequest::TKind::Open;

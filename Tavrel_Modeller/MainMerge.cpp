@@ -8,6 +8,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
@@ -107,9 +108,13 @@ void TForm_Main::MenuItem_MainMenu_MergeClick() {
     const QFileInfo Chosen(QString::fromStdString(Request.FileName));
     std::string Caption = "Could not Loacate File";
     std::string Text = "Retry ?";
-    if (Chosen.isDir()) {
+    // Something there that is no file (a folder, a named pipe, a device) is not missing.
+    const std::string Kind = Chosen.isFile() || Chosen.canonicalFilePath().isEmpty()
+                                 ? std::string()
+                                 : UserFileSpecialKind(Chosen.canonicalFilePath().toStdString());
+    if (!Kind.empty()) {
       Caption = "Not a File";
-      Text = Request.FileName + " is a folder, not a scene file.\nRetry ?";
+      Text = Request.FileName + " is " + Kind + ", not a scene file.\nRetry ?";
     } else if (Chosen.isFile()) {
       // Recognised as File > Open recognises a scene file: by its name, or whatever its name
       // (a backup, a renamed copy) by its first bytes.

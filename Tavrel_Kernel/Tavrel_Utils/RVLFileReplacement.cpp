@@ -714,8 +714,14 @@ bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complet
     if (S.Target.size() == FileSaving::FolderOf(S.Target).size())
       return S.Fail(TFailure::Create, ENOENT);
     S.Existed = ::lstat(S.Target.c_str(), &Info) == 0;
-    if (!S.Existed)
+    if (!S.Existed) {
+      // A link whose text names no file may still lead somewhere: the system follows the links
+      // of a process's own descriptors (/dev/stdout to "pipe:[N]") to what they hold.
+      struct stat Led;
+      if (::stat(FileName.c_str(), &Led) == 0 && !S_ISREG(Led.st_mode))
+        return S.Fail(TFailure::NotRegular, 0);
       break;
+    }
     // A link put there since it was followed is followed again, by the rule.
     if (S_ISLNK(Info.st_mode))
       continue;

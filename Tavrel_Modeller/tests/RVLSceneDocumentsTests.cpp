@@ -20,6 +20,7 @@
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,9 +35,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -367,6 +371,59 @@ TEST_F(Documents, AFolderGivenAsTheFileIsSaidToBeAFolder) {
   Main->MenuItem_MainMenu_MergeClick();
   EXPECT_EQ(Prompts.Log, std::vector<std::string>{"Not a File|" + Folder +
                                                   " is a folder, not a scene file.\nRetry ?"});
+  EXPECT_EQ(Main->Scene(), Before);
+}
+
+// Nor is a named pipe, a device or a socket given as the scene file said to be missing: it is
+// named for what it is, links followed, and never waited on.
+TEST_F(Documents, ANamedPipeADeviceOrASocketGivenAsTheFileIsSaidToBeWhatItIs) {
+  const std::string Pipe = Path("pipe.rvl");
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0) << std::strerror(errno);
+  const std::string Link = Path("link.rvl");
+  ASSERT_EQ(::symlink(Pipe.c_str(), Link.c_str()), 0) << std::strerror(errno);
+  const std::string Socket = Path("socket.rvl");
+  const int Listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(Listener, 0);
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  ASSERT_LT(Socket.size(), sizeof Address.sun_path);
+  std::strcpy(Address.sun_path, Socket.c_str());
+  ASSERT_EQ(::bind(Listener, reinterpret_cast<const sockaddr *>(&Address), sizeof Address), 0)
+      << std::strerror(errno);
+  const struct {
+    const char *What;
+    std::string Name;
+    std::string Kind;
+  } Cases[] = {
+      {"a named pipe", Pipe, "a named pipe"},
+      {"a link to a named pipe", Link, "a named pipe"},
+      {"a device", "/dev/null", "a device"},
+      {"a socket", Socket, "a socket"},
+  };
+  PScene *Before = Main->Scene();
+  TestSupport::PStuckOpenWatchdog Watchdog(Pipe);
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    const std::vector<std::string> Told{"Not a File|" + Case.Name + " is " + Case.Kind +
+                                        ", not a scene file.\nRetry ?"};
+    // File > Open, the command line and the recent files: Yes offers the dialog on the name.
+    Prompts.Log.clear();
+    Prompts.FileRequests.clear();
+    Prompts.Answers = {mrYes};
+    Prompts.Files = {""};
+    Main->OpenSceneFile(Case.Name);
+    EXPECT_EQ(Prompts.Log, Told);
+    ASSERT_EQ(Prompts.FileRequests.size(), 1u);
+    EXPECT_EQ(Prompts.FileRequests[0].FileName, Case.Name);
+    // File > Merge.
+    Prompts.Log.clear();
+    Prompts.Answers = {mrNo};
+    Prompts.Files = {Case.Name};
+    Main->MenuItem_MainMenu_MergeClick();
+    EXPECT_EQ(Prompts.Log, Told);
+  }
+  ::close(Listener);
+  EXPECT_FALSE(Watchdog.Stop()) << "an open waited on the pipe";
   EXPECT_EQ(Main->Scene(), Before);
 }
 
@@ -928,6 +985,67 @@ TEST_F(Documents, ASaveWaitingForAnotherSaveOfTheFileSaysSoInTheProgressBar) {
 // link stays; a read-only file is refused with the reason and stays as it was; a private file
 // and its temporary stay private. With the backup option on, a file is under the name at every
 // moment of every save.
+// A save goes to a new file beside the name, renamed over it: a name that leads to a named pipe
+// (with a reader waiting), a device or the program's own output (a pipe here) is refused before a
+// byte is written, naming the file, and the document stays as it was. The scene is larger than
+// the writer's buffer, whose chunk sizes a stream that cannot seek would fail to patch.
+TEST_F(Documents, ASaveToAPipeADeviceOrTheProgramsOutputIsRefusedBeforeAByteIsWritten) {
+  for (int I = 0; I < 400; ++I)
+    AddCamera(*Main->Scene(), "Camera" + std::to_string(I));
+  {
+    std::ostringstream Out;
+    SaveSceneFile(Out, *Main->Session(), PSceneFileWriteOptions());
+    ASSERT_GT(Out.str().size(), std::size_t(1) << 17) << "the scene fits in the writer's buffer";
+  }
+  const std::string Pipe = Path("pipe.rvl");
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0) << std::strerror(errno);
+  const int Reader = ::open(Pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(Reader, 0) << std::strerror(errno);
+  const std::string Untitled = Main->File.FileName;
+  int Output[2];
+  ASSERT_EQ(::pipe2(Output, O_CLOEXEC | O_NONBLOCK), 0) << std::strerror(errno);
+  const struct {
+    const char *What;
+    std::string Name;
+    int Read; // what would receive the bytes; -1: nothing
+    std::string Told;
+  } Cases[] = {
+      {"a named pipe with a reader", Pipe, Reader,
+       "File Not Saved|Cannot save file pipe.rvl. It is not a regular file"},
+      {"a device", "/dev/null", -1,
+       "File Not Saved|Cannot save file null. It is not a regular file"},
+      {"the output, a pipe", "/dev/stdout", Output[0],
+       "File Not Saved|Cannot save file stdout. It is not a regular file"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Prompts.Log.clear();
+    const int Kept = ::dup(1);
+    ASSERT_GE(Kept, 0);
+    ASSERT_EQ(::dup2(Output[1], 1), 1);
+    const bool Saved = Main->SaveScene(Case.Name);
+    ASSERT_EQ(::dup2(Kept, 1), 1);
+    ::close(Kept);
+    EXPECT_FALSE(Saved);
+    ASSERT_EQ(Prompts.Log.size(), 1u);
+    EXPECT_EQ(Prompts.Log[0], Case.Told);
+    if (Case.Read >= 0) {
+      char Byte;
+      EXPECT_LE(::read(Case.Read, &Byte, 1), 0) << "a byte was written";
+    }
+    EXPECT_TRUE(Main->File.AutoNamed);
+    EXPECT_EQ(Main->File.FileName, Untitled);
+  }
+  struct stat Info;
+  ASSERT_EQ(::lstat(Pipe.c_str(), &Info), 0);
+  EXPECT_TRUE(S_ISFIFO(Info.st_mode));
+  EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"pipe.rvl"});
+  ::close(Reader);
+  ::close(Output[0]);
+  ::close(Output[1]);
+}
+
 TEST_F(Documents, SavesThroughLinksKeepModesRefuseReadOnlyFilesAndAlwaysLeaveAFile) {
   AddCamera(*Main->Scene(), "Camera_Saved");
   struct TCase {

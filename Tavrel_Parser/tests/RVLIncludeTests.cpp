@@ -1,8 +1,8 @@
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -244,17 +244,18 @@ TEST_F(Include, OnlyRegularFilesAreReadAndNothingBlocks) {
                       "add the folder that holds it in the options, under Importer options, "
                       "Search paths)"},
       {"", "unable to locate file: ''"}};
+  // An open that waited on the pipe is released, and said, however long a loaded machine takes.
+  TestSupport::PStuckOpenWatchdog Watchdog(Folder + "/fifo.inc");
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     Errors.clear();
-    const auto Start = std::chrono::steady_clock::now();
     Import("\n#include \"" + Case.first + "\"", Main());
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5));
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0].Text, Case.second);
     EXPECT_EQ(Errors[0].File, Main());
     EXPECT_EQ(Errors[0].Line, 1);
   }
+  EXPECT_FALSE(Watchdog.Stop()) << "an include waited on the pipe";
   Errors.clear();
   Import("#include sky", Main());
   ASSERT_EQ(Errors.size(), 1u);

@@ -1,4 +1,5 @@
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
 
 #include <chrono>
 #include <cstdio>
@@ -416,12 +417,12 @@ TEST_F(Parse, FilesThatCannotBeReadEndInOneCleanError) {
       {Folder + "/fifo.pov", "unable to read file: '" + Folder + "/fifo.pov'"},
       {Folder + "/folder.pov", "unable to read file: '" + Folder + "/folder.pov'"},
       {"/dev/zero", "unable to read file: '/dev/zero'"}};
+  // An open that waited on the pipe is released, and said, however long a loaded machine takes.
+  TestSupport::PStuckOpenWatchdog Watchdog(Folder + "/fifo.pov");
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     Errors.clear();
-    const auto Start = std::chrono::steady_clock::now();
     Parser->Parse(Scene.get(), Case.first.c_str(), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5));
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0].Text, Case.second);
     // No file was open: the first line, of no file.
@@ -429,6 +430,7 @@ TEST_F(Parse, FilesThatCannotBeReadEndInOneCleanError) {
     EXPECT_EQ(Errors[0].File, "");
     ExpectIdle();
   }
+  EXPECT_FALSE(Watchdog.Stop()) << "a read waited on the pipe";
 }
 
 TEST_F(Parse, OtherExtensionsWarnAndAreReadAllTheSame) {
