@@ -4,6 +4,7 @@
 #include "Tavrel_Parser/RVLObjectWrap.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -91,10 +92,13 @@ std::string PPovParser::MakeUniqueIdentifier(PScene *scene, const std::string &n
                                              bool declared) {
   RVL_PARSER_CHECK(scene != nullptr, "Scene != NULL");
   const PIdentifiersList &Identifiers = scene->IdentifiersList();
-  if (declared || !Identifiers.IsIdentifierInUse(name))
+  // A name in use is numbered from its part before the first digit; a name without digits is
+  // that part itself, and is not looked up twice.
+  const auto Digit =
+      std::find_if(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (declared || Digit == name.end() || !Identifiers.IsIdentifierInUse(name))
     return Identifiers.MakeUniqueValidIdentifier(name, numbered);
-  return Identifiers.MakeUniqueValidIdentifier(name.substr(0, name.find_first_of("0123456789")),
-                                               numbered);
+  return Identifiers.MakeUniqueValidIdentifier(std::string(name.begin(), Digit), numbered);
 }
 
 // The item is recorded as declared before it is named, so that a declared name in use keeps its

@@ -285,17 +285,38 @@ void CompensateTextureTransforms(PPovParser &Parser, PNonPatternedTexture *Textu
   MyTransform.release();
 }
 
-// What a pigment or normal statement of a texture starts from, unless it names a declared one: a
-// copy of From, moved by the texture's transformations read so far. The renderer moves the
-// pigment and normal that a texture holds by them, and a statement goes on from the one the
+// A copy of From, of its own class.
+template <class A> A *CopyOfItem(const A *From) {
+  PCustomOpticalAttribute *Made = From->Clone();
+  auto *Copy = dynamic_cast<A *>(Made);
+  if (Copy == nullptr)
+    delete Made;
+  RVL_PARSER_CHECK(Copy != nullptr, "Start.get() != NULL");
+  return Copy;
+}
+
+// The item the body holds through Get, for a statement that goes on from it and replaces it:
+// taken out of the body, since the texture being read is a copy of its own whose parts nobody
+// else holds, and a copy would be thrown away with the item it replaces; a copy only when
+// something watches the held item. Null when the body holds none.
+template <class A>
+A *TakeBodyItem(PPlainTextureBody *Body, A *(PPlainTextureBody::*Get)() const,
+                void (PPlainTextureBody::*Set)(A *)) {
+  A *Held = (Body->*Get)();
+  if (Held == nullptr || Held->ObserversCount() != 0)
+    return Held != nullptr ? CopyOfItem(Held) : nullptr;
+  (Body->*Set)(nullptr);
+  return Held;
+}
+
+// What a pigment or normal statement of a texture starts from, unless it names a declared one:
+// Start (owned from here), moved by the texture's transformations read so far. The renderer moves
+// the pigment and normal that a texture holds by them, and a statement goes on from the one the
 // texture holds, keeping what it does not change; the compensation below then keeps the
 // texture's transformations from moving it twice.
 template <class A>
-A *TextureItemStart(PPovParser &Parser, PNonPatternedTexture *Texture, const A *From) {
-  PCustomOpticalAttribute *Made = From->Clone();
-  PAutoPointer<A> Start(dynamic_cast<A *>(Made));
-  if (Start.get() == nullptr)
-    delete Made;
+A *TextureItemStart(PPovParser &Parser, PNonPatternedTexture *Texture, A *start) {
+  PAutoPointer<A> Start(start);
   RVL_PARSER_CHECK(Start.get() != nullptr, "Start.get() != NULL");
   if (Texture->PatternTransformCount() == 0)
     return Start.release();
@@ -342,9 +363,10 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
         RVL_PARSER_CHECK(DefaultPigment != nullptr, "DefaultPigment != NULL");
         // The pigment the texture holds: one read before in this texture, or the one a declared
         // texture brought along, as the renderer has it.
-        const PPigment *From =
-            TextureBody->Pigment() != nullptr ? TextureBody->Pigment() : DefaultPigment;
-        PAutoPointer<PPigment> Read(ParsePigmentFrom(TextureItemStart(*this, Texture, From)));
+        PPigment *From =
+            TakeBodyItem(TextureBody, &PPlainTextureBody::Pigment, &PPlainTextureBody::SetPigment);
+        PAutoPointer<PPigment> Read(ParsePigmentFrom(
+            TextureItemStart(*this, Texture, From != nullptr ? From : CopyOfItem(DefaultPigment))));
         Pigment = Read;
       } else {
         PAutoPointer<PPigment> Copy(
@@ -361,7 +383,8 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
         // A second normal goes on from the first, moved like a pigment; without one the texture
         // has none (the default it started from had none) and the renderer makes a new one.
         PAutoPointer<PNormal> Start;
-        if (const PNormal *Held = TextureBody->Normal()) {
+        if (PNormal *Held = TakeBodyItem(TextureBody, &PPlainTextureBody::Normal,
+                                         &PPlainTextureBody::SetNormal)) {
           PAutoPointer<PNormal> Moved(TextureItemStart(*this, Texture, Held));
           Start = Moved;
         }
@@ -380,8 +403,8 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
       if (Token == tkFinish) {
         UngetToken();
         // A second finish goes on from the first.
-        PFinish *Held = TextureBody->Finish();
-        PAutoPointer<PFinish> Read(ParseFinishFrom(Held != nullptr ? Held->Clone() : nullptr));
+        PAutoPointer<PFinish> Read(ParseFinishFrom(
+            TakeBodyItem(TextureBody, &PPlainTextureBody::Finish, &PPlainTextureBody::SetFinish)));
         Finish = Read;
       } else {
         PAutoPointer<PFinish> Copy(

@@ -130,8 +130,11 @@ void PSolidTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
 }
 
 void PSolidTransform::PParameters::LoadInverseMatrix(Matrix4D &m, int frame) const {
-  const Vector3D a = FRotateAxis.Values(frame);
-  const Vector3D s = FScaling.Values(frame);
+  LoadInverseMatrixOf(m, FRotateAxis.Values(frame), FScaling.Values(frame));
+}
+
+void PSolidTransform::PParameters::LoadInverseMatrixOf(Matrix4D &m, const Vector3D &a,
+                                                       const Vector3D &s) {
   PostMultiplyRotation(m, a);
   m.PostMultiplyScale(1.0 / s[0], 1.0 / s[1], 1.0 / s[2]);
   PostMultiplyInverseRotation(m, a);
@@ -311,6 +314,12 @@ void PSolidTransform::LoadMatrix(Matrix4D &m, int frame) const {
 }
 
 void PSolidTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  Vector3D Kept[4];
+  if (KeptAsRead(frame, Kept)) {
+    PParameters::LoadInverseMatrixOf(m, Kept[2], Kept[3]);
+    PLineTransform::PParameters::LoadInverseMatrixOf(m, Kept[1]);
+    return PPointTransform::PParameters::LoadInverseMatrixOf(m, Kept[0]);
+  }
   if (!ParametersMade())
     return Lent<PSolidTransform>().LoadInverseMatrix(m, frame);
   Solid().LoadInverseMatrix(m, frame);

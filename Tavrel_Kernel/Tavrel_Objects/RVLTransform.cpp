@@ -204,7 +204,10 @@ void PPointTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
 }
 
 void PPointTransform::PParameters::LoadInverseMatrix(Matrix4D &m, int frame) const {
-  const Vector3D t = Values(frame);
+  LoadInverseMatrixOf(m, Values(frame));
+}
+
+void PPointTransform::PParameters::LoadInverseMatrixOf(Matrix4D &m, const Vector3D &t) {
   m.PostMultiplyTranslate(-t[0], -t[1], -t[2]);
 }
 
@@ -227,7 +230,11 @@ void PLineTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
 }
 
 void PLineTransform::PParameters::LoadInverseMatrix(Matrix4D &m, int frame) const {
-  PostMultiplyInverseRotation(m, Values(frame));
+  LoadInverseMatrixOf(m, Values(frame));
+}
+
+void PLineTransform::PParameters::LoadInverseMatrixOf(Matrix4D &m, const Vector3D &a) {
+  PostMultiplyInverseRotation(m, a);
 }
 
 void PLineTransform::PParameters::ExportPov(PPovStream &stream, double tolerance) const {
@@ -514,28 +521,45 @@ void PPointTransform::LoadMatrix(Matrix4D &m, int frame) const {
 }
 
 void PPointTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  Vector3D Kept[4];
+  if (KeptAsRead(frame, Kept))
+    return PParameters::LoadInverseMatrixOf(m, Kept[0]);
   if (!ParametersMade())
     return Lent<PPointTransform>().LoadInverseMatrix(m, frame);
   Translation().LoadInverseMatrix(m, frame);
 }
 
+// The kept values are untracked and those their parameters keep when set again (see
+// HoldsKeepable): read with no frame by parameters of their own kind they are themselves. The
+// lent transform's parameters are of the geometric kind, whose bounds a value kept for another
+// kind may meet differently.
+bool PPointTransform::KeptAsRead(int frame, Vector3D (&values)[4]) const {
+  if (FMade != nullptr || FKind != PParameter::PInterface::pkGeometric || frame >= 0)
+    return false;
+  values[0] = Vector3D(FKept[0], FKept[1], FKept[2]);
+  const double *const Rest = FKeptRest.get();
+  const double JustMade[3] = {0.0, 0.0, 1.0};
+  for (int i = 0; i < 3; ++i)
+    values[i + 1] = Rest != nullptr ? Vector3D(Rest[3 * i], Rest[3 * i + 1], Rest[3 * i + 2])
+                                    : Vector3D(JustMade[i], JustMade[i], JustMade[i]);
+  return true;
+}
+
 bool PPointTransform::KeptIsIdentity(Transform_Level level, int frame, bool &told) const {
-  told = FMade == nullptr && FKind == PParameter::PInterface::pkGeometric && frame < 0;
+  Vector3D Kept[4];
+  told = KeptAsRead(frame, Kept);
   if (!told)
     return false;
-  // The kept values are untracked and those their parameters keep when set again: read with no
-  // frame they are themselves.
   const double Tolerance = Epsilon();
-  if (!IsNull(Vector3D(FKept[0], FKept[1], FKept[2]), Tolerance))
+  if (!IsNull(Kept[0], Tolerance))
     return false;
-  const double *const Rest = FKeptRest.get();
-  if (Rest == nullptr || level == tlPoint)
+  if (level == tlPoint)
     return true;
-  if (!IsNull(Vector3D(Rest[0], Rest[1], Rest[2]), Tolerance))
+  if (!IsNull(Kept[1], Tolerance))
     return false;
   return level == tlLine ||
-         (std::fabs(Rest[6] - 1.0) <= Tolerance && std::fabs(Rest[7] - 1.0) <= Tolerance &&
-          std::fabs(Rest[8] - 1.0) <= Tolerance);
+         (std::fabs(Kept[3][0] - 1.0) <= Tolerance && std::fabs(Kept[3][1] - 1.0) <= Tolerance &&
+          std::fabs(Kept[3][2] - 1.0) <= Tolerance);
 }
 
 bool PPointTransform::IsIdentity(int frame) const {
@@ -617,6 +641,11 @@ void PLineTransform::LoadMatrix(Matrix4D &m, int frame) const {
 }
 
 void PLineTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  Vector3D Kept[4];
+  if (KeptAsRead(frame, Kept)) {
+    PParameters::LoadInverseMatrixOf(m, Kept[1]);
+    return PPointTransform::PParameters::LoadInverseMatrixOf(m, Kept[0]);
+  }
   if (!ParametersMade())
     return Lent<PLineTransform>().LoadInverseMatrix(m, frame);
   Rotation().LoadInverseMatrix(m, frame);

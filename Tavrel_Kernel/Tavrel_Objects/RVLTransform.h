@@ -116,6 +116,8 @@ public:
     void GLTransform(int frame) const;
     void LoadMatrix(Matrix4D &m, int frame) const;
     void LoadInverseMatrix(Matrix4D &m, int frame) const;
+    // LoadInverseMatrix for the translation t.
+    static void LoadInverseMatrixOf(Matrix4D &m, const Vector3D &t);
     // "translate <x,y,z>" when some |component| reaches the tolerance; nothing otherwise.
     void ExportPov(PPovStream &stream, double tolerance) const;
     void ExportPovInverse(PPovStream &stream, double tolerance) const;
@@ -177,6 +179,11 @@ protected:
   // told is false when only the lent one can tell (it is of the geometric kind, whose bounds a
   // value of another kind may meet differently). Every textured shape an import moves asks.
   bool KeptIsIdentity(Transform_Level level, int frame, bool &told) const;
+  // While the parameters are not made: the kept values as the lent transform would read them at
+  // the frame (translation, rotation, rotate-scale axis, scale; those the kind lacks as just
+  // made), without lending it; false when only the lent one can tell, as for KeptIsIdentity.
+  // Every textured shape an import moves asks for its inverse matrix.
+  bool KeptAsRead(int frame, Vector3D (&values)[4]) const;
   // Runs Change with the parameters made; when they were not made before and afterwards hold
   // nothing but an untracked translation beside values as just made, they are given up again
   // (nobody can hold one that was made inside a single call).
@@ -218,6 +225,8 @@ public:
     // M <- M * Rz * Ry * Rx, and M <- M * Rx^-1 * Ry^-1 * Rz^-1.
     void LoadMatrix(Matrix4D &m, int frame) const;
     void LoadInverseMatrix(Matrix4D &m, int frame) const;
+    // LoadInverseMatrix for the angles a.
+    static void LoadInverseMatrixOf(Matrix4D &m, const Vector3D &a);
     // One "rotate <x,y,z>" statement; the inverse is split into up to three single-axis
     // statements (z, then y, then x), which undoes the x-then-y-then-z order exactly.
     void ExportPov(PPovStream &stream, double tolerance) const;

@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace RVL {
 
@@ -15,12 +16,17 @@ constexpr std::size_t MaxIdentifierListLength = 255;
 // part only.
 bool HasNul(const std::string &Name) { return Name.find('\0') != std::string::npos; }
 
-// Base followed by n, Base cut short where both would pass the identifier length.
+// Base followed by n, Base cut short where both would pass the identifier length. Every
+// object an import names asks once: the digits are spelled in place.
 std::string Suffixed(const std::string &Base, int n) {
-  const std::string digits = std::to_string(n);
-  if (Base.size() + digits.size() <= MaxIdentifierListLength)
-    return Base + digits;
-  return Base.substr(0, MaxIdentifierListLength - digits.size()) + digits;
+  char Digits[16];
+  const std::size_t Count =
+      static_cast<std::size_t>(std::to_chars(Digits, Digits + sizeof Digits, n).ptr - Digits);
+  const std::size_t Kept = std::min(Base.size(), MaxIdentifierListLength - Count);
+  std::string Result;
+  Result.reserve(Kept + Count);
+  Result.append(Base, 0, Kept).append(Digits, Count);
+  return Result;
 }
 
 } // namespace
@@ -134,25 +140,21 @@ std::string PIdentifiersList::MakeUniqueValidIdentifier(const std::string &Base,
   int &Stored = FPostFixesCache[Base];
   int &TakenBelow = FTakenBelow[Base];
   const int First = Stored;
-  int n = First;
-  std::string candidate = Base;
-  if (ForceSuffix || IsIdentifierInUse(candidate)) {
-    // Numbers below both the numbering and the known taken ones are skipped unseen.
-    const int Start = std::max(First, TakenBelow);
-    n = Start;
+  // Here the base is in use or a suffix is forced: the base itself is no candidate.
+  // Numbers below both the numbering and the known taken ones are skipped unseen.
+  const int Start = std::max(First, TakenBelow);
+  int n = Start;
+  std::string candidate = Suffixed(Base, n++);
+  while (IsIdentifierInUse(candidate))
     candidate = Suffixed(Base, n++);
-    while (IsIdentifierInUse(candidate))
-      candidate = Suffixed(Base, n++);
-    // Every number from Start to the one handed out is taken; below Start they are too when the
-    // scan began at the known bound.
-    if (Start == TakenBelow)
-      TakenBelow = n - 1;
-  }
+  // Every number from Start to the one handed out is taken; below Start they are too when the
+  // scan began at the known bound.
+  if (Start == TakenBelow)
+    TakenBelow = n - 1;
   Stored = n;
 
-  // A base followed by digits can spell a keyword ("hf_gray_16"); an unnumbered candidate is
-  // Base itself, which is none then.
-  if (n != First && IsKeyWord(candidate))
+  // A base followed by digits can spell a keyword ("hf_gray_16").
+  if (IsKeyWord(candidate))
     candidate = MakeUniqueValidIdentifier(candidate, true);
   return candidate;
 }
