@@ -241,7 +241,8 @@ private:
   // Starts the thread and makes its blocks; false, and nothing started, when either fails.
   bool StartWriter() {
     try {
-      FBlocks = std::make_unique<char[]>(2 * BlockSize);
+      // Left unset: every byte is written before the thread reads it.
+      FBlocks.reset(new char[2 * BlockSize]);
       auto Writer = std::make_unique<TWriter>();
       Writer->Thread = std::thread([this, Made = Writer.get()] { WriteBlocks(*Made); });
       try {
@@ -345,7 +346,7 @@ private:
   }
 
   // How much the stream writes between two starts of writeback.
-  static constexpr std::size_t WritebackStep = std::size_t(4) << 20;
+  static constexpr std::size_t WritebackStep = std::size_t(2) << 20;
   // The thread's blocks, as large as a plain copy's.
   static constexpr std::size_t BlockSize = std::size_t(1) << 20;
   char FBytes[65536];

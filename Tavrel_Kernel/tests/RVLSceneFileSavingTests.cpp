@@ -334,10 +334,11 @@ TEST_F(SceneFileSaving, WritebackOfTheTemporaryStartsAsTheStreamFillsIt) {
         static_cast<std::streamsize>(std::min<std::size_t>(1000, Bytes.size() - At)));
   ASSERT_TRUE(Replacement.Commit(false));
   EXPECT_EQ(FileContents(File), Bytes);
-  // 13 MiB in steps of 4: three ranges, the sync after them (the folder's sync follows).
-  ASSERT_GE(Steps.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(Steps.begin(), Steps.begin() + 4),
-            (std::vector<std::string>{"writeback", "writeback", "writeback", "sync"}));
+  // 13 MiB in steps of 2: six ranges, the sync after them (the folder's sync follows).
+  ASSERT_GE(Steps.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(Steps.begin(), Steps.begin() + 7),
+            (std::vector<std::string>{"writeback", "writeback", "writeback", "writeback",
+                                      "writeback", "writeback", "sync"}));
   EXPECT_GE(Covered, off_t(12) << 20);
 }
 
@@ -392,8 +393,8 @@ TEST_F(SceneFileSaving, WhatTheWritebackWroteReachesTheDiskWhileTheStreamGoesOn)
       Replacement.Stream().write(
           Bytes.data() + At,
           static_cast<std::streamsize>(std::min<std::size_t>(1000, Bytes.size() - At)));
-      // Past 8 MiB streamed the first 4 MiB are written and their writeback started: the
-      // first flush comes while the stream is still filling the file.
+      // Past 8 MiB streamed the first megabytes are written and their writeback started:
+      // the first flush comes while the stream is still filling the file.
       if (At == 8000000)
         ASSERT_EQ(Flushed.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     }
