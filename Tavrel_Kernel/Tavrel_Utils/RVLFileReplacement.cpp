@@ -70,8 +70,9 @@ bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size, off_t At = -1
 }
 
 // The closes of the files that renames replaced. A file whose last name went waits for its last
-// close to give its blocks back, which on a file system that discards freed blocks takes the
-// disk as long as a tenth of writing the file did; nothing of the save needs it done by then.
+// close to give its blocks back, which on a file system that discards freed blocks waits for
+// the disk (a fifth of the time a plain write of a large file takes here); nothing of the save
+// needs it done by then.
 // The name leads to the new file and its lock, so no other save waits for the old one but one
 // that opened it before the rename, which would find the name moved and start again anyway.
 // Every descriptor is closed on a thread of its own, which ends with its close; the descriptor
