@@ -13,7 +13,8 @@
 //
 // BM_SceneSaveToDisk saves to a file on disk as File > Save and Save As do (the file replaced
 // safely and synced to the disk), against the same bytes written in blocks of a megabyte and
-// synced as `dd bs=1M conv=fsync` writes them, in turn in each run: the scenes of 20,000 and
+// synced as `dd bs=1M conv=fsync` writes them, to a new file for Save As and over the last one
+// for Save, in turn in each run: the scenes of 20,000 and
 // 100,000 textured spheres a script's #while makes, imported, and the animated lights and cameras
 // above. It should stay within 1.25 times the plain write.
 #include "bench/RVLBenchTarget.h"
@@ -403,6 +404,10 @@ void BM_SceneSaveToDisk(benchmark::State &State) {
     const bool PlainFirst = Saves.size() % 2 == 1;
     double PlainSeconds = 0;
     auto TimePlain = [&] {
+      // The plain write meets its file as the save meets its own: Save As writes a new file,
+      // Save one over the bytes it wrote the last time (which dd cuts to nothing first).
+      if (SaveAs)
+        ::unlink(Plain.c_str());
       const Clock::time_point Start = Clock::now();
       if (!PlainDiskWrite(Plain, Bytes))
         Failure = "the plain write failed";
@@ -415,6 +420,9 @@ void BM_SceneSaveToDisk(benchmark::State &State) {
     Save();
     Saves.push_back(SecondsSince(Start));
     State.PauseTiming();
+    // The file the save replaced gives its blocks back after the save: not while the plain
+    // write is timed.
+    RVL::PFileReplacement::AwaitReplacedFilesClosed();
     if (!PlainFirst)
       TimePlain();
     Plains.push_back(PlainSeconds);

@@ -38,7 +38,7 @@ PColorParameter::~PColorParameter() noexcept(false) {}
 std::uint32_t PColorParameter::Identifier() const { return idColorParameter; }
 
 void PColorParameter::Save(PFiler &filer) const {
-  filer << FRed << FGreen << FBlue << FFilter << FTransmit;
+  PFloatParameter::SaveEach(filer, {&FRed, &FGreen, &FBlue, &FFilter, &FTransmit});
 }
 
 void PColorParameter::Load(PFiler &filer) {
@@ -68,7 +68,9 @@ PLightColorParameter::~PLightColorParameter() noexcept(false) {}
 
 std::uint32_t PLightColorParameter::Identifier() const { return idLightColorParameter; }
 
-void PLightColorParameter::Save(PFiler &filer) const { filer << FRed << FGreen << FBlue; }
+void PLightColorParameter::Save(PFiler &filer) const {
+  PFloatParameter::SaveEach(filer, {&FRed, &FGreen, &FBlue});
+}
 
 void PLightColorParameter::Load(PFiler &filer) { filer >> FRed >> FGreen >> FBlue; }
 

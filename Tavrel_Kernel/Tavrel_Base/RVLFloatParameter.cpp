@@ -2,6 +2,8 @@
 
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 
+#include <cstddef>
+
 namespace RVL {
 
 namespace {
@@ -87,6 +89,28 @@ double PFloatParameter::Value(int frame) const {
       return Validate(sequence->GetValue(frame), frame);
   }
   return Validate(FValue, frame);
+}
+
+void PFloatParameter::SaveEach(PFiler &filer,
+                               std::initializer_list<const PFloatParameter *> parameters) {
+  double values[8];
+  std::size_t run = 0;
+  auto writeRun = [&] {
+    if (run > 0)
+      filer.WriteValueChunks(idFloatParameter, values, run);
+    run = 0;
+  };
+  for (const PFloatParameter *parameter : parameters) {
+    if (parameter->Track() != nullptr || parameter->Identifier() != idFloatParameter) {
+      writeRun();
+      filer << *parameter;
+      continue;
+    }
+    if (run == sizeof values / sizeof values[0])
+      writeRun();
+    values[run++] = parameter->StoredValue();
+  }
+  writeRun();
 }
 
 } // namespace RVL

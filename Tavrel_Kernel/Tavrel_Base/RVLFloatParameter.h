@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace RVL {
@@ -83,6 +84,10 @@ public:
   // With a frame of 0 or more and a track that has keys, the validated curve value; otherwise the
   // validated plain value. The frame -1 always reads the plain value.
   double Value(int frame) const;
+
+  // Writes each parameter's chunk in turn, the bytes filer << each gives; those without a track
+  // are each one value, and a run of them goes in one piece (PFiler::WriteValueChunks).
+  static void SaveEach(PFiler &filer, std::initializer_list<const PFloatParameter *> parameters);
 
 private:
   // The interface reaches its parameter through this base.

@@ -101,10 +101,31 @@ std::uint32_t PFloatSequence::Identifier() const { return idFloatSequence; }
 
 void PFloatSequence::Save(PFiler &filer) const {
   filer << static_cast<unsigned int>(Count());
+  // The keys' fields go to the filer a few keys at a time, the bytes its writes of them one by
+  // one would give: the frame, the value, the blend flag as a 2-byte word and the kind, as Load
+  // reads them. An animated scene holds hundreds of thousands of keys.
+  constexpr std::size_t keySize = 4 + 8 + 2 + 4;
+  constexpr std::size_t batch = 16;
+  unsigned char bytes[batch * keySize];
+  std::size_t filled = 0;
   for (const auto &entry : FKeys) {
     const PFloatKey &key = *entry.second;
-    filer << entry.first << key.Value() << key.Blend() << static_cast<int>(key.InterpolationKind());
+    unsigned char *const at = bytes + filled;
+    StoreLittle(at, static_cast<std::uint32_t>(entry.first));
+    const double value = key.Value();
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    StoreLittle(at + 4, bits);
+    StoreLittle(at + 12, static_cast<std::uint16_t>(key.Blend() ? 1 : 0));
+    StoreLittle(at + 14, static_cast<std::uint32_t>(static_cast<int>(key.InterpolationKind())));
+    filled += keySize;
+    if (filled == sizeof bytes) {
+      filer.Write(reinterpret_cast<const char *>(bytes), filled);
+      filled = 0;
+    }
   }
+  if (filled > 0)
+    filer.Write(reinterpret_cast<const char *>(bytes), filled);
 }
 
 void PFloatSequence::Load(PFiler &filer) {

@@ -33,7 +33,9 @@ PVectorParameter::~PVectorParameter() noexcept(false) {}
 
 std::uint32_t PVectorParameter::Identifier() const { return idVectorParameter; }
 
-void PVectorParameter::Save(PFiler &filer) const { filer << FX << FY << FZ; }
+void PVectorParameter::Save(PFiler &filer) const {
+  PFloatParameter::SaveEach(filer, {&FX, &FY, &FZ});
+}
 
 void PVectorParameter::Load(PFiler &filer) { filer >> FX >> FY >> FZ; }
 

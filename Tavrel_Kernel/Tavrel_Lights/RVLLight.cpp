@@ -363,8 +363,9 @@ void PLight::LoadOpenGLModelViewMatrix(const PObject *Relative, bool &Inverted, 
 void PLight::Save(PFiler &filer) const {
   PModel::Save(filer);
   filer << FMediaAttenuation << FMediaInteraction << FShadowless << FParallel;
-  filer << FFadeDistance << FFadePower << FColor;
-  filer << FFalloff << FMultiplier;
+  PFloatParameter::SaveEach(filer, {&FFadeDistance, &FFadePower});
+  filer << FColor;
+  PFloatParameter::SaveEach(filer, {&FFalloff, &FMultiplier});
   filer << FTightness;
   filer << FTransform;
   filer << FPointAt << FPosition;

@@ -71,6 +71,9 @@ public:
   virtual PCustomOpticalAttribute *Clone() const = 0;
 
   std::string Name() const { return FName->Text; }
+  // The name's record is apart from the attribute: a walk over many names asks for the next
+  // ones' records while it reads this one.
+  void PrefetchName() const { __builtin_prefetch(FName); }
   // Renames. A name that is not a valid identifier, or (for a named attribute) one that the
   // scene already uses, throws PException "identifier conflict: <name>" and the old name stays.
   // A named attribute's name is kept in step in the scene's identifiers list.

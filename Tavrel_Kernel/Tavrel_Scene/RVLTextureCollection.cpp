@@ -109,9 +109,22 @@ PTextureCollection::PTextureCollection(PScene &AScene, const PTextureCollection 
 PTextureCollection::~PTextureCollection() noexcept(false) { Clear(); }
 
 void PTextureCollection::Save(PFiler &filer) const {
-  filer << static_cast<int>(Count());
-  for (int i = 0; i < Count(); ++i)
+  const int Textures = Count();
+  filer << Textures;
+  // The textures were written long before, each elsewhere in memory, and each name in a record
+  // of its own: the texture some places on and the name record of one nearer are asked for
+  // while this name is written, so that the waits overlap.
+  constexpr int Ahead = 8;
+  for (int i = 0; i < Textures; ++i) {
+    if (i + 2 * Ahead < Textures) {
+      const char *Later = reinterpret_cast<const char *>(FAttributes[i + 2 * Ahead]);
+      for (int At = 0; At < 512; At += 64)
+        __builtin_prefetch(Later + At);
+    }
+    if (i + Ahead < Textures)
+      FAttributes[i + Ahead]->PrefetchName();
     filer << FAttributes[i]->Name();
+  }
 }
 
 void PTextureCollection::Load(PFiler &filer) {

@@ -9,6 +9,7 @@
 
 #include <acl/libacl.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,65 @@ bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size, off_t At = -1
   return true;
 }
 
+// The closes of the files that renames replaced. A file whose last name went waits for its last
+// close to give its blocks back, which on a file system that discards freed blocks waits for
+// the disk (a fifth of the time a plain write of a large file takes here); nothing of the save
+// needs it done by then.
+// The name leads to the new file and its lock, so no other save waits for the old one but one
+// that opened it before the rename, which would find the name moved and start again anyway.
+// Every descriptor is closed on a thread of its own, which ends with its close; the descriptor
+// leaves the process's table as the close begins, before the blocks go, so a process forked
+// meanwhile holds no copy of it. Never destroyed: a thread may still close its file while the
+// program ends.
+class TReplacedCloses {
+public:
+  static TReplacedCloses &Instance() {
+    static TReplacedCloses &Made = *new TReplacedCloses;
+    return Made;
+  }
+  // Closes Descriptor on a thread, with Close where set; here where no thread is to be had.
+  void Close(int Descriptor, std::function<int(int)> Close) {
+    std::unique_lock<std::mutex> Lock(FMutex);
+    try {
+      std::thread([this, Descriptor, Close = std::move(Close)] {
+        CloseQuietly(Close, Descriptor);
+        std::lock_guard<std::mutex> Done(FMutex);
+        --FRunning;
+        FClosed.notify_all();
+      }).detach();
+      ++FRunning;
+    } catch (...) {
+      Lock.unlock();
+      CloseQuietly(Close, Descriptor);
+    }
+  }
+  void AwaitAll() {
+    std::unique_lock<std::mutex> Lock(FMutex);
+    FClosed.wait(Lock, [this] { return FRunning == 0; });
+  }
+
+private:
+  TReplacedCloses() {
+    // A child forked meanwhile has none of the threads: it waits for none of the closes.
+    (void)::pthread_atfork([] { Instance().FMutex.lock(); }, [] { Instance().FMutex.unlock(); },
+                           [] {
+                             TReplacedCloses &Closes = Instance();
+                             Closes.FRunning = 0;
+                             Closes.FMutex.unlock();
+                           });
+  }
+  static void CloseQuietly(const std::function<int(int)> &Close, int Descriptor) {
+    if (Close)
+      (void)Close(Descriptor);
+    else
+      ::close(Descriptor);
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FClosed;
+  int FRunning = 0;
+};
+
 } // namespace
 
 // A stream buffer that writes into a file descriptor and keeps the error number of the first
@@ -100,7 +160,7 @@ public:
       return FError;
     std::unique_lock<std::mutex> Lock(FWriter->Mutex);
     FWriter->Changed.wait(Lock, [this] { return FWriter->Bytes == nullptr; });
-    return FError;
+    return FError != 0 ? FError : FWriter->FlushError;
   }
 
 protected:
@@ -131,7 +191,12 @@ protected:
   }
 
 private:
-  // The thread, the block it writes (null when it has none) and the word to stop.
+  // The thread, the block it writes (null when it has none) and the word to stop. Beside it a
+  // second thread puts on the disk itself what the writeback wrote so far (FlushAsked, the file's
+  // length when it was asked; Flushed, when it last started; FlushError, the error number of the
+  // first that failed), one after another, as long as the stream fills the file: a disk that
+  // keeps what it is given in a cache of its own writes it out only when told, and the sync
+  // before the rename then waits for what came since the last one alone.
   struct TWriter {
     std::mutex Mutex;
     std::condition_variable Changed;
@@ -139,6 +204,11 @@ private:
     std::size_t Size = 0;
     bool Stop = false;
     std::thread Thread;
+    std::condition_variable FlushChanged;
+    off_t FlushAsked = 0;
+    off_t Flushed = 0;
+    int FlushError = 0;
+    std::thread Flusher;
   };
 
   // Hands what is buffered on; with Settle, returns only once it is written.
@@ -172,14 +242,39 @@ private:
   // Starts the thread and makes its blocks; false, and nothing started, when either fails.
   bool StartWriter() {
     try {
-      FBlocks = std::make_unique<char[]>(2 * BlockSize);
+      // Left unset: every byte is written before the thread reads it.
+      FBlocks.reset(new char[2 * BlockSize]);
       auto Writer = std::make_unique<TWriter>();
       Writer->Thread = std::thread([this, Made = Writer.get()] { WriteBlocks(*Made); });
+      try {
+        Writer->Flusher = std::thread([this, Made = Writer.get()] { FlushWritten(*Made); });
+      } catch (...) {
+        // The writer goes on alone: the sync before the rename flushes everything then.
+      }
       FWriter = std::move(Writer);
       return true;
     } catch (...) {
       FBlocks.reset();
       return false;
+    }
+  }
+  void FlushWritten(TWriter &Writer) {
+    const PFileReplacement::THooks &Seams = PFileReplacement::Hooks();
+    std::unique_lock<std::mutex> Lock(Writer.Mutex);
+    for (;;) {
+      Writer.FlushChanged.wait(
+          Lock, [&Writer] { return Writer.FlushAsked > Writer.Flushed || Writer.Stop; });
+      if (Writer.Stop)
+        return;
+      Writer.Flushed = Writer.FlushAsked;
+      Lock.unlock();
+      // An error a sync reports is reported once: it is kept for Commit, whose own sync may
+      // not see it again.
+      const int Result = Seams.Flush ? Seams.Flush(FDescriptor) : ::fdatasync(FDescriptor);
+      const int Error = Result != 0 ? errno : 0;
+      Lock.lock();
+      if (Error != 0 && Writer.FlushError == 0)
+        Writer.FlushError = Error;
     }
   }
   void WriteBlocks(TWriter &Writer) {
@@ -212,8 +307,14 @@ private:
       FWriter->Changed.wait(Lock, [this] { return FWriter->Bytes == nullptr; });
       FWriter->Stop = true;
       FWriter->Changed.notify_all();
+      FWriter->FlushChanged.notify_all();
     }
     FWriter->Thread.join();
+    // A flush under way is waited for.
+    if (FWriter->Flusher.joinable())
+      FWriter->Flusher.join();
+    if (FError == 0)
+      FError = FWriter->FlushError;
     FWriter.reset();
     FBlocks.reset();
   }
@@ -238,10 +339,15 @@ private:
       (void)::sync_file_range(FDescriptor, FWritebackFrom, At - FWritebackFrom,
                               SYNC_FILE_RANGE_WRITE);
     FWritebackFrom = At;
+    if (FWriter != nullptr) {
+      std::lock_guard<std::mutex> Lock(FWriter->Mutex);
+      FWriter->FlushAsked = At;
+      FWriter->FlushChanged.notify_all();
+    }
   }
 
   // How much the stream writes between two starts of writeback.
-  static constexpr std::size_t WritebackStep = std::size_t(4) << 20;
+  static constexpr std::size_t WritebackStep = std::size_t(2) << 20;
   // The thread's blocks, as large as a plain copy's.
   static constexpr std::size_t BlockSize = std::size_t(1) << 20;
   char FBytes[65536];
@@ -689,6 +795,7 @@ void PFileReplacement::SetWaiting(std::function<void(const std::string &)> Waiti
 bool PFileReplacement::Begin(const std::string &FileName, TCompleteCheck Complete) {
   TState &S = *FState;
   RVL_CHECK_TEXT(S.Temporary.empty(), "Temporary.empty()");
+  AwaitReplacedFilesClosed();
   S.Complete = std::move(Complete);
   S.BackupName.clear();
   S.Note.clear();
@@ -845,9 +952,10 @@ bool PFileReplacement::Commit(bool Backup) {
   TState &S = *FState;
   RVL_CHECK_TEXT(S.Descriptor >= 0, "Descriptor >= 0");
   S.Out.flush();
+  // The buffer's threads end first: a flush that failed on the way counts too.
+  S.Buffer.Attach(-1);
   if (S.Buffer.Error() != 0 || !S.Out)
     return S.Fail(TFailure::Write, S.Buffer.Error() != 0 ? S.Buffer.Error() : EIO);
-  S.Buffer.Attach(-1);
   if (S.InPlace)
     return S.CommitInPlace(Backup);
   if (!KeepSetIdBits(S.Descriptor, S.Mode))
@@ -878,9 +986,17 @@ bool PFileReplacement::Commit(bool Backup) {
   ReportStepDone("replaced");
   // The rename lasts once the folder is on the disk too.
   SyncFolderOf(S.Target);
+  // The old file, where the rename took its last name, is given up apart (TReplacedCloses).
+  struct stat Replaced;
+  if (S.Locked >= 0 && ::fstat(S.Locked, &Replaced) == 0 && Replaced.st_nlink == 0) {
+    TReplacedCloses::Instance().Close(S.Locked, Hooks().CloseReplaced);
+    S.Locked = -1;
+  }
   S.Unlock();
   return true;
 }
+
+void PFileReplacement::AwaitReplacedFilesClosed() { TReplacedCloses::Instance().AwaitAll(); }
 
 PFileReplacement::TFailure PFileReplacement::Failure() const { return FState->Failure; }
 

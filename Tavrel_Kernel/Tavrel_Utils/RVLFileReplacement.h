@@ -178,8 +178,19 @@ public:
     // In place of sync_file_range(SYNC_FILE_RANGE_WRITE), which starts the writeback of each
     // range of the temporary as the stream finishes it, so that Commit's sync has less left.
     std::function<void(int Descriptor, off_t From, off_t Length)> Writeback;
+    // In place of fdatasync, which puts on the disk what the writeback wrote so far while the
+    // stream still fills the temporary; called on a thread of its own.
+    std::function<int(int Descriptor)> Flush;
+    // In place of the close of the file a rename replaced, once that file has no name left: the
+    // close that frees its blocks, which runs on a thread of its own.
+    std::function<int(int Descriptor)> CloseReplaced;
   };
   static THooks &Hooks();
+
+  // Returns once every file that this process's saves replaced is closed, its blocks freed. Each
+  // Begin waits so first: the room a save needs is as free as it was before the last save
+  // returned.
+  static void AwaitReplacedFilesClosed();
 
 private:
   struct TState;

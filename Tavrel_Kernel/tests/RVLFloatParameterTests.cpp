@@ -1,13 +1,16 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 
 #include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLColorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace RVL {
@@ -30,6 +33,45 @@ PFloatTrack *AttachTrack(PFloatParameter &parameter, bool withSequence) {
   if (withSequence)
     track->SetSequence(new PFloatSequence());
   return track;
+}
+
+// The parameters of a colour, a light's colour and a vector are written one chunk each, in
+// order, whether they go one by one or a run of plain ones in one piece: a keyed one at each
+// place among plain ones is written with its track in its place.
+TEST(FloatParameterTest, AKeyedParameterAmongPlainOnesIsWrittenInItsPlace) {
+  RegisterTrackFactories();
+  struct TOwner {
+    std::unique_ptr<PPersistent> Whole;
+    std::vector<PFloatParameter *> Parts;
+  };
+  auto Owners = [] {
+    std::vector<TOwner> Made;
+    auto *Color = new PColorParameter("color", 0.1f, 0.2f, 0.3f, 0.4f, 0.5f);
+    Made.push_back(
+        {std::unique_ptr<PPersistent>(Color),
+         {&Color->Red(), &Color->Green(), &Color->Blue(), &Color->Filter(), &Color->Transmit()}});
+    auto *Light = new PLightColorParameter("light", 0.25f, 0.5f, 0.75f);
+    Made.push_back(
+        {std::unique_ptr<PPersistent>(Light), {&Light->Red(), &Light->Green(), &Light->Blue()}});
+    auto *Vector = new PVectorParameter("vector", 1.5, -2, 3.25, FloatParameterShape);
+    Made.push_back(
+        {std::unique_ptr<PPersistent>(Vector), {&Vector->X(), &Vector->Y(), &Vector->Z()}});
+    return Made;
+  };
+  for (int Keyed = -1; Keyed < 5; ++Keyed)
+    for (TOwner &Owner : Owners()) {
+      if (Keyed >= static_cast<int>(Owner.Parts.size()))
+        continue;
+      SCOPED_TRACE(std::to_string(Owner.Parts.size()) + " parameters, keyed " +
+                   std::to_string(Keyed));
+      if (Keyed >= 0)
+        AnimateKeys(*Owner.Parts[static_cast<std::size_t>(Keyed)], new PFloatTrack(TrackInfo()),
+                    {{0, 0.125}, {10, 0.875}});
+      std::string Body;
+      for (const PFloatParameter *Part : Owner.Parts)
+        Body += SaveChunk(*Part);
+      EXPECT_EQ(SaveBody(*Owner.Whole), Body);
+    }
 }
 
 TEST(FloatParameterTest, PlainValuesAreClampedWhenStored) {

@@ -378,6 +378,26 @@ TEST_F(FloatSequenceTest, ChunkBytes) {
             CheckText("FKeys == NULL", "RVLFloatSequence", 453));
 }
 
+// However many keys a sequence holds, each is written in its place, its frame, value, blend
+// flag and kind: counts about those the writer gathers in one piece.
+TEST_F(FloatSequenceTest, ManyKeysAreWrittenEachInItsPlace) {
+  for (const int Count : {1, 15, 16, 17, 33}) {
+    SCOPED_TRACE(std::to_string(Count) + " keys");
+    PFloatSequence sequence;
+    std::string expected = Le<std::uint32_t>(static_cast<std::uint32_t>(Count));
+    for (int i = 0; i < Count; ++i) {
+      auto *key = new PFloatKey();
+      key->SetValue(0.5 * i - 3);
+      key->SetBlend(i % 3 == 0);
+      key->SetInterpolationKind(i % 2 == 0 ? PFloatKey::ikLinear : PFloatKey::ikClamp);
+      sequence.InsertKey(key, 2 * i - 5);
+      expected += Le<std::int32_t>(2 * i - 5) + Le<double>(0.5 * i - 3) + LeBool(i % 3 == 0) +
+                  Le<std::int32_t>(i % 2 == 0 ? 1 : 3);
+    }
+    EXPECT_EQ(SaveBody(sequence), expected);
+  }
+}
+
 // The keys of a sequence read from a file are taken out, deleted and moved one by one as any key:
 // the last of them to go, wherever it went, takes their memory along.
 TEST_F(FloatSequenceTest, LoadedKeysLeaveOneByOne) {

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -33,7 +34,9 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -331,11 +334,87 @@ TEST_F(SceneFileSaving, WritebackOfTheTemporaryStartsAsTheStreamFillsIt) {
         static_cast<std::streamsize>(std::min<std::size_t>(1000, Bytes.size() - At)));
   ASSERT_TRUE(Replacement.Commit(false));
   EXPECT_EQ(FileContents(File), Bytes);
-  // 13 MiB in steps of 4: three ranges, the sync after them (the folder's sync follows).
-  ASSERT_GE(Steps.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(Steps.begin(), Steps.begin() + 4),
-            (std::vector<std::string>{"writeback", "writeback", "writeback", "sync"}));
+  // 13 MiB in steps of 2: six ranges, the sync after them (the folder's sync follows).
+  ASSERT_GE(Steps.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(Steps.begin(), Steps.begin() + 7),
+            (std::vector<std::string>{"writeback", "writeback", "writeback", "writeback",
+                                      "writeback", "writeback", "sync"}));
   EXPECT_GE(Covered, off_t(12) << 20);
+}
+
+// While the stream fills a large temporary, what the writeback wrote is put on the disk itself
+// (out of any cache of its own) on another thread, so that the sync before the rename waits for
+// the rest alone; a flush that fails fails the save as the sync would, and the file stays.
+TEST_F(SceneFileSaving, WhatTheWritebackWroteReachesTheDiskWhileTheStreamGoesOn) {
+  TemporaryFolder Folder;
+  const std::string File = Folder / "big.rvl";
+  PutBytes(File, "old");
+  std::string Bytes(std::size_t(13) << 20, '\0');
+  for (std::size_t I = 0; I < Bytes.size(); ++I)
+    Bytes[I] = static_cast<char>(I * 131 % 251);
+  const std::thread::id Saver = std::this_thread::get_id();
+  for (const bool Fails : {false, true}) {
+    SCOPED_TRACE(Fails ? "a flush fails" : "the flushes succeed");
+    const std::string Before = FileContents(File);
+    std::mutex Mutex;
+    std::vector<std::string> Steps;
+    off_t WrittenBack = 0;
+    std::promise<void> First;
+    bool Told = false;
+    PFileReplacement::Hooks().Writeback = [&](int Descriptor, off_t From, off_t Length) {
+      std::lock_guard<std::mutex> Lock(Mutex);
+      WrittenBack = From + Length;
+      (void)::sync_file_range(Descriptor, From, Length, SYNC_FILE_RANGE_WRITE);
+    };
+    PFileReplacement::Hooks().Flush = [&](int Descriptor) {
+      std::lock_guard<std::mutex> Lock(Mutex);
+      EXPECT_NE(std::this_thread::get_id(), Saver);
+      EXPECT_GT(WrittenBack, 0);
+      Steps.push_back("flush");
+      if (!Told) {
+        Told = true;
+        First.set_value();
+      }
+      if (Fails) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fdatasync(Descriptor);
+    };
+    PFileReplacement::Hooks().Sync = [&](int Descriptor) {
+      std::lock_guard<std::mutex> Lock(Mutex);
+      Steps.push_back("sync");
+      return ::fsync(Descriptor);
+    };
+    std::future<void> Flushed = First.get_future();
+    PFileReplacement Replacement;
+    ASSERT_TRUE(Replacement.Begin(File));
+    for (std::size_t At = 0; At < Bytes.size(); At += 1000) {
+      Replacement.Stream().write(
+          Bytes.data() + At,
+          static_cast<std::streamsize>(std::min<std::size_t>(1000, Bytes.size() - At)));
+      // Past 8 MiB streamed the first megabytes are written and their writeback started:
+      // the first flush comes while the stream is still filling the file.
+      if (At == 8000000)
+        ASSERT_EQ(Flushed.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    }
+    if (Fails) {
+      EXPECT_FALSE(Replacement.Commit(false));
+      EXPECT_EQ(Replacement.Failure(), PFileReplacement::TFailure::Write);
+      EXPECT_EQ(Replacement.ErrorNumber(), EIO);
+      EXPECT_EQ(FileContents(File), Before);
+      EXPECT_EQ(Folder.Files(), std::vector<std::string>{"big.rvl"});
+    } else {
+      ASSERT_TRUE(Replacement.Commit(false));
+      EXPECT_EQ(FileContents(File), Bytes);
+      // Every flush came before the sync that the rename waits for.
+      ASSERT_FALSE(Steps.empty());
+      const auto Sync = std::find(Steps.begin(), Steps.end(), "sync");
+      EXPECT_NE(Sync, Steps.begin());
+      EXPECT_EQ(std::find(Sync, Steps.end(), "flush"), Steps.end());
+    }
+    PFileReplacement::Hooks() = PFileReplacement::THooks();
+  }
 }
 
 // Kills at random moments while a scene large enough for the temporary's writer thread (past its
@@ -2358,6 +2437,72 @@ TEST_F(SceneFileSaving, ASaveWaitingPastItsBoundNamesTheOtherSaver) {
     EXPECT_EQ(Folder.Files(), std::vector<std::string>{"x.rvl"});
     PFileReplacement::Hooks() = PFileReplacement::THooks();
   }
+}
+
+// The file a save replaced, left without a name, is closed apart once the save is done: that
+// close, which gives its blocks back, is no part of the save. While its blocks still go (the
+// close's own work after the descriptor left the table), another process saves the same file
+// without waiting (the name leads to the new file and its lock), and this process's next save
+// waits for them, as for the room they give back.
+TEST_F(SceneFileSaving, TheReplacedFileIsClosedApartAndHoldsNoOtherSave) {
+  TemporaryFolder Folder;
+  const std::string File = Folder / "scene.rvl";
+  PutBytes(File, FileBytes(*Old));
+  const std::thread::id Saver = std::this_thread::get_id();
+  std::promise<void> Entered, Release;
+  std::shared_future<void> Released = Release.get_future().share();
+  std::atomic<bool> Freed{false};
+  PFileReplacement::Hooks().CloseReplaced = [&](int Descriptor) {
+    const bool Apart = std::this_thread::get_id() != Saver;
+    EXPECT_TRUE(Apart);
+    // The name leads to the new file already.
+    EXPECT_EQ(FileContents(File), FileBytes(*New));
+    const int Result = ::close(Descriptor);
+    Entered.set_value();
+    if (Apart)
+      Released.wait();
+    Freed = true;
+    return Result;
+  };
+  std::future<void> Closing = Entered.get_future();
+  SaveSceneFile(File, *New, PSceneFileWriteOptions());
+  // Checked while the old file's blocks are held; they go however the checks end.
+  auto WhileHeld = [&] {
+    ASSERT_EQ(Closing.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "the replaced file was not closed apart";
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+      PFileReplacement::Hooks() = PFileReplacement::THooks();
+      PFileReplacement::Hooks().LockWait = [] { return std::chrono::milliseconds(0); };
+      PSceneFileRefusal Refusal;
+      const bool Saved = SaveSceneFile(File, *Old, PSceneFileWriteOptions(), Refusal);
+      if (!Saved)
+        std::fprintf(stderr, "%s\n", Refusal.Text.c_str());
+      ::_exit(Saved ? 0 : 3);
+    }
+    ASSERT_GT(Child, 0);
+    // A child that waited for this process's close would never end: it is ended after a while.
+    int Status = 0;
+    pid_t Ended = 0;
+    for (int Tries = 0; Tries < 6000 && Ended == 0; ++Tries) {
+      Ended = ::waitpid(Child, &Status, WNOHANG);
+      if (Ended == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (Ended == 0) {
+      ::kill(Child, SIGKILL);
+      ::waitpid(Child, &Status, 0);
+    }
+    EXPECT_TRUE(Ended == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
+        << "the other save waited or was refused: " << Status;
+    EXPECT_EQ(FileContents(File), FileBytes(*Old));
+    EXPECT_FALSE(Freed);
+  };
+  WhileHeld();
+  Release.set_value();
+  PFileReplacement::AwaitReplacedFilesClosed();
+  EXPECT_TRUE(Freed);
+  EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
 }
 
 // A save writes the file the user opened: where the name leads to another file, or the file
