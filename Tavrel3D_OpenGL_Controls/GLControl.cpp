@@ -251,6 +251,57 @@ QImage TGLControl::RenderToBitmap(int Width, int Height) {
   return Bitmap;
 }
 
+TGLControl::PAside::PAside() = default;
+
+TGLControl::PAside::~PAside() { Wait(); }
+
+bool TGLControl::PAside::Wait() {
+  if (FThread.joinable())
+    FThread.join();
+  FSurface.reset();
+  return FDrawn;
+}
+
+std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
+                                                          std::function<void()> Draw) {
+  auto Aside = std::make_unique<PAside>();
+  if (Width <= 0 || Height <= 0 || !QOpenGLContext::supportsThreadedOpenGL())
+    return Aside;
+  // A surface is made on the window's thread; a context may be made and used on any.
+  Aside->FSurface = std::make_unique<QOffscreenSurface>();
+  Aside->FSurface->setFormat(DefaultFormat());
+  Aside->FSurface->create();
+  if (!Aside->FSurface->isValid()) {
+    Aside->FSurface.reset();
+    return Aside;
+  }
+  Aside->FThread = std::thread([Surface = Aside->FSurface.get(), &Drawn = Aside->FDrawn, Width,
+                                Height, Draw = std::move(Draw)] {
+    QOpenGLContext Context;
+    Context.setFormat(DefaultFormat());
+    if (!Context.create() || !Context.makeCurrent(Surface))
+      return;
+    {
+      QOpenGLFramebufferObjectFormat Format;
+      Format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+      QOpenGLFramebufferObject Target(QSize(Width, Height), Format);
+      if (Target.bind()) {
+        glViewport(0, 0, Width, Height);
+        try {
+          Draw();
+          Drawn = glGetError() == GL_NO_ERROR;
+        } catch (const std::exception &Error) {
+          ReportException("TGLControl::DrawAside", Error);
+        }
+        glFinish();
+        Target.release();
+      }
+    }
+    Context.doneCurrent();
+  });
+  return Aside;
+}
+
 void TGLControl::BuildFont() {
   FFontBase = static_cast<int>(glGenLists(CharacterCount));
   int Index = 0;

@@ -13,7 +13,12 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+
+class QOffscreenSurface;
 
 namespace RVL {
 
@@ -28,6 +33,29 @@ public:
   // How many vertices the shapes' drawings may hand a renderer of this name (GL_RENDERER)
   // before they make it take the work over (glFlush); 0 when the end of the frame is soon enough.
   static std::size_t VerticesPerFlush(const std::string &Renderer);
+
+  // A drawing on a thread of its own (DrawAside); it is waited for when this goes.
+  class PAside {
+  public:
+    PAside();
+    ~PAside();
+    PAside(const PAside &) = delete;
+    PAside &operator=(const PAside &) = delete;
+    // Waits for the drawing; answers whether it ran, in a context of its own, to its end and
+    // without an OpenGL error.
+    bool Wait();
+
+  private:
+    friend class TGLControl;
+    std::unique_ptr<QOffscreenSurface> FSurface;
+    std::thread FThread;
+    bool FDrawn = false;
+  };
+  // Runs Draw on a thread of its own, in a context of its own made current with a frame buffer
+  // of Width x Height pixels like a view's (colour with depth and stencil), which nothing
+  // shows; the window's contexts are not touched. Where contexts cannot be used on another
+  // thread, or none is made, nothing is drawn. To be called from the window's thread.
+  static std::unique_ptr<PAside> DrawAside(int Width, int Height, std::function<void()> Draw);
 
   // One frame: activation, OnDoRender, the control layer with the depth test off, the rubber
   // band while FDrawRubberBand is set, glFinish, then always OnDoAfterRender and the release.

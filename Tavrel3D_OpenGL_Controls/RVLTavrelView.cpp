@@ -1338,6 +1338,95 @@ void TRVLTavrelView::RenderDecorations() {
   });
 }
 
+// The parts go in the reverse of a view's order, each after a flush, as each follows a change of
+// state in a view: the view's thread, which compiles what it does not find yet, then meets the
+// parts compiled here last.
+std::unique_ptr<TGLControl::PAside>
+TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
+  // Views draw through Mesa on a window system only.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return std::make_unique<PAside>();
+  const int Side = 64;
+  return DrawAside(Side, Side, [Setup = std::move(Setup)] {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (Setup)
+      Setup();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
+    glDisable(GL_DEPTH_TEST);
+    InPixelLayer(Side, Side, [] {
+      const auto Quad = [] {
+        glBegin(GL_QUADS);
+        glColor3f(1, 1, 1);
+        glVertex3i(4, 4, 0);
+        glVertex3i(4, 20, 0);
+        glVertex3i(40, 20, 0);
+        glVertex3i(40, 4, 0);
+        glEnd();
+      };
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      Quad();
+      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      Quad();
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    });
+    glFlush();
+    // The frame and the axis label (RenderDecorations).
+    InPixelLayer(Side, Side, [] {
+      glBegin(GL_LINES);
+      glColor3f(0.75f, 0.75f, 0.75f);
+      glVertex3i(0, 0, 40);
+      glVertex3i(Side, 0, 40);
+      glEnd();
+    });
+    glFlush();
+    // The world axis's tips, lit, and its lines (TRVLWorldAxis::Render, RenderAxis).
+    glColor3f(0, 0, 1);
+    glEnable(GL_LIGHTING);
+    GLUquadric *Quadric = gluNewQuadric();
+    gluQuadricDrawStyle(Quadric, GLU_FILL);
+    gluQuadricNormals(Quadric, GLU_SMOOTH);
+    gluQuadricOrientation(Quadric, GLU_OUTSIDE);
+    gluCylinder(Quadric, 0.1, 0, 0.3, 10, 2);
+    gluDeleteQuadric(Quadric);
+    glFlush();
+    glDisable(GL_LIGHTING);
+    glBegin(GL_LINES);
+    glColor3f(0, 0, 1);
+    glVertex3f(0, 0, 0);
+    glVertex3f(0, 0, 1);
+    glEnd();
+    glEnable(GL_LIGHTING);
+    glFlush();
+    // The grid's minor and major lines (TRVLGrid::Render).
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glLineWidth(1);
+    glBegin(GL_LINES);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glVertex3f(-1, 0, 0);
+    glVertex3f(1, 0, 0);
+    glEnd();
+    glLineWidth(2);
+    glBegin(GL_LINES);
+    glColor3f(0.6f, 0.6f, 0.6f);
+    glVertex3f(0, -1, 0);
+    glVertex3f(0, 1, 0);
+    glEnd();
+    glLineWidth(1);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_LIGHTING);
+  });
+}
+
 void TRVLTavrelView::OnDoRenderControlLayer() {
   InPixelLayer(width(), height(), [&] { FLabel->Print(); });
 }

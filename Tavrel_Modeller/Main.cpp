@@ -387,6 +387,9 @@ QString FileDialogsStartFolder() {
 
 TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   Form_Main = this;
+  // Mesa's software renderer compiles the views' programs on the window's thread as they first
+  // paint; drawn aside now, they are compiled on another processor while the window is made.
+  FFirstPictureAside = TRVLTavrelView::DrawFirstPictureAside(&TForm_Main::LoadViewState);
   // A large model the history lets go of (an undone paste's copy when a new edit is made, a
   // deletion's model when the history is cleared) is deleted as a file is read, the window
   // answering; from another thread, or during a file operation, it goes at once.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel3D_Managers/RVLAnimationManager.h"
+#include "Tavrel3D_OpenGL_Controls/GLControl.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
@@ -885,10 +886,18 @@ private:
   // actions keep working for it while the menu is open.
   QPointer<QWidget> FFocusBeforeMenuBar;
   bool FToolHintsInstalled = false;
+  // The views' first picture drawn aside while the window is made (TRVLTavrelView).
+  std::unique_ptr<TGLControl::PAside> FFirstPictureAside;
 
 public:
   // The viewer's scene drawing and its questions about the selection (MainDrawing.cpp).
   void TavrelViewerSetup(TRVLTavrelView *Sender, bool RenderingToBitmap);
+  // The drawing state the set-up gives a view's context: the matrices, depth test, lighting and
+  // materials (a context of any thread may be current).
+  static void LoadViewState();
+  // The views' first picture drawn aside while the window was made; none where views do not
+  // draw through a renderer of this process (TRVLTavrelView::DrawFirstPictureAside).
+  TGLControl::PAside *FirstPictureAside() const { return FFirstPictureAside.get(); }
   // On the screen, what is drawn over the scene pass (the editing aids); to a bitmap, the scene
   // pass whole without the selection's outline.
   void TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap);

@@ -304,6 +304,10 @@ void TForm_Main::TavrelViewerSetup(TRVLTavrelView *, bool RenderingToBitmap) {
     OpenGL.SetGLUVersion(TavrelViewer->FGLUVersion);
   }
   ClearColorOf(TavrelViewer->Colors.BackgroundColor);
+  LoadViewState();
+}
+
+void TForm_Main::LoadViewState() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);

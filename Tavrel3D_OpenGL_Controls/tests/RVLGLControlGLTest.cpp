@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QOpenGLContext>
+
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -231,6 +234,49 @@ TEST_F(GLControlTest, TextIsMeasuredWithoutDrawingIt) {
     EXPECT_EQ(Height, 11);
   }
   DeactivateRenderingContext();
+}
+
+// A drawing aside runs on a thread of its own, in a context of its own made current with a frame
+// buffer of the size asked for, with depth and stencil as a view's; the window's thread has none
+// of the binding's contexts active meanwhile. A drawing that fails or leaves an OpenGL error says
+// so.
+TEST_F(GLControlTest, ADrawingAsideRunsOnAThreadAndInAContextOfItsOwn) {
+  ASSERT_NE(Control.FRC, nullptr);
+  if (!QOpenGLContext::supportsThreadedOpenGL())
+    GTEST_SKIP() << "contexts cannot be used on another thread here";
+  std::thread::id Drawer;
+  QOpenGLContext *Context = nullptr;
+  GLint Viewport[4] = {0, 0, 0, 0};
+  GLint Framebuffer = 0, Depth = 0, Stencil = 0;
+  GLubyte Pixel[4] = {0, 0, 0, 0};
+  const std::unique_ptr<TGLControl::PAside> Aside = TGLControl::DrawAside(32, 24, [&] {
+    Drawer = std::this_thread::get_id();
+    Context = QOpenGLContext::currentContext();
+    glGetIntegerv(GL_VIEWPORT, Viewport);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &Framebuffer);
+    glGetIntegerv(GL_DEPTH_BITS, &Depth);
+    glGetIntegerv(GL_STENCIL_BITS, &Stencil);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glReadPixels(31, 23, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, Pixel);
+  });
+  ASSERT_NE(Aside, nullptr);
+  EXPECT_FALSE(HasActiveContext());
+  ASSERT_TRUE(Aside->Wait());
+  EXPECT_NE(Drawer, std::thread::id());
+  EXPECT_NE(Drawer, std::this_thread::get_id());
+  EXPECT_NE(Context, nullptr);
+  EXPECT_NE(Context, Control.FRC);
+  EXPECT_EQ(std::vector<GLint>(Viewport, Viewport + 4), (std::vector<GLint>{0, 0, 32, 24}));
+  EXPECT_NE(Framebuffer, 0);
+  EXPECT_GE(Depth, 24);
+  EXPECT_GE(Stencil, 8);
+  EXPECT_EQ(std::vector<int>(Pixel, Pixel + 4), (std::vector<int>{255, 0, 0, 255}));
+
+  EXPECT_FALSE(TGLControl::DrawAside(8, 8, [] { glEnd(); })->Wait());
+  EXPECT_FALSE(
+      TGLControl::DrawAside(8, 8, [] { throw std::runtime_error("drawing failed"); })->Wait());
+  EXPECT_FALSE(TGLControl::DrawAside(0, 8, [] {})->Wait());
 }
 
 } // namespace

@@ -141,6 +141,18 @@ protected:
 };
 
 // The views' set-up stores the four texts of the OpenGL in use in the options.
+// While the window is made, the views' first picture is drawn aside, in a context of its own on
+// another thread, to its end and without an OpenGL error: the programs Mesa's software renderer
+// compiles for it are then in its shader cache when the views first paint.
+TEST_F(MainViews, TheFirstPictureIsDrawnAsideWhileTheWindowIsMade) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_SKIP() << "the views draw through no renderer on the offscreen platform";
+  if (!QOpenGLContext::supportsThreadedOpenGL())
+    GTEST_SKIP() << "contexts cannot be used on another thread here";
+  ASSERT_NE(Main->FirstPictureAside(), nullptr);
+  EXPECT_TRUE(Main->FirstPictureAside()->Wait());
+}
+
 TEST_F(MainViews, SetupStoresTheOpenGLTextsInTheOptions) {
   Picture(0);
   const TRVLModelerOpenGLOptions &OpenGL =
