@@ -395,8 +395,9 @@ TEST_F(SceneFileSaving, WhatTheWritebackWroteReachesTheDiskWhileTheStreamGoesOn)
           static_cast<std::streamsize>(std::min<std::size_t>(1000, Bytes.size() - At)));
       // Past 8 MiB streamed the first megabytes are written and their writeback started:
       // the first flush comes while the stream is still filling the file.
-      if (At == 8000000)
+      if (At == 8000000) {
         ASSERT_EQ(Flushed.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+      }
     }
     if (Fails) {
       EXPECT_FALSE(Replacement.Commit(false));
