@@ -34,7 +34,86 @@ void CountDrawnVertices(std::size_t Count) {
   glFlush();
 }
 
+// What this thread's batch gathered: the placed vertices with their colours, in the layout of
+// GL_C4F_N3F_V3F, the triangles' indices among them, and the edge flag they were gathered with.
+struct PGathered {
+  struct PVertex {
+    float Colour[4];
+    float Normal[3];
+    float Point[3];
+  };
+  bool Open = false;
+  bool Gathering = false;
+  GLboolean Edge = GL_TRUE;
+  std::vector<PVertex> Vertices;
+  std::vector<std::uint32_t> Indices;
+};
+
+PGathered &Gathered() {
+  static thread_local PGathered Batch;
+  return Batch;
+}
+
+// A drawing of this many vertices costs Mesa little beside the vertices themselves, and keeps
+// the arrays within a few megabytes.
+constexpr std::size_t GatheredVerticesPerDrawing = 1 << 16;
+
 } // namespace
+
+PSharedTessellation::PBatch::PBatch() : FOwner(false) {
+  PGathered &Batch = Gathered();
+  if (Batch.Open)
+    return;
+  GLint RenderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &RenderMode);
+  if (RenderMode != GL_RENDER)
+    return;
+  Batch.Open = true;
+  FOwner = true;
+}
+
+PSharedTessellation::PBatch::~PBatch() {
+  if (!FOwner)
+    return;
+  Flush();
+  PGathered &Batch = Gathered();
+  Batch.Open = false;
+  Batch.Gathering = false;
+}
+
+void PSharedTessellation::PBatch::Gather(bool Value) {
+  if (!FOwner)
+    return;
+  if (!Value)
+    Flush();
+  Gathered().Gathering = Value;
+}
+
+void PSharedTessellation::PBatch::Flush() {
+  PGathered &Batch = Gathered();
+  if (Batch.Indices.empty())
+    return;
+  // The current values that the arrays leave undefined, and the edge flag of the gathered
+  // triangles, which the array of edges would otherwise be.
+  GLfloat Colour[4], Normal[3];
+  GLboolean Edge = GL_TRUE;
+  glGetFloatv(GL_CURRENT_COLOR, Colour);
+  glGetFloatv(GL_CURRENT_NORMAL, Normal);
+  glGetBooleanv(GL_EDGE_FLAG, &Edge);
+  glEdgeFlag(Batch.Edge);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glInterleavedArrays(GL_C4F_N3F_V3F, 0, Batch.Vertices.data());
+  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(Batch.Vertices.size() - 1),
+                      static_cast<GLsizei>(Batch.Indices.size()), GL_UNSIGNED_INT,
+                      Batch.Indices.data());
+  glPopClientAttrib();
+  glColor4fv(Colour);
+  glNormal3fv(Normal);
+  glEdgeFlag(Edge);
+  CountDrawnVertices(Batch.Indices.size());
+  Batch.Vertices.clear();
+  Batch.Indices.clear();
+}
 
 void PSharedTessellation::SetVerticesPerFlush(std::size_t Vertices) {
   FlushEvery.store(Vertices, std::memory_order_relaxed);
@@ -45,8 +124,8 @@ std::size_t PSharedTessellation::VerticesPerFlush() {
 }
 
 PSharedTessellation::PSharedTessellation()
-    : FDrawnCount(0), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true), FEdgeGiven(false), FHasNormal(false),
-      FOpen(false), FFinished(false) {}
+    : FDrawnCount(0), FGatherable(false), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true),
+      FEdgeGiven(false), FHasNormal(false), FOpen(false), FFinished(false) {}
 
 void PSharedTessellation::Begin(unsigned int Mode) {
   RVL_CHECK(!FOpen);
@@ -157,6 +236,10 @@ void PSharedTessellation::Finish() {
     FShortIndices.assign(Order.begin(), Order.end());
   else
     FLongIndices.swap(Order);
+  FGatherable = FEdges.empty() && std::all_of(FPrimitives.begin(), FPrimitives.end(),
+                                              [](const PPrimitive &P) {
+                                                return P.Mode == GL_TRIANGLES;
+                                              });
   FDistinct.shrink_to_fit();
   FQuads.shrink_to_fit();
   FQuadEdges.shrink_to_fit();
@@ -168,6 +251,7 @@ void PSharedTessellation::Draw(bool Normals) const {
   RVL_CHECK(FFinished);
   if (FDrawnCount == 0)
     return;
+  PBatch::Flush();
   DrawArrays(FDistinct.data(), FQuads.data(), Normals);
 }
 
@@ -212,8 +296,10 @@ void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Qua
   const PVertex *Ordered = Render ? Quads : InOrder.data();
   const std::vector<unsigned char> &OrderedEdges = Render ? FQuadEdges : InOrderEdges;
   enum { usNone, usDistinct, usInOrder } Using = usNone;
-  std::vector<GLint> Firsts;
-  std::vector<GLsizei> Counts;
+  // Kept from drawing to drawing: a shape drawn by the thousand allocates nothing for its runs.
+  static thread_local std::vector<GLint> Firsts;
+  static thread_local std::vector<GLsizei> Counts;
+  static thread_local std::vector<const void *> Places;
   std::size_t Next = 0;
   while (Next < FPrimitives.size()) {
     const PPrimitive &P = FPrimitives[Next];
@@ -221,13 +307,31 @@ void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Qua
       if (Using != usDistinct)
         UseArrays(Distinct, FEdges.empty() ? nullptr : FEdges.data());
       Using = usDistinct;
-      if (FShortIndices.empty())
-        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_INT,
-                            FLongIndices.data() + P.First);
-      else
-        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_SHORT,
-                            FShortIndices.data() + P.First);
-      ++Next;
+      const GLenum Type = FShortIndices.empty() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+      const auto IndicesOf = [this](const PPrimitive &Q) -> const void * {
+        if (FShortIndices.empty())
+          return FLongIndices.data() + Q.First;
+        return FShortIndices.data() + Q.First;
+      };
+      // A run of one mode (a sphere's strips between its caps) goes in one call as well: Mesa
+      // checks its state and hands the vertices over once for the run instead of once a strip.
+      std::size_t End = Next + 1;
+      while (End < FPrimitives.size() && ByIndex(FPrimitives[End]) &&
+             FPrimitives[End].Mode == P.Mode)
+        ++End;
+      if (End == Next + 1) {
+        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, Type, IndicesOf(P));
+      } else {
+        Counts.clear();
+        Places.clear();
+        for (std::size_t At = Next; At < End; ++At) {
+          Counts.push_back(FPrimitives[At].Count);
+          Places.push_back(IndicesOf(FPrimitives[At]));
+        }
+        glMultiDrawElements(P.Mode, Counts.data(), Type, Places.data(),
+                            static_cast<GLsizei>(Counts.size()));
+      }
+      Next = End;
       continue;
     }
     if (Using != usInOrder)
@@ -273,19 +377,49 @@ void PSharedTessellation::DrawPlaced(const Matrix4D &Placed, bool Normals) const
   const double Determinant =
       Placed[0][0] * Cofactor[0][0] + Placed[0][1] * Cofactor[0][1] + Placed[0][2] * Cofactor[0][2];
   const double NormalScale = Determinant != 0.0 ? 1.0 / Determinant : 1.0;
-  const auto Move = [&](const std::vector<PVertex> &From, std::vector<PVertex> &To) {
-    To.resize(From.size());
-    for (std::size_t v = 0; v < From.size(); ++v) {
-      const float *p = From[v].Point;
-      const float *n = From[v].Normal;
-      for (int i = 0; i < 3; ++i) {
-        To[v].Point[i] = static_cast<float>(Placed[i][0] * p[0] + Placed[i][1] * p[1] +
-                                            Placed[i][2] * p[2] + Placed[i][3]);
-        To[v].Normal[i] = static_cast<float>(
-            (Cofactor[i][0] * n[0] + Cofactor[i][1] * n[1] + Cofactor[i][2] * n[2]) * NormalScale);
-      }
+  const auto Place = [&](const PVertex &From, float *Normal, float *Point) {
+    const float *p = From.Point;
+    const float *n = From.Normal;
+    for (int i = 0; i < 3; ++i) {
+      Point[i] = static_cast<float>(Placed[i][0] * p[0] + Placed[i][1] * p[1] +
+                                    Placed[i][2] * p[2] + Placed[i][3]);
+      Normal[i] = static_cast<float>(
+          (Cofactor[i][0] * n[0] + Cofactor[i][1] * n[1] + Cofactor[i][2] * n[2]) * NormalScale);
     }
   };
+  PGathered &Batch = Gathered();
+  if (Batch.Gathering && Normals && FGatherable) {
+    GLfloat Colour[4];
+    GLboolean Edge = GL_TRUE;
+    glGetFloatv(GL_CURRENT_COLOR, Colour);
+    glGetBooleanv(GL_EDGE_FLAG, &Edge);
+    if (Edge != Batch.Edge || Batch.Vertices.size() + FDistinct.size() > GatheredVerticesPerDrawing)
+      PBatch::Flush();
+    Batch.Edge = Edge;
+    const auto Base = static_cast<std::uint32_t>(Batch.Vertices.size());
+    Batch.Vertices.resize(Batch.Vertices.size() + FDistinct.size());
+    PGathered::PVertex *To = Batch.Vertices.data() + Base;
+    for (const PVertex &From : FDistinct) {
+      std::copy(Colour, Colour + 4, To->Colour);
+      Place(From, To->Normal, To->Point);
+      ++To;
+    }
+    if (FShortIndices.empty())
+      for (const std::uint32_t Index : FLongIndices)
+        Batch.Indices.push_back(Base + Index);
+    else
+      for (const std::uint16_t Index : FShortIndices)
+        Batch.Indices.push_back(Base + Index);
+    // What the drawing would have left current.
+    LeaveCurrentState();
+    return;
+  }
+  const auto Move = [&](const std::vector<PVertex> &From, std::vector<PVertex> &To) {
+    To.resize(From.size());
+    for (std::size_t v = 0; v < From.size(); ++v)
+      Place(From[v], To[v].Normal, To[v].Point);
+  };
+  PBatch::Flush();
   // Kept from drawing to drawing, so that small shapes drawn by the thousand allocate nothing.
   static thread_local std::vector<PVertex> Distinct, Quads;
   Move(FDistinct, Distinct);
