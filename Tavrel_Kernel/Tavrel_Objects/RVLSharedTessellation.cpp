@@ -55,8 +55,14 @@ PGathered &Gathered() {
 }
 
 // A drawing of this many vertices costs Mesa little beside the vertices themselves, and keeps
-// the arrays within a few megabytes.
-constexpr std::size_t GatheredVerticesPerDrawing = 1 << 16;
+// the arrays within a few megabytes. Where the drawn work is handed over every so many vertices,
+// a gathered drawing sends no more than that: the software renderer keeps the memory it sorts a
+// drawing into for the life of its context.
+std::size_t GatheredVerticesPerDrawing() {
+  constexpr std::size_t Most = 1 << 16;
+  const std::size_t Every = FlushEvery.load(std::memory_order_relaxed);
+  return Every != 0 ? std::min(Every, Most) : Most;
+}
 
 } // namespace
 
@@ -124,8 +130,8 @@ std::size_t PSharedTessellation::VerticesPerFlush() {
 }
 
 PSharedTessellation::PSharedTessellation()
-    : FDrawnCount(0), FGatherable(false), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true),
-      FEdgeGiven(false), FHasNormal(false), FOpen(false), FFinished(false) {}
+    : FDrawnCount(0), FGatherable(false), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true), FEdgeGiven(false),
+      FHasNormal(false), FOpen(false), FFinished(false) {}
 
 void PSharedTessellation::Begin(unsigned int Mode) {
   RVL_CHECK(!FOpen);
@@ -236,10 +242,9 @@ void PSharedTessellation::Finish() {
     FShortIndices.assign(Order.begin(), Order.end());
   else
     FLongIndices.swap(Order);
-  FGatherable = FEdges.empty() && std::all_of(FPrimitives.begin(), FPrimitives.end(),
-                                              [](const PPrimitive &P) {
-                                                return P.Mode == GL_TRIANGLES;
-                                              });
+  FGatherable =
+      FEdges.empty() && std::all_of(FPrimitives.begin(), FPrimitives.end(),
+                                    [](const PPrimitive &P) { return P.Mode == GL_TRIANGLES; });
   FDistinct.shrink_to_fit();
   FQuads.shrink_to_fit();
   FQuadEdges.shrink_to_fit();
@@ -393,7 +398,7 @@ void PSharedTessellation::DrawPlaced(const Matrix4D &Placed, bool Normals) const
     GLboolean Edge = GL_TRUE;
     glGetFloatv(GL_CURRENT_COLOR, Colour);
     glGetBooleanv(GL_EDGE_FLAG, &Edge);
-    if (Edge != Batch.Edge || Batch.Vertices.size() + FDistinct.size() > GatheredVerticesPerDrawing)
+    if (Edge != Batch.Edge || Batch.Indices.size() + FDrawnCount > GatheredVerticesPerDrawing())
       PBatch::Flush();
     Batch.Edge = Edge;
     const auto Base = static_cast<std::uint32_t>(Batch.Vertices.size());

@@ -599,8 +599,9 @@ TEST(UnitShapesDetail, SmallSpheresAreStillSelected) {
 // to the bit what each sphere drawn on its own draws: each sphere's colour, a mirrored sphere's
 // winding, a see-through one's stipple, a sphere drawn in full and one drawn as a point among
 // them, a box drawn between them, in the view's fill, flat and line passes (the last with the
-// current edge flag off, which then leaves the spheres' outlines undrawn alike), and the
-// current colour and normal left as each on its own leaves them.
+// current edge flag off, which then leaves the spheres' outlines undrawn alike) and with the
+// drawn work handed over every few vertices, and the current colour and normal left as each on
+// its own leaves them.
 TEST(UnitShapesDetail, SpheresDrawnAsOneDrawingDrawWhatEachDrawsAlone) {
   SceneFileTest::InstallFactories();
   Testing::POffscreenContext Context(Side, Side);
@@ -658,20 +659,29 @@ TEST(UnitShapesDetail, SpheresDrawnAsOneDrawingDrawWhatEachDrawsAlone) {
     Drawn.Pixels = Context.Pixels();
     return Drawn;
   };
-  enum PPass { psFill, psFlat, psLines };
-  for (const PPass Pass : {psFill, psFlat, psLines}) {
+  // Also where the drawn work is handed over every 200 vertices, which cuts what is gathered
+  // into many drawings.
+  const std::size_t Before = PSharedTessellation::VerticesPerFlush();
+  struct PRestore {
+    std::size_t Value;
+    ~PRestore() { PSharedTessellation::SetVerticesPerFlush(Value); }
+  } Restore{Before};
+  enum PPass { psFill, psFlat, psLines, psHandedOver };
+  for (const PPass Pass : {psFill, psFlat, psLines, psHandedOver}) {
     SCOPED_TRACE(Pass);
+    PSharedTessellation::SetVerticesPerFlush(Pass == psHandedOver ? 200 : 0);
     glShadeModel(Pass == psFlat ? GL_FLAT : GL_SMOOTH);
     glPolygonMode(GL_FRONT_AND_BACK, Pass == psLines ? GL_LINE : GL_FILL);
     if (Pass == psLines)
       glDisable(GL_LIGHTING);
+    else
+      glEnable(GL_LIGHTING);
     glEdgeFlag(Pass == psLines ? GL_FALSE : GL_TRUE);
     const PDrawn Alone = Draw([&](const PRenderInfo &Info) { DrawEachAlone(Scene, Info); });
     const PDrawn Together = Draw([&](const PRenderInfo &Info) {
       int Name = -1;
-      EXPECT_EQ(
-          Scene.DrawModels(Info, 0, std::chrono::steady_clock::time_point::max(), Name),
-          Scene.ChildCount());
+      EXPECT_EQ(Scene.DrawModels(Info, 0, std::chrono::steady_clock::time_point::max(), Name),
+                Scene.ChildCount());
     });
     // Something of the spheres and of the box shows.
     const auto Shown = std::count_if(Alone.Pixels.begin(), Alone.Pixels.end(),
@@ -684,6 +694,7 @@ TEST(UnitShapesDetail, SpheresDrawnAsOneDrawingDrawWhatEachDrawsAlone) {
     EXPECT_EQ(Testing::POffscreenContext::FrontFace(), static_cast<GLenum>(GL_CCW));
   }
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_LIGHTING);
   glEdgeFlag(GL_TRUE);
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
