@@ -34,18 +34,24 @@ void CountDrawnVertices(std::size_t Count) {
   glFlush();
 }
 
-// What this thread's batch gathered: the placed vertices with their colours, in the layout of
-// GL_C4F_N3F_V3F, the triangles' indices among them, and the edge flag they were gathered with.
+// What this thread's batch gathered: the placed vertices in the layout of GL_N3F_V3F, their
+// colours beside them, the triangles' indices among them, and the edge flag they were gathered
+// with. The colours go in an array of their own: Mesa then fetches the normals and points as it
+// does for a drawing of one shape under the current colour, and compiles no other vertex
+// program for the gathered drawings.
 struct PGathered {
   struct PVertex {
-    float Colour[4];
     float Normal[3];
     float Point[3];
+  };
+  struct PColour {
+    float Value[4];
   };
   bool Open = false;
   bool Gathering = false;
   GLboolean Edge = GL_TRUE;
   std::vector<PVertex> Vertices;
+  std::vector<PColour> Colours;
   std::vector<std::uint32_t> Indices;
 };
 
@@ -62,6 +68,23 @@ std::size_t GatheredVerticesPerDrawing() {
   constexpr std::size_t Most = 1 << 16;
   const std::size_t Every = FlushEvery.load(std::memory_order_relaxed);
   return Every != 0 ? std::min(Every, Most) : Most;
+}
+
+// The most vertices of a shape that takes its colour from an array (DrawArrays).
+constexpr std::size_t ColouredVerticesAtMost = 4096;
+
+// Count copies of Colour, kept from drawing to drawing and filled again only when the colour or
+// the count changes.
+const GLfloat *CurrentColourArray(const GLfloat (&Colour)[4], std::size_t Count) {
+  static thread_local std::vector<GLfloat> Copies;
+  static thread_local GLfloat Filled[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  if (Copies.size() < 4 * Count || std::memcmp(Filled, Colour, sizeof Filled) != 0) {
+    Copies.resize(std::max(Copies.size(), 4 * Count));
+    for (std::size_t At = 0; At < Copies.size(); At += 4)
+      std::copy(Colour, Colour + 4, Copies.begin() + static_cast<std::ptrdiff_t>(At));
+    std::copy(Colour, Colour + 4, Filled);
+  }
+  return Copies.data();
 }
 
 } // namespace
@@ -108,7 +131,9 @@ void PSharedTessellation::PBatch::Flush() {
   glGetBooleanv(GL_EDGE_FLAG, &Edge);
   glEdgeFlag(Batch.Edge);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glInterleavedArrays(GL_C4F_N3F_V3F, 0, Batch.Vertices.data());
+  glInterleavedArrays(GL_N3F_V3F, 0, Batch.Vertices.data());
+  glColorPointer(4, GL_FLOAT, 0, Batch.Colours.data());
+  glEnableClientState(GL_COLOR_ARRAY);
   glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(Batch.Vertices.size() - 1),
                       static_cast<GLsizei>(Batch.Indices.size()), GL_UNSIGNED_INT,
                       Batch.Indices.data());
@@ -118,6 +143,7 @@ void PSharedTessellation::PBatch::Flush() {
   glEdgeFlag(Edge);
   CountDrawnVertices(Batch.Indices.size());
   Batch.Vertices.clear();
+  Batch.Colours.clear();
   Batch.Indices.clear();
 }
 
@@ -265,21 +291,39 @@ void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Qua
   const auto Place = [this](std::size_t i) {
     return FShortIndices.empty() ? FLongIndices[i] : std::uint32_t{FShortIndices[i]};
   };
+  GLint RenderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &RenderMode);
+  // A small shape drawn lit in a picture takes the current colour from an array as well, as the
+  // gathered drawings do: Mesa then runs the one vertex program it compiled for those, where a
+  // colour of its own would have it compile a second one in each view's context (a tenth of a
+  // second at a first opening). A large mesh keeps the current colour: an array of it would
+  // cost more than the program.
+  const std::size_t ColourCount = std::max(FDistinct.size(), FQuads.size());
+  const bool Coloured = RenderMode == GL_RENDER && Normals && ColourCount <= ColouredVerticesAtMost;
+  GLfloat Colour[4];
+  const GLfloat *Colours = nullptr;
+  if (Coloured) {
+    glGetFloatv(GL_CURRENT_COLOR, Colour);
+    Colours = CurrentColourArray(Colour, ColourCount);
+  }
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  // The arrays in use: normals and points, or points alone, and the edge flags where any vertex
-  // is no edge; glInterleavedArrays switches every other array off.
-  const auto UseArrays = [Normals](const PVertex *Vertices, const unsigned char *Edges) {
+  // The arrays in use: normals and points, or points alone, the colours where they go in one,
+  // and the edge flags where any vertex is no edge; glInterleavedArrays switches every other
+  // array off.
+  const auto UseArrays = [Normals, Colours](const PVertex *Vertices, const unsigned char *Edges) {
     if (Normals)
       glInterleavedArrays(GL_N3F_V3F, 0, Vertices);
     else
       glInterleavedArrays(GL_V3F, sizeof(PVertex), Vertices->Point);
+    if (Colours != nullptr) {
+      glColorPointer(4, GL_FLOAT, 0, Colours);
+      glEnableClientState(GL_COLOR_ARRAY);
+    }
     if (Edges != nullptr) {
       glEdgeFlagPointer(0, Edges);
       glEnableClientState(GL_EDGE_FLAG_ARRAY);
     }
   };
-  GLint RenderMode = GL_RENDER;
-  glGetIntegerv(GL_RENDER_MODE, &RenderMode);
   // A primitive goes by index, each distinct vertex lit once, or with its vertices in order:
   // always in Mesa's selection and feedback, which read indexed client arrays wrongly (the
   // vertices are laid out for the pass and let go after it), and for quadrangles, which Mesa
@@ -301,10 +345,8 @@ void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Qua
   const PVertex *Ordered = Render ? Quads : InOrder.data();
   const std::vector<unsigned char> &OrderedEdges = Render ? FQuadEdges : InOrderEdges;
   enum { usNone, usDistinct, usInOrder } Using = usNone;
-  // Kept from drawing to drawing: a shape drawn by the thousand allocates nothing for its runs.
-  static thread_local std::vector<GLint> Firsts;
-  static thread_local std::vector<GLsizei> Counts;
-  static thread_local std::vector<const void *> Places;
+  std::vector<GLint> Firsts;
+  std::vector<GLsizei> Counts;
   std::size_t Next = 0;
   while (Next < FPrimitives.size()) {
     const PPrimitive &P = FPrimitives[Next];
@@ -312,31 +354,13 @@ void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Qua
       if (Using != usDistinct)
         UseArrays(Distinct, FEdges.empty() ? nullptr : FEdges.data());
       Using = usDistinct;
-      const GLenum Type = FShortIndices.empty() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-      const auto IndicesOf = [this](const PPrimitive &Q) -> const void * {
-        if (FShortIndices.empty())
-          return FLongIndices.data() + Q.First;
-        return FShortIndices.data() + Q.First;
-      };
-      // A run of one mode (a sphere's strips between its caps) goes in one call as well: Mesa
-      // checks its state and hands the vertices over once for the run instead of once a strip.
-      std::size_t End = Next + 1;
-      while (End < FPrimitives.size() && ByIndex(FPrimitives[End]) &&
-             FPrimitives[End].Mode == P.Mode)
-        ++End;
-      if (End == Next + 1) {
-        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, Type, IndicesOf(P));
-      } else {
-        Counts.clear();
-        Places.clear();
-        for (std::size_t At = Next; At < End; ++At) {
-          Counts.push_back(FPrimitives[At].Count);
-          Places.push_back(IndicesOf(FPrimitives[At]));
-        }
-        glMultiDrawElements(P.Mode, Counts.data(), Type, Places.data(),
-                            static_cast<GLsizei>(Counts.size()));
-      }
-      Next = End;
+      if (FShortIndices.empty())
+        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_INT,
+                            FLongIndices.data() + P.First);
+      else
+        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_SHORT,
+                            FShortIndices.data() + P.First);
+      ++Next;
       continue;
     }
     if (Using != usInOrder)
@@ -355,6 +379,8 @@ void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Qua
     glMultiDrawArrays(P.Mode, Firsts.data(), Counts.data(), static_cast<GLsizei>(Firsts.size()));
   }
   glPopClientAttrib();
+  if (Coloured)
+    glColor4fv(Colour);
   if (Render)
     CountDrawnVertices(FDrawnCount);
   // After the arrays OpenGL's current normal and edge flag are undefined; leave those that the
@@ -403,9 +429,9 @@ void PSharedTessellation::DrawPlaced(const Matrix4D &Placed, bool Normals) const
     Batch.Edge = Edge;
     const auto Base = static_cast<std::uint32_t>(Batch.Vertices.size());
     Batch.Vertices.resize(Batch.Vertices.size() + FDistinct.size());
+    Batch.Colours.resize(Batch.Vertices.size(), {{Colour[0], Colour[1], Colour[2], Colour[3]}});
     PGathered::PVertex *To = Batch.Vertices.data() + Base;
     for (const PVertex &From : FDistinct) {
-      std::copy(Colour, Colour + 4, To->Colour);
       Place(From, To->Normal, To->Point);
       ++To;
     }
