@@ -1,5 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
+
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
@@ -66,11 +68,14 @@ void PRenderInfo::PopMatrix() const {
 void PRenderInfo::SetPolygonWinding(PPolygonWinding Value) {
   // Checked before anything changes, so a bad value leaves the state as it was.
   const GLenum Face = FrontFaceOf(Value);
+  // What a batch gathered is drawn with the winding it was gathered under.
+  PSharedTessellation::PBatch::Flush();
   FWinding = Value;
   glFrontFace(Face);
 }
 
 void PRenderInfo::InvertWinding() const {
+  PSharedTessellation::PBatch::Flush();
   FWinding = FWinding == Winding_Clockwise ? Winding_CounterClockwise : Winding_Clockwise;
   glFrontFace(FrontFaceOf(FWinding));
 }
@@ -79,6 +84,7 @@ void PRenderInfo::SetTransparencyLevel(unsigned char Level) const {
   const unsigned char Stippled = Level > 0 ? 1 : 0;
   if (Stippled == FTransparencyLevel)
     return;
+  PSharedTessellation::PBatch::Flush();
   FTransparencyLevel = Stippled;
   if (Stippled)
     glEnable(GL_POLYGON_STIPPLE);

@@ -34,7 +34,118 @@ void CountDrawnVertices(std::size_t Count) {
   glFlush();
 }
 
+// What this thread's batch gathered: the placed vertices in the layout of GL_N3F_V3F, their
+// colours beside them, the triangles' indices among them, and the edge flag they were gathered
+// with. The colours go in an array of their own: Mesa then fetches the normals and points as it
+// does for a drawing of one shape under the current colour, and compiles no other vertex
+// program for the gathered drawings.
+struct PGathered {
+  struct PVertex {
+    float Normal[3];
+    float Point[3];
+  };
+  struct PColour {
+    float Value[4];
+  };
+  bool Open = false;
+  bool Gathering = false;
+  GLboolean Edge = GL_TRUE;
+  std::vector<PVertex> Vertices;
+  std::vector<PColour> Colours;
+  std::vector<std::uint32_t> Indices;
+};
+
+PGathered &Gathered() {
+  static thread_local PGathered Batch;
+  return Batch;
+}
+
+// A drawing of this many vertices costs Mesa little beside the vertices themselves, and keeps
+// the arrays within a few megabytes. Where the drawn work is handed over every so many vertices,
+// a gathered drawing sends no more than that: the software renderer keeps the memory it sorts a
+// drawing into for the life of its context.
+std::size_t GatheredVerticesPerDrawing() {
+  constexpr std::size_t Most = 1 << 16;
+  const std::size_t Every = FlushEvery.load(std::memory_order_relaxed);
+  return Every != 0 ? std::min(Every, Most) : Most;
+}
+
+// The most vertices of a shape that takes its colour from an array (DrawArrays).
+constexpr std::size_t ColouredVerticesAtMost = 4096;
+
+// Count copies of Colour, kept from drawing to drawing and filled again only when the colour or
+// the count changes.
+const GLfloat *CurrentColourArray(const GLfloat (&Colour)[4], std::size_t Count) {
+  static thread_local std::vector<GLfloat> Copies;
+  static thread_local GLfloat Filled[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  if (Copies.size() < 4 * Count || std::memcmp(Filled, Colour, sizeof Filled) != 0) {
+    Copies.resize(std::max(Copies.size(), 4 * Count));
+    for (std::size_t At = 0; At < Copies.size(); At += 4)
+      std::copy(Colour, Colour + 4, Copies.begin() + static_cast<std::ptrdiff_t>(At));
+    std::copy(Colour, Colour + 4, Filled);
+  }
+  return Copies.data();
+}
+
 } // namespace
+
+PSharedTessellation::PBatch::PBatch() : FOwner(false) {
+  PGathered &Batch = Gathered();
+  if (Batch.Open)
+    return;
+  GLint RenderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &RenderMode);
+  if (RenderMode != GL_RENDER)
+    return;
+  Batch.Open = true;
+  FOwner = true;
+}
+
+PSharedTessellation::PBatch::~PBatch() {
+  if (!FOwner)
+    return;
+  Flush();
+  PGathered &Batch = Gathered();
+  Batch.Open = false;
+  Batch.Gathering = false;
+}
+
+void PSharedTessellation::PBatch::Gather(bool Value) {
+  if (!FOwner)
+    return;
+  if (!Value)
+    Flush();
+  Gathered().Gathering = Value;
+}
+
+void PSharedTessellation::PBatch::Flush() {
+  PGathered &Batch = Gathered();
+  if (Batch.Indices.empty())
+    return;
+  // The current values that the arrays leave undefined, and the edge flag of the gathered
+  // triangles, which the array of edges would otherwise be.
+  GLfloat Colour[4], Normal[3];
+  GLboolean Edge = GL_TRUE;
+  glGetFloatv(GL_CURRENT_COLOR, Colour);
+  glGetFloatv(GL_CURRENT_NORMAL, Normal);
+  glGetBooleanv(GL_EDGE_FLAG, &Edge);
+  glEdgeFlag(Batch.Edge);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glInterleavedArrays(GL_N3F_V3F, 0, Batch.Vertices.data());
+  glColorPointer(4, GL_FLOAT, 0, Batch.Colours.data());
+  glEnableClientState(GL_COLOR_ARRAY);
+  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(Batch.Vertices.size() - 1),
+                      static_cast<GLsizei>(Batch.Indices.size()), GL_UNSIGNED_INT,
+                      Batch.Indices.data());
+  glPopClientAttrib();
+  glColor4fv(Colour);
+  glNormal3fv(Normal);
+  glEdgeFlag(Edge);
+  CountDrawnVertices(Batch.Indices.size());
+  Batch.Vertices.clear();
+  Batch.Colours.clear();
+  Batch.Indices.clear();
+}
 
 void PSharedTessellation::SetVerticesPerFlush(std::size_t Vertices) {
   FlushEvery.store(Vertices, std::memory_order_relaxed);
@@ -45,8 +156,8 @@ std::size_t PSharedTessellation::VerticesPerFlush() {
 }
 
 PSharedTessellation::PSharedTessellation()
-    : FDrawnCount(0), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true), FEdgeGiven(false), FHasNormal(false),
-      FOpen(false), FFinished(false) {}
+    : FDrawnCount(0), FGatherable(false), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true), FEdgeGiven(false),
+      FHasNormal(false), FOpen(false), FFinished(false) {}
 
 void PSharedTessellation::Begin(unsigned int Mode) {
   RVL_CHECK(!FOpen);
@@ -157,6 +268,9 @@ void PSharedTessellation::Finish() {
     FShortIndices.assign(Order.begin(), Order.end());
   else
     FLongIndices.swap(Order);
+  FGatherable =
+      FEdges.empty() && std::all_of(FPrimitives.begin(), FPrimitives.end(),
+                                    [](const PPrimitive &P) { return P.Mode == GL_TRIANGLES; });
   FDistinct.shrink_to_fit();
   FQuads.shrink_to_fit();
   FQuadEdges.shrink_to_fit();
@@ -168,6 +282,7 @@ void PSharedTessellation::Draw(bool Normals) const {
   RVL_CHECK(FFinished);
   if (FDrawnCount == 0)
     return;
+  PBatch::Flush();
   DrawArrays(FDistinct.data(), FQuads.data(), Normals);
 }
 
@@ -176,21 +291,39 @@ void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Qua
   const auto Place = [this](std::size_t i) {
     return FShortIndices.empty() ? FLongIndices[i] : std::uint32_t{FShortIndices[i]};
   };
+  GLint RenderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &RenderMode);
+  // A small shape drawn lit in a picture takes the current colour from an array as well, as the
+  // gathered drawings do: Mesa then runs the one vertex program it compiled for those, where a
+  // colour of its own would have it compile a second one in each view's context (a tenth of a
+  // second at a first opening). A large mesh keeps the current colour: an array of it would
+  // cost more than the program.
+  const std::size_t ColourCount = std::max(FDistinct.size(), FQuads.size());
+  const bool Coloured = RenderMode == GL_RENDER && Normals && ColourCount <= ColouredVerticesAtMost;
+  GLfloat Colour[4];
+  const GLfloat *Colours = nullptr;
+  if (Coloured) {
+    glGetFloatv(GL_CURRENT_COLOR, Colour);
+    Colours = CurrentColourArray(Colour, ColourCount);
+  }
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  // The arrays in use: normals and points, or points alone, and the edge flags where any vertex
-  // is no edge; glInterleavedArrays switches every other array off.
-  const auto UseArrays = [Normals](const PVertex *Vertices, const unsigned char *Edges) {
+  // The arrays in use: normals and points, or points alone, the colours where they go in one,
+  // and the edge flags where any vertex is no edge; glInterleavedArrays switches every other
+  // array off.
+  const auto UseArrays = [Normals, Colours](const PVertex *Vertices, const unsigned char *Edges) {
     if (Normals)
       glInterleavedArrays(GL_N3F_V3F, 0, Vertices);
     else
       glInterleavedArrays(GL_V3F, sizeof(PVertex), Vertices->Point);
+    if (Colours != nullptr) {
+      glColorPointer(4, GL_FLOAT, 0, Colours);
+      glEnableClientState(GL_COLOR_ARRAY);
+    }
     if (Edges != nullptr) {
       glEdgeFlagPointer(0, Edges);
       glEnableClientState(GL_EDGE_FLAG_ARRAY);
     }
   };
-  GLint RenderMode = GL_RENDER;
-  glGetIntegerv(GL_RENDER_MODE, &RenderMode);
   // A primitive goes by index, each distinct vertex lit once, or with its vertices in order:
   // always in Mesa's selection and feedback, which read indexed client arrays wrongly (the
   // vertices are laid out for the pass and let go after it), and for quadrangles, which Mesa
@@ -246,6 +379,8 @@ void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Qua
     glMultiDrawArrays(P.Mode, Firsts.data(), Counts.data(), static_cast<GLsizei>(Firsts.size()));
   }
   glPopClientAttrib();
+  if (Coloured)
+    glColor4fv(Colour);
   if (Render)
     CountDrawnVertices(FDrawnCount);
   // After the arrays OpenGL's current normal and edge flag are undefined; leave those that the
@@ -273,19 +408,49 @@ void PSharedTessellation::DrawPlaced(const Matrix4D &Placed, bool Normals) const
   const double Determinant =
       Placed[0][0] * Cofactor[0][0] + Placed[0][1] * Cofactor[0][1] + Placed[0][2] * Cofactor[0][2];
   const double NormalScale = Determinant != 0.0 ? 1.0 / Determinant : 1.0;
-  const auto Move = [&](const std::vector<PVertex> &From, std::vector<PVertex> &To) {
-    To.resize(From.size());
-    for (std::size_t v = 0; v < From.size(); ++v) {
-      const float *p = From[v].Point;
-      const float *n = From[v].Normal;
-      for (int i = 0; i < 3; ++i) {
-        To[v].Point[i] = static_cast<float>(Placed[i][0] * p[0] + Placed[i][1] * p[1] +
-                                            Placed[i][2] * p[2] + Placed[i][3]);
-        To[v].Normal[i] = static_cast<float>(
-            (Cofactor[i][0] * n[0] + Cofactor[i][1] * n[1] + Cofactor[i][2] * n[2]) * NormalScale);
-      }
+  const auto Place = [&](const PVertex &From, float *Normal, float *Point) {
+    const float *p = From.Point;
+    const float *n = From.Normal;
+    for (int i = 0; i < 3; ++i) {
+      Point[i] = static_cast<float>(Placed[i][0] * p[0] + Placed[i][1] * p[1] +
+                                    Placed[i][2] * p[2] + Placed[i][3]);
+      Normal[i] = static_cast<float>(
+          (Cofactor[i][0] * n[0] + Cofactor[i][1] * n[1] + Cofactor[i][2] * n[2]) * NormalScale);
     }
   };
+  PGathered &Batch = Gathered();
+  if (Batch.Gathering && Normals && FGatherable) {
+    GLfloat Colour[4];
+    GLboolean Edge = GL_TRUE;
+    glGetFloatv(GL_CURRENT_COLOR, Colour);
+    glGetBooleanv(GL_EDGE_FLAG, &Edge);
+    if (Edge != Batch.Edge || Batch.Indices.size() + FDrawnCount > GatheredVerticesPerDrawing())
+      PBatch::Flush();
+    Batch.Edge = Edge;
+    const auto Base = static_cast<std::uint32_t>(Batch.Vertices.size());
+    Batch.Vertices.resize(Batch.Vertices.size() + FDistinct.size());
+    Batch.Colours.resize(Batch.Vertices.size(), {{Colour[0], Colour[1], Colour[2], Colour[3]}});
+    PGathered::PVertex *To = Batch.Vertices.data() + Base;
+    for (const PVertex &From : FDistinct) {
+      Place(From, To->Normal, To->Point);
+      ++To;
+    }
+    if (FShortIndices.empty())
+      for (const std::uint32_t Index : FLongIndices)
+        Batch.Indices.push_back(Base + Index);
+    else
+      for (const std::uint16_t Index : FShortIndices)
+        Batch.Indices.push_back(Base + Index);
+    // What the drawing would have left current.
+    LeaveCurrentState();
+    return;
+  }
+  const auto Move = [&](const std::vector<PVertex> &From, std::vector<PVertex> &To) {
+    To.resize(From.size());
+    for (std::size_t v = 0; v < From.size(); ++v)
+      Place(From[v], To[v].Normal, To[v].Point);
+  };
+  PBatch::Flush();
   // Kept from drawing to drawing, so that small shapes drawn by the thousand allocate nothing.
   static thread_local std::vector<PVertex> Distinct, Quads;
   Move(FDistinct, Distinct);

@@ -62,6 +62,32 @@ public:
   // stands in for this one.
   void LeaveCurrentState() const;
 
+  // Shapes that cover a few pixels are drawn by the thousand, each handing OpenGL a few dozen
+  // vertices: the cost of a drawing call and of the state Mesa checks at each one is then most
+  // of a frame. While a batch of this thread gathers, DrawPlaced of a drawing of triangles alone,
+  // with normals and no edge flags, keeps its placed vertices with the current colour instead
+  // of drawing them; what was gathered goes to OpenGL as one drawing of the same triangles in
+  // the same order under the same matrix, which draws the same picture, when the batch is
+  // flushed, stops gathering or ends (and after so many vertices). Whatever else draws, or
+  // changes a state the gathered triangles are drawn with (the matrix, the winding, the
+  // stipple), flushes first; the drawing calls of this class flush by themselves. A batch opened
+  // inside another, or outside a picture's pass (selection, feedback), gathers nothing.
+  class TAVREL3D_KERNEL_API PBatch {
+  public:
+    PBatch();
+    ~PBatch();
+    PBatch(const PBatch &) = delete;
+    PBatch &operator=(const PBatch &) = delete;
+
+    // Gathers while Value holds (not at first); stopping flushes.
+    void Gather(bool Value);
+    // Draws what this thread's batch gathered, if anything.
+    static void Flush();
+
+  private:
+    bool FOwner;
+  };
+
   // Hands the drawn work over to OpenGL (glFlush) each time this thread's drawings have sent
   // that many vertices since the last hand-over; 0, the default, leaves it to the end of the
   // frame. The OpenGL context's rules set it for a driver that needs it: the geometry itself
@@ -108,6 +134,9 @@ private:
   std::size_t FDrawnCount;
   // Draws the primitives from Distinct and Quads, laid out as FDistinct and FQuads.
   void DrawArrays(const PVertex *Distinct, const PVertex *Quads, bool Normals) const;
+  // Whether every primitive is of triangles and no vertex carries an edge flag of its own, so
+  // that a batch may gather the drawing (set by Finish).
+  bool FGatherable;
   // The current normal and edge flag, which the recording leaves as the calls would.
   float FNormal[3];
   bool FEdge;

@@ -200,6 +200,7 @@ bool DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Rela
       Placed[0][2] * (Placed[1][0] * Placed[2][1] - Placed[1][1] * Placed[2][0]);
   Model.SetDrawState(Info, Determinant < 0.0);
   if (Level == PointLevel) {
+    PSharedTessellation::PBatch::Flush();
     glBegin(GL_POINTS);
     if (Info.Lighting)
       glNormal3fv(Scale.TowardsViewer);
@@ -308,6 +309,9 @@ void DrawSphere(const PRenderInfo &Info, const PModel &Model, const PObject *Rel
     Full.LeaveCurrentState();
     return;
   }
+  // Drawn under a matrix of its own: what a batch gathered goes first, under the one it was
+  // gathered under.
+  PSharedTessellation::PBatch::Flush();
   int Name = 0;
   Model.PModel::Draw(Info, Relative, Name);
   glScalef(Radius, Radius, Radius);
@@ -337,6 +341,7 @@ void DrawCylinder(const PRenderInfo &Info, const PModel &Model, const PObject *R
     (Open ? Full.Side : Full.Caps).LeaveCurrentState();
     return;
   }
+  PSharedTessellation::PBatch::Flush();
   int Name = 0;
   Model.PModel::Draw(Info, Relative, Name);
   glTranslatef(0.0f, -Height / 2.0f, 0.0f);

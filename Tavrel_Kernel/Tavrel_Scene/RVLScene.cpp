@@ -18,6 +18,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLViewVolume.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
@@ -368,12 +369,17 @@ int PScene::DrawModels(const PRenderInfo &Info, int First, const PDrawBudget &Bu
   if (Start >= FModels.Count())
     Inside.clear();
   int i = Start;
+  // Spheres are what a scene holds by the thousand: a sphere that covers a few pixels is
+  // gathered with the others into one drawing, in their order; any other model is drawn after
+  // what was gathered before it.
+  PSharedTessellation::PBatch Batch;
   for (; i < FModels.Count(); ++i) {
     // Each part draws at least one model, or goes on inside one, so that a pass ends however
     // short its parts.
     if (Timed && i > Start && Budget.Spent())
       break;
     const PModel *Model = FModels[i];
+    Batch.Gather(Model->Identifier() == idSphere);
     const bool Resuming = i == Start && !Inside.empty();
     // A negative counter asks for no selection names, as it does of the groups. A model the view
     // cannot show is passed over as a hidden one is.
@@ -411,6 +417,7 @@ int PScene::DrawModels(const PRenderInfo &Info, int First, const PDrawBudget &Bu
     if (!Done)
       break;
   }
+  Batch.Gather(false);
   Info.PopMatrix();
   return i;
 }

@@ -4,6 +4,7 @@
 
 #include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <GL/gl.h>
@@ -22,6 +23,20 @@ namespace RVL {
 namespace {
 // The helpers' own namespace: the tests compile in batches with other files.
 namespace UnitShapesTest {
+
+// The top-level models of a scene drawn each on its own, as a scene's drawing draws them one
+// after another: in their own matrix frame, each beginning with the pass's winding.
+void DrawEachAlone(const PScene &Scene, const PRenderInfo &Info) {
+  const PPolygonWinding Winding = Info.Winding();
+  for (int i = 0; i < Scene.ChildCount(); ++i) {
+    Info.PushMatrix();
+    int Name = -1;
+    Scene.Children(i)->Draw(Info, &Scene, Name);
+    Info.PopMatrix();
+    if (Info.Winding() != Winding)
+      Info.InvertWinding();
+  }
+}
 
 constexpr int Side = 320;
 // More than a face's shading changes from one pixel to the next, in a colour channel.
@@ -578,6 +593,110 @@ TEST(UnitShapesDetail, SmallSpheresAreStillSelected) {
     ASSERT_EQ(Hits.size(), 1u);
     EXPECT_EQ(Hits.front().Names, std::vector<GLuint>{7});
   }
+}
+
+// A scene of spheres a few pixels across is drawn as one drawing of them all, and that draws
+// to the bit what each sphere drawn on its own draws: each sphere's colour, a mirrored sphere's
+// winding, a see-through one's stipple, a sphere drawn in full and one drawn as a point among
+// them, a box drawn between them, in the view's fill, flat and line passes (the last with the
+// current edge flag off, which then leaves the spheres' outlines undrawn alike) and with the
+// drawn work handed over every few vertices, and the current colour and normal left as each on
+// its own leaves them.
+TEST(UnitShapesDetail, SpheresDrawnAsOneDrawingDrawWhatEachDrawsAlone) {
+  SceneFileTest::InstallFactories();
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  int Number = 0;
+  const auto Add = [&](double X, double Y, double Z, double Radius) {
+    auto *Sphere = SceneFileTest::AddTopLevel(
+        Scene, SceneFileTest::CreateModel<PSphere>(idSphere, "S" + std::to_string(Number)));
+    Sphere->Radius().SetValue(Radius, -1);
+    Sphere->Transform().Translation().X()->SetValue(X, -1);
+    Sphere->Transform().Translation().Y()->SetValue(Y, -1);
+    Sphere->Transform().Translation().Z()->SetValue(Z, -1);
+    Sphere->Transform().Rotation().X()->SetValue(17.0 * Number, -1);
+    Sphere->ModelColor().SetRed(static_cast<float>(Number % 7) / 7.0f);
+    Sphere->ModelColor().SetGreen(static_cast<float>(Number % 5) / 5.0f);
+    Sphere->ModelColor().SetBlue(0.25f);
+    ++Number;
+    return Sphere;
+  };
+  // Rows of spheres that overlap their neighbours, some in front of them and some behind.
+  for (int i = 0; i < 120; ++i)
+    Add(-150.0 + 2.6 * (i % 40), -60.0 + 3.1 * (i / 40), (i % 3) - 1.0, 1.0 + 0.25 * (i % 5));
+  Add(-40.0, 40.0, 0.0, 2.0)->Transform().Scaling().X()->SetValue(-1.0, -1);
+  Add(-36.0, 40.0, 0.5, 2.0)->ModelColor().SetTransparencyLevel(128);
+  Add(-32.0, 40.0, 0.0, 2.0);
+  Add(0.0, 0.0, 0.0, 40.0);
+  Add(-28.0, 40.0, 0.0, 0.2);
+  auto *Box = SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PBox>(idBox, "B"));
+  Box->Transform().Translation().X()->SetValue(-140.0, -1);
+  Box->Transform().Translation().Y()->SetValue(-58.0, -1);
+  for (PParameter *Size : {Box->Transform().Scaling().X(), Box->Transform().Scaling().Y(),
+                           Box->Transform().Scaling().Z()})
+    static_cast<PFloatParameter *>(Size)->SetValue(6.0, -1);
+  for (int i = 0; i < 60; ++i)
+    Add(-150.0 + 2.6 * (i % 40), -52.0 + 3.1 * (i / 40), 0.5, 1.5);
+
+  struct PDrawn {
+    std::vector<unsigned char> Pixels;
+    std::array<GLfloat, 4> Colour;
+    GLfloat Normal[3];
+  };
+  const auto Draw = [&](const std::function<void(const PRenderInfo &)> &Drawing) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    PRenderInfo Info;
+    Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+    Info.SetPolygonWinding(Winding_CounterClockwise);
+    Drawing(Info);
+    PDrawn Drawn;
+    Drawn.Colour = Testing::POffscreenContext::CurrentColor();
+    glGetFloatv(GL_CURRENT_NORMAL, Drawn.Normal);
+    Drawn.Pixels = Context.Pixels();
+    return Drawn;
+  };
+  // Also where the drawn work is handed over every 200 vertices, which cuts what is gathered
+  // into many drawings.
+  const std::size_t Before = PSharedTessellation::VerticesPerFlush();
+  struct PRestore {
+    std::size_t Value;
+    ~PRestore() { PSharedTessellation::SetVerticesPerFlush(Value); }
+  } Restore{Before};
+  enum PPass { psFill, psFlat, psLines, psHandedOver };
+  for (const PPass Pass : {psFill, psFlat, psLines, psHandedOver}) {
+    SCOPED_TRACE(Pass);
+    PSharedTessellation::SetVerticesPerFlush(Pass == psHandedOver ? 200 : 0);
+    glShadeModel(Pass == psFlat ? GL_FLAT : GL_SMOOTH);
+    glPolygonMode(GL_FRONT_AND_BACK, Pass == psLines ? GL_LINE : GL_FILL);
+    if (Pass == psLines)
+      glDisable(GL_LIGHTING);
+    else
+      glEnable(GL_LIGHTING);
+    glEdgeFlag(Pass == psLines ? GL_FALSE : GL_TRUE);
+    const PDrawn Alone = Draw([&](const PRenderInfo &Info) { DrawEachAlone(Scene, Info); });
+    const PDrawn Together = Draw([&](const PRenderInfo &Info) {
+      int Name = -1;
+      EXPECT_EQ(Scene.DrawModels(Info, 0, std::chrono::steady_clock::time_point::max(), Name),
+                Scene.ChildCount());
+    });
+    // Something of the spheres and of the box shows.
+    const auto Shown = std::count_if(Alone.Pixels.begin(), Alone.Pixels.end(),
+                                     [](unsigned char c) { return c != 0; });
+    EXPECT_GT(Shown, Pass == psLines ? 100 : 2000);
+    EXPECT_TRUE(Together.Pixels == Alone.Pixels);
+    EXPECT_EQ(Together.Colour, Alone.Colour);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(Together.Normal[c], Alone.Normal[c]);
+    EXPECT_EQ(Testing::POffscreenContext::FrontFace(), static_cast<GLenum>(GL_CCW));
+  }
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_LIGHTING);
+  glEdgeFlag(GL_TRUE);
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
