@@ -52,14 +52,8 @@ TEST_F(UserFileDoor, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
   const std::string Fifo = Folder / "lib.rvl";
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0) << std::strerror(errno);
   const std::string Socket = Folder / "socket.rvl";
-  const int Listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(Listener, 0);
-  sockaddr_un Address{};
-  Address.sun_family = AF_UNIX;
-  ASSERT_LT(Socket.size(), sizeof Address.sun_path);
-  std::strcpy(Address.sun_path, Socket.c_str());
-  ASSERT_EQ(::bind(Listener, reinterpret_cast<const sockaddr *>(&Address), sizeof Address), 0)
-      << std::strerror(errno);
+  const int Listener = TestSupport::SocketBoundAt(Socket);
+  ASSERT_GE(Listener, 0) << std::strerror(errno);
   std::filesystem::create_directory(Folder / "folder.rvl");
   const std::string Scene = Folder / "scene.rvl";
   {

@@ -7,8 +7,12 @@
 // regression then fails the test instead of hanging the run, however many opens the test makes.
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -62,6 +66,26 @@ private:
   bool FFired = false;
   std::thread FThread;
 };
+
+// A socket bound at Name, so that a socket file stands where a test gives a file name: the
+// descriptor to close when done, or -1 when the socket could not be made or bound there (a name
+// longer than a socket's address holds included).
+inline int SocketBoundAt(const std::string &Name) {
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  if (Name.size() >= sizeof Address.sun_path)
+    return -1;
+  std::copy(Name.begin(), Name.end(), Address.sun_path);
+  const int Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (Socket >= 0 &&
+      ::bind(Socket, reinterpret_cast<const sockaddr *>(&Address), sizeof Address) != 0) {
+    const int Error = errno;
+    ::close(Socket);
+    errno = Error;
+    return -1;
+  }
+  return Socket;
+}
 
 } // namespace TestSupport
 } // namespace RVL

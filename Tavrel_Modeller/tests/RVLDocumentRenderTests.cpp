@@ -2,6 +2,7 @@
 // the options taken from the scene, the exact settings files of each command, refusals and
 // failed writes, and the scene reports.
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLStuckOpenWatchdog.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_Managers/RVLSceneOwner.h"
@@ -659,12 +660,8 @@ TEST_F(DocumentRender, RenderFilesNeverGoThroughALinkAPipeOrASocket) {
         ASSERT_GE(Reader, 0);
         break;
       case TKind::Socket: {
-        Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un Address{};
-        Address.sun_family = AF_UNIX;
-        ASSERT_LT(Planted.size(), sizeof Address.sun_path);
-        std::copy(Planted.begin(), Planted.end(), Address.sun_path);
-        ASSERT_EQ(bind(Socket, reinterpret_cast<sockaddr *>(&Address), sizeof Address), 0);
+        Socket = TestSupport::SocketBoundAt(Planted);
+        ASSERT_GE(Socket, 0);
         break;
       }
       case TKind::Link:

@@ -382,14 +382,8 @@ TEST_F(Documents, ANamedPipeADeviceOrASocketGivenAsTheFileIsSaidToBeWhatItIs) {
   const std::string Link = Path("link.rvl");
   ASSERT_EQ(::symlink(Pipe.c_str(), Link.c_str()), 0) << std::strerror(errno);
   const std::string Socket = Path("socket.rvl");
-  const int Listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(Listener, 0);
-  sockaddr_un Address{};
-  Address.sun_family = AF_UNIX;
-  ASSERT_LT(Socket.size(), sizeof Address.sun_path);
-  std::strcpy(Address.sun_path, Socket.c_str());
-  ASSERT_EQ(::bind(Listener, reinterpret_cast<const sockaddr *>(&Address), sizeof Address), 0)
-      << std::strerror(errno);
+  const int Listener = TestSupport::SocketBoundAt(Socket);
+  ASSERT_GE(Listener, 0) << std::strerror(errno);
   const struct {
     const char *What;
     std::string Name;
