@@ -73,16 +73,24 @@ std::size_t GatheredVerticesPerDrawing() {
 // The most vertices of a shape that takes its colour from an array (DrawArrays).
 constexpr std::size_t ColouredVerticesAtMost = 4096;
 
-// Count copies of Colour, kept from drawing to drawing and filled again only when the colour or
-// the count changes.
+// Count copies of Colour, kept from drawing to drawing: only those not yet holding it are
+// filled, so that shapes of a few vertices drawn after a large one, each in a colour of its own,
+// fill no more than their own count.
 const GLfloat *CurrentColourArray(const GLfloat (&Colour)[4], std::size_t Count) {
   static thread_local std::vector<GLfloat> Copies;
   static thread_local GLfloat Filled[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  if (Copies.size() < 4 * Count || std::memcmp(Filled, Colour, sizeof Filled) != 0) {
-    Copies.resize(std::max(Copies.size(), 4 * Count));
-    for (std::size_t At = 0; At < Copies.size(); At += 4)
-      std::copy(Colour, Colour + 4, Copies.begin() + static_cast<std::ptrdiff_t>(At));
+  // How many copies at the front hold Filled.
+  static thread_local std::size_t Holding = 0;
+  if (std::memcmp(Filled, Colour, sizeof Filled) != 0) {
     std::copy(Colour, Colour + 4, Filled);
+    Holding = 0;
+  }
+  if (Holding < Count) {
+    if (Copies.size() < 4 * Count)
+      Copies.resize(4 * Count);
+    for (std::size_t At = 4 * Holding; At < 4 * Count; At += 4)
+      std::copy(Colour, Colour + 4, Copies.begin() + static_cast<std::ptrdiff_t>(At));
+    Holding = Count;
   }
   return Copies.data();
 }

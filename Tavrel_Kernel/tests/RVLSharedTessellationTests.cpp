@@ -267,6 +267,47 @@ TEST(SharedTessellation, DrawsWhatImmediateModeDraws) {
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Small lit drawings take the current colour from an array kept between drawings: drawn one
+// after another, larger and smaller, in a colour of their own or in the last one's, each draws
+// to the bit what its immediate-mode calls draw in its colour.
+TEST(SharedTessellation, EachDrawingInTurnDrawsInItsOwnColour) {
+  Testing::POffscreenContext Context;
+  PSharedTessellation Fan, Outlined;
+  PRecorded ToFan{Fan}, ToOutlined{Outlined};
+  FanAndStrips(ToFan);
+  OutlinedTriangles(ToOutlined);
+  Fan.Finish();
+  Outlined.Finish();
+  ASSERT_GT(Fan.DistinctCount(), Outlined.DistinctCount());
+  const struct {
+    const char *Label;
+    bool Large;
+    GLfloat Red, Green, Blue;
+  } Steps[] = {
+      {"large, red", true, 0.9f, 0.1f, 0.1f},         {"small, green", false, 0.1f, 0.9f, 0.1f},
+      {"large, green again", true, 0.1f, 0.9f, 0.1f}, {"small, blue", false, 0.1f, 0.1f, 0.9f},
+      {"small, blue again", false, 0.1f, 0.1f, 0.9f}, {"large, red", true, 0.9f, 0.1f, 0.1f}};
+  for (const auto &Step : Steps) {
+    SCOPED_TRACE(Step.Label);
+    const PResult Immediate = DrawPass(psLit, [&] {
+      glColor3f(Step.Red, Step.Green, Step.Blue);
+      PImmediate Calls;
+      if (Step.Large)
+        FanAndStrips(Calls);
+      else
+        OutlinedTriangles(Calls);
+    });
+    const PResult Arrays = DrawPass(psLit, [&] {
+      glColor3f(Step.Red, Step.Green, Step.Blue);
+      (Step.Large ? Fan : Outlined).Draw(true);
+    });
+    ExpectSame(Immediate, Arrays);
+    EXPECT_TRUE(std::any_of(Arrays.Pixels.begin(), Arrays.Pixels.end(),
+                            [](unsigned char c) { return c != 0 && c != 255; }));
+  }
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Equal values, to the bit, find one copy, made once; other values another; the last holder to
 // let go frees its copy, and the values' geometry is made again when next asked for.
 TEST(SharedTessellation, GeometryCacheSharesTheGeometryOfEqualValues) {
