@@ -60,6 +60,10 @@ void WriteWindowPlace(const std::string &Name, const QRect &Place);
 // and runs it.
 void CarryAction(QAction *Item, QAction *Target);
 
+// What holds the name when it is no file to open, links followed ("a folder", "a named pipe",
+// "a device", "a socket"); empty for a file and where nothing does.
+std::string NotAFileKind(const std::string &Path);
+
 class PLayer;
 class TForm_ObjectsTimeLine;
 class TRVLObjectsTimeLineTree;

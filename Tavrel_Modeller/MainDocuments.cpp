@@ -46,14 +46,6 @@ bool IsExistingFile(const std::string &Path) {
   return !Path.empty() && QFileInfo(QString::fromStdString(Path)).isFile();
 }
 
-// What holds the name when it is no file to open, links followed ("a folder", "a named pipe",
-// "a device", "a socket"); empty where nothing does.
-std::string NotAFileKind(const std::string &Path) {
-  const QString Target =
-      Path.empty() ? QString() : QFileInfo(QString::fromStdString(Path)).canonicalFilePath();
-  return Target.isEmpty() ? std::string() : UserFileSpecialKind(Target.toStdString());
-}
-
 // A path as a menu shows it: "&" would mark an accelerator.
 QString MenuCaptionOf(const std::string &Text) {
   return QString::fromStdString(Text).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -176,6 +168,12 @@ void TForm_Main::SetFileName(const std::string &Name) {
   RVL_CHECK_TEXT(File.AutoNamed == true, "File.AutoNamed == true");
   File.FileName = Name;
   SetCaption();
+}
+
+std::string NotAFileKind(const std::string &Path) {
+  const QString Target =
+      Path.empty() ? QString() : QFileInfo(QString::fromStdString(Path)).canonicalFilePath();
+  return Target.isEmpty() ? std::string() : UserFileSpecialKind(Target.toStdString());
 }
 
 bool TForm_Main::NewEmptyScene() {

@@ -8,7 +8,6 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
-#include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
@@ -109,9 +108,7 @@ void TForm_Main::MenuItem_MainMenu_MergeClick() {
     std::string Caption = "Could not Loacate File";
     std::string Text = "Retry ?";
     // Something there that is no file (a folder, a named pipe, a device) is not missing.
-    const std::string Kind = Chosen.isFile() || Chosen.canonicalFilePath().isEmpty()
-                                 ? std::string()
-                                 : UserFileSpecialKind(Chosen.canonicalFilePath().toStdString());
+    const std::string Kind = NotAFileKind(Request.FileName);
     if (!Kind.empty()) {
       Caption = "Not a File";
       Text = Request.FileName + " is " + Kind + ", not a scene file.\nRetry ?";

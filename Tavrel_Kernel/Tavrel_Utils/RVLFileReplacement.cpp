@@ -77,8 +77,8 @@ bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size, off_t At = -1
 // that opened it before the rename, which would find the name moved and start again anyway.
 // Every descriptor is closed on a thread of its own, which ends with its close; the descriptor
 // leaves the process's table as the close begins, before the blocks go, so a process forked
-// meanwhile holds no copy of it. Never destroyed: a thread may still close its file while the
-// program ends.
+// while they go holds no copy of it (and one that runs a program drops it: it closes on exec).
+// Never destroyed: a thread may still close its file while the program ends.
 class TReplacedCloses {
 public:
   static TReplacedCloses &Instance() {

@@ -140,7 +140,6 @@ protected:
   std::vector<PModel *> Made;
 };
 
-// The views' set-up stores the four texts of the OpenGL in use in the options.
 // While the window is made, the views' first picture is drawn aside, in a context of its own on
 // another thread, to its end and without an OpenGL error: the programs Mesa's software renderer
 // compiles for it are then in its shader cache when the views first paint.
@@ -153,6 +152,7 @@ TEST_F(MainViews, TheFirstPictureIsDrawnAsideWhileTheWindowIsMade) {
   EXPECT_TRUE(Main->FirstPictureAside()->Wait());
 }
 
+// The views' set-up stores the four texts of the OpenGL in use in the options.
 TEST_F(MainViews, SetupStoresTheOpenGLTextsInTheOptions) {
   Picture(0);
   const TRVLModelerOpenGLOptions &OpenGL =
