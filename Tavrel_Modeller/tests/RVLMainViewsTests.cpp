@@ -79,6 +79,13 @@ protected:
           return false;
       return true;
     }));
+    // A test before may have opened a scene saved with its views' cameras, which each refresh
+    // of the session brings back: these tests look through each view's own, as in a new scene.
+    Main->File.ForcedModified = false;
+    Main->UndoRedoManager.Clear();
+    Main->UndoRedoManager.ResetModified();
+    Main->UndoRedoManagerModifiedChange();
+    ASSERT_TRUE(Main->NewEmptyScene());
     Viewer->Colors.SetBackgroundColor(0x000000);
     Viewer->Colors.SetPolygonOverlayColor(0xFF00FF);
     Viewer->Grid.Visible = false;
