@@ -160,12 +160,10 @@ std::unique_ptr<PSession> ReadSceneStream(std::istream &Stream, const std::strin
 namespace {
 
 using PPluginList = std::vector<const PPluginInfo *>;
+using PPluginSet = std::set<const PPluginInfo *>;
 
-// The plug-ins whose items the scene holds, each once, however many items use it. Sorted, so
-// that the same scene always gives the same file.
-PPluginList UsedPlugins(const PSession &Session) {
-  std::set<const PPluginInfo *> Used;
-  Session.Scene()->Interface().GetPluginInfo(Used);
+// The plug-ins of the set sorted, so that the same scene always gives the same file.
+PPluginList SortedPlugins(const PPluginSet &Used) {
   PPluginList Plugins(Used.begin(), Used.end());
   std::stable_sort(Plugins.begin(), Plugins.end(), [](const PPluginInfo *a, const PPluginInfo *b) {
     return a->PluginIdentifier() < b->PluginIdentifier();
@@ -173,22 +171,87 @@ PPluginList UsedPlugins(const PSession &Session) {
   return Plugins;
 }
 
-// The same, gathered on a second thread while the save checks the scene's nesting and makes its
-// temporary: the walk of every model takes a tenth of a save of many. Invalid where no thread is
-// to be had; the writing then gathers them itself.
-std::future<PPluginList> UsedPluginsBeside(const PSession &Session) {
-  try {
-    return std::async(std::launch::async, [&Session] { return UsedPlugins(Session); });
-  } catch (const std::system_error &) {
-    return std::future<PPluginList>();
-  }
+// The plug-ins whose items the scene holds, each once, however many items use it.
+PPluginList UsedPlugins(const PSession &Session) {
+  PPluginSet Used;
+  Session.Scene()->Interface().GetPluginInfo(Used);
+  return SortedPlugins(Used);
 }
 
-// Writes the scene file; returns the deepest level of chunks written. Gathered, when valid,
-// gives the plug-ins used.
+// What a save to a file needs of the whole tree of models before its first byte: the plug-ins
+// used (as UsedPlugins) and how many levels the models nest (PScene::NestingLevels). Both walk
+// every model, which waits mostly for memory: a walk of a model takes both while it is in the
+// cache, and the top-level models of a large scene are shared with a second thread.
+struct PModelTreeFacts {
+  PPluginSet Plugins;
+  int Levels = 0;
+};
+
+// The facts of the top-level models From to To (not included), each with its subtree. Kept
+// here until the end: two threads that each wrote their facts as they go would share the memory
+// of both.
+PModelTreeFacts GatheredModelFacts(const PScene &Scene, int From, int To) {
+  PModelTreeFacts Facts;
+  // Each model is elsewhere in memory: the one a few places on is asked for while this one is
+  // walked, so that the waits overlap (as the save's list of model names does).
+  constexpr int Ahead = 8;
+  for (int I = From; I < To; ++I) {
+    if (I + Ahead < To) {
+      const char *Next = reinterpret_cast<const char *>(Scene.Children(I + Ahead));
+      for (int At = 0; At < 512; At += 64)
+        __builtin_prefetch(Next + At);
+    }
+    PModel *Model = Scene.Children(I);
+    PObject::PInterface &Tree = Model->Interface();
+    Tree.GetPluginInfo(Facts.Plugins);
+    // A model without children is one level, as NestingLevels finds without its walk.
+    Facts.Levels =
+        std::max(Facts.Levels, Tree.ChildCount() == 0 ? 1 : PScene::NestingLevels(*Model));
+  }
+  return Facts;
+}
+
+// The facts of the whole scene: its models', and the plug-ins of the scene itself and of its
+// properties, as GetPluginInfo takes them.
+PModelTreeFacts ModelTreeFacts(const PScene &Scene) {
+  // Below this many top-level models a second thread costs more than it saves.
+  constexpr int SharedFrom = 1024;
+  const int Models = Scene.ChildCount();
+  int Mine = Models;
+  std::future<PModelTreeFacts> Beside;
+  if (Models >= SharedFrom) {
+    try {
+      Beside = std::async(std::launch::async, [&Scene, From = Models / 2, Models] {
+        return GatheredModelFacts(Scene, From, Models);
+      });
+      Mine = Models / 2;
+    } catch (const std::system_error &) {
+      // No thread to be had: all of them here.
+    }
+  }
+  PModelTreeFacts Facts = GatheredModelFacts(Scene, 0, Mine);
+  PScene::PInterface &Tree = const_cast<PScene &>(Scene).Interface();
+  if (const PPluginInfo *Own = Tree.Info().PluginInfo())
+    Facts.Plugins.insert(Own);
+  if (const std::set<PObjectProperty *> *Properties = Scene.Properties())
+    for (PObjectProperty *Property : *Properties)
+      if (const PPluginInfo *Plugin = Property->Interface().Info().PluginInfo())
+        Facts.Plugins.insert(Plugin);
+  if (Beside.valid()) {
+    const PModelTreeFacts Other = Beside.get();
+    Facts.Plugins.insert(Other.Plugins.begin(), Other.Plugins.end());
+    Facts.Levels = std::max(Facts.Levels, Other.Levels);
+  }
+  // The scene is a level of its own, above its models.
+  ++Facts.Levels;
+  return Facts;
+}
+
+// Writes the scene file; returns the deepest level of chunks written. Gathered, when set, are
+// the plug-ins used.
 std::size_t WriteSceneFile(std::ostream &Stream, const PSession &Session,
                            const PSceneFileWriteOptions &Options,
-                           std::future<PPluginList> *Gathered = nullptr) {
+                           const PPluginList *Gathered = nullptr) {
   PFiler filer;
   filer.Options().SetSaveThumbnails(Options.SaveThumbnails);
   filer.Options().SetSaveEvaluatedCSGMesh(false);
@@ -198,8 +261,7 @@ std::size_t WriteSceneFile(std::ostream &Stream, const PSession &Session,
   filer << PVersionInfo();
 
   // One record per plug-in.
-  const PPluginList Plugins =
-      Gathered != nullptr && Gathered->valid() ? Gathered->get() : UsedPlugins(Session);
+  const PPluginList Plugins = Gathered != nullptr ? *Gathered : UsedPlugins(Session);
   for (const PPluginInfo *Plugin : Plugins)
     filer << *Plugin;
 
@@ -246,7 +308,7 @@ bool WriteReplacing(const std::string &FileName, const PSession &Session,
                     const PSceneFileWriteOptions &Options, std::string &Reason,
                     PFileReplacement::TFailure &Failure, std::exception_ptr &Thrown,
                     PSceneFileRefusal *Told = nullptr, PSceneFileRefusal *Nesting = nullptr,
-                    std::future<PPluginList> *Gathered = nullptr) {
+                    const PPluginList *Gathered = nullptr) {
   const PScene &Scene = *Session.Scene();
   PFileReplacement Replacement;
   Replacement.SetExpected(Options.Expected);
@@ -358,9 +420,8 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
     // What the reader would refuse is not written: the edits refuse such nesting with the same
     // message, so only a scene made otherwise gets here.
     const PScene &Scene = *Session.Scene();
-    // Waited for, if it is still going, by whatever way this call leaves.
-    std::future<PPluginList> Gathered = UsedPluginsBeside(Session);
-    if (PScene::NestingLevels(Scene) > PScene::MaxNestingDepth + 1) {
+    const PModelTreeFacts Facts = ModelTreeFacts(Scene);
+    if (Facts.Levels > PScene::MaxNestingDepth + 1) {
       Refuse(Refusal, PScene::TooDeeplyNestedText(), PScene::TooDeeplyNestedCaption);
       return false;
     }
@@ -368,8 +429,9 @@ bool SaveSceneFile(const std::string &FileName, const PSession &Session,
     PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
     std::exception_ptr Thrown;
     PSceneFileRefusal Nesting;
+    const PPluginList Plugins = SortedPlugins(Facts.Plugins);
     if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown, &Refusal, &Nesting,
-                       &Gathered))
+                       &Plugins))
       return true;
     if (!Nesting.Text.empty()) {
       Refusal = std::move(Nesting);

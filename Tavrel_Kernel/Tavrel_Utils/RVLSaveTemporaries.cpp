@@ -99,13 +99,22 @@ void FillRandom(unsigned char *Bytes, std::size_t Size) {
 std::string ClaimTemporaryName(const std::string &File) {
   static const char Letters[] = "0123456789abcdefghijklmnopqrstuv";
   const std::string Folder = FolderOf(File);
-  const std::string Stem = Folder + TemporaryStem(File.substr(Folder.size())) + ".saving-" +
-                           std::to_string(::getpid()) + "-";
-  // What tells the sweep that the process of the name's id is still the saver: ids are given
-  // again once a process has ended, and the name outlives a boot.
-  const std::string Mark =
-      Platform::ProcessMarkName(Platform::ProcessMark(static_cast<int>(::getpid())));
+  const pid_t Me = ::getpid();
+  const std::string Stem =
+      Folder + TemporaryStem(File.substr(Folder.size())) + ".saving-" + std::to_string(Me) + "-";
   const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
+  // What tells the sweep that the process of the name's id is still the saver: ids are given
+  // again once a process has ended, and the name outlives a boot. Neither the process's start
+  // nor the boot changes while it runs, and reading them from /proc took up to 5 ms of a save
+  // on a loaded machine: they are read once per process (a forked child, of another id, reads
+  // its own; a start that could not be read is asked again the next time).
+  static pid_t MarkedProcess = 0;
+  static std::string Mark;
+  if (MarkedProcess != Me) {
+    const Platform::PProcessMark Read = Platform::ProcessMark(static_cast<int>(Me));
+    Mark = Platform::ProcessMarkName(Read);
+    MarkedProcess = Read.Start != 0 ? Me : 0;
+  }
   for (;;) {
     unsigned char Bytes[RandomLetters];
     FillRandom(Bytes, sizeof Bytes);

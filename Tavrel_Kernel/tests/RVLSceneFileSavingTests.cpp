@@ -1119,7 +1119,8 @@ TEST_F(SceneFileKeepsItsAttributes, UserAttributesStayOnTheSavedFileAndItsCopied
 // it in place (the file has a second name): where it writes in place, or for models, nothing of
 // the scene is written before the refusal (no progress is told), while a renamed save judges
 // opticals from its writing itself. A save that fails otherwise is refused as the scene. A
-// failed write names the file and says why.
+// failed write names the file and says why. Deep models after a thousand others, whose walk is
+// shared between two threads, are judged as alone.
 TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
   const int ChunkLimit = static_cast<int>(PFiler::MaxChunkNesting);
   enum class TPath { Renamed, InPlace, NoFolder };
@@ -1129,21 +1130,28 @@ TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
     int Opticals; // chunk levels of a nested pigment; 0 for none
     TPath Path;
     bool Written;
-    bool Told; // whether progress was told before a refusal
+    bool Told;  // whether progress was told before a refusal
+    int Before; // pairs of a light and a camera ahead of the models
   } Cases[] = {
-      {"models at the limit", PScene::MaxNestingDepth, 0, TPath::Renamed, true, true},
-      {"models beyond it", PScene::MaxNestingDepth + 1, 0, TPath::Renamed, false, false},
-      {"models beyond it, in place", PScene::MaxNestingDepth + 1, 0, TPath::InPlace, false, false},
-      {"opticals at the limit", 0, ChunkLimit, TPath::Renamed, true, true},
-      {"opticals at the limit, in place", 0, ChunkLimit, TPath::InPlace, true, true},
-      {"opticals beyond it", 0, ChunkLimit + 1, TPath::Renamed, false, true},
-      {"opticals beyond it, in place", 0, ChunkLimit + 1, TPath::InPlace, false, false},
-      {"opticals beyond it, no folder", 0, ChunkLimit + 1, TPath::NoFolder, false, false},
+      {"models at the limit", PScene::MaxNestingDepth, 0, TPath::Renamed, true, true, 0},
+      {"models beyond it", PScene::MaxNestingDepth + 1, 0, TPath::Renamed, false, false, 0},
+      {"models beyond it, in place", PScene::MaxNestingDepth + 1, 0, TPath::InPlace, false, false,
+       0},
+      {"models at the limit after many", PScene::MaxNestingDepth, 0, TPath::Renamed, true, true,
+       600},
+      {"models beyond it after many", PScene::MaxNestingDepth + 1, 0, TPath::Renamed, false, false,
+       600},
+      {"opticals at the limit", 0, ChunkLimit, TPath::Renamed, true, true, 0},
+      {"opticals at the limit, in place", 0, ChunkLimit, TPath::InPlace, true, true, 0},
+      {"opticals beyond it", 0, ChunkLimit + 1, TPath::Renamed, false, true, 0},
+      {"opticals beyond it, in place", 0, ChunkLimit + 1, TPath::InPlace, false, false, 0},
+      {"opticals beyond it, no folder", 0, ChunkLimit + 1, TPath::NoFolder, false, false, 0},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TemporaryFolder Folder;
     PSession Session;
+    Support::AddAnimatedLightsAndCameras(*Session.Scene(), Case.Before);
     if (Case.Models > 0)
       Support::AddNestedGroups(*Session.Scene(), Case.Models);
     if (Case.Opticals > 0)
