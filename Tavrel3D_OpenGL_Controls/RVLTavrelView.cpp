@@ -1347,19 +1347,27 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return std::make_unique<PAside>();
   const int Side = 64;
-  return DrawAside(Side, Side, [Setup = std::move(Setup)] {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (Setup)
-      Setup();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-2, 2, -2, 2, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+  const auto InViewState = [Setup](const std::function<void()> &Draw) {
+    return [Setup, Draw] {
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      if (Setup)
+        Setup();
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(-2, 2, -2, 2, -10, 10);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      Draw();
+    };
+  };
+  // Two halves side by side: on more than one free processor the programs are compiled before
+  // the window first paints.
+  std::vector<std::function<void()>> Halves;
+  Halves.push_back(InViewState([] {
     // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
     glDisable(GL_DEPTH_TEST);
     InPixelLayer(Side, Side, [] {
@@ -1388,6 +1396,8 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
       glEnd();
     });
     glFlush();
+  }));
+  Halves.push_back(InViewState([] {
     // The world axis's tips, lit, and its lines (TRVLWorldAxis::Render, RenderAxis).
     glColor3f(0, 0, 1);
     glEnable(GL_LIGHTING);
@@ -1424,7 +1434,8 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
     glLineWidth(1);
     glDepthMask(GL_TRUE);
     glEnable(GL_LIGHTING);
-  });
+  }));
+  return DrawAside(Side, Side, std::move(Halves));
 }
 
 void TRVLTavrelView::OnDoRenderControlLayer() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -277,6 +278,38 @@ TEST_F(GLControlTest, ADrawingAsideRunsOnAThreadAndInAContextOfItsOwn) {
   EXPECT_FALSE(
       TGLControl::DrawAside(8, 8, [] { throw std::runtime_error("drawing failed"); })->Wait());
   EXPECT_FALSE(TGLControl::DrawAside(0, 8, [] {})->Wait());
+}
+
+// Drawings made side by side run each on a thread and in a context of its own; they are waited
+// for together, and one that fails makes the whole fail.
+TEST_F(GLControlTest, DrawingsAsideSideBySideRunEachOnAThreadAndInAContextOfItsOwn) {
+  ASSERT_NE(Control.FRC, nullptr);
+  if (!QOpenGLContext::supportsThreadedOpenGL())
+    GTEST_SKIP() << "contexts cannot be used on another thread here";
+  std::thread::id Drawers[2];
+  QOpenGLContext *Contexts[2] = {nullptr, nullptr};
+  std::vector<std::function<void()>> Parts;
+  for (int Part = 0; Part < 2; ++Part)
+    Parts.push_back([&Drawers, &Contexts, Part] {
+      Drawers[Part] = std::this_thread::get_id();
+      Contexts[Part] = QOpenGLContext::currentContext();
+    });
+  const std::unique_ptr<TGLControl::PAside> Aside = TGLControl::DrawAside(16, 16, std::move(Parts));
+  ASSERT_NE(Aside, nullptr);
+  ASSERT_TRUE(Aside->Wait());
+  EXPECT_NE(Drawers[0], Drawers[1]);
+  for (int Part = 0; Part < 2; ++Part) {
+    EXPECT_NE(Drawers[Part], std::thread::id());
+    EXPECT_NE(Drawers[Part], std::this_thread::get_id());
+    EXPECT_NE(Contexts[Part], nullptr);
+    EXPECT_NE(Contexts[Part], Control.FRC);
+  }
+  EXPECT_NE(Contexts[0], Contexts[1]);
+
+  const std::function<void()> Fine = [] {}, Failing = [] { glEnd(); };
+  using TParts = std::vector<std::function<void()>>;
+  for (const TParts &Failed : {TParts{Fine, Failing}, TParts{Failing, Fine}, TParts{}})
+    EXPECT_FALSE(TGLControl::DrawAside(8, 8, Failed)->Wait()) << Failed.size() << " parts";
 }
 
 } // namespace
