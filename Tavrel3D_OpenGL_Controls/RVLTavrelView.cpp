@@ -1384,6 +1384,33 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
       Quad();
       glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
       Quad();
+      // The caption's text: glyphs of a font as the view's (a display list of one glBitmap per
+      // character, TGLControl::BuildFont) called at the raster position, which Mesa draws
+      // through programs of their own.
+      GLfloat Start[4] = {0, 0, 0, 1};
+      glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
+      glRasterPos4fv(Start);
+      glColor3f(0, 0, 0);
+      glRasterPos2i(8, 10);
+      // As many lists as the view's font holds.
+      constexpr GLuint Characters = 96;
+      const GLuint Font = glGenLists(Characters);
+      // Glyphs as wide and as high as a power of two or not, each way: Mesa draws each of the
+      // four kinds through a program of its own.
+      const GLubyte Glyph[9] = {0xfc, 0x84, 0x84, 0x84, 0xfc, 0x84, 0x84, 0x84, 0xfc};
+      for (GLuint Character = 0; Character < Characters; ++Character) {
+        const GLsizei Width = Character % 2 == 0 ? 8 : 6, Height = Character % 4 < 2 ? 8 : 9;
+        glNewList(Font + Character, GL_COMPILE);
+        glBitmap(Width, Height, 0, 0, 9, 0, Glyph);
+        glEndList();
+      }
+      // The font's lists start at its first character, a space, as the view's do.
+      const GLubyte Text[] = {' ', '!', '"', '#'};
+      glPushAttrib(GL_LIST_BIT);
+      glListBase(Font - ' ');
+      glCallLists(sizeof Text, GL_UNSIGNED_BYTE, Text);
+      glPopAttrib();
+      glDeleteLists(Font, Characters);
       glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     });
     glFlush();
