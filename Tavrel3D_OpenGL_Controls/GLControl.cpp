@@ -259,7 +259,20 @@ bool TGLControl::PAside::Wait() {
   if (FThread.joinable())
     FThread.join();
   FSurface.reset();
-  return FDrawn;
+  bool Drawn = FDrawn;
+  for (const std::unique_ptr<PAside> &Beside : FBeside)
+    Drawn = Beside->Wait() && Drawn;
+  return Drawn;
+}
+
+std::unique_ptr<TGLControl::PAside>
+TGLControl::DrawAside(int Width, int Height, std::vector<std::function<void()>> Draws) {
+  if (Draws.empty())
+    return std::make_unique<PAside>();
+  std::unique_ptr<PAside> Aside = DrawAside(Width, Height, std::move(Draws.front()));
+  for (std::size_t Index = 1; Index < Draws.size(); ++Index)
+    Aside->FBeside.push_back(DrawAside(Width, Height, std::move(Draws[Index])));
+  return Aside;
 }
 
 std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,

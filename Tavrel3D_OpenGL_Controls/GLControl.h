@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QOffscreenSurface;
 
@@ -42,7 +43,7 @@ public:
     PAside(const PAside &) = delete;
     PAside &operator=(const PAside &) = delete;
     // Waits for the drawing; answers whether it ran, in a context of its own, to its end and
-    // without an OpenGL error.
+    // without an OpenGL error (each of them, for drawings made side by side).
     bool Wait();
 
   private:
@@ -50,12 +51,17 @@ public:
     std::unique_ptr<QOffscreenSurface> FSurface;
     std::thread FThread;
     bool FDrawn = false;
+    // The drawings made beside this one.
+    std::vector<std::unique_ptr<PAside>> FBeside;
   };
   // Runs Draw on a thread of its own, in a context of its own made current with a frame buffer
   // of Width x Height pixels like a view's (colour with depth and stencil), which nothing
   // shows; the window's contexts are not touched. Where contexts cannot be used on another
   // thread, or none is made, nothing is drawn. To be called from the window's thread.
   static std::unique_ptr<PAside> DrawAside(int Width, int Height, std::function<void()> Draw);
+  // Runs each of Draws so, side by side: each on a thread and in a context of its own.
+  static std::unique_ptr<PAside> DrawAside(int Width, int Height,
+                                           std::vector<std::function<void()>> Draws);
 
   // One frame: activation, OnDoRender, the control layer with the depth test off, the rubber
   // band while FDrawRubberBand is set, glFinish, then always OnDoAfterRender and the release.

@@ -1347,19 +1347,27 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return std::make_unique<PAside>();
   const int Side = 64;
-  return DrawAside(Side, Side, [Setup = std::move(Setup)] {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (Setup)
-      Setup();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-2, 2, -2, 2, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+  const auto InViewState = [Setup](const std::function<void()> &Draw) {
+    return [Setup, Draw] {
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      if (Setup)
+        Setup();
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(-2, 2, -2, 2, -10, 10);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      Draw();
+    };
+  };
+  // Two halves side by side: on more than one free processor the programs are compiled before
+  // the window first paints.
+  std::vector<std::function<void()>> Halves;
+  Halves.push_back(InViewState([] {
     // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
     glDisable(GL_DEPTH_TEST);
     InPixelLayer(Side, Side, [] {
@@ -1376,6 +1384,33 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
       Quad();
       glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
       Quad();
+      // The caption's text: glyphs of a font as the view's (a display list of one glBitmap per
+      // character, TGLControl::BuildFont) called at the raster position, which Mesa draws
+      // through programs of their own.
+      GLfloat Start[4] = {0, 0, 0, 1};
+      glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
+      glRasterPos4fv(Start);
+      glColor3f(0, 0, 0);
+      glRasterPos2i(8, 10);
+      // As many lists as the view's font holds.
+      constexpr GLuint Characters = 96;
+      const GLuint Font = glGenLists(Characters);
+      // Glyphs as wide and as high as a power of two or not, each way: Mesa draws each of the
+      // four kinds through a program of its own.
+      const GLubyte Glyph[9] = {0xfc, 0x84, 0x84, 0x84, 0xfc, 0x84, 0x84, 0x84, 0xfc};
+      for (GLuint Character = 0; Character < Characters; ++Character) {
+        const GLsizei Width = Character % 2 == 0 ? 8 : 6, Height = Character % 4 < 2 ? 8 : 9;
+        glNewList(Font + Character, GL_COMPILE);
+        glBitmap(Width, Height, 0, 0, 9, 0, Glyph);
+        glEndList();
+      }
+      // The font's lists start at its first character, a space, as the view's do.
+      const GLubyte Text[] = {' ', '!', '"', '#'};
+      glPushAttrib(GL_LIST_BIT);
+      glListBase(Font - ' ');
+      glCallLists(sizeof Text, GL_UNSIGNED_BYTE, Text);
+      glPopAttrib();
+      glDeleteLists(Font, Characters);
       glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     });
     glFlush();
@@ -1388,6 +1423,8 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
       glEnd();
     });
     glFlush();
+  }));
+  Halves.push_back(InViewState([] {
     // The world axis's tips, lit, and its lines (TRVLWorldAxis::Render, RenderAxis).
     glColor3f(0, 0, 1);
     glEnable(GL_LIGHTING);
@@ -1424,7 +1461,8 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
     glLineWidth(1);
     glDepthMask(GL_TRUE);
     glEnable(GL_LIGHTING);
-  });
+  }));
+  return DrawAside(Side, Side, std::move(Halves));
 }
 
 void TRVLTavrelView::OnDoRenderControlLayer() {

@@ -299,9 +299,9 @@ public:
   // Draws aside (DrawAside), while the window is made, one primitive of each kind a view's first
   // picture draws, in the state the view draws it in, after Setup has set what the viewer's
   // set-up sets (OnSetup): the grid, the world axis's lines and lit tips, the frame and the
-  // caption's box. Mesa's software renderer compiles a program for each kind in each
-  // context unless its shader cache holds it; so compiled on another processor, they are found
-  // there by the views' contexts when the window is first painted.
+  // caption's box and text, in two halves side by side. Mesa's software renderer compiles a program
+  // for each kind in each context unless its shader cache holds it; so compiled on other
+  // processors, they are found there by the views' contexts when the window is first painted.
   static std::unique_ptr<PAside> DrawFirstPictureAside(std::function<void()> Setup);
 
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);

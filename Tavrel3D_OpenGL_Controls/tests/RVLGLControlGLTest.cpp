@@ -1,15 +1,23 @@
 #include "Tavrel3D_OpenGL_Controls/GLControl.h"
 
 #include "RVLTestViews.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -277,6 +285,115 @@ TEST_F(GLControlTest, ADrawingAsideRunsOnAThreadAndInAContextOfItsOwn) {
   EXPECT_FALSE(
       TGLControl::DrawAside(8, 8, [] { throw std::runtime_error("drawing failed"); })->Wait());
   EXPECT_FALSE(TGLControl::DrawAside(0, 8, [] {})->Wait());
+}
+
+// Drawings made side by side run each on a thread and in a context of its own; they are waited
+// for together, and one that fails makes the whole fail.
+TEST_F(GLControlTest, DrawingsAsideSideBySideRunEachOnAThreadAndInAContextOfItsOwn) {
+  ASSERT_NE(Control.FRC, nullptr);
+  if (!QOpenGLContext::supportsThreadedOpenGL())
+    GTEST_SKIP() << "contexts cannot be used on another thread here";
+  std::thread::id Drawers[2];
+  QOpenGLContext *Contexts[2] = {nullptr, nullptr};
+  std::vector<std::function<void()>> Parts;
+  for (int Part = 0; Part < 2; ++Part)
+    Parts.push_back([&Drawers, &Contexts, Part] {
+      Drawers[Part] = std::this_thread::get_id();
+      Contexts[Part] = QOpenGLContext::currentContext();
+    });
+  const std::unique_ptr<TGLControl::PAside> Aside = TGLControl::DrawAside(16, 16, std::move(Parts));
+  ASSERT_NE(Aside, nullptr);
+  ASSERT_TRUE(Aside->Wait());
+  EXPECT_NE(Drawers[0], Drawers[1]);
+  for (int Part = 0; Part < 2; ++Part) {
+    EXPECT_NE(Drawers[Part], std::thread::id());
+    EXPECT_NE(Drawers[Part], std::this_thread::get_id());
+    EXPECT_NE(Contexts[Part], nullptr);
+    EXPECT_NE(Contexts[Part], Control.FRC);
+  }
+  EXPECT_NE(Contexts[0], Contexts[1]);
+
+  const std::function<void()> Fine = [] {}, Failing = [] { glEnd(); };
+  using TParts = std::vector<std::function<void()>>;
+  for (const TParts &Failed : {TParts{Fine, Failing}, TParts{Failing, Fine}, TParts{}})
+    EXPECT_FALSE(TGLControl::DrawAside(8, 8, Failed)->Wait()) << Failed.size() << " parts";
+}
+
+// The files of Mesa's shader cache (as its own look-up finds the folder), or none when it keeps
+// no cache.
+std::set<QString> ShaderCacheFiles() {
+  if (std::getenv("MESA_SHADER_CACHE_DISABLE") != nullptr)
+    return {};
+  QString Folder;
+  if (const char *Own = std::getenv("MESA_SHADER_CACHE_DIR"))
+    Folder = QString::fromLocal8Bit(Own);
+  else if (const char *Cache = std::getenv("XDG_CACHE_HOME"))
+    Folder = QString::fromLocal8Bit(Cache) + "/mesa_shader_cache";
+  else
+    Folder = QDir::homePath() + "/.cache/mesa_shader_cache";
+  std::set<QString> Files;
+  for (QDirIterator Entry(Folder, QDir::Files, QDirIterator::Subdirectories); Entry.hasNext();) {
+    const QString File = Entry.next();
+    // The index of the entries, not one.
+    if (!File.endsWith("/index"))
+      Files.insert(File);
+  }
+  return Files;
+}
+
+// Mesa writes its cache on a thread of its own: the files once none came for a while.
+std::set<QString> SettledShaderCacheFiles() {
+  std::set<QString> Files = ShaderCacheFiles();
+  for (int Look = 0; Look < 50; ++Look) {
+    TestSupport::WaitUntil([] { return false; }, 100);
+    std::set<QString> Now = ShaderCacheFiles();
+    if (Now == Files && Look >= 2)
+      break;
+    Files = std::move(Now);
+  }
+  return Files;
+}
+
+// The views' first picture drawn aside holds the captions' text: Mesa's software renderer draws
+// the glyphs of the views' font (bitmaps as wide and as high as a power of two or not) through
+// programs of their own, which a view's caption then finds in the shader cache. Run alone in a
+// fresh cache (opengl-views.first-picture); where the cache held the picture's programs before,
+// there is nothing to see.
+TEST_F(GLControlTest, TheFirstPictureDrawnAsideCompilesTheCaptionsText) {
+  ASSERT_NE(Control.FRC, nullptr);
+  if (!QOpenGLContext::supportsThreadedOpenGL())
+    GTEST_SKIP() << "contexts cannot be used on another thread here";
+  const std::set<QString> Before = SettledShaderCacheFiles();
+  ASSERT_TRUE(TRVLTavrelView::DrawFirstPictureAside(nullptr)->Wait());
+  const std::set<QString> Aside = SettledShaderCacheFiles();
+  if (Aside == Before)
+    GTEST_SKIP() << "Mesa's shader cache kept nothing new for the first picture: it held its "
+                    "programs already, or keeps none";
+  // A caption's text as a view prints it, in the control layer of its frame buffer.
+  ActivatePixelRaster();
+  {
+    QOpenGLFramebufferObjectFormat Format;
+    Format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    QOpenGLFramebufferObject Target(QSize(120, 80), Format);
+    ASSERT_TRUE(Target.bind());
+    glViewport(0, 0, 120, 80);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glColor3f(0, 0, 0);
+    glRasterPos2i(4, 6);
+    Control.Print("Perspective Top Front Left Right Bottom Back Camera 0123456789");
+    glFinish();
+    glDepthMask(GL_TRUE);
+    Target.release();
+  }
+  DeactivateRenderingContext();
+  const std::set<QString> Printed = SettledShaderCacheFiles();
+  std::vector<QString> Compiled;
+  std::set_difference(Printed.begin(), Printed.end(), Aside.begin(), Aside.end(),
+                      std::back_inserter(Compiled));
+  EXPECT_TRUE(Compiled.empty()) << Compiled.size()
+                                << " programs compiled for the text, not found in the cache";
 }
 
 } // namespace

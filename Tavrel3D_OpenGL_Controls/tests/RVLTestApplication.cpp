@@ -5,15 +5,24 @@
 
 #include <QApplication>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <memory>
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A run that looks at what Mesa's shader cache is given (TAVREL_FRESH_SHADER_CACHE) has a
+  // cache of its own, empty at its start.
+  std::unique_ptr<QTemporaryDir> ShaderCache;
+  if (std::getenv("TAVREL_FRESH_SHADER_CACHE") != nullptr) {
+    ShaderCache = std::make_unique<QTemporaryDir>();
+    setenv("MESA_SHADER_CACHE_DIR", ShaderCache->path().toLocal8Bit().constData(), 1);
+  }
   QSurfaceFormat::setDefaultFormat(RVL::TGLControl::DefaultFormat());
   QApplication Application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
