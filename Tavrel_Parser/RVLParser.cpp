@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/RVLParserOpticals.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
@@ -348,7 +349,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     // default that was in force there as well.
     const auto *InForce =
         DefaultTexture != nullptr
-            ? dynamic_cast<const PPlainTextureBody *>(DefaultTexture->TextureBody())
+            ? ParserOpticals::BodyAs<const PPlainTextureBody>(DefaultTexture->TextureBody())
             : nullptr;
     if (InForce != nullptr && FMarksPossible)
       KeepTheDefaultOfAttributes(*InForce, true);

@@ -5,6 +5,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLParserOpticals.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <cmath>
@@ -83,7 +84,7 @@ PTexture *PPovParser::LayerTextures(PTexture *base, PTexture *top) {
   auto *Layer = dynamic_cast<PNonPatternedTexture *>(top);
   if (Layer == nullptr || Layer->UVMapping() != nullptr)
     RaiseError("cannot layer a patterned texture over another");
-  if (auto *Layers = dynamic_cast<PLayeredTextureBody *>(Bottom->TextureBody())) {
+  if (auto *Layers = ParserOpticals::BodyAs<PLayeredTextureBody>(Bottom->TextureBody())) {
     MoveTransformationsIntoLayers(Bottom);
     Layers->AddNonPatternedTexture(Layer);
     Top.release();
@@ -141,7 +142,7 @@ PTexture *AddItemToTexture(PPovParser &Parser, PTexture *texture, A *item,
       Body.release();
       return Texture.release();
     }
-    if (auto *Body = dynamic_cast<PPlainTextureBody *>(Top->TextureBody())) {
+    if (auto *Body = ParserOpticals::BodyAs<PPlainTextureBody>(Top->TextureBody())) {
       A *Old = (Body->*Get)();
       (Body->*Set)(Item.get());
       Item.release();
@@ -178,7 +179,7 @@ PFinish *PPovParser::CopyTopLayerFinish(PTexture *texture) {
   PNonPatternedTexture *Top = TopPlainLayer(Plain, Empty);
   if (Empty != nullptr)
     return nullptr;
-  auto *Body = dynamic_cast<PPlainTextureBody *>(Top->TextureBody());
+  auto *Body = ParserOpticals::BodyAs<PPlainTextureBody>(Top->TextureBody());
   if (Body == nullptr || Body->Finish() == nullptr)
     return nullptr;
   return Body->Finish()->Clone();
@@ -231,12 +232,12 @@ template <class Target> PStatementPlace StatementPlace(Target *target) {
   if (auto *Plain = dynamic_cast<PNonPatternedTexture *>(Place.Texture)) {
     // From the texture down to its top plain layer, whose transformations apply first.
     std::vector<PNonPatternedTexture *> Path{Plain};
-    while (auto *Layers = dynamic_cast<PLayeredTextureBody *>(Path.back()->TextureBody())) {
+    while (auto *Layers = ParserOpticals::BodyAs<PLayeredTextureBody>(Path.back()->TextureBody())) {
       if (Layers->NonPatternedTextureCount() == 0)
         break;
       Path.push_back(Layers->NonPatternedTexture(Layers->NonPatternedTextureCount() - 1));
     }
-    Place.Body = dynamic_cast<PPlainTextureBody *>(Path.back()->TextureBody());
+    Place.Body = ParserOpticals::BodyAs<PPlainTextureBody>(Path.back()->TextureBody());
     for (PNonPatternedTexture *Level : Path)
       Place.Marked = Place.Marked || Level->BeforeDefaultTexture();
     for (auto Level = Path.rbegin(); Level != Path.rend(); ++Level)
@@ -332,7 +333,7 @@ PNormal *ParseObjectNormal(PPovParser &Parser, const PStatementPlace &Place) {
     const PNormal *Held = Place.Body != nullptr ? Place.Body->Normal() : nullptr;
     RVL_PARSER_CHECK(Parser.DefaultTexture != nullptr, "DefaultTexture != NULL");
     const auto *Default =
-        dynamic_cast<const PPlainTextureBody *>(Parser.DefaultTexture->TextureBody());
+        ParserOpticals::BodyAs<const PPlainTextureBody>(Parser.DefaultTexture->TextureBody());
     if (Held == nullptr && !Place.Marked && Default != nullptr && Default->Normal() != nullptr)
       Held = Parser.DefaultNormal;
     if (Held != nullptr) {
@@ -563,7 +564,8 @@ Matrix4D MovesUndone(const PTexture *Base, const PMaterial *Material, const PTra
                      const PTransform &Model, const PMaterial *Incoming) {
   std::vector<const PTransform *> Moves;
   auto *Plain = dynamic_cast<const PNonPatternedTexture *>(Base);
-  if (Plain != nullptr && dynamic_cast<PLayeredTextureBody *>(Plain->TextureBody()) != nullptr)
+  if (Plain != nullptr &&
+      ParserOpticals::BodyAs<PLayeredTextureBody>(Plain->TextureBody()) != nullptr)
     for (int i = 0; i < Plain->PatternTransformCount(); ++i)
       Moves.push_back(&Plain->PatternTransform(i)->Transform());
   std::vector<const PTransform *> Brought;
@@ -871,8 +873,9 @@ void PPovParser::MoveFinishInteriorValues(PShape *shape) {
     return;
   PLayeredTextureBody *Empty = nullptr;
   const PNonPatternedTexture *Top = TopPlainLayer(Worn, Empty);
-  const auto *Body =
-      Empty == nullptr ? dynamic_cast<const PPlainTextureBody *>(Top->TextureBody()) : nullptr;
+  const auto *Body = Empty == nullptr
+                         ? ParserOpticals::BodyAs<const PPlainTextureBody>(Top->TextureBody())
+                         : nullptr;
   const PFinish *Finish = Body != nullptr ? Body->Finish() : nullptr;
   if (Finish == nullptr || (Finish->InteriorIor < 0 && Finish->InteriorCaustics < 0))
     return;

@@ -75,7 +75,7 @@ PPovVector PPovParser::ParseFloatFunction() {
   case tkFloat:
     return PPovVector(LiteralValue(FTokenizer.FText));
   case tkFloatId: {
-    const PFloatSymbolData *Data = dynamic_cast<const PFloatSymbolData *>(LastParsedSymbolData());
+    const PFloatSymbolData *Data = PFloatSymbolData::Of(LastParsedSymbolData());
     RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
     PPovVector Value(Data->Value);
     Value.SetFromIdentifier(true);
@@ -369,7 +369,7 @@ PPovVector PPovParser::ParseVectorFunction() {
   case tkV:
     return PPovVector(static_cast<Pov_Token>(Token));
   case tkVectorId: {
-    const PVectorSymbolData *Data = dynamic_cast<const PVectorSymbolData *>(LastParsedSymbolData());
+    const PVectorSymbolData *Data = PVectorSymbolData::Of(LastParsedSymbolData());
     RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
     PPovVector Value(Data->Value);
     Value.SetFromIdentifier(true);

@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLParserOpticals.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
@@ -680,7 +681,7 @@ void FillFromDefault(POptical &Optical, const PPlainTextureBody &Default) {
       Attribute != nullptr && Attribute->BeforeDefaultTexture())
     return;
   if (auto *Texture = dynamic_cast<PNonPatternedTexture *>(&Optical)) {
-    if (auto *Body = dynamic_cast<PPlainTextureBody *>(Texture->TextureBody())) {
+    if (auto *Body = ParserOpticals::BodyAs<PPlainTextureBody>(Texture->TextureBody())) {
       if (Body->Pigment() == nullptr && Default.Pigment() != nullptr)
         Body->SetPigment(Default.Pigment()->Clone());
       if (Body->Normal() == nullptr && Default.Normal() != nullptr)
@@ -732,7 +733,7 @@ void PPovParser::ParseDefault() {
     if (Token != tkFinish && Token != tkPigment && Token != tkNormal && Token != tkTexture)
       break;
     RVL_PARSER_CHECK(DefaultTexture != nullptr, "DefaultTexture != NULL");
-    auto *DefaultBody = dynamic_cast<PPlainTextureBody *>(DefaultTexture->TextureBody());
+    auto *DefaultBody = ParserOpticals::BodyAs<PPlainTextureBody>(DefaultTexture->TextureBody());
     RVL_PARSER_CHECK(DefaultBody != nullptr, "DefaultBody != NULL");
     if (Scene != nullptr && !Changed)
       KeepTheDefaultOfAttributes(*DefaultBody, false);
@@ -767,7 +768,7 @@ void PPovParser::ParseDefault() {
       auto *Plain = dynamic_cast<PNonPatternedTexture *>(Texture.get());
       if (Plain == nullptr || Plain->UVMapping() != nullptr)
         RaiseError("default texture cannot be patterned");
-      auto *Body = dynamic_cast<PPlainTextureBody *>(Plain->TextureBody());
+      auto *Body = ParserOpticals::BodyAs<PPlainTextureBody>(Plain->TextureBody());
       if (Body == nullptr)
         RaiseError("default texture cannot be layered");
       TakeCopyOf(DefaultPigment, Body->Pigment());
@@ -849,8 +850,9 @@ void PPovParser::KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromIt
   // The textures and materials the script's models hold, made after its last #default, were
   // made under that one, which the merge leaves behind: they take what they leave to it now and
   // are written under the renderer's own default.
-  const auto *InForce =
-      Last != nullptr ? dynamic_cast<const PPlainTextureBody *>(Last->TextureBody()) : nullptr;
+  const auto *InForce = Last != nullptr
+                            ? ParserOpticals::BodyAs<const PPlainTextureBody>(Last->TextureBody())
+                            : nullptr;
   if (InForce == nullptr)
     return;
   for (int i = 0; i < Imported.Attributes.Count(); ++i) {
@@ -869,7 +871,7 @@ void PPovParser::StartFromSceneDefault() {
   if (Given == nullptr)
     return;
   // The scene keeps its default texture plain (no layers, no UV mapping).
-  const auto *Body = dynamic_cast<const PPlainTextureBody *>(Given->TextureBody());
+  const auto *Body = ParserOpticals::BodyAs<const PPlainTextureBody>(Given->TextureBody());
   if (Body == nullptr || Given->UVMapping() != nullptr)
     return;
   std::unique_ptr<PNonPatternedTexture> Copy(Given->Clone());

@@ -193,7 +193,7 @@ PPovVector PPovParser::ParsePrimaryExpression() {
     UngetToken();
     Value = ParseParenthesisedExpression();
   } else if (Token == tkColorId) {
-    const PColorSymbolData *Data = dynamic_cast<const PColorSymbolData *>(LastParsedSymbolData());
+    const PColorSymbolData *Data = PColorSymbolData::Of(LastParsedSymbolData());
     RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
     const PColor &C = Data->Value;
     Value.SetComponent(0, C.Red());

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,20 @@ template <class T> T *CreatedOptical(std::uint32_t Id) {
   if (Result == nullptr)
     delete Made;
   return Result;
+}
+
+// A non-patterned texture's body as the plain or the layered body it is (T, const or not), told
+// by the body's own kind rather than by a cast across the class tree: a body is one of the two.
+template <class T, class B> T *BodyAs(B *Body) {
+  using Bare = std::remove_const_t<T>;
+  static_assert(std::is_same_v<std::remove_const_t<B>, PNonPatternedTextureBody>,
+                "the body of a non-patterned texture");
+  static_assert(std::is_same_v<Bare, PPlainTextureBody> ||
+                    std::is_same_v<Bare, PLayeredTextureBody>,
+                "a plain or a layered body");
+  if (Body == nullptr || Body->IsLayered() != std::is_same_v<Bare, PLayeredTextureBody>)
+    return nullptr;
+  return static_cast<T *>(Body);
 }
 
 // Whether a pattern of the kind sets the triangle wave, as marble, wood and the spirals do in the

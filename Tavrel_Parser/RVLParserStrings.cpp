@@ -66,7 +66,7 @@ std::string PPovParser::ParseStringExpression(bool fileNameEscapes) {
     return Text;
   }
   case tkStringId: {
-    const PStringSymbolData *Data = dynamic_cast<const PStringSymbolData *>(LastParsedSymbolData());
+    const PStringSymbolData *Data = PStringSymbolData::Of(LastParsedSymbolData());
     RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
     return Data->Value;
   }

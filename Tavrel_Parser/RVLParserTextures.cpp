@@ -189,7 +189,7 @@ PTexture *PPovParser::ParseTextureLayers(PTexture *first, bool interiorTexture) 
   if (Bottom == nullptr || Bottom->UVMapping() != nullptr)
     RaiseError("cannot layer over patterned texture");
   PAutoPointer<PNonPatternedTexture> Result;
-  auto *Layers = dynamic_cast<PLayeredTextureBody *>(Bottom->TextureBody());
+  auto *Layers = ParserOpticals::BodyAs<PLayeredTextureBody>(Bottom->TextureBody());
   if (Layers == nullptr) {
     PAutoPointer<PNonPatternedTexture> Layered(NewTextureOptical<PNonPatternedTexture>(0x70220000));
     RVL_PARSER_CHECK(Layered.get() != nullptr, "MyTexture != NULL");
@@ -421,7 +421,7 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
 }
 
 void PPovParser::MoveTransformationsIntoLayers(PNonPatternedTexture *Texture) {
-  auto *Layers = dynamic_cast<PLayeredTextureBody *>(Texture->TextureBody());
+  auto *Layers = ParserOpticals::BodyAs<PLayeredTextureBody>(Texture->TextureBody());
   if (Layers == nullptr)
     return;
   while (Texture->PatternTransformCount() > 0) {
@@ -440,7 +440,7 @@ PNonPatternedTexture *PPovParser::TopPlainLayer(PNonPatternedTexture *Texture,
                                                 PLayeredTextureBody *&Empty) {
   Empty = nullptr;
   PNonPatternedTexture *N = Texture;
-  while (auto *Layers = dynamic_cast<PLayeredTextureBody *>(N->TextureBody())) {
+  while (auto *Layers = ParserOpticals::BodyAs<PLayeredTextureBody>(N->TextureBody())) {
     if (Layers->NonPatternedTextureCount() == 0) {
       Empty = Layers;
       return N;
@@ -460,7 +460,7 @@ POpticalAttribute *PPovParser::ParseLayeredTextureBody(PNonPatternedTexture *Tex
   PLayeredTextureBody *Empty = nullptr;
   PNonPatternedTexture *Top = TopPlainLayer(Texture, Empty);
   RVL_PARSER_CHECK(Empty == nullptr, "TextureBody->NonPatternedTextureCount() >= 2");
-  auto *MyPlainTextureBody = dynamic_cast<PPlainTextureBody *>(Top->TextureBody());
+  auto *MyPlainTextureBody = ParserOpticals::BodyAs<PPlainTextureBody>(Top->TextureBody());
   RVL_PARSER_CHECK(MyPlainTextureBody != nullptr, "MyPlainTextureBody != NULL");
   const int Before = Top->PatternTransformCount();
   ParsePlainTextureBody(Top, MyPlainTextureBody);

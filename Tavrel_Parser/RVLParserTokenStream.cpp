@@ -44,7 +44,8 @@ void PPovParser::ReadToken(bool keepIdentifier) {
     }
 
     if (FTokenizer.FToken == tkMacroId && !keepIdentifier) {
-      PMacroSymbolData *Macro = dynamic_cast<PMacroSymbolData *>(LastParsedSymbolData());
+      PPovSymbolData *Data = LastParsedSymbolData();
+      auto *Macro = Data->Kind == tkMacroId ? static_cast<PMacroSymbolData *>(Data) : nullptr;
       RVL_PARSER_CHECK(Macro != nullptr, "Macro != NULL");
       InvokeMacro(Macro);
       continue;

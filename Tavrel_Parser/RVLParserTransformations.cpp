@@ -44,8 +44,7 @@ bool DecomposesSafely(const Matrix4D &M) {
 void PPovParser::ParseTransformations(Matrix4D &m, bool block) {
   // The declared matrix of the transform identifier just read.
   auto DeclaredMatrix = [this]() -> const Matrix4D & {
-    const PTransformSymbolData *MyData =
-        dynamic_cast<const PTransformSymbolData *>(LastParsedSymbolData());
+    const PTransformSymbolData *MyData = PTransformSymbolData::Of(LastParsedSymbolData());
     RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
     return MyData->Value;
   };

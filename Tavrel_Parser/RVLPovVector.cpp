@@ -25,11 +25,9 @@ const double SmallestDivisor = 1.5e-45;
 
 } // namespace
 
-PPovVector::PPovVector(double value)
-    : FComponents{value, 0, 0, 0, 0}, FDimension(1), FFromIdentifier(false) {
-  if (std::isinf(value))
-    Fail("float overflow");
-}
+void PPovVector::RaiseOverflow() { Fail("float overflow"); }
+
+void PPovVector::RaiseFloatExpected() { Fail("float expected"); }
 
 PPovVector::PPovVector(Pov_Token unitVector)
     : FComponents{0, 0, 0, 0, 0}, FDimension(3), FFromIdentifier(false) {
@@ -58,13 +56,6 @@ PPovVector::PPovVector(Pov_Token unitVector)
   default:
     RVL_VECTOR_CHECK(false, "false");
   }
-}
-
-PPovVector &PPovVector::operator=(const PPovVector &source) {
-  std::copy(source.FComponents, source.FComponents + 5, FComponents);
-  FDimension = std::max(FDimension, source.FDimension);
-  FFromIdentifier = source.FFromIdentifier;
-  return *this;
 }
 
 PPovVector &PPovVector::operator=(double value) {
@@ -98,14 +89,6 @@ void PPovVector::SetComponent(int i, double value) {
   FComponents[i] = value;
   if (FDimension < i + 1)
     FDimension = i + 1;
-}
-
-double PPovVector::ToFloat() const {
-  if (FDimension != 1)
-    Fail("float expected");
-  if (std::isinf(FComponents[0]))
-    Fail("float overflow");
-  return FComponents[0];
 }
 
 bool PPovVector::ToBool() const { return std::fabs(ToFloat()) > Epsilon; }

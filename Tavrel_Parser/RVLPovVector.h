@@ -2,6 +2,9 @@
 
 #include "Tavrel_Parser/RVLPovTokens.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace RVL {
 
 class Vector3D;
@@ -20,14 +23,24 @@ class Vector3D;
 class PPovVector {
 public:
   PPovVector() : FComponents{0, 0, 0, 0, 0}, FDimension(0), FFromIdentifier(false) {}
-  // A float; "float overflow" when the value is infinite.
-  PPovVector(double value);
+  // A float; "float overflow" when the value is infinite. This and the other members that every
+  // operand of an expression passes through are defined here, where the parser's calls inline
+  // them.
+  PPovVector(double value) : FComponents{value, 0, 0, 0, 0}, FDimension(1), FFromIdentifier(false) {
+    if (std::isinf(value))
+      RaiseOverflow();
+  }
   // A unit vector, by the keyword that names it: x, u, y, v, z or t.
   explicit PPovVector(Pov_Token unitVector);
   PPovVector(const PPovVector &) = default;
   // Copies the components and the flag; the dimension becomes the larger of the two, so that a
   // value whose dimension was preset keeps it.
-  PPovVector &operator=(const PPovVector &source);
+  PPovVector &operator=(const PPovVector &source) {
+    std::copy(source.FComponents, source.FComponents + 5, FComponents);
+    FDimension = std::max(FDimension, source.FDimension);
+    FFromIdentifier = source.FFromIdentifier;
+    return *this;
+  }
   // A float; the other components become 0. "float overflow" when the value is infinite.
   PPovVector &operator=(double value);
 
@@ -40,7 +53,13 @@ public:
   // Sets component i and raises the dimension to i + 1 if it was smaller; the flag is unchanged.
   void SetComponent(int i, double value);
 
-  double ToFloat() const;
+  double ToFloat() const {
+    if (FDimension != 1)
+      RaiseFloatExpected();
+    if (std::isinf(FComponents[0]))
+      RaiseOverflow();
+    return FComponents[0];
+  }
   bool ToBool() const;
   // Rounded half away from zero; "float overflow" for NaN and outside the 32-bit integers.
   int ToInt() const;
@@ -70,6 +89,8 @@ public:
   static PPovVector Cross(const PPovVector &a, const PPovVector &b);
 
 private:
+  [[noreturn]] static void RaiseOverflow();
+  [[noreturn]] static void RaiseFloatExpected();
   template <class F> PPovVector &Combine(const PPovVector &rhs, F Op);
   template <class F> PPovVector Compare(const PPovVector &rhs, F Relation) const;
   void ClearUnused();

@@ -78,7 +78,8 @@ public:
 // its stream at each invocation; the stream belongs to the parser's open streams, which keep it
 // until the parser's reset, so a macro stays callable after its file was left. A macro is never
 // copied, named or shown: those operations fail their checks.
-class PMacroSymbolData : public PPovSymbolData {
+// The only class of its kind (tkMacroId), which tells it.
+class PMacroSymbolData final : public PPovSymbolData {
 public:
   PMacroSymbolData() : PPovSymbolData(tkMacroId) {}
   void InsertToScene(PPovParser &) override {}
@@ -169,9 +170,18 @@ template <> struct PValueCharge<std::string> {
 
 } // namespace SymbolDataDetail
 
-template <class V, int id> class PTemplateSimpleSymbolData : public PPovSymbolData {
+// No other class has the kind of a simple value (PTemplateSymbolData checks its own), so the kind
+// tells the class: Of answers the data as this class without a cast across the class tree, which
+// each use of a name in an expression would otherwise pay.
+template <class V, int id> class PTemplateSimpleSymbolData final : public PPovSymbolData {
 public:
   PTemplateSimpleSymbolData() : PPovSymbolData(static_cast<Pov_Token>(id)), Value(InitialValue()) {}
+  // Data as this class, or null when it is of another kind.
+  static const PTemplateSimpleSymbolData *Of(const PPovSymbolData *Data) {
+    return Data != nullptr && Data->Kind == id
+               ? static_cast<const PTemplateSimpleSymbolData *>(Data)
+               : nullptr;
+  }
   void InsertToScene(PPovParser &) override {}
   // A copy is charged to the same budget as its source.
   PPovSymbolData *Clone() const override {
@@ -243,6 +253,10 @@ void InsertAttribute(PPovParser &Parser, PCustomOpticalAttribute *Attribute, Pov
 template <class T, int id> class PTemplateSymbolData;
 
 template <class T, int id> class PTemplateSymbolData<T *, id> : public PPovSymbolData {
+  static_assert(id != tkFloatId && id != tkVectorId && id != tkColorId && id != tkStringId &&
+                    id != tkTransformId && id != tkMacroId,
+                "a simple value's or a macro's kind tells its class");
+
 public:
   PTemplateSymbolData()
       : PPovSymbolData(static_cast<Pov_Token>(id)), Target(nullptr), FOwns(true) {}

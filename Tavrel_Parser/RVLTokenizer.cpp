@@ -24,12 +24,14 @@ PPovTokenizer::PPovTokenizer()
 
 PPovTokenizer::~PPovTokenizer() {}
 
-void PPovTokenizer::CheckStream() const {
+void PPovTokenizer::CheckStream() {
   RVL_CHECK_TEXT(FStream != nullptr, "FStream != NULL");
   // A stream that failed before it was read (a file that could not be opened) would read as an
   // empty text.
-  if (FStream->rdbuf() == nullptr || FStream->fail())
+  FBuffer = FStream->rdbuf();
+  if (FBuffer == nullptr || FStream->fail())
     RaiseReadError();
+  TakeStreamState();
 }
 
 void PPovTokenizer::RaiseError(const char *Message) const { throw PParserException(Message); }
@@ -388,6 +390,7 @@ char PPovTokenizer::PeekChar() {
     }
     // Where the '/' was read, so that a lone slash and the character after it both stay unread.
     const std::streampos AfterSlash = FStream->tellg();
+    TakeStreamState();
     ReadChar();
     if (!AtEnd() && FChar == '*') {
       ReadChar();
@@ -402,12 +405,14 @@ char PPovTokenizer::PeekChar() {
     if (AfterSlash != std::streampos(-1)) {
       FStream->clear();
       FStream->seekg(AfterSlash - std::streamoff(1));
+      TakeStreamState();
     } else {
       // A stream without positions: its buffer's put-back must take both characters.
       std::streambuf &Buffer = *FStream->rdbuf();
       if (!AtEnd() && Buffer.sungetc() == std::char_traits<char>::eof())
         RaiseReadError();
       FStream->clear(FStream->rdstate() & ~std::ios::eofbit);
+      TakeStreamState();
       if (Buffer.sputbackc('/') == std::char_traits<char>::eof())
         RaiseReadError();
     }

@@ -44,27 +44,35 @@ public:
   Pov_Token FToken;
 
 private:
+  // The stream's buffer and end-of-file state as the reader running now found them, kept by its
+  // reads; found again at each reader, since the stream may change between them.
+  std::streambuf *FBuffer = nullptr;
+  bool FAtEnd = false;
+
   // Takes one character into FChar; at the end of the stream nothing changes and the stream's
   // end-of-file state is set. Characters come straight from the stream's buffer: the stream's
-  // formatted-input guard costs more than the rest of the reading. A stream that fails before
-  // its end raises "unable to read file": it would otherwise read as an endless run of nothing.
+  // formatted-input guard costs more than the rest of the reading, and so would finding the
+  // buffer and the state through the stream at each character (each reader finds them once, see
+  // CheckStream). A stream that fails before its end raises "unable to read file": it would
+  // otherwise read as an endless run of nothing.
   void ReadChar() {
     int c;
     try {
-      c = FStream->rdbuf()->sbumpc();
+      c = FBuffer->sbumpc();
     } catch (...) {
       RaiseReadError();
     }
     if (c == std::char_traits<char>::eof()) {
       FStream->setstate(std::ios::eofbit);
+      FAtEnd = true;
       return;
     }
     FChar = static_cast<char>(c);
   }
-  bool AtEnd() const { return FStream->eof(); }
+  bool AtEnd() const { return FAtEnd; }
   // Hands the current character back to the stream, unless the stream is at its end.
   void PutBack() {
-    if (!AtEnd() && FStream->rdbuf()->sungetc() == std::char_traits<char>::eof())
+    if (!AtEnd() && FBuffer->sungetc() == std::char_traits<char>::eof())
       RaiseReadError();
   }
   void CountLine() {
@@ -82,7 +90,7 @@ private:
       return;
     int Next;
     try {
-      Next = FStream->rdbuf()->sgetc();
+      Next = FBuffer->sgetc();
     } catch (...) {
       RaiseReadError();
     }
@@ -100,7 +108,11 @@ private:
   }
   void TerminateText() { FText[FLength] = '\0'; }
 
-  void CheckStream() const;
+  // Checks the stream as every reader does first, and finds its buffer and end-of-file state for
+  // the reader.
+  void CheckStream();
+  // The stream's end-of-file state taken again, after a call of the stream's own.
+  void TakeStreamState() { FAtEnd = FStream->eof(); }
   void SkipWhiteSpace();
   void SkipLineComment();
   void SkipBlockComment();
