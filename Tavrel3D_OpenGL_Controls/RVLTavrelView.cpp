@@ -1387,6 +1387,7 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
       // The caption's text: glyphs of a font as the view's (a display list of one glBitmap per
       // character, TGLControl::BuildFont) called at the raster position, which Mesa draws
       // through programs of their own.
+      // The raster position read and set back, as TGLControl::TextExtent does for each caption.
       GLfloat Start[4] = {0, 0, 0, 1};
       glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
       glRasterPos4fv(Start);

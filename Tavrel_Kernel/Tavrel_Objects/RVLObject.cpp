@@ -286,15 +286,19 @@ void PObject::PInterface::CountSceneElements(unsigned int &Lights, unsigned int 
 PModel *PObject::PInterface::Target() const { return nullptr; }
 
 void PObject::PInterface::GetPluginInfo(std::set<const PPluginInfo *> &Plugins) const {
+  GetOwnPluginInfo(Plugins);
+  PObject &Owner = OwnerObject();
+  for (int i = 0; i < Owner.ChildCount(); ++i)
+    Owner.Children(i)->Interface().GetPluginInfo(Plugins);
+}
+
+void PObject::PInterface::GetOwnPluginInfo(std::set<const PPluginInfo *> &Plugins) const {
   if (const PPluginInfo *Own = Info().PluginInfo())
     Plugins.insert(Own);
-  PObject &Owner = OwnerObject();
-  if (const std::set<PObjectProperty *> *Properties = Owner.Properties())
+  if (const std::set<PObjectProperty *> *Properties = OwnerObject().Properties())
     for (PObjectProperty *Property : *Properties)
       if (const PPluginInfo *Plugin = PluginOf(Property))
         Plugins.insert(Plugin);
-  for (int i = 0; i < Owner.ChildCount(); ++i)
-    Owner.Children(i)->Interface().GetPluginInfo(Plugins);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -206,6 +206,8 @@ public:
     // Adds the plug-ins that the object and its subtree need: its own class's, its plug-in
     // properties', then its children's.
     void GetPluginInfo(std::set<const PPluginInfo *> &Plugins) const;
+    // The same without the children: the object's own class's and its plug-in properties'.
+    void GetOwnPluginInfo(std::set<const PPluginInfo *> &Plugins) const;
 
   protected:
     // The owner as an object.

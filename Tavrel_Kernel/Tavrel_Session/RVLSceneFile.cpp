@@ -212,7 +212,7 @@ PModelTreeFacts GatheredModelFacts(const PScene &Scene, int From, int To) {
 }
 
 // The facts of the whole scene: its models', and the plug-ins of the scene itself and of its
-// properties, as GetPluginInfo takes them.
+// properties.
 PModelTreeFacts ModelTreeFacts(const PScene &Scene) {
   // Below this many top-level models a second thread costs more than it saves.
   constexpr int SharedFrom = 1024;
@@ -230,13 +230,7 @@ PModelTreeFacts ModelTreeFacts(const PScene &Scene) {
     }
   }
   PModelTreeFacts Facts = GatheredModelFacts(Scene, 0, Mine);
-  PScene::PInterface &Tree = const_cast<PScene &>(Scene).Interface();
-  if (const PPluginInfo *Own = Tree.Info().PluginInfo())
-    Facts.Plugins.insert(Own);
-  if (const std::set<PObjectProperty *> *Properties = Scene.Properties())
-    for (PObjectProperty *Property : *Properties)
-      if (const PPluginInfo *Plugin = Property->Interface().Info().PluginInfo())
-        Facts.Plugins.insert(Plugin);
+  const_cast<PScene &>(Scene).Interface().GetOwnPluginInfo(Facts.Plugins);
   if (Beside.valid()) {
     const PModelTreeFacts Other = Beside.get();
     Facts.Plugins.insert(Other.Plugins.begin(), Other.Plugins.end());
