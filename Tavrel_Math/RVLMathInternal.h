@@ -39,9 +39,23 @@ template <bool PlusFirst, class Matrix> void RotateRows(Matrix &m, int a, int b,
   RotatePair<PlusFirst>(m[a], m[b], c, s);
 }
 
+// Whether a plane rotation by a zero angle leaves the entry as it is: a finite number other than
+// a negative zero.
+inline bool KeptByNoTurn(double x) { return std::isfinite(x) && !(x == 0.0 && std::signbit(x)); }
+
 // The rotation by `angle` degrees applied from the right to the columns a and b of the upper
 // three rows of a 3x3 or 4x4 matrix.
 template <bool PlusFirst, class Matrix> void RotateColumns(Matrix &m, int a, int b, double angle) {
+  // A turn by no angle (cosine 1, sine 0 of either sign) gives each entry back unchanged, except
+  // a negative zero, which the added zero makes positive, and an infinite or undefined entry:
+  // without such entries nothing is computed. A transform's unused rotations are all such turns.
+  if (angle == 0.0) {
+    bool Unchanged = true;
+    for (int i = 0; i < 3; ++i)
+      Unchanged = Unchanged && KeptByNoTurn(m[i][a]) && KeptByNoTurn(m[i][b]);
+    if (Unchanged)
+      return;
+  }
   const double radians = DegreesToRadians(angle);
   const double c = std::cos(radians);
   const double s = std::sin(radians);

@@ -354,6 +354,9 @@ public:
   // '+' and '-', 4 '*' and '/'; each level binds left to right. '<' and '>' end the expression
   // where they are not allowed (a vector's components).
   PPovVector ParseBinaryExpression(int level, bool allowGreater, bool allowLess);
+  // The operators at level and tighter that follow the operand Value, the token after it current:
+  // Value becomes the whole operation, and the token after it is handed back.
+  void ContinueBinaryExpression(PPovVector &Value, int level, bool allowGreater, bool allowLess);
   PPovVector ParseUnaryExpression();
   PPovVector ParsePrimaryExpression();
   PPovVector ParseParenthesisedExpression();

@@ -378,10 +378,11 @@ template <class A> void MoveAsTheTargetMoves(PPovParser &Parser, A *Item, const 
 // statement then goes on from it. A target's material is worn whole: its interior stays with the
 // texture the statement changes.
 void WearTheReferencedTexture(PPovParser &Parser, PShape *Shape) {
-  auto *Reference = dynamic_cast<PCustomReference *>(Shape);
-  if (Reference == nullptr || Shape->Texture() != nullptr || Shape->Material() != nullptr)
+  if (Shape->Texture() != nullptr || Shape->Material() != nullptr)
     return;
-  auto *Target = dynamic_cast<PShape *>(Reference->Target());
+  // Only a reference has a target: asked first, most shapes are passed without a failing cast to
+  // the reference kind.
+  auto *Target = dynamic_cast<PShape *>(Shape->Interface().Target());
   if (Target == nullptr)
     return;
   if (auto *Material = dynamic_cast<PMaterial *>(Target->Material())) {

@@ -49,7 +49,24 @@ PPovVector PPovParser::ParseExpression(bool allowGreater, bool allowLess) {
 }
 
 PPovVector PPovParser::ParseConditionalExpression(bool allowGreater, bool allowLess) {
-  PPovVector Value = ParseBinaryExpression(1, allowGreater, allowLess);
+  PPovVector Value;
+  GetToken();
+  const int First = FTokenizer.FToken;
+  if (First == tkFloat || First == tkFloatId) {
+    // Most operands are a number, literal or declared: read here as the levels below would read
+    // it, token for token (the unary level hands it back, finding no sign, the primary level
+    // takes it again and looks for a '.' after it), without passing down through each level.
+    UngetToken();
+    FComparedOperand = false;
+    GetToken();
+    Value = ParseFloatFunction();
+    ParseDotSelector(Value);
+    GetToken();
+    ContinueBinaryExpression(Value, 1, allowGreater, allowLess);
+  } else {
+    UngetToken();
+    Value = ParseBinaryExpression(1, allowGreater, allowLess);
+  }
   GetToken();
   if (FTokenizer.FToken != tkQuestion) {
     UngetToken();
@@ -99,13 +116,19 @@ int BinaryLevel(int Token, bool allowGreater, bool allowLess) {
 // look at the next token, not one at each level it passes on its way out.
 PPovVector PPovParser::ParseBinaryExpression(int level, bool allowGreater, bool allowLess) {
   PPovVector Value = ParseUnaryExpression();
+  GetToken();
+  ContinueBinaryExpression(Value, level, allowGreater, allowLess);
+  return Value;
+}
+
+void PPovParser::ContinueBinaryExpression(PPovVector &Value, int level, bool allowGreater,
+                                          bool allowLess) {
   for (;;) {
-    GetToken();
     const int Token = FTokenizer.FToken;
     const int Level = BinaryLevel(Token, allowGreater, allowLess);
     if (Level < level || Level == 0) {
       UngetToken();
-      return Value;
+      return;
     }
     FComparedOperand = Level == 2 && Token != tkAmpersand && Token != tkBar;
     const PPovVector Right = Level < 4 ? ParseBinaryExpression(Level + 1, allowGreater, allowLess)
@@ -148,6 +171,7 @@ PPovVector PPovParser::ParseBinaryExpression(int level, bool allowGreater, bool 
       Value /= Right;
       break;
     }
+    GetToken();
   }
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <string>
 
 namespace RVL {
@@ -178,6 +181,57 @@ TEST(Matrix4D, PostMultiplicationsChangeRowsZeroToTwoOnly) {
     for (int j = 0; j < 4; ++j)
       EXPECT_EQ(actual[3][j], m[3][j]);
   }
+}
+
+// A turn by no angle (as a transform's unused rotations are) is the plane rotation with cosine 1
+// and a sine of zero, of the angle's sign, entry for entry and bit for bit: a negative zero turns
+// positive and an infinite entry spreads an undefined one into its row's other column.
+TEST(Matrix4D, ATurnByNoAngleIsThePlaneRotationByCosineOneAndSineZero) {
+  const double Inf = std::numeric_limits<double>::infinity();
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const auto Rows = [](std::initializer_list<double> Entries) {
+    Matrix4D m;
+    int k = 0;
+    for (const double Entry : Entries) {
+      m[k / 4][k % 4] = Entry;
+      ++k;
+    }
+    return m;
+  };
+  const Matrix4D Plain = Rows({1, 2, 3, 4, 0, -5, 6, 7, 8, 9, 0, -1, 0, 0, 0, 1});
+  const Matrix4D NegativeZeros = Rows({-0.0, 2, 3, 4, 0, -0.0, 6, 7, 8, 9, -0.0, -1, 0, 0, 0, 1});
+  const Matrix4D Unbounded = Rows({1, Inf, 3, 4, 0, -5, NaN, 7, -Inf, 9, 0, -1, 0, 0, 0, 1});
+  // Columns a and b, and whether a = c·a + s·b (else a = c·a − s·b), per axis.
+  const struct {
+    const char *name;
+    void (Matrix4D::*turn)(double);
+    int a, b;
+    bool plusFirst;
+  } axes[] = {{"X", &Matrix4D::PostMultiplyRotationX, 1, 2, true},
+              {"Y", &Matrix4D::PostMultiplyRotationY, 0, 2, false},
+              {"Z", &Matrix4D::PostMultiplyRotationZ, 0, 1, true}};
+  for (const Matrix4D &m : {Plain, NegativeZeros, Unbounded})
+    for (const auto &axis : axes)
+      for (const double angle : {0.0, -0.0}) {
+        SCOPED_TRACE(std::string(axis.name) + (std::signbit(angle) ? " by -0" : " by +0"));
+        const double s = std::sin(angle);
+        Matrix4D expected = m;
+        for (int i = 0; i < 3; ++i) {
+          const double a = m[i][axis.a];
+          const double b = m[i][axis.b];
+          expected[i][axis.a] = axis.plusFirst ? 1.0 * a + s * b : 1.0 * a - s * b;
+          expected[i][axis.b] = axis.plusFirst ? -s * a + 1.0 * b : s * a + 1.0 * b;
+        }
+        Matrix4D actual = m;
+        (actual.*axis.turn)(angle);
+        // An undefined entry's sign and payload depend on the order of the operands.
+        for (int i = 0; i < 4; ++i)
+          for (int j = 0; j < 4; ++j)
+            if (!std::isnan(actual[i][j]) || !std::isnan(expected[i][j]))
+              EXPECT_EQ(0, std::memcmp(&actual[i][j], &expected[i][j], sizeof(double)))
+                  << "element [" << i << "][" << j << "]: " << actual[i][j] << " against "
+                  << expected[i][j];
+      }
 }
 
 TEST(Matrix4D, TranslationsOfAffineMatrices) {

@@ -387,6 +387,7 @@ const std::vector<RendererCase> &RendererCases() {
       {kFloat, "1 = 1 & 0 | 1"},
       {kFloat, "0.5 | 0 & 0"},
       {kFloat, "-x.x"},
+      {kFloat, "4 .x + 1"},
       {kFloat, "!0"},
       {kFloat, "!1.5"},
       {kFloat, "--3"},
