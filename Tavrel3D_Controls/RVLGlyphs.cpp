@@ -4,11 +4,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <utility>
 
 namespace RVL {
@@ -137,8 +141,11 @@ QString ResourceOf(const char *Name) {
   return QStringLiteral(":/RVLGlyphs/") + QString::fromLatin1(Name) + QStringLiteral(".svg");
 }
 
+int SizesDrawn = 0;
+
 // The drawings are made for a 16-pixel grid: lines on half pixels stay sharp at 16 and 32.
 QPixmap Render(QSvgRenderer &Renderer, int Size) {
+  ++SizesDrawn;
   QPixmap Picture(Size, Size);
   Picture.fill(Qt::transparent);
   QPainter Painter(&Picture);
@@ -147,7 +154,81 @@ QPixmap Render(QSvgRenderer &Renderer, int Size) {
   return Picture;
 }
 
+// The sides a glyph is drawn at; other sizes are made from one of them.
+const int DrawnSides[] = {16, 24, 32, 48, 64};
+
+// A glyph whose drawing is read, and drawn at one of its sides, only once a control shows it at
+// that side: a window holds many glyphs, most never shown, or at one side only. What it shows is
+// what an icon holding every side drawn at once shows: of the sides, the smallest that covers
+// the size asked (or the largest), scaled down, and the other modes made from it by the style.
+class TGlyphEngine : public QIconEngine {
+public:
+  explicit TGlyphEngine(QString Resource) : FShared(std::make_shared<TShared>()) {
+    FShared->Resource = std::move(Resource);
+  }
+
+  void paint(QPainter *Painter, const QRect &Rect, QIcon::Mode Mode, QIcon::State State) override {
+    // Painted from a picture of the device's pixels.
+    const QPaintDevice *Device = Painter->device();
+    const qreal Ratio = Device != nullptr ? Device->devicePixelRatio() : qApp->devicePixelRatio();
+    Drawn(Rect.size() * Ratio).paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+  }
+  QSize actualSize(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override {
+    return Drawn(Size).actualSize(Size, Mode, State);
+  }
+  QPixmap pixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override {
+    return Drawn(Size).pixmap(Size, 1.0, Mode, State);
+  }
+  QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
+    QList<QSize> Sizes;
+    if (Mode == QIcon::Normal && State == QIcon::Off && Valid())
+      for (int Side : DrawnSides)
+        Sizes.append(QSize(Side, Side));
+    return Sizes;
+  }
+  bool isNull() override { return !Valid(); }
+  QString key() const override { return QStringLiteral("TGlyphEngine"); }
+  QIconEngine *clone() const override { return new TGlyphEngine(*this); }
+
+private:
+  // What copies of the glyph share: the drawing once read, and the sides drawn so far.
+  struct TShared {
+    QString Resource;
+    std::unique_ptr<QSvgRenderer> Renderer;
+    QIcon Pictures;
+    unsigned Sides = 0;
+  };
+
+  TGlyphEngine(const TGlyphEngine &Other) : QIconEngine(Other), FShared(Other.FShared) {}
+
+  bool Valid() {
+    if (FShared->Renderer == nullptr)
+      FShared->Renderer = std::make_unique<QSvgRenderer>(FShared->Resource);
+    return FShared->Renderer->isValid();
+  }
+
+  // The pictures, with the side drawn that Size is shown from.
+  const QIcon &Drawn(const QSize &Size) {
+    if (!Valid())
+      return FShared->Pictures;
+    const qint64 Area = static_cast<qint64>(Size.width()) * Size.height();
+    std::size_t Index = 0;
+    while (Index + 1 < std::size(DrawnSides) &&
+           static_cast<qint64>(DrawnSides[Index]) * DrawnSides[Index] < Area)
+      ++Index;
+    if ((FShared->Sides & (1u << Index)) == 0) {
+      FShared->Sides |= 1u << Index;
+      FShared->Pictures.addPixmap(Render(*FShared->Renderer, DrawnSides[Index]));
+    }
+    return FShared->Pictures;
+  }
+
+  std::shared_ptr<TShared> FShared;
+};
+
 } // namespace
+
+int GlyphSidesDrawn() { return SizesDrawn; }
 
 QString GlyphResource(TRVLGlyphList List, int Index) {
   const auto Table = TableOf(List);
@@ -161,12 +242,7 @@ QIcon Glyph(TRVLGlyphList List, int Index) {
   const QString Resource = GlyphResource(List, Index);
   if (Resource.isEmpty())
     return QIcon();
-  QSvgRenderer Renderer(Resource);
-  QIcon Icon;
-  if (Renderer.isValid())
-    for (int Size : {16, 24, 32, 48, 64})
-      Icon.addPixmap(Render(Renderer, Size));
-  return Icon;
+  return QIcon(new TGlyphEngine(Resource));
 }
 
 QStringList GlyphResources() {

@@ -25,9 +25,11 @@ enum class TRVLGlyphList {
 
 // The resource path of the picture at Index of List, or an empty text where the list has none.
 TAVREL3D_CONTROLS_API QString GlyphResource(TRVLGlyphList List, int Index);
-// The picture at Index of List, drawn for 16, 24 and 32 pixels (and twice that); a null icon
-// where the list has none.
+// The picture at Index of List, drawn for 16, 24 and 32 pixels (and twice that), each side when
+// first shown; a null icon where the list has none.
 TAVREL3D_CONTROLS_API QIcon Glyph(TRVLGlyphList List, int Index);
+// How many pictures the glyphs have drawn so far, one for each glyph and side shown.
+TAVREL3D_CONTROLS_API int GlyphSidesDrawn();
 // The resource paths of every picture of the set.
 TAVREL3D_CONTROLS_API QStringList GlyphResources();
 // One past the highest index that List has a picture for.

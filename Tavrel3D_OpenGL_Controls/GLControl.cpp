@@ -265,6 +265,20 @@ bool TGLControl::PAside::Wait() {
   return Drawn;
 }
 
+bool TGLControl::PAside::Waited() const {
+  if (FThread.joinable())
+    return false;
+  for (const std::unique_ptr<PAside> &Beside : FBeside)
+    if (!Beside->Waited())
+      return false;
+  return true;
+}
+
+void TGLControl::PAside::DrawBeside(int Width, int Height, std::function<void()> Draw) {
+  if (FSurface != nullptr)
+    FBeside.push_back(DrawAside(Width, Height, std::move(Draw)));
+}
+
 std::unique_ptr<TGLControl::PAside>
 TGLControl::DrawAside(int Width, int Height, std::vector<std::function<void()>> Draws) {
   if (Draws.empty())

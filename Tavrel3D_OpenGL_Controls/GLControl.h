@@ -45,6 +45,11 @@ public:
     // Waits for the drawing; answers whether it ran, in a context of its own, to its end and
     // without an OpenGL error (each of them, for drawings made side by side).
     bool Wait();
+    // Whether the drawing (each of them) has been waited for.
+    bool Waited() const;
+    // Runs Draw beside the drawings so far (DrawAside), waited for with them; nothing where no
+    // drawing runs aside (none was made, or contexts cannot be used on another thread).
+    void DrawBeside(int Width, int Height, std::function<void()> Draw);
 
   private:
     friend class TGLControl;

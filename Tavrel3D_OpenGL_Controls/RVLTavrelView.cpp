@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace RVL {
@@ -1338,6 +1339,39 @@ void TRVLTavrelView::RenderDecorations() {
   });
 }
 
+namespace {
+
+// The side of the pictures drawn aside.
+constexpr int AsideSide = 64;
+
+// Draw in a view's state: what Setup sets (the viewer's set-up), the picture cleared, then a
+// projection and a view.
+std::function<void()> InViewState(std::function<void()> Setup, std::function<void()> Draw,
+                                  bool Perspective = false) {
+  return [Setup = std::move(Setup), Draw = std::move(Draw), Perspective] {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (Setup)
+      Setup();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (Perspective)
+      gluPerspective(45, 1, 0.1, 1000);
+    else
+      glOrtho(-2, 2, -2, 2, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (Perspective)
+      gluLookAt(10, 8, 6, 0, 0, 0, 0, 1, 0);
+    Draw();
+  };
+}
+
+} // namespace
+
 // The parts go in the reverse of a view's order, each after a flush, as each follows a change of
 // state in a view: the view's thread, which compiles what it does not find yet, then meets the
 // parts compiled here last.
@@ -1346,28 +1380,11 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
   // Views draw through Mesa on a window system only.
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return std::make_unique<PAside>();
-  const int Side = 64;
-  const auto InViewState = [Setup](const std::function<void()> &Draw) {
-    return [Setup, Draw] {
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
-      if (Setup)
-        Setup();
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      glOrtho(-2, 2, -2, 2, -10, 10);
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
-      Draw();
-    };
-  };
+  const int Side = AsideSide;
   // Two halves side by side: on more than one free processor the programs are compiled before
   // the window first paints.
   std::vector<std::function<void()>> Halves;
-  Halves.push_back(InViewState([] {
+  Halves.push_back(InViewState(Setup, [] {
     // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
     glDisable(GL_DEPTH_TEST);
     InPixelLayer(Side, Side, [] {
@@ -1425,17 +1442,9 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
     });
     glFlush();
   }));
-  Halves.push_back(InViewState([] {
-    // The world axis's tips, lit, and its lines (TRVLWorldAxis::Render, RenderAxis).
-    glColor3f(0, 0, 1);
-    glEnable(GL_LIGHTING);
-    GLUquadric *Quadric = gluNewQuadric();
-    gluQuadricDrawStyle(Quadric, GLU_FILL);
-    gluQuadricNormals(Quadric, GLU_SMOOTH);
-    gluQuadricOrientation(Quadric, GLU_OUTSIDE);
-    gluCylinder(Quadric, 0.1, 0, 0.3, 10, 2);
-    gluDeleteQuadric(Quadric);
-    glFlush();
+  Halves.push_back(InViewState(Setup, [] {
+    // The world axis's lines (TRVLWorldAxis::Render, RenderAxis); its lit tips are drawn by the
+    // axis itself (DrawWorldAxisAside).
     glDisable(GL_LIGHTING);
     glBegin(GL_LINES);
     glColor3f(0, 0, 1);
@@ -1464,6 +1473,18 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
     glEnable(GL_LIGHTING);
   }));
   return DrawAside(Side, Side, std::move(Halves));
+}
+
+void TRVLTavrelView::DrawWorldAxisAside(PAside &Aside, std::function<void()> Setup,
+                                        const TRVLWorldAxis &Axis) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return;
+  // Its own copy: the viewer's axis may change on the window's thread meanwhile.
+  auto Drawn = std::make_shared<TRVLWorldAxis>(Axis.FViewer);
+  Drawn->Assign(Axis);
+  Aside.DrawBeside(AsideSide, AsideSide,
+                   InViewState(
+                       std::move(Setup), [Drawn] { Drawn->Render(); }, true));
 }
 
 void TRVLTavrelView::OnDoRenderControlLayer() {

@@ -602,6 +602,9 @@ void TForm_Main::CreateComponents() {
     auto *NoViews = new QLabel(QStringLiteral("No OpenGL on this display"), Right);
     NoViews->setAlignment(Qt::AlignCenter);
   }
+  // The world axis's programs compiled aside too, now that there is an axis to draw.
+  TRVLTavrelView::DrawWorldAxisAside(*FFirstPictureAside, &TForm_Main::LoadViewState,
+                                     TavrelViewer->WorldAxis);
   TavrelViewer->setObjectName(QStringLiteral("TavrelViewer"));
   TavrelViewer->LoadFormValues();
   TavrelViewer->Loaded();

@@ -454,6 +454,11 @@ bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &
 }
 
 void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap) {
+  // The grid, axes and captions drawn next find their programs in Mesa's cache once the drawing
+  // aside has put them there; drawn while it still compiles them, each would be compiled twice,
+  // here on the window's thread too.
+  if (FFirstPictureAside != nullptr)
+    FFirstPictureAside->Wait();
   const GLint ModelViewDepth = GLInteger(GL_MODELVIEW_STACK_DEPTH);
   const GLint ProjectionDepth = GLInteger(GL_PROJECTION_STACK_DEPTH);
   if (RenderingToBitmap) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 #include <vector>
 
@@ -87,6 +88,61 @@ TEST(Glyphs, EachIndexOfTheTablesGivesAPictureOfEverySize) {
     EXPECT_TRUE(Glyph(List, -1).isNull());
     EXPECT_TRUE(Glyph(List, GlyphCount(List)).isNull());
   }
+}
+
+// A glyph's pictures as drawn at every side at once, into an icon of Qt's own.
+QIcon DrawnAtEverySide(const QString &Resource) {
+  QSvgRenderer Renderer(Resource);
+  QIcon Icon;
+  for (int Side : {16, 24, 32, 48, 64}) {
+    QPixmap Picture(Side, Side);
+    Picture.fill(Qt::transparent);
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Renderer.render(&Painter, QRectF(0, 0, Side, Side));
+    Painter.end();
+    Icon.addPixmap(Picture);
+  }
+  return Icon;
+}
+
+// A window makes many glyphs and shows few, most at one side: a glyph is drawn at a side only
+// when first shown there (its copies included), and shows at every size and in every mode, and
+// painted, what it would show drawn at every side at once.
+TEST(Glyphs, AGlyphIsDrawnAtASideWhenShownThereAndShowsThePicturesDrawnAtOnce) {
+  const int Before = GlyphSidesDrawn();
+  const QIcon Icon = Glyph(TRVLGlyphList::Edit, 0);
+  EXPECT_FALSE(Icon.isNull());
+  EXPECT_EQ(GlyphSidesDrawn(), Before) << "drawn before it was shown";
+  const QIcon Copy = Icon;
+  Icon.pixmap(16, 16);
+  Copy.pixmap(16, 16, QIcon::Disabled);
+  Icon.pixmap(12, 12);
+  EXPECT_EQ(GlyphSidesDrawn(), Before + 1) << "shown at 16 pixels and less";
+
+  const QIcon AtOnce = DrawnAtEverySide(GlyphResource(TRVLGlyphList::Edit, 0));
+  for (QIcon::Mode Mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+    EXPECT_EQ(Icon.availableSizes(Mode), AtOnce.availableSizes(Mode)) << Mode;
+    for (const QSize &Size :
+         {QSize(8, 8), QSize(16, 16), QSize(20, 20), QSize(24, 24), QSize(30, 20), QSize(32, 32),
+          QSize(40, 40), QSize(48, 48), QSize(64, 64), QSize(100, 100)}) {
+      SCOPED_TRACE(testing::Message()
+                   << "mode " << Mode << " at " << Size.width() << "x" << Size.height());
+      EXPECT_EQ(Icon.actualSize(Size, Mode), AtOnce.actualSize(Size, Mode));
+      EXPECT_EQ(Icon.pixmap(Size, Mode).toImage(), AtOnce.pixmap(Size, Mode).toImage());
+      QImage Painted(120, 120, QImage::Format_ARGB32), PaintedAtOnce = Painted;
+      Painted.fill(Qt::white);
+      PaintedAtOnce.fill(Qt::white);
+      for (const auto &[Picture, Drawn] :
+           {std::pair<QImage *, const QIcon *>(&Painted, &Icon),
+            std::pair<QImage *, const QIcon *>(&PaintedAtOnce, &AtOnce)}) {
+        QPainter Painter(Picture);
+        Drawn->paint(&Painter, QRect(QPoint(3, 5), Size), Qt::AlignCenter, Mode);
+      }
+      EXPECT_EQ(Painted, PaintedAtOnce);
+    }
+  }
+  EXPECT_EQ(GlyphSidesDrawn(), Before + 5) << "every side shown";
 }
 
 TEST(Glyphs, TheListsHoldTheNamedPictures) {

@@ -2,6 +2,7 @@
 
 #include "RVLTestViews.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,14 @@
 #include <QOpenGLFramebufferObject>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -394,6 +397,61 @@ TEST_F(GLControlTest, TheFirstPictureDrawnAsideCompilesTheCaptionsText) {
                       std::back_inserter(Compiled));
   EXPECT_TRUE(Compiled.empty()) << Compiled.size()
                                 << " programs compiled for the text, not found in the cache";
+}
+
+// The world axis drawn aside through its own drawing (DrawWorldAxisAside) leaves in Mesa's
+// shader cache every program the axis, lit tips and lines, takes when a view's context then
+// draws it in a view's state. Run in a fresh cache after the test before
+// (opengl-views.first-picture).
+TEST_F(GLControlTest, TheWorldAxisDrawnAsideCompilesWhatTheAxisTakes) {
+  ASSERT_NE(Control.FRC, nullptr);
+  if (!QOpenGLContext::supportsThreadedOpenGL())
+    GTEST_SKIP() << "contexts cannot be used on another thread here";
+  // Lit as the program's views are: two-sided, the colour the material's.
+  const auto Lit = [] {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_NORMALIZE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+  };
+  TRVLTavrelViewer Viewer;
+  const std::set<QString> Before = SettledShaderCacheFiles();
+  {
+    const std::unique_ptr<TGLControl::PAside> Aside = TRVLTavrelView::DrawFirstPictureAside(Lit);
+    TRVLTavrelView::DrawWorldAxisAside(*Aside, Lit, Viewer.WorldAxis);
+    ASSERT_TRUE(Aside->Wait());
+  }
+  const std::set<QString> Aside = SettledShaderCacheFiles();
+  if (Aside == Before)
+    GTEST_SKIP() << "Mesa's shader cache kept nothing new for the axis: it held its programs "
+                    "already, or keeps none";
+  // The axis as a view draws it, in a context of the view's own that has drawn nothing yet, in
+  // a frame buffer of the view's size, under a view's projection and camera.
+  const auto View = TGLControl::DrawAside(120, 80, [&Viewer, &Lit] {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Lit();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(30, 1.5, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(-6, 9, 12, 0, 0, 0, 0, 1, 0);
+    Viewer.WorldAxis.Render();
+  });
+  ASSERT_TRUE(View->Wait());
+  const std::set<QString> Drawn = SettledShaderCacheFiles();
+  std::vector<QString> Compiled;
+  std::set_difference(Drawn.begin(), Drawn.end(), Aside.begin(), Aside.end(),
+                      std::back_inserter(Compiled));
+  EXPECT_TRUE(Compiled.empty()) << Compiled.size()
+                                << " programs compiled for the axis, not found in the cache";
 }
 
 } // namespace

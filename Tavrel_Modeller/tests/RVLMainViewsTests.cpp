@@ -147,6 +147,17 @@ protected:
   std::vector<PModel *> Made;
 };
 
+// A view's first picture waits for the drawing aside to end: drawn while the programs are still
+// compiled there, it would compile each again on the window's thread. (First of the views'
+// tests: the next one waits for the drawing itself.)
+TEST_F(MainViews, TheViewsFirstPictureWaitsForTheDrawingAside) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_SKIP() << "the views draw through no renderer on the offscreen platform";
+  ASSERT_NE(Main->FirstPictureAside(), nullptr);
+  Picture(0);
+  EXPECT_TRUE(Main->FirstPictureAside()->Waited());
+}
+
 // While the window is made, the views' first picture is drawn aside, in a context of its own on
 // another thread, to its end and without an OpenGL error: the programs Mesa's software renderer
 // compiles for it are then in its shader cache when the views first paint.
