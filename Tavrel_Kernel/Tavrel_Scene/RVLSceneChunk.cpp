@@ -118,13 +118,16 @@ void PScene::Save(PFiler &filer) const {
   std::vector<std::pair<std::string, std::string>> MadeUnder;
   filer << ChildCount();
   // The models were written long before, and each is elsewhere in memory: the one a few places
-  // on is asked for while this one is read, so that the waits overlap.
-  constexpr int Ahead = 8;
+  // on is asked for while this one is read, so that the waits overlap. What is read here of a
+  // model (its name and the two marks) lies in its first two lines of memory: only those are
+  // asked for, so that the processor's few outstanding fetches reach further ahead.
+  constexpr int Ahead = 16;
+  constexpr int Lines = 2;
   const int Models = ChildCount();
   for (int i = 0; i < Models; ++i) {
     if (i + Ahead < Models) {
       const char *Next = reinterpret_cast<const char *>(Children(i + Ahead));
-      for (int At = 0; At < 512; At += 64)
+      for (int At = 0; At < Lines * 64; At += 64)
         __builtin_prefetch(Next + At);
     }
     const PModel *Model = Children(i);
