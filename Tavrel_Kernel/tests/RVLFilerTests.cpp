@@ -240,8 +240,9 @@ TEST(RVLFilerTests, LongDoubleRoundTripsKeepEveryBit) {
 }
 
 TEST(RVLFilerTests, LongValuesOutsideThirtyTwoBitsAreRefusedNotCut) {
-  PFiler filer;
+  // The stream outlives the filer, whose end flushes what it holds into it.
   std::ostringstream out;
+  PFiler filer;
   filer.SetOutputStream(&out);
   try {
     filer << (1L << 40);
@@ -313,8 +314,8 @@ TEST(RVLFilerTests, SignatureIsWrittenUncountedAndRecognised) {
     EXPECT_EQ(filer.ByteCount(), 0u);
   }
 
-  PFiler filer;
   std::ostringstream out;
+  PFiler filer;
   filer.SetOutputStream(&out);
   EXPECT_THROW(filer.SignFile(static_cast<PFiler::File_Signature>(2)), EAssertionFailed);
 }
