@@ -305,6 +305,7 @@ void TForm_Main::TavrelViewerSetup(TRVLTavrelView *, bool RenderingToBitmap) {
   }
   ClearColorOf(TavrelViewer->Colors.BackgroundColor);
   LoadViewState();
+  PSharedTessellation::SettleClientArrays();
 }
 
 void TForm_Main::LoadViewState() {
