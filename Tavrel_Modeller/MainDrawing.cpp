@@ -163,8 +163,10 @@ void TForm_Main::DrawDepthOutlines() {
   thread_local std::vector<GLubyte> Under;
   Under.resize(static_cast<std::size_t>(W) * static_cast<std::size_t>(Rows) * 4);
   glReadPixels(Viewport[0], Viewport[1] + Lowest, W, Rows, GL_RGBA, GL_UNSIGNED_BYTE, Under.data());
+  // The level as a float, which Mesa takes back to the same byte: a colour of bytes would have
+  // it lay out the points' vertices otherwise than the decorations' and compile anew.
   const auto Darkened = [](GLubyte Level) {
-    return static_cast<GLubyte>((Level * 127 + 127) / 255);
+    return static_cast<GLfloat>((Level * 127 + 127) / 255) / 255.0f;
   };
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
   glDisable(GL_DEPTH_TEST);
@@ -189,7 +191,7 @@ void TForm_Main::DrawDepthOutlines() {
         continue;
       const GLubyte *Pixel =
           Under.data() + 4 * (At - static_cast<std::size_t>(Lowest) * static_cast<std::size_t>(W));
-      glColor3ub(Darkened(Pixel[0]), Darkened(Pixel[1]), Darkened(Pixel[2]));
+      glColor3f(Darkened(Pixel[0]), Darkened(Pixel[1]), Darkened(Pixel[2]));
       glVertex3f(static_cast<GLfloat>(X) + 0.5f, static_cast<GLfloat>(Y) + 0.5f, 0.0f);
     }
   glEnd();
