@@ -155,6 +155,21 @@ void PSharedTessellation::PBatch::Flush() {
   Batch.Indices.clear();
 }
 
+void PSharedTessellation::SettleClientArrays() {
+  // Four drawings take Mesa 22 past its first layout; a few more leave room for another version.
+  constexpr int Drawings = 8;
+  static const PVertex Vertex = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}};
+  static const GLfloat Colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  for (int Drawing = 0; Drawing < Drawings; ++Drawing) {
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glInterleavedArrays(GL_N3F_V3F, 0, &Vertex);
+    glColorPointer(4, GL_FLOAT, 0, Colour);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDrawArrays(GL_TRIANGLES, 0, 0);
+    glPopClientAttrib();
+  }
+}
+
 void PSharedTessellation::SetVerticesPerFlush(std::size_t Vertices) {
   FlushEvery.store(Vertices, std::memory_order_relaxed);
 }

@@ -95,6 +95,15 @@ public:
   static void SetVerticesPerFlush(std::size_t Vertices);
   static std::size_t VerticesPerFlush();
 
+  // Readies the current context for the drawings of this class, once as it is set up, before
+  // it draws any: Mesa hands the interleaved normals and points of a context's first few
+  // drawings that change the client arrays to its vertex program as one buffer, and those of
+  // every later one as two, and compiles a program for each layout (a tenth of a second each in
+  // its software renderer, at the first File > Open of a new user). Drawings of no vertices with
+  // changed arrays, which compile nothing, take the context past those first ones, so that every
+  // drawing of it runs the one program of the lasting layout.
+  static void SettleClientArrays();
+
   // The vertices drawn, the distinct ones among them and the primitives.
   std::size_t VertexCount() const { return FDrawnCount; }
   std::size_t DistinctCount() const { return FDistinct.size(); }

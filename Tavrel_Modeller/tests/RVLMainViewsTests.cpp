@@ -14,14 +14,17 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLIk.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPlane.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Modeller/Main.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QListWidget>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -34,6 +37,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -429,6 +433,171 @@ TEST_F(MainViews, IkBonesOfLengthZeroOrAlongZHaveNoNaN) {
     ASSERT_GT(Count, 0);
     for (GLint I = 0; I < Count; ++I)
       EXPECT_TRUE(std::isfinite(Buffer[static_cast<std::size_t>(I)])) << I;
+  }
+  Context.doneCurrent();
+}
+
+// The files of Mesa's shader cache in this run's home, once none came for a while (Mesa writes
+// them on a thread of its own); none when it keeps no cache.
+std::set<QString> SettledShaderCacheFiles() {
+  const auto Files = [] {
+    std::set<QString> Found;
+    if (std::getenv("MESA_SHADER_CACHE_DISABLE") != nullptr)
+      return Found;
+    const char *Own = std::getenv("MESA_SHADER_CACHE_DIR");
+    const char *Cache = std::getenv("XDG_CACHE_HOME");
+    const QString Folder = Own != nullptr     ? QString::fromLocal8Bit(Own)
+                           : Cache != nullptr ? QString::fromLocal8Bit(Cache) + "/mesa_shader_cache"
+                                              : QDir::homePath() + "/.cache/mesa_shader_cache";
+    for (QDirIterator Entry(Folder, QDir::Files, QDirIterator::Subdirectories); Entry.hasNext();) {
+      const QString File = Entry.next();
+      // The index of the entries, not one.
+      if (!File.endsWith("/index"))
+        Found.insert(File);
+    }
+    return Found;
+  };
+  std::set<QString> Settled = Files();
+  for (int Look = 0; Look < 50; ++Look) {
+    TestSupport::WaitUntil([] { return false; }, 100);
+    std::set<QString> Now = Files();
+    if (Now == Settled && Look >= 2)
+      break;
+    Settled = std::move(Now);
+  }
+  return Settled;
+}
+
+// A view's context, set up as the views' are, compiles a lit shape of client arrays once, however
+// often it is drawn: Mesa lays the arrays of a context's first few drawings out otherwise than
+// those of later ones, each layout through a program of its own, unless the set-up took the
+// context past them. Lights no other test uses make the shape's programs new to the run's shader
+// cache (a home of its own), so that each compile leaves a file there.
+TEST_F(MainViews, ALitShapeDrawnAgainCompilesNoOtherProgram) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_SKIP() << "the views draw through no renderer on the offscreen platform";
+  QOffscreenSurface Surface;
+  Surface.create();
+  QOpenGLContext Context;
+  ASSERT_TRUE(Context.create());
+  ASSERT_TRUE(Context.makeCurrent(&Surface));
+  {
+    QOpenGLFramebufferObjectFormat Format;
+    Format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    QOpenGLFramebufferObject Target(QSize(64, 64), Format);
+    ASSERT_TRUE(Target.bind());
+    glViewport(0, 0, 64, 64);
+    // The wait for the cache lets the views paint, each in its own context: this one is made
+    // current again after it.
+    const auto Settled = [&] {
+      std::set<QString> Files = SettledShaderCacheFiles();
+      Context.makeCurrent(&Surface);
+      Target.bind();
+      return Files;
+    };
+    Main->TavrelViewerSetup(Viewer->GetViews(0), false);
+    glEnable(GL_LIGHT5);
+    glEnable(GL_LIGHT6);
+    PSharedTessellation Fan;
+    Fan.Begin(GL_TRIANGLE_FAN);
+    Fan.Normal(0.0, 0.0, 1.0);
+    Fan.Vertex(0.0, 0.0, 0.0);
+    for (int Point = 0; Point <= 8; ++Point)
+      Fan.Vertex(0.5 * std::cos(Point * M_PI / 4), 0.5 * std::sin(Point * M_PI / 4), 0.0);
+    Fan.End();
+    Fan.Finish();
+    const std::set<QString> Before = Settled();
+    glColor3f(0.8f, 0.3f, 0.2f);
+    glScalef(0.5f, 0.5f, 0.5f);
+    Fan.Draw();
+    glFinish();
+    const std::set<QString> First = Settled();
+    if (First == Before)
+      GTEST_SKIP() << "Mesa's shader cache kept nothing for the shape's first drawing";
+    for (int Drawing = 0; Drawing < 8; ++Drawing)
+      Fan.Draw();
+    glFinish();
+    EXPECT_EQ(Settled(), First) << "the drawings after the first compiled more";
+    glDisable(GL_LIGHT5);
+    glDisable(GL_LIGHT6);
+    Target.release();
+  }
+  Context.doneCurrent();
+}
+
+// The depth outlines compile nothing where the views' decorations were drawn: lines of a colour
+// for each vertex, unlit, without depth or blending, as every start draws them. Drawn as a picture
+// of pixels blended over the view, they compiled programs of their own at a new user's first
+// opening of a scene.
+TEST_F(MainViews, DepthOutlinesCompileNothingAfterTheDecorations) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_SKIP() << "the views draw through no renderer on the offscreen platform";
+  QOffscreenSurface Surface;
+  Surface.create();
+  QOpenGLContext Context;
+  ASSERT_TRUE(Context.create());
+  ASSERT_TRUE(Context.makeCurrent(&Surface));
+  {
+    QOpenGLFramebufferObjectFormat Format;
+    Format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    // Sides that are no powers of two, as a view's.
+    QOpenGLFramebufferObject Target(QSize(90, 70), Format);
+    ASSERT_TRUE(Target.bind());
+    glViewport(0, 0, 90, 70);
+    const auto Settled = [&] {
+      std::set<QString> Files = SettledShaderCacheFiles();
+      Context.makeCurrent(&Surface);
+      Target.bind();
+      return Files;
+    };
+    TForm_Main::LoadViewState();
+    glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The decorations, in a view's pixel layer.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_LINES);
+    glColor3f(0, 0, 1);
+    glVertex3i(0, 0, 0);
+    glVertex3i(0, 0, 20);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // A square in front of the far plane: its sides are outlines.
+    glBegin(GL_QUADS);
+    glColor3f(0.9f, 0.2f, 0.1f);
+    glVertex3f(-0.5f, -0.5f, 0.0f);
+    glVertex3f(0.5f, -0.5f, 0.0f);
+    glVertex3f(0.5f, 0.5f, 0.0f);
+    glVertex3f(-0.5f, 0.5f, 0.0f);
+    glEnd();
+    glFinish();
+    const std::set<QString> Before = Settled();
+    std::vector<GLubyte> Plain(90 * 70 * 4), Outlined(90 * 70 * 4);
+    glReadPixels(0, 0, 90, 70, GL_RGBA, GL_UNSIGNED_BYTE, Plain.data());
+    TForm_Main::DrawDepthOutlines();
+    glFinish();
+    const std::set<QString> After = Settled();
+    glReadPixels(0, 0, 90, 70, GL_RGBA, GL_UNSIGNED_BYTE, Outlined.data());
+    // Each pixel is as it was or darkened as black at half alpha over it darkens it: the
+    // square's sides, not its middle.
+    int Darkened = 0;
+    for (std::size_t Pixel = 0; Pixel < Plain.size(); Pixel += 4) {
+      bool Dark = true;
+      for (std::size_t Channel = 0; Channel < 3; ++Channel)
+        Dark = Dark && Outlined[Pixel + Channel] == (Plain[Pixel + Channel] * 127 + 127) / 255;
+      Darkened += Dark ? 1 : 0;
+      EXPECT_TRUE(Dark || std::equal(&Plain[Pixel], &Plain[Pixel] + 3, &Outlined[Pixel]))
+          << "pixel " << Pixel / 4;
+    }
+    EXPECT_GT(Darkened, 4 * 30);
+    const std::size_t Middle = 4 * (35 * 90 + 45);
+    EXPECT_TRUE(std::equal(&Plain[Middle], &Plain[Middle] + 3, &Outlined[Middle]));
+    if (Before.empty())
+      GTEST_SKIP() << "Mesa keeps no shader cache here";
+    EXPECT_EQ(After, Before) << "the outlines compiled programs of their own";
+    Target.release();
   }
   Context.doneCurrent();
 }
