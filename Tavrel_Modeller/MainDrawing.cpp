@@ -153,28 +153,14 @@ void TForm_Main::DrawDepthOutlines() {
     }
   if (Highest < 0)
     return;
-  // Each outline pixel takes the colour that black at half alpha blended over it would leave
-  // (Mesa rounds the blend to the nearest level), drawn as a point in the state of the views'
-  // decorations: unlit, without depth or blending, a colour and a point for each vertex. Those
-  // are drawn at every start, so Mesa has that state's programs already; a picture of pixels
-  // blended over the view took programs of their own, which a new user's first File > Open
-  // compiled in every view's context (a twentieth of a second in the first one).
-  const int Rows = Highest - Lowest + 1;
-  thread_local std::vector<GLubyte> Under;
-  Under.resize(static_cast<std::size_t>(W) * static_cast<std::size_t>(Rows) * 4);
-  glReadPixels(Viewport[0], Viewport[1] + Lowest, W, Rows, GL_RGBA, GL_UNSIGNED_BYTE, Under.data());
-  // The level as a float, which Mesa takes back to the same byte: a colour of bytes would have
-  // it lay out the points' vertices otherwise than the decorations' and compile anew.
-  const auto Darkened = [](GLubyte Level) {
-    return static_cast<GLfloat>((Level * 127 + 127) / 255) / 255.0f;
-  };
-  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_PIXEL_MODE_BIT);
   glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_FOG);
-  glDisable(GL_BLEND);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glPixelZoom(1.0f, 1.0f);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -182,19 +168,11 @@ void TForm_Main::DrawDepthOutlines() {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  glBegin(GL_POINTS);
-  for (int Y = Lowest; Y <= Highest; ++Y)
-    for (int X = 0; X < W; ++X) {
-      const std::size_t At =
-          static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(X);
-      if (Outline[At] == 0)
-        continue;
-      const GLubyte *Pixel =
-          Under.data() + 4 * (At - static_cast<std::size_t>(Lowest) * static_cast<std::size_t>(W));
-      glColor3f(Darkened(Pixel[0]), Darkened(Pixel[1]), Darkened(Pixel[2]));
-      glVertex3f(static_cast<GLfloat>(X) + 0.5f, static_cast<GLfloat>(Y) + 0.5f, 0.0f);
-    }
-  glEnd();
+  glRasterPos2i(0, Lowest);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Alpha alone: the colour it comes with is black.
+  glDrawPixels(W, Highest - Lowest + 1, GL_ALPHA, GL_UNSIGNED_BYTE,
+               Outline.data() + static_cast<std::size_t>(Lowest) * static_cast<std::size_t>(W));
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
