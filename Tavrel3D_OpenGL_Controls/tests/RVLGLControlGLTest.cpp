@@ -1,6 +1,7 @@
 #include "Tavrel3D_OpenGL_Controls/GLControl.h"
 
 #include "RVLTestViews.h"
+#include "Tavrel3D_Controls/testsupport/RVLShaderCacheFiles.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 
@@ -322,40 +323,7 @@ TEST_F(GLControlTest, DrawingsAsideSideBySideRunEachOnAThreadAndInAContextOfItsO
     EXPECT_FALSE(TGLControl::DrawAside(8, 8, Failed)->Wait()) << Failed.size() << " parts";
 }
 
-// The files of Mesa's shader cache (as its own look-up finds the folder), or none when it keeps
-// no cache.
-std::set<QString> ShaderCacheFiles() {
-  if (std::getenv("MESA_SHADER_CACHE_DISABLE") != nullptr)
-    return {};
-  QString Folder;
-  if (const char *Own = std::getenv("MESA_SHADER_CACHE_DIR"))
-    Folder = QString::fromLocal8Bit(Own);
-  else if (const char *Cache = std::getenv("XDG_CACHE_HOME"))
-    Folder = QString::fromLocal8Bit(Cache) + "/mesa_shader_cache";
-  else
-    Folder = QDir::homePath() + "/.cache/mesa_shader_cache";
-  std::set<QString> Files;
-  for (QDirIterator Entry(Folder, QDir::Files, QDirIterator::Subdirectories); Entry.hasNext();) {
-    const QString File = Entry.next();
-    // The index of the entries, not one.
-    if (!File.endsWith("/index"))
-      Files.insert(File);
-  }
-  return Files;
-}
-
-// Mesa writes its cache on a thread of its own: the files once none came for a while.
-std::set<QString> SettledShaderCacheFiles() {
-  std::set<QString> Files = ShaderCacheFiles();
-  for (int Look = 0; Look < 50; ++Look) {
-    TestSupport::WaitUntil([] { return false; }, 100);
-    std::set<QString> Now = ShaderCacheFiles();
-    if (Now == Files && Look >= 2)
-      break;
-    Files = std::move(Now);
-  }
-  return Files;
-}
+using TestSupport::SettledShaderCacheFiles;
 
 // The views' first picture drawn aside holds the captions' text: Mesa's software renderer draws
 // the glyphs of the views' font (bitmaps as wide and as high as a power of two or not) through

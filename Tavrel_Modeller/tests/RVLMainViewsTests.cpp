@@ -1,6 +1,7 @@
 // The main window's views drawing the scene, under an X server (scripts/run-under-xvfb.sh): each
 // view's picture is read back from its framebuffer.
 
+#include "Tavrel3D_Controls/testsupport/RVLShaderCacheFiles.h"
 #include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Modeller/tests/RVLMainDialogDoubles.h"
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
@@ -437,36 +438,7 @@ TEST_F(MainViews, IkBonesOfLengthZeroOrAlongZHaveNoNaN) {
   Context.doneCurrent();
 }
 
-// The files of Mesa's shader cache in this run's home, once none came for a while (Mesa writes
-// them on a thread of its own); none when it keeps no cache.
-std::set<QString> SettledShaderCacheFiles() {
-  const auto Files = [] {
-    std::set<QString> Found;
-    if (std::getenv("MESA_SHADER_CACHE_DISABLE") != nullptr)
-      return Found;
-    const char *Own = std::getenv("MESA_SHADER_CACHE_DIR");
-    const char *Cache = std::getenv("XDG_CACHE_HOME");
-    const QString Folder = Own != nullptr     ? QString::fromLocal8Bit(Own)
-                           : Cache != nullptr ? QString::fromLocal8Bit(Cache) + "/mesa_shader_cache"
-                                              : QDir::homePath() + "/.cache/mesa_shader_cache";
-    for (QDirIterator Entry(Folder, QDir::Files, QDirIterator::Subdirectories); Entry.hasNext();) {
-      const QString File = Entry.next();
-      // The index of the entries, not one.
-      if (!File.endsWith("/index"))
-        Found.insert(File);
-    }
-    return Found;
-  };
-  std::set<QString> Settled = Files();
-  for (int Look = 0; Look < 50; ++Look) {
-    TestSupport::WaitUntil([] { return false; }, 100);
-    std::set<QString> Now = Files();
-    if (Now == Settled && Look >= 2)
-      break;
-    Settled = std::move(Now);
-  }
-  return Settled;
-}
+using TestSupport::SettledShaderCacheFiles;
 
 // A view's context, set up as the views' are, compiles a lit shape of client arrays once, however
 // often it is drawn: Mesa lays the arrays of a context's first few drawings out otherwise than
