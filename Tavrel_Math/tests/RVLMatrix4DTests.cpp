@@ -226,11 +226,13 @@ TEST(Matrix4D, ATurnByNoAngleIsThePlaneRotationByCosineOneAndSineZero) {
         (actual.*axis.turn)(angle);
         // An undefined entry's sign and payload depend on the order of the operands.
         for (int i = 0; i < 4; ++i)
-          for (int j = 0; j < 4; ++j)
-            if (!std::isnan(actual[i][j]) || !std::isnan(expected[i][j]))
-              EXPECT_EQ(0, std::memcmp(&actual[i][j], &expected[i][j], sizeof(double)))
-                  << "element [" << i << "][" << j << "]: " << actual[i][j] << " against "
-                  << expected[i][j];
+          for (int j = 0; j < 4; ++j) {
+            if (std::isnan(actual[i][j]) && std::isnan(expected[i][j]))
+              continue;
+            EXPECT_EQ(0, std::memcmp(&actual[i][j], &expected[i][j], sizeof(double)))
+                << "element [" << i << "][" << j << "]: " << actual[i][j] << " against "
+                << expected[i][j];
+          }
       }
 }
 
