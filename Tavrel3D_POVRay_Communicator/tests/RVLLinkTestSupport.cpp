@@ -114,10 +114,9 @@ std::string ReadWhole(const std::string &path) {
   return text.str();
 }
 
-// True when the environment the process was started with (NUL-separated entries) holds the
-// entry.
-bool EnvironmentHolds(const std::string &folder, const std::string &entry) {
-  const std::string environment = ReadWhole(folder + "/environ");
+// True when the environment a process was started with (NUL-separated entries, as its environ
+// file holds them) holds the entry.
+bool EnvironmentHolds(const std::string &environment, const std::string &entry) {
   for (std::size_t at = 0; at < environment.size();) {
     const std::size_t stop = environment.find('\0', at);
     const std::size_t length = (stop == std::string::npos ? environment.size() : stop) - at;
@@ -139,17 +138,42 @@ bool SignalMarked(pid_t pid, int signal, const std::string &variable, const std:
   const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (handle < 0)
     return false;
-  const bool sent = EnvironmentHolds("/proc/" + std::to_string(pid), variable + "=" + value) &&
+  const bool sent = EnvironmentHolds(ReadWhole("/proc/" + std::to_string(pid) + "/environ"),
+                                     variable + "=" + value) &&
                     syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0) == 0;
   close(handle);
   return sent;
 }
 
-std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &variable,
-                                                           const std::string &value) {
+namespace {
+
+// The state letter and the flags of a process's stat line; false once it is gone.
+bool ReadState(const std::string &folder, std::string &name, char &state, unsigned long &flags) {
+  const std::string status = ReadWhole(folder + "/stat");
+  const std::size_t open = status.find('('), close = status.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close + 2 >= status.size())
+    return false;
+  name = status.substr(open + 1, close - open - 1);
+  state = status[close + 2];
+  // After the state: parent, group, session, terminal, terminal's group, then the flags.
+  std::istringstream fields(status.substr(close + 3));
+  long skipped = 0;
+  for (int field = 0; field < 5; ++field)
+    fields >> skipped;
+  flags = 0;
+  fields >> flags;
+  return true;
+}
+
+constexpr unsigned long KernelThreadFlag = 0x00200000;
+
+} // namespace
+
+std::vector<std::pair<pid_t, std::string>>
+ProcessesMarkedIn(const std::string &table, const std::string &variable, const std::string &value) {
   std::vector<std::pair<pid_t, std::string>> found;
   const std::string entry = variable + "=" + value;
-  DIR *proc = opendir("/proc");
+  DIR *proc = opendir(table.c_str());
   if (proc == nullptr)
     return found;
   while (dirent *item = readdir(proc)) {
@@ -157,18 +181,38 @@ std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &va
     const long pid = std::strtol(item->d_name, &end, 10);
     if (end == item->d_name || *end != '\0' || pid <= 0 || pid == getpid())
       continue;
-    const std::string folder = std::string("/proc/") + item->d_name;
-    if (!EnvironmentHolds(folder, entry))
-      continue;
-    const std::string status = ReadWhole(folder + "/stat");
-    const std::size_t open = status.find('('), close = status.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close + 2 >= status.size() ||
-        status[close + 2] == 'Z' || status[close + 2] == 'X')
-      continue;
-    found.emplace_back(static_cast<pid_t>(pid), status.substr(open + 1, close - open - 1));
+    const std::string folder = table + "/" + item->d_name;
+    // Between the exec's start and the new program's first instruction a process shows neither
+    // its arguments nor its environment: the mark it is about to carry is not readable yet, and
+    // a process started just now (the spawn returns as the exec begins) would pass for unmarked.
+    // Such a moment ends within the exec; the process is read again until it has.
+    const auto patience =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(LinkMilliseconds);
+    for (;;) {
+      std::string name;
+      char state = 0;
+      unsigned long flags = 0;
+      if (!ReadState(folder, name, state, flags) || state == 'Z' || state == 'X' ||
+          (flags & KernelThreadFlag) != 0)
+        break;
+      const std::string environment = ReadWhole(folder + "/environ");
+      if (EnvironmentHolds(environment, entry)) {
+        found.emplace_back(static_cast<pid_t>(pid), name);
+        break;
+      }
+      if (!environment.empty() || !ReadWhole(folder + "/cmdline").empty() ||
+          std::chrono::steady_clock::now() > patience)
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   closedir(proc);
   return found;
+}
+
+std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &variable,
+                                                           const std::string &value) {
+  return ProcessesMarkedIn("/proc", variable, value);
 }
 
 void TLinkTest::SetUp() {

@@ -67,9 +67,13 @@ private:
 
 // The processes (other than this one) that were started while the environment variable held
 // this value, which they inherited, however far they went from this process (a renderer started
-// detached): pid and name. Zombies and processes of other users are not seen.
+// detached): pid and name. Zombies, kernel threads and processes of other users are not seen; one
+// caught in the midst of its exec, which shows no environment yet, is read again once it shows it.
 std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &variable,
                                                            const std::string &value);
+// The same, read from a process table laid out as /proc is.
+std::vector<std::pair<pid_t, std::string>>
+ProcessesMarkedIn(const std::string &table, const std::string &variable, const std::string &value);
 
 // Sends the signal (0: none, only asked) to the process while it still carries the mark: a
 // number noted earlier may name another program by now, once the marked one ended. True when it

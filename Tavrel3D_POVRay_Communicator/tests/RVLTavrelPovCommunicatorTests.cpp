@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -16,10 +17,14 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <poll.h>
 #include <memory>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1067,6 +1072,99 @@ TEST_F(CommunicatorTest, CancelOfAStoppedRendererSaysWhatHappenedOnce) {
     ASSERT_TRUE(
         TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, LinkMilliseconds));
   }
+}
+
+// Every test's processes are found by the mark in their environment; one caught in the midst of
+// its exec (no arguments, no environment yet: a renderer whose spawn has just returned) is read
+// again until it shows what it carries, so that a test's end never passes it for gone. A table
+// laid out as /proc, whose exec'ing entries get through their exec once the look has seen them.
+TEST(ProcessesMarked, AProcessInTheMidstOfItsExecIsReadOnceItHasGotThere) {
+  const std::string table = ::testing::TempDir() + "/process-table-" + std::to_string(getpid());
+  const std::string mark = std::string("TAVREL_TABLE_MARK=the-test");
+  const std::string marked = "HOME=/h" + std::string(1, '\0') + mark + std::string(1, '\0');
+  const std::string unmarked = std::string("HOME=/h") + '\0';
+  const std::string running = " S 1 1 1 0 -1 4194560 0 0", zombie = " Z 1 1 1 0 -1 4194560 0 0";
+  // A kernel thread shows no arguments and no environment, and never gets more.
+  const std::string kernel = " I 2 0 0 0 -1 69238880 0 0";
+  const struct {
+    const char *Pid;
+    std::string State, Environment, Arguments;
+    // What the environment becomes once the exec is through; "gone" when the process ends in it.
+    const char *Later;
+    bool Found;
+  } Cases[] = {
+      {"10", running, marked, std::string("peer") + '\0', nullptr, true},
+      {"11", running, "", "", "marked", true},
+      {"12", running, "", "", "unmarked", false},
+      {"13", running, "", "", "gone", false},
+      {"14", zombie, marked, "", nullptr, false},
+      {"15", kernel, "", "", nullptr, false},
+      {"16", running, unmarked, std::string("other") + '\0', nullptr, false},
+      // Another user's process: its environment cannot be read, its arguments can.
+      {"17", running, "", std::string("theirs") + '\0', nullptr, false},
+  };
+  std::filesystem::remove_all(table);
+  const auto put = [](const std::string &path, const std::string &text) {
+    std::ofstream(path + ".new", std::ios::binary) << text;
+    std::filesystem::rename(path + ".new", path);
+  };
+  for (const auto &Case : Cases) {
+    const std::string folder = table + "/" + Case.Pid;
+    std::filesystem::create_directories(folder);
+    put(folder + "/stat", std::string(Case.Pid) + " (process " + Case.Pid + ")" + Case.State);
+    put(folder + "/environ", Case.Environment);
+    put(folder + "/cmdline", Case.Arguments);
+  }
+  std::filesystem::create_directories(table + "/self");
+  // Each exec goes through once the look has read its arguments and found none: the look has
+  // seen it in the midst of it.
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  std::map<int, std::size_t> watched;
+  for (std::size_t index = 0; index < std::size(Cases); ++index)
+    if (Cases[index].Later != nullptr)
+      watched[inotify_add_watch(watch, (table + "/" + Cases[index].Pid + "/cmdline").c_str(),
+                                IN_CLOSE_NOWRITE)] = index;
+  std::atomic<bool> looked{false};
+  std::thread exec([&] {
+    while (!looked && !watched.empty()) {
+      pollfd wait{watch, POLLIN, 0};
+      if (poll(&wait, 1, 10) <= 0)
+        continue;
+      alignas(inotify_event) char events[4096];
+      const ssize_t got = read(watch, events, sizeof(events));
+      for (ssize_t at = 0; at < got;) {
+        const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        const auto seen = watched.find(event->wd);
+        if (seen == watched.end())
+          continue;
+        const auto &Case = Cases[seen->second];
+        watched.erase(seen);
+        const std::string folder = table + "/" + Case.Pid, later = Case.Later;
+        if (later == "gone") {
+          std::filesystem::remove_all(folder);
+          continue;
+        }
+        put(folder + "/environ", later == "marked" ? marked : unmarked);
+        put(folder + "/cmdline", std::string("peer") + '\0');
+      }
+    }
+  });
+  const auto found = ProcessesMarkedIn(table, "TAVREL_TABLE_MARK", "the-test");
+  looked = true;
+  exec.join();
+  close(watch);
+  std::vector<std::string> pids;
+  for (const auto &process : found)
+    pids.push_back(std::to_string(process.first) + " " + process.second);
+  std::sort(pids.begin(), pids.end());
+  std::vector<std::string> expected;
+  for (const auto &Case : Cases)
+    if (Case.Found)
+      expected.push_back(std::string(Case.Pid) + " process " + Case.Pid);
+  EXPECT_EQ(pids, expected);
+  std::filesystem::remove_all(table);
 }
 
 } // namespace
