@@ -15,6 +15,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -55,42 +57,81 @@ std::string MatchFontFile(const char *Pattern, int PixelSize, int &Index) {
   return File;
 }
 
-// Compiles one glyph as a glBitmap whose origin is the glyph's baseline start and which
-// advances the raster position by the glyph's advance; answers that advance in pixels.
-int CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
-  int Advanced = 0;
-  glNewList(List, GL_COMPILE);
-  if (FT_Load_Char(Face, Character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) ==
-      0) {
-    const FT_GlyphSlot Glyph = Face->glyph;
-    const FT_Bitmap &Bitmap = Glyph->bitmap;
-    const int Width = static_cast<int>(Bitmap.width);
-    const int Rows = static_cast<int>(Bitmap.rows);
-    const int RowBytes = (Width + 7) / 8;
-    std::vector<GLubyte> Data(static_cast<std::size_t>(RowBytes) * static_cast<std::size_t>(Rows));
-    // glBitmap reads rows from the bottom up.
-    for (int Row = 0; Row < Rows; ++Row) {
-      const unsigned char *Source = Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
-      for (int Byte = 0; Byte < RowBytes; ++Byte) {
-        unsigned char Value = 0;
-        if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-          Value = Source[Byte];
-        } else {
-          for (int Bit = 0; Bit < 8 && Byte * 8 + Bit < Width; ++Bit)
-            if (Source[Byte * 8 + Bit] >= 128)
-              Value = static_cast<unsigned char>(Value | (0x80 >> Bit));
-        }
-        Data[static_cast<std::size_t>((Rows - 1 - Row) * RowBytes + Byte)] = Value;
+// A glyph of the views' font as glBitmap draws it: rows from the bottom up, its origin at the
+// glyph's baseline start, advancing the raster position by its advance. Not drawn: FreeType could
+// not load it, and its list draws nothing.
+struct TViewGlyph {
+  bool Drawn = false;
+  GLsizei Width = 0;
+  GLsizei Rows = 0;
+  GLfloat X = 0;
+  GLfloat Y = 0;
+  GLfloat Advance = 0;
+  std::vector<GLubyte> Data;
+};
+
+TViewGlyph DrawGlyph(FT_Face Face, unsigned Character) {
+  TViewGlyph Drawn;
+  if (FT_Load_Char(Face, Character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+    return Drawn;
+  const FT_GlyphSlot Glyph = Face->glyph;
+  const FT_Bitmap &Bitmap = Glyph->bitmap;
+  const int Width = static_cast<int>(Bitmap.width);
+  const int Rows = static_cast<int>(Bitmap.rows);
+  const int RowBytes = (Width + 7) / 8;
+  Drawn.Data.resize(static_cast<std::size_t>(RowBytes) * static_cast<std::size_t>(Rows));
+  // glBitmap reads rows from the bottom up.
+  for (int Row = 0; Row < Rows; ++Row) {
+    const unsigned char *Source = Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
+    for (int Byte = 0; Byte < RowBytes; ++Byte) {
+      unsigned char Value = 0;
+      if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        Value = Source[Byte];
+      } else {
+        for (int Bit = 0; Bit < 8 && Byte * 8 + Bit < Width; ++Bit)
+          if (Source[Byte * 8 + Bit] >= 128)
+            Value = static_cast<unsigned char>(Value | (0x80 >> Bit));
       }
+      Drawn.Data[static_cast<std::size_t>((Rows - 1 - Row) * RowBytes + Byte)] = Value;
     }
-    const GLfloat Advance = std::round(static_cast<GLfloat>(Glyph->advance.x) / 64.0f);
-    glBitmap(Width, Rows, static_cast<GLfloat>(-Glyph->bitmap_left),
-             static_cast<GLfloat>(Rows - Glyph->bitmap_top), Advance, 0.0f,
-             Data.empty() ? nullptr : Data.data());
-    Advanced = static_cast<int>(Advance);
   }
-  glEndList();
-  return Advanced;
+  Drawn.Drawn = true;
+  Drawn.Width = Width;
+  Drawn.Rows = Rows;
+  Drawn.X = static_cast<GLfloat>(-Glyph->bitmap_left);
+  Drawn.Y = static_cast<GLfloat>(Rows - Glyph->bitmap_top);
+  Drawn.Advance = std::round(static_cast<GLfloat>(Glyph->advance.x) / 64.0f);
+  return Drawn;
+}
+
+using TViewGlyphs = std::array<TViewGlyph, CharacterCount>;
+
+std::atomic<int> ViewFontDrawings{0};
+
+// The views' font, drawn once a process: fontconfig reads its whole configuration for each match
+// and FreeType opens the face, some 10 ms on the window's thread as each view first paints, and
+// neither the pattern nor the size ever changes. None drawn when no font matches.
+const TViewGlyphs &ViewGlyphs() {
+  static const TViewGlyphs Glyphs = [] {
+    ++ViewFontDrawings;
+    TViewGlyphs Drawn;
+    int Index = 0;
+    const std::string File = MatchFontFile("Tahoma:bold", FontHeight, Index);
+    FT_Library Library = nullptr;
+    if (File.empty() || FT_Init_FreeType(&Library) != 0)
+      return Drawn;
+    FT_Face Face = nullptr;
+    if (FT_New_Face(Library, File.c_str(), Index, &Face) == 0) {
+      if (FT_Set_Pixel_Sizes(Face, 0, FontHeight) == 0)
+        for (int I = 0; I < CharacterCount; ++I)
+          Drawn[static_cast<std::size_t>(I)] =
+              DrawGlyph(Face, static_cast<unsigned>(FirstCharacter + I));
+      FT_Done_Face(Face);
+    }
+    FT_Done_FreeType(Library);
+    return Drawn;
+  }();
+  return Glyphs;
 }
 
 // Mesa's software renderer (llvmpipe) bins each frame's triangles into fresh 64 KB blocks and
@@ -331,38 +372,25 @@ std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
 
 void TGLControl::BuildFont() {
   FFontBase = static_cast<int>(glGenLists(CharacterCount));
-  int Index = 0;
-  const std::string File = MatchFontFile("Tahoma:bold", FontHeight, Index);
-  FT_Library Library = nullptr;
-  FT_Face Face = nullptr;
-  if (!File.empty() && FT_Init_FreeType(&Library) == 0) {
-    if (FT_New_Face(Library, File.c_str(), Index, &Face) != 0)
-      Face = nullptr;
-    else if (FT_Set_Pixel_Sizes(Face, 0, FontHeight) != 0) {
-      FT_Done_Face(Face);
-      Face = nullptr;
-    }
-  }
+  const TViewGlyphs &Glyphs = ViewGlyphs();
   GLint Alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &Alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   FAdvances.fill(0);
   for (int I = 0; I < CharacterCount; ++I) {
-    const GLuint List = static_cast<GLuint>(FFontBase + I);
-    if (Face != nullptr) {
-      FAdvances[static_cast<std::size_t>(I)] =
-          CompileGlyph(Face, static_cast<unsigned>(FirstCharacter + I), List);
-    } else {
-      glNewList(List, GL_COMPILE);
-      glEndList();
+    const TViewGlyph &Glyph = Glyphs[static_cast<std::size_t>(I)];
+    glNewList(static_cast<GLuint>(FFontBase + I), GL_COMPILE);
+    if (Glyph.Drawn) {
+      glBitmap(Glyph.Width, Glyph.Rows, Glyph.X, Glyph.Y, Glyph.Advance, 0.0f,
+               Glyph.Data.empty() ? nullptr : Glyph.Data.data());
+      FAdvances[static_cast<std::size_t>(I)] = static_cast<int>(Glyph.Advance);
     }
+    glEndList();
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, Alignment);
-  if (Face != nullptr)
-    FT_Done_Face(Face);
-  if (Library != nullptr)
-    FT_Done_FreeType(Library);
 }
+
+int TGLControl::ViewFontsDrawn() { return ViewFontDrawings; }
 
 void TGLControl::DestroyFont() {
   if (FFontBase > 0)

@@ -80,6 +80,8 @@ public:
 
   // The 96 display lists of the characters 32 to 127 (with the window's context active).
   void BuildFont();
+  // How often this process drew the views' font from its file: once, whatever the views.
+  static int ViewFontsDrawn();
   void DestroyFont();
   // Draws the text at the current raster position; characters outside 32 to 127 are skipped.
   void Print(const std::string &Text);

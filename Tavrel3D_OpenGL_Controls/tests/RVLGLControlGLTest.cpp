@@ -214,6 +214,30 @@ TEST_F(GLControlTest, TextIsMeasuredWithTheBitmapFont) {
   DeactivateRenderingContext();
 }
 
+// Every view's font is the same: it is drawn from its file once a process, however many views
+// build their lists from it, and each view's lists advance as the first view's.
+TEST_F(GLControlTest, TheViewsFontIsDrawnFromItsFileOnceForEveryView) {
+  ASSERT_NE(Control.FRC, nullptr);
+  PRecordingControl Second;
+  Second.resize(120, 80);
+  Second.show();
+  TestSupport::WaitUntil([&Second] { return Second.FRC != nullptr; }, Testing::ShowMilliseconds);
+  ASSERT_NE(Second.FRC, nullptr);
+  EXPECT_GT(Second.FFontBase, 0);
+  EXPECT_EQ(TGLControl::ViewFontsDrawn(), 1);
+  const std::string Text = "Perspective Top Front Left 0123456789";
+  int Width = 0, SecondWidth = 0, Height = 0;
+  ActivatePixelRaster();
+  Control.TextExtent(Text, Width, Height);
+  DeactivateRenderingContext();
+  ActivateRenderingContext(Second.FDC, Second.FRC);
+  glRasterPos2i(0, 0);
+  Second.TextExtent(Text, SecondWidth, Height);
+  DeactivateRenderingContext();
+  EXPECT_GT(Width, 0);
+  EXPECT_EQ(SecondWidth, Width);
+}
+
 // Measuring draws nothing: in feedback mode, where each glyph drawn would leave a bitmap token,
 // TextExtent leaves none and gives the width that Print's glyphs advance the raster position by.
 TEST_F(GLControlTest, TextIsMeasuredWithoutDrawingIt) {
