@@ -3,11 +3,15 @@
 #include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
+#include <QtEndian>
 
 #include <GL/gl.h>
 
@@ -132,6 +136,117 @@ const TViewGlyphs &ViewGlyphs() {
     return Drawn;
   }();
   return Glyphs;
+}
+
+// The GLSL text for Version of a stage ("vert" or "frag") of the program with which Qt composes a
+// window's widgets and OpenGL views, read from Qt's own resource; empty when it holds none. The
+// resource packs each version's text as a length (four bytes, most significant first) followed
+// by the text, which starts with its version line.
+QByteArray WindowCompositionText(const char *Stage, int Version) {
+  QFile Packed(QStringLiteral(":/qt-project.org/gui/painting/shaders/backingstorecompose.%1.qsb")
+                   .arg(QLatin1String(Stage)));
+  if (!Packed.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray Texts = qUncompress(Packed.readAll());
+  const QByteArray Heading = "#version " + QByteArray::number(Version) + '\n';
+  const qsizetype At = Texts.indexOf(Heading);
+  if (At < 4)
+    return {};
+  const quint32 Length = qFromBigEndian<quint32>(Texts.constData() + At - 4);
+  if (Length < static_cast<quint32>(Heading.size()) || Length > Texts.size() - At)
+    return {};
+  return Texts.mid(At, Length);
+}
+
+GLuint CompiledStage(QOpenGLExtraFunctions &Functions, GLenum Kind, const QByteArray &Text) {
+  const GLuint Stage = Functions.glCreateShader(Kind);
+  const char *Source = Text.constData();
+  const GLint Length = static_cast<GLint>(Text.size());
+  Functions.glShaderSource(Stage, 1, &Source, &Length);
+  Functions.glCompileShader(Stage);
+  return Stage;
+}
+
+// Draws with Qt's composing program as Qt's window composition does: four corners (a point and a
+// texture coordinate each, interleaved in one buffer), a texture of 8-bit red, green, blue and
+// alpha read linearly and clamped, no depth test, culling or stencil, once without blending (the
+// views' pictures) and once premultiplied over that (the widgets). Into the surface's own
+// buffer, whose pixel format is the window's: a view's frame buffer has another, and Mesa
+// compiles a variant of the program for each format, blending and kind of texture.
+void DrawWindowComposition() {
+  QOpenGLContext *Context = QOpenGLContext::currentContext();
+  if (Context == nullptr)
+    return;
+  // Qt takes the text for GLSL 1.50 from contexts of OpenGL 3.2 and later, 1.20 below.
+  const int Version = Context->format().version() >= qMakePair(3, 2) ? 150 : 120;
+  const QByteArray Vertex = WindowCompositionText("vert", Version);
+  const QByteArray Fragment = WindowCompositionText("frag", Version);
+  if (Vertex.isEmpty() || Fragment.isEmpty())
+    return;
+  QOpenGLExtraFunctions &Functions = *Context->extraFunctions();
+  const GLuint Program = Functions.glCreateProgram();
+  const GLuint VertexStage = CompiledStage(Functions, GL_VERTEX_SHADER, Vertex);
+  const GLuint FragmentStage = CompiledStage(Functions, GL_FRAGMENT_SHADER, Fragment);
+  Functions.glAttachShader(Program, VertexStage);
+  Functions.glAttachShader(Program, FragmentStage);
+  // In the order of Qt's (the inputs' order in the text): Mesa keeps the bindings in the order
+  // given and finds its cached program only for the same.
+  Functions.glBindAttribLocation(Program, 1, "texcoord");
+  Functions.glBindAttribLocation(Program, 0, "position");
+  Functions.glLinkProgram(Program);
+  GLint Linked = GL_FALSE;
+  Functions.glGetProgramiv(Program, GL_LINK_STATUS, &Linked);
+  if (Linked == GL_TRUE) {
+    Functions.glUseProgram(Program);
+    Functions.glUniform1i(Functions.glGetUniformLocation(Program, "textureSampler"), 0);
+    // Read as Qt reads the views' pictures: linear and clamped, its filters set before its
+    // picture as a view's frame buffer sets them. Its sides are no powers of two, as a window's
+    // and a view's seldom are.
+    GLuint Texture = 0;
+    Functions.glGenTextures(1, &Texture);
+    Functions.glActiveTexture(GL_TEXTURE0);
+    Functions.glBindTexture(GL_TEXTURE_2D, Texture);
+    Functions.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    Functions.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Functions.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Functions.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Functions.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLfloat Corners[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+    GLuint Buffer = 0;
+    Functions.glGenBuffers(1, &Buffer);
+    Functions.glBindBuffer(GL_ARRAY_BUFFER, Buffer);
+    Functions.glBufferData(GL_ARRAY_BUFFER, sizeof Corners, Corners, GL_STATIC_DRAW);
+    Functions.glEnableVertexAttribArray(0);
+    Functions.glEnableVertexAttribArray(1);
+    constexpr GLsizei Stride = 5 * sizeof(GLfloat);
+    Functions.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Stride, nullptr);
+    Functions.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, Stride,
+                                    reinterpret_cast<const void *>(3 * sizeof(GLfloat)));
+    Functions.glBindFramebuffer(GL_FRAMEBUFFER, Context->defaultFramebufferObject());
+    glViewport(0, 0, 1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    // Qt's contexts sample cube maps seamlessly; Mesa keys its programs by that too.
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    glDisable(GL_BLEND);
+    Functions.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glEnable(GL_BLEND);
+    Functions.glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Functions.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    glFinish();
+    Functions.glDisableVertexAttribArray(0);
+    Functions.glDisableVertexAttribArray(1);
+    Functions.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    Functions.glDeleteBuffers(1, &Buffer);
+    Functions.glDeleteTextures(1, &Texture);
+    Functions.glUseProgram(0);
+  }
+  Functions.glDeleteShader(VertexStage);
+  Functions.glDeleteShader(FragmentStage);
+  Functions.glDeleteProgram(Program);
 }
 
 // Mesa's software renderer (llvmpipe) bins each frame's triangles into fresh 64 KB blocks and
@@ -332,21 +447,27 @@ TGLControl::DrawAside(int Width, int Height, std::vector<std::function<void()>> 
 
 std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
                                                           std::function<void()> Draw) {
+  return DrawAside(Width, Height, std::move(Draw), DefaultFormat());
+}
+
+std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
+                                                          std::function<void()> Draw,
+                                                          const QSurfaceFormat &Format) {
   auto Aside = std::make_unique<PAside>();
   if (Width <= 0 || Height <= 0 || !QOpenGLContext::supportsThreadedOpenGL())
     return Aside;
   // A surface is made on the window's thread; a context may be made and used on any.
   Aside->FSurface = std::make_unique<QOffscreenSurface>();
-  Aside->FSurface->setFormat(DefaultFormat());
+  Aside->FSurface->setFormat(Format);
   Aside->FSurface->create();
   if (!Aside->FSurface->isValid()) {
     Aside->FSurface.reset();
     return Aside;
   }
   Aside->FThread = std::thread([Surface = Aside->FSurface.get(), &Drawn = Aside->FDrawn, Width,
-                                Height, Draw = std::move(Draw)] {
+                                Height, Draw = std::move(Draw), Format] {
     QOpenGLContext Context;
-    Context.setFormat(DefaultFormat());
+    Context.setFormat(Format);
     if (!Context.create() || !Context.makeCurrent(Surface))
       return;
     {
@@ -368,6 +489,14 @@ std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
     Context.doneCurrent();
   });
   return Aside;
+}
+
+std::unique_ptr<TGLControl::PAside> TGLControl::DrawWindowCompositionAside() {
+  // A window of the offscreen platform is composed by no program.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return std::make_unique<PAside>();
+  // The format Qt gives a window of widgets.
+  return DrawAside(1, 1, &DrawWindowComposition, QSurfaceFormat::defaultFormat());
 }
 
 void TGLControl::BuildFont() {
