@@ -3,11 +3,15 @@
 #include "Tavrel3D_Platform/RVLPlatform.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
+#include <QtEndian>
 
 #include <GL/gl.h>
 
@@ -15,6 +19,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -55,42 +61,192 @@ std::string MatchFontFile(const char *Pattern, int PixelSize, int &Index) {
   return File;
 }
 
-// Compiles one glyph as a glBitmap whose origin is the glyph's baseline start and which
-// advances the raster position by the glyph's advance; answers that advance in pixels.
-int CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
-  int Advanced = 0;
-  glNewList(List, GL_COMPILE);
-  if (FT_Load_Char(Face, Character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) ==
-      0) {
-    const FT_GlyphSlot Glyph = Face->glyph;
-    const FT_Bitmap &Bitmap = Glyph->bitmap;
-    const int Width = static_cast<int>(Bitmap.width);
-    const int Rows = static_cast<int>(Bitmap.rows);
-    const int RowBytes = (Width + 7) / 8;
-    std::vector<GLubyte> Data(static_cast<std::size_t>(RowBytes) * static_cast<std::size_t>(Rows));
-    // glBitmap reads rows from the bottom up.
-    for (int Row = 0; Row < Rows; ++Row) {
-      const unsigned char *Source = Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
-      for (int Byte = 0; Byte < RowBytes; ++Byte) {
-        unsigned char Value = 0;
-        if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-          Value = Source[Byte];
-        } else {
-          for (int Bit = 0; Bit < 8 && Byte * 8 + Bit < Width; ++Bit)
-            if (Source[Byte * 8 + Bit] >= 128)
-              Value = static_cast<unsigned char>(Value | (0x80 >> Bit));
-        }
-        Data[static_cast<std::size_t>((Rows - 1 - Row) * RowBytes + Byte)] = Value;
+// A glyph of the views' font as glBitmap draws it: rows from the bottom up, its origin at the
+// glyph's baseline start, advancing the raster position by its advance. Not drawn: FreeType could
+// not load it, and its list draws nothing.
+struct TViewGlyph {
+  bool Drawn = false;
+  GLsizei Width = 0;
+  GLsizei Rows = 0;
+  GLfloat X = 0;
+  GLfloat Y = 0;
+  GLfloat Advance = 0;
+  std::vector<GLubyte> Data;
+};
+
+TViewGlyph DrawGlyph(FT_Face Face, unsigned Character) {
+  TViewGlyph Drawn;
+  if (FT_Load_Char(Face, Character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+    return Drawn;
+  const FT_GlyphSlot Glyph = Face->glyph;
+  const FT_Bitmap &Bitmap = Glyph->bitmap;
+  const int Width = static_cast<int>(Bitmap.width);
+  const int Rows = static_cast<int>(Bitmap.rows);
+  const int RowBytes = (Width + 7) / 8;
+  Drawn.Data.resize(static_cast<std::size_t>(RowBytes) * static_cast<std::size_t>(Rows));
+  // glBitmap reads rows from the bottom up.
+  for (int Row = 0; Row < Rows; ++Row) {
+    const unsigned char *Source = Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
+    for (int Byte = 0; Byte < RowBytes; ++Byte) {
+      unsigned char Value = 0;
+      if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        Value = Source[Byte];
+      } else {
+        for (int Bit = 0; Bit < 8 && Byte * 8 + Bit < Width; ++Bit)
+          if (Source[Byte * 8 + Bit] >= 128)
+            Value = static_cast<unsigned char>(Value | (0x80 >> Bit));
       }
+      Drawn.Data[static_cast<std::size_t>((Rows - 1 - Row) * RowBytes + Byte)] = Value;
     }
-    const GLfloat Advance = std::round(static_cast<GLfloat>(Glyph->advance.x) / 64.0f);
-    glBitmap(Width, Rows, static_cast<GLfloat>(-Glyph->bitmap_left),
-             static_cast<GLfloat>(Rows - Glyph->bitmap_top), Advance, 0.0f,
-             Data.empty() ? nullptr : Data.data());
-    Advanced = static_cast<int>(Advance);
   }
-  glEndList();
-  return Advanced;
+  Drawn.Drawn = true;
+  Drawn.Width = Width;
+  Drawn.Rows = Rows;
+  Drawn.X = static_cast<GLfloat>(-Glyph->bitmap_left);
+  Drawn.Y = static_cast<GLfloat>(Rows - Glyph->bitmap_top);
+  Drawn.Advance = std::round(static_cast<GLfloat>(Glyph->advance.x) / 64.0f);
+  return Drawn;
+}
+
+using TViewGlyphs = std::array<TViewGlyph, CharacterCount>;
+
+std::atomic<int> ViewFontDrawings{0};
+
+// The views' font, drawn once a process: fontconfig reads its whole configuration for each match
+// and FreeType opens the face, some 10 ms on the window's thread as each view first paints, and
+// neither the pattern nor the size ever changes. None drawn when no font matches.
+const TViewGlyphs &ViewGlyphs() {
+  static const TViewGlyphs Glyphs = [] {
+    ++ViewFontDrawings;
+    TViewGlyphs Drawn;
+    int Index = 0;
+    const std::string File = MatchFontFile("Tahoma:bold", FontHeight, Index);
+    FT_Library Library = nullptr;
+    if (File.empty() || FT_Init_FreeType(&Library) != 0)
+      return Drawn;
+    FT_Face Face = nullptr;
+    if (FT_New_Face(Library, File.c_str(), Index, &Face) == 0) {
+      if (FT_Set_Pixel_Sizes(Face, 0, FontHeight) == 0)
+        for (int I = 0; I < CharacterCount; ++I)
+          Drawn[static_cast<std::size_t>(I)] =
+              DrawGlyph(Face, static_cast<unsigned>(FirstCharacter + I));
+      FT_Done_Face(Face);
+    }
+    FT_Done_FreeType(Library);
+    return Drawn;
+  }();
+  return Glyphs;
+}
+
+// The GLSL text for Version of a stage ("vert" or "frag") of the program with which Qt composes a
+// window's widgets and OpenGL views, read from Qt's own resource; empty when it holds none. The
+// resource packs each version's text as a length (four bytes, most significant first) followed
+// by the text, which starts with its version line.
+QByteArray WindowCompositionText(const char *Stage, int Version) {
+  QFile Packed(QStringLiteral(":/qt-project.org/gui/painting/shaders/backingstorecompose.%1.qsb")
+                   .arg(QLatin1String(Stage)));
+  if (!Packed.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray Texts = qUncompress(Packed.readAll());
+  const QByteArray Heading = "#version " + QByteArray::number(Version) + '\n';
+  const qsizetype At = Texts.indexOf(Heading);
+  if (At < 4)
+    return {};
+  const quint32 Length = qFromBigEndian<quint32>(Texts.constData() + At - 4);
+  if (Length < static_cast<quint32>(Heading.size()) || Length > Texts.size() - At)
+    return {};
+  return Texts.mid(At, Length);
+}
+
+GLuint CompiledStage(QOpenGLExtraFunctions &Functions, GLenum Kind, const QByteArray &Text) {
+  const GLuint Stage = Functions.glCreateShader(Kind);
+  const char *Source = Text.constData();
+  const GLint Length = static_cast<GLint>(Text.size());
+  Functions.glShaderSource(Stage, 1, &Source, &Length);
+  Functions.glCompileShader(Stage);
+  return Stage;
+}
+
+// Draws with Qt's composing program as Qt's window composition does: four corners (a point and a
+// texture coordinate each, interleaved in one buffer), a texture of 8-bit red, green, blue and
+// alpha read linearly and clamped, no depth test, culling or stencil, once without blending (the
+// views' pictures) and once premultiplied over that (the widgets). Into the surface's own
+// buffer, whose pixel format is the window's: a view's frame buffer has another, and Mesa
+// compiles a variant of the program for each format, blending and kind of texture.
+void DrawWindowComposition() {
+  QOpenGLContext *Context = QOpenGLContext::currentContext();
+  if (Context == nullptr)
+    return;
+  // Qt takes the text for GLSL 1.50 from contexts of OpenGL 3.2 and later, 1.20 below.
+  const int Version = Context->format().version() >= qMakePair(3, 2) ? 150 : 120;
+  const QByteArray Vertex = WindowCompositionText("vert", Version);
+  const QByteArray Fragment = WindowCompositionText("frag", Version);
+  if (Vertex.isEmpty() || Fragment.isEmpty())
+    return;
+  QOpenGLExtraFunctions &Functions = *Context->extraFunctions();
+  const GLuint Program = Functions.glCreateProgram();
+  const GLuint VertexStage = CompiledStage(Functions, GL_VERTEX_SHADER, Vertex);
+  const GLuint FragmentStage = CompiledStage(Functions, GL_FRAGMENT_SHADER, Fragment);
+  Functions.glAttachShader(Program, VertexStage);
+  Functions.glAttachShader(Program, FragmentStage);
+  // In the order of Qt's (the inputs' order in the text): Mesa keeps the bindings in the order
+  // given and finds its cached program only for the same.
+  Functions.glBindAttribLocation(Program, 1, "texcoord");
+  Functions.glBindAttribLocation(Program, 0, "position");
+  Functions.glLinkProgram(Program);
+  GLint Linked = GL_FALSE;
+  Functions.glGetProgramiv(Program, GL_LINK_STATUS, &Linked);
+  if (Linked == GL_TRUE) {
+    Functions.glUseProgram(Program);
+    Functions.glUniform1i(Functions.glGetUniformLocation(Program, "textureSampler"), 0);
+    // Read as Qt reads the views' pictures: linear and clamped, its filters set before its
+    // picture as a view's frame buffer sets them. Its sides are no powers of two, as a window's
+    // and a view's seldom are.
+    GLuint Texture = 0;
+    Functions.glGenTextures(1, &Texture);
+    Functions.glActiveTexture(GL_TEXTURE0);
+    Functions.glBindTexture(GL_TEXTURE_2D, Texture);
+    Functions.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    Functions.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Functions.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Functions.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Functions.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLfloat Corners[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+    GLuint Buffer = 0;
+    Functions.glGenBuffers(1, &Buffer);
+    Functions.glBindBuffer(GL_ARRAY_BUFFER, Buffer);
+    Functions.glBufferData(GL_ARRAY_BUFFER, sizeof Corners, Corners, GL_STATIC_DRAW);
+    Functions.glEnableVertexAttribArray(0);
+    Functions.glEnableVertexAttribArray(1);
+    constexpr GLsizei Stride = 5 * sizeof(GLfloat);
+    Functions.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Stride, nullptr);
+    Functions.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, Stride,
+                                    reinterpret_cast<const void *>(3 * sizeof(GLfloat)));
+    Functions.glBindFramebuffer(GL_FRAMEBUFFER, Context->defaultFramebufferObject());
+    glViewport(0, 0, 1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    // Qt's contexts sample cube maps seamlessly; Mesa keys its programs by that too.
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    glDisable(GL_BLEND);
+    Functions.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glEnable(GL_BLEND);
+    Functions.glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Functions.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    glFinish();
+    Functions.glDisableVertexAttribArray(0);
+    Functions.glDisableVertexAttribArray(1);
+    Functions.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    Functions.glDeleteBuffers(1, &Buffer);
+    Functions.glDeleteTextures(1, &Texture);
+    Functions.glUseProgram(0);
+  }
+  Functions.glDeleteShader(VertexStage);
+  Functions.glDeleteShader(FragmentStage);
+  Functions.glDeleteProgram(Program);
 }
 
 // Mesa's software renderer (llvmpipe) bins each frame's triangles into fresh 64 KB blocks and
@@ -291,21 +447,27 @@ TGLControl::DrawAside(int Width, int Height, std::vector<std::function<void()>> 
 
 std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
                                                           std::function<void()> Draw) {
+  return DrawAside(Width, Height, std::move(Draw), DefaultFormat());
+}
+
+std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
+                                                          std::function<void()> Draw,
+                                                          const QSurfaceFormat &Format) {
   auto Aside = std::make_unique<PAside>();
   if (Width <= 0 || Height <= 0 || !QOpenGLContext::supportsThreadedOpenGL())
     return Aside;
   // A surface is made on the window's thread; a context may be made and used on any.
   Aside->FSurface = std::make_unique<QOffscreenSurface>();
-  Aside->FSurface->setFormat(DefaultFormat());
+  Aside->FSurface->setFormat(Format);
   Aside->FSurface->create();
   if (!Aside->FSurface->isValid()) {
     Aside->FSurface.reset();
     return Aside;
   }
   Aside->FThread = std::thread([Surface = Aside->FSurface.get(), &Drawn = Aside->FDrawn, Width,
-                                Height, Draw = std::move(Draw)] {
+                                Height, Draw = std::move(Draw), Format] {
     QOpenGLContext Context;
-    Context.setFormat(DefaultFormat());
+    Context.setFormat(Format);
     if (!Context.create() || !Context.makeCurrent(Surface))
       return;
     {
@@ -329,40 +491,35 @@ std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
   return Aside;
 }
 
+std::unique_ptr<TGLControl::PAside> TGLControl::DrawWindowCompositionAside() {
+  // A window of the offscreen platform is composed by no program.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return std::make_unique<PAside>();
+  // The format Qt gives a window of widgets.
+  return DrawAside(1, 1, &DrawWindowComposition, QSurfaceFormat::defaultFormat());
+}
+
 void TGLControl::BuildFont() {
   FFontBase = static_cast<int>(glGenLists(CharacterCount));
-  int Index = 0;
-  const std::string File = MatchFontFile("Tahoma:bold", FontHeight, Index);
-  FT_Library Library = nullptr;
-  FT_Face Face = nullptr;
-  if (!File.empty() && FT_Init_FreeType(&Library) == 0) {
-    if (FT_New_Face(Library, File.c_str(), Index, &Face) != 0)
-      Face = nullptr;
-    else if (FT_Set_Pixel_Sizes(Face, 0, FontHeight) != 0) {
-      FT_Done_Face(Face);
-      Face = nullptr;
-    }
-  }
+  const TViewGlyphs &Glyphs = ViewGlyphs();
   GLint Alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &Alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   FAdvances.fill(0);
   for (int I = 0; I < CharacterCount; ++I) {
-    const GLuint List = static_cast<GLuint>(FFontBase + I);
-    if (Face != nullptr) {
-      FAdvances[static_cast<std::size_t>(I)] =
-          CompileGlyph(Face, static_cast<unsigned>(FirstCharacter + I), List);
-    } else {
-      glNewList(List, GL_COMPILE);
-      glEndList();
+    const TViewGlyph &Glyph = Glyphs[static_cast<std::size_t>(I)];
+    glNewList(static_cast<GLuint>(FFontBase + I), GL_COMPILE);
+    if (Glyph.Drawn) {
+      glBitmap(Glyph.Width, Glyph.Rows, Glyph.X, Glyph.Y, Glyph.Advance, 0.0f,
+               Glyph.Data.empty() ? nullptr : Glyph.Data.data());
+      FAdvances[static_cast<std::size_t>(I)] = static_cast<int>(Glyph.Advance);
     }
+    glEndList();
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, Alignment);
-  if (Face != nullptr)
-    FT_Done_Face(Face);
-  if (Library != nullptr)
-    FT_Done_FreeType(Library);
 }
+
+int TGLControl::ViewFontsDrawn() { return ViewFontDrawings; }
 
 void TGLControl::DestroyFont() {
   if (FFontBase > 0)

@@ -64,9 +64,18 @@ public:
   // shows; the window's contexts are not touched. Where contexts cannot be used on another
   // thread, or none is made, nothing is drawn. To be called from the window's thread.
   static std::unique_ptr<PAside> DrawAside(int Width, int Height, std::function<void()> Draw);
+  // The same with the surface and context of Format instead of a view's.
+  static std::unique_ptr<PAside> DrawAside(int Width, int Height, std::function<void()> Draw,
+                                           const QSurfaceFormat &Format);
   // Runs each of Draws so, side by side: each on a thread and in a context of its own.
   static std::unique_ptr<PAside> DrawAside(int Width, int Height,
                                            std::vector<std::function<void()>> Draws);
+  // Draws aside what Qt draws as a window holding views first shows them: the window's
+  // widgets and views are composed by a program of Qt's own, which Mesa's software renderer
+  // compiles on the window's thread at the window's first paint; drawn aside in the window's
+  // pixel format, that program is found in Mesa's cache then. Nothing where Qt's program cannot
+  // be read.
+  static std::unique_ptr<PAside> DrawWindowCompositionAside();
 
   // One frame: activation, OnDoRender, the control layer with the depth test off, the rubber
   // band while FDrawRubberBand is set, glFinish, then always OnDoAfterRender and the release.
@@ -80,6 +89,8 @@ public:
 
   // The 96 display lists of the characters 32 to 127 (with the window's context active).
   void BuildFont();
+  // How often this process drew the views' font from its file: once, whatever the views.
+  static int ViewFontsDrawn();
   void DestroyFont();
   // Draws the text at the current raster position; characters outside 32 to 127 are skipped.
   void Print(const std::string &Text);

@@ -605,6 +605,8 @@ void TForm_Main::CreateComponents() {
   // The world axis's programs compiled aside too, now that there is an axis to draw.
   TRVLTavrelView::DrawWorldAxisAside(*FFirstPictureAside, &TForm_Main::LoadViewState,
                                      TavrelViewer->WorldAxis);
+  // And Qt's program that composes the window with its views, which its first paint takes.
+  FWindowCompositionAside = TGLControl::DrawWindowCompositionAside();
   TavrelViewer->setObjectName(QStringLiteral("TavrelViewer"));
   TavrelViewer->LoadFormValues();
   TavrelViewer->Loaded();

@@ -892,6 +892,10 @@ private:
   bool FToolHintsInstalled = false;
   // The views' first picture drawn aside while the window is made (TRVLTavrelView).
   std::unique_ptr<TGLControl::PAside> FFirstPictureAside;
+  // Qt's program composing the window drawn aside (TGLControl::DrawWindowCompositionAside);
+  // only the window's end waits for it: its first paint finds the program in Mesa's cache once
+  // it is done, and compiles it itself before.
+  std::unique_ptr<TGLControl::PAside> FWindowCompositionAside;
 
 public:
   // The viewer's scene drawing and its questions about the selection (MainDrawing.cpp).

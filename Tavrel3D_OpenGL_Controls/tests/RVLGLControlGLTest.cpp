@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QOpenGLContext>
+#include <QLabel>
 #include <QOpenGLFramebufferObject>
+#include <QVBoxLayout>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -212,6 +214,30 @@ TEST_F(GLControlTest, TextIsMeasuredWithTheBitmapFont) {
   glGetFloatv(GL_CURRENT_RASTER_POSITION, Position);
   EXPECT_FLOAT_EQ(Position[0], 5.0f);
   DeactivateRenderingContext();
+}
+
+// Every view's font is the same: it is drawn from its file once a process, however many views
+// build their lists from it, and each view's lists advance as the first view's.
+TEST_F(GLControlTest, TheViewsFontIsDrawnFromItsFileOnceForEveryView) {
+  ASSERT_NE(Control.FRC, nullptr);
+  PRecordingControl Second;
+  Second.resize(120, 80);
+  Second.show();
+  TestSupport::WaitUntil([&Second] { return Second.FRC != nullptr; }, Testing::ShowMilliseconds);
+  ASSERT_NE(Second.FRC, nullptr);
+  EXPECT_GT(Second.FFontBase, 0);
+  EXPECT_EQ(TGLControl::ViewFontsDrawn(), 1);
+  const std::string Text = "Perspective Top Front Left 0123456789";
+  int Width = 0, SecondWidth = 0, Height = 0;
+  ActivatePixelRaster();
+  Control.TextExtent(Text, Width, Height);
+  DeactivateRenderingContext();
+  ActivateRenderingContext(Second.FDC, Second.FRC);
+  glRasterPos2i(0, 0);
+  Second.TextExtent(Text, SecondWidth, Height);
+  DeactivateRenderingContext();
+  EXPECT_GT(Width, 0);
+  EXPECT_EQ(SecondWidth, Width);
 }
 
 // Measuring draws nothing: in feedback mode, where each glyph drawn would leave a bitmap token,
@@ -420,6 +446,52 @@ TEST_F(GLControlTest, TheWorldAxisDrawnAsideCompilesWhatTheAxisTakes) {
                       std::back_inserter(Compiled));
   EXPECT_TRUE(Compiled.empty()) << Compiled.size()
                                 << " programs compiled for the axis, not found in the cache";
+}
+
+// Qt composes a window holding OpenGL views through a program of its own at the window's
+// first paint. Drawn aside (DrawWindowCompositionAside), that program and the variants Mesa's
+// software renderer makes of it for the views' pictures and the widgets over them are in Mesa's
+// shader cache before the window shows. Run alone in a fresh cache
+// (opengl-views.window-composition): the fixture of the tests above shows a view, which
+// composes its window first.
+TEST(WindowComposition, DrawnAsideItLeavesWhatTheWindowsFirstPaintTakes) {
+  if (!QOpenGLContext::supportsThreadedOpenGL())
+    GTEST_SKIP() << "contexts cannot be used on another thread here";
+  const std::set<QString> Before = SettledShaderCacheFiles();
+  ASSERT_TRUE(TGLControl::DrawWindowCompositionAside()->Wait());
+  const std::set<QString> Aside = SettledShaderCacheFiles();
+  if (Aside == Before)
+    GTEST_SKIP() << "Mesa's shader cache kept nothing new for the composition: it held its "
+                    "programs already, keeps none, or Qt's program could not be read";
+  // A window of widgets with a view in it that only clears its picture, which takes no program.
+  class PClearingView : public QOpenGLWidget {
+  public:
+    using QOpenGLWidget::QOpenGLWidget;
+    int Swaps = 0;
+
+  protected:
+    void paintGL() override {
+      glClearColor(0.2f, 0.4f, 0.6f, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+  };
+  QWidget Window;
+  auto *Layout = new QVBoxLayout(&Window);
+  Layout->addWidget(new QLabel(QStringLiteral("Widgets over and beside the view"), &Window));
+  auto *View = new PClearingView(&Window);
+  QObject::connect(View, &QOpenGLWidget::frameSwapped, View, [View] { ++View->Swaps; });
+  Layout->addWidget(View, 1);
+  Window.resize(301, 203);
+  Window.show();
+  TestSupport::WaitUntil([View] { return View->Swaps > 0; }, Testing::ShowMilliseconds);
+  ASSERT_GT(View->Swaps, 0) << "the window was never composed";
+  const std::set<QString> Shown = SettledShaderCacheFiles();
+  std::vector<QString> Compiled;
+  std::set_difference(Shown.begin(), Shown.end(), Aside.begin(), Aside.end(),
+                      std::back_inserter(Compiled));
+  EXPECT_TRUE(Compiled.empty()) << Compiled.size()
+                                << " programs compiled for the window's first paint, not found "
+                                   "in the cache";
 }
 
 } // namespace
