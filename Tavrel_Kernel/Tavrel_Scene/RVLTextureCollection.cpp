@@ -92,7 +92,7 @@ void PTextureCollection::PInterface::GiveFreeName(POpticalAttribute &rhs) {
   // A valid name in use is numbered from its part before the digits, an invalid one from the
   // kind's name.
   Name = PPovSDL::PovSDL().IsValidIdentifier(Name) ? TrimTrailingDigits(Name)
-                                                    : rhs.Interface().Info().DefaultName;
+                                                   : rhs.Interface().Info().DefaultName;
   rhs.SetName(Identifiers.MakeUniqueValidIdentifier(Name, true));
 }
 

@@ -135,8 +135,9 @@ TEST(RVLIdentifiersListTests, ANameHandedOutIsFreeUntilItIsInserted) {
   const struct {
     std::string Name;
     bool FreeValid;
-  } cases[] = {{"Sphere", true},  {"Box", false},        {"sphere", false},
-               {"", false},       {"9lives", false},      {std::string("Ab\0c", 4), false},
+  } cases[] = {{"Sphere", true},  {"Box", false},
+               {"sphere", false}, {"", false},
+               {"9lives", false}, {std::string("Ab\0c", 4), false},
                {"_x9", true},     {std::string(256, 'a'), false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -160,8 +161,7 @@ TEST(RVLIdentifiersListTests, ANameHandedOutIsFreeUntilItIsInserted) {
   list.InsertIdentifier("Other");
   EXPECT_FALSE(list.IsIdentifierInUse(handed));
   list.InsertIdentifier(handed);
-  EXPECT_EQ(MessageOf([&] { list.InsertIdentifier("Texture1"); }),
-            "Identifier conflict: Texture1");
+  EXPECT_EQ(MessageOf([&] { list.InsertIdentifier("Texture1"); }), "Identifier conflict: Texture1");
   EXPECT_EQ(list.Identifiers(),
             (std::set<std::string>{"Box", "Box0", "Other", "Texture", "Texture0", "Texture1"}));
 }
