@@ -261,19 +261,38 @@ const char *PPovSDL::Spelling(Key_Word Key) const {
   return FKeyWords[Key];
 }
 
-bool PPovSDL::IsValidIdentifier(const char *Text) const {
-  if (Text == nullptr)
-    return false;
-  // One pass over a table of the characters: the first one also rules out the empty text.
+namespace {
+
+// The length of the run of identifier characters Text begins with (0 when its first character
+// cannot begin one): one pass over a table of the characters, which ends at a NUL.
+std::size_t IdentifierRun(const char *Text) {
   const auto *Bytes = reinterpret_cast<const unsigned char *>(Text);
   if ((IdentifierCharacters[Bytes[0]] & CanBegin) == 0)
-    return false;
+    return 0;
   std::size_t Length = 1;
   while ((IdentifierCharacters[Bytes[Length]] & CanFollow) != 0)
     ++Length;
-  if (Bytes[Length] != '\0' || Length > MaxIdentifierLength)
+  return Length;
+}
+
+} // namespace
+
+bool PPovSDL::IsValidIdentifier(const char *Text) const {
+  if (Text == nullptr)
+    return false;
+  // The empty text has no run.
+  const std::size_t Length = IdentifierRun(Text);
+  if (Length == 0 || Text[Length] != '\0' || Length > MaxIdentifierLength)
     return false;
   return !FKeyWords.IsKeyWord(Text);
+}
+
+bool PPovSDL::IsValidIdentifier(const std::string &Text) const {
+  // The run covers the whole text only when no NUL lies inside it: the one pass tells both.
+  const std::size_t Length = IdentifierRun(Text.c_str());
+  if (Length == 0 || Length != Text.size() || Length > MaxIdentifierLength)
+    return false;
+  return !FKeyWords.IsKeyWord(Text.c_str());
 }
 
 PPovStream &operator<<(PPovStream &Stream, Key_Word Key) {

@@ -578,9 +578,7 @@ public:
   // keyword (case matters: "Sphere" is valid, "sphere" is not). False for null.
   bool IsValidIdentifier(const char *Text) const;
   // A text holding a NUL is no identifier, although its part before the NUL may be one.
-  bool IsValidIdentifier(const std::string &Text) const {
-    return Text.find('\0') == std::string::npos && IsValidIdentifier(Text.c_str());
-  }
+  bool IsValidIdentifier(const std::string &Text) const;
 
 private:
   PPovSDL();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace RVL {
 
@@ -23,10 +24,11 @@ std::string Suffixed(const std::string &Base, int n) {
   const std::size_t Count =
       static_cast<std::size_t>(std::to_chars(Digits, Digits + sizeof Digits, n).ptr - Digits);
   const std::size_t Kept = std::min(Base.size(), MaxIdentifierListLength - Count);
-  std::string Result;
-  Result.reserve(Kept + Count);
-  Result.append(Base, 0, Kept).append(Digits, Count);
-  return Result;
+  // Spelled whole before the string is made: a short name then takes one copy and no growth.
+  char Text[MaxIdentifierListLength];
+  std::memcpy(Text, Base.data(), Kept);
+  std::memcpy(Text + Kept, Digits, Count);
+  return std::string(Text, Kept + Count);
 }
 
 } // namespace
@@ -53,14 +55,24 @@ const std::set<std::string> &PIdentifiersList::Identifiers() const {
 }
 
 bool PIdentifiersList::IsIdentifierInUse(const std::string &Name) const {
-  return FIdentifiersIndex.Contains(Name);
+  return !IsHandedOut(Name) && FIdentifiersIndex.Contains(Name);
+}
+
+bool PIdentifiersList::IsFreeValidIdentifier(const std::string &Name) const {
+  return IsHandedOut(Name) || (IsValidIdentifier(Name) && !FIdentifiersIndex.Contains(Name));
 }
 
 void PIdentifiersList::InsertIdentifier(const std::string &Name) {
-  if (!IsValidIdentifier(Name))
-    RVL_THROW("Invalid Identifier: " + Name);
-  if (!FIdentifiersIndex.Insert(Name))
-    RVL_THROW("Identifier conflict: " + Name);
+  // The name handed out last is valid and free: neither is asked again.
+  if (IsHandedOut(Name)) {
+    FIdentifiersIndex.InsertAbsent(Name);
+  } else {
+    if (!IsValidIdentifier(Name))
+      RVL_THROW("Invalid Identifier: " + Name);
+    if (!FIdentifiersIndex.Insert(Name))
+      RVL_THROW("Identifier conflict: " + Name);
+  }
+  FHandedOutFree = false;
   if (FIdentifiersKept) {
     try {
       FIdentifiers.insert(Name);
@@ -82,6 +94,7 @@ bool PIdentifiersList::RemoveIdentifierIfInUse(const std::string &Name) {
   if (FIdentifiersKept)
     FIdentifiers.erase(Name);
   FPostFixesCache.Clear();
+  FRecentBases.Forget();
   ForgetTakenNumber(Name);
   return true;
 }
@@ -121,7 +134,10 @@ void PIdentifiersList::ForgetTakenNumber(const std::string &Name) {
   }
 }
 
-void PIdentifiersList::ResetPostFixesCache() const { FPostFixesCache.Clear(); }
+void PIdentifiersList::ResetPostFixesCache() const {
+  FPostFixesCache.Clear();
+  FRecentBases.Forget();
+}
 
 std::string PIdentifiersList::MakeUniqueValidIdentifier(const std::string &Base,
                                                         bool ForceSuffix) const {
@@ -133,12 +149,28 @@ std::string PIdentifiersList::MakeUniqueValidIdentifier(const std::string &Base,
   }
   // A free base is itself: the caches of its numbering are left alone, which keeps them from
   // holding an entry for every name handed out so (Texture0, Texture1, ...).
-  if (!ForceSuffix && !IsIdentifierInUse(Base))
+  if (!ForceSuffix && !IsIdentifierInUse(Base)) {
+    HandOut(Base);
     return Base;
+  }
 
   // Nothing below touches the caches before the numbers are stored back.
-  int &Stored = FPostFixesCache[Base];
-  int &TakenBelow = FTakenBelow[Base];
+  PRecentBases::PEntry *Recent = nullptr;
+  for (PRecentBases::PEntry &Entry : FRecentBases.Entries)
+    if (Entry.Stored != nullptr && Entry.Base == Base) {
+      Recent = &Entry;
+      break;
+    }
+  if (Recent == nullptr) {
+    Recent = &FRecentBases.Entries[FRecentBases.Next];
+    FRecentBases.Next = (FRecentBases.Next + 1) % PRecentBases::Count;
+    Recent->Stored = nullptr;
+    Recent->Base = Base;
+    Recent->TakenBelow = &FTakenBelow[Base];
+    Recent->Stored = &FPostFixesCache[Base];
+  }
+  int &Stored = *Recent->Stored;
+  int &TakenBelow = *Recent->TakenBelow;
   const int First = Stored;
   // Here the base is in use or a suffix is forced: the base itself is no candidate.
   // Numbers below both the numbering and the known taken ones are skipped unseen.
@@ -153,10 +185,17 @@ std::string PIdentifiersList::MakeUniqueValidIdentifier(const std::string &Base,
     TakenBelow = n - 1;
   Stored = n;
 
-  // A base followed by digits can spell a keyword ("hf_gray_16").
-  if (IsKeyWord(candidate))
-    candidate = MakeUniqueValidIdentifier(candidate, true);
+  // A base followed by digits can spell a keyword ("hf_gray_16"). The candidate holds no NUL,
+  // as its base, valid or a keyword, held none.
+  if (PPovSDL::PovSDL().IsKeyWord(candidate.c_str()))
+    return MakeUniqueValidIdentifier(candidate, true);
+  HandOut(candidate);
   return candidate;
+}
+
+void PIdentifiersList::HandOut(const std::string &Name) const {
+  FHandedOut = Name;
+  FHandedOutFree = true;
 }
 
 } // namespace RVL

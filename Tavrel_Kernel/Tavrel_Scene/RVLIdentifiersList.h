@@ -26,6 +26,8 @@ public:
   // 1 to 255 characters, a letter or '_' first, then letters, digits and '_', not a keyword.
   bool IsValidIdentifier(const std::string &Name) const;
   bool IsIdentifierInUse(const std::string &Name) const;
+  // Valid and not in use: for the name handed out last, answered without a test.
+  bool IsFreeValidIdentifier(const std::string &Name) const;
 
   // Throws PException "Invalid Identifier: <name>" or "Identifier conflict: <name>"; the list is
   // unchanged then.
@@ -48,6 +50,8 @@ public:
 private:
   // Lowers the known taken bound of every base whose numbered names include Name.
   void ForgetTakenNumber(const std::string &Name);
+  // Notes Name as handed out (see FHandedOut).
+  void HandOut(const std::string &Name) const;
 
   // Loading a scene inserts, looks up and removes names several times per item, so membership
   // lives in a hash table. The ordered set is only built when someone asks for it; from then on
@@ -61,6 +65,38 @@ private:
   // belongs to), so that a numbering restarted by a removal does not test again, one by one,
   // thousands of names known to be taken.
   mutable PStringHashMap<int> FTakenBelow;
+  // The name MakeUniqueValidIdentifier handed out last, while it is still free: the importer
+  // names each object so and inserts the name at once, and the kernel's steps in between ask
+  // again whether it is valid and free. Only an insertion can take it, so each insertion forgets
+  // it.
+  mutable std::string FHandedOut;
+  mutable bool FHandedOutFree = false;
+  // The numbering of the bases asked for last, found again without hashing: an import numbers a
+  // few bases in turn (Sphere, Texture, ...). Pointers into the two caches above, forgotten
+  // whenever either may lose an entry (an entry's value stays in place while others are added),
+  // and never copied with the list, whose copy has caches of its own.
+  struct PRecentBases {
+    static constexpr int Count = 4;
+    struct PEntry {
+      std::string Base;
+      int *Stored = nullptr;
+      int *TakenBelow = nullptr;
+    };
+    PEntry Entries[Count];
+    int Next = 0;
+    PRecentBases() = default;
+    PRecentBases(const PRecentBases &) {}
+    PRecentBases &operator=(const PRecentBases &) {
+      Forget();
+      return *this;
+    }
+    void Forget() {
+      for (PEntry &Entry : Entries)
+        Entry.Stored = Entry.TakenBelow = nullptr;
+    }
+  };
+  mutable PRecentBases FRecentBases;
+  bool IsHandedOut(const std::string &Name) const { return FHandedOutFree && Name == FHandedOut; }
 };
 
 } // namespace RVL

@@ -85,19 +85,15 @@ void PTextureCollection::PInterface::InsertCustomPatternedTexture(int Index,
 void PTextureCollection::PInterface::GiveFreeName(POpticalAttribute &rhs) {
   RVL_CHECK_TEXT(rhs.Parent() == nullptr, "rhs.Parent() == NULL");
   std::string Name = rhs.Name();
-  bool Numbered = false;
   const PIdentifiersList &Identifiers = FOwner.Scene()->IdentifiersList();
-  if (!PPovSDL::PovSDL().IsValidIdentifier(Name)) {
-    Name = rhs.Interface().Info().DefaultName;
-    Numbered = true;
-  } else if (Identifiers.IsIdentifierInUse(Name)) {
-    Name = TrimTrailingDigits(Name);
-    Numbered = true;
-  } else {
-    // A valid name that is free stays: the importer names each texture so before it joins.
+  // A valid name that is free stays: the importer names each texture so before it joins.
+  if (Identifiers.IsFreeValidIdentifier(Name))
     return;
-  }
-  rhs.SetName(Identifiers.MakeUniqueValidIdentifier(Name, Numbered));
+  // A valid name in use is numbered from its part before the digits, an invalid one from the
+  // kind's name.
+  Name = PPovSDL::PovSDL().IsValidIdentifier(Name) ? TrimTrailingDigits(Name)
+                                                   : rhs.Interface().Info().DefaultName;
+  rhs.SetName(Identifiers.MakeUniqueValidIdentifier(Name, true));
 }
 
 PTextureCollection::PTextureCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo)

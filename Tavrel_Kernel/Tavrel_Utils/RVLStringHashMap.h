@@ -91,6 +91,10 @@ public:
     return true;
   }
 
+  // Insert for a key the caller knows to be absent (looked up since the table last changed):
+  // the slot is taken without a look-up.
+  void InsertAbsent(std::string_view Key, V Value) { Place(Key, Tag(Key), std::move(Value)); }
+
   // The value of Key, added as V() when Key is absent.
   V &operator[](std::string_view Key) {
     const std::uint32_t KeyTag = Tag(Key);
@@ -247,6 +251,8 @@ public:
   bool Contains(std::string_view Key) const { return FTable.Contains(Key); }
   // False, nothing changed, when Key is present.
   bool Insert(std::string_view Key) { return FTable.Insert(Key, 1); }
+  // Insert for a key the caller knows to be absent.
+  void InsertAbsent(std::string_view Key) { FTable.InsertAbsent(Key, 1); }
   // False when Key was absent.
   bool Erase(std::string_view Key) { return FTable.Erase(Key); }
   void Clear() { FTable.Clear(); }

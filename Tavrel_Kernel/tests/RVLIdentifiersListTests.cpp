@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,6 +127,64 @@ TEST(RVLIdentifiersListTests, UniqueNamesNumberOnFromTheCache) {
   EXPECT_EQ(list.MakeUniqueValidIdentifier("Light", true), "Light0");
   EXPECT_EQ(list.MakeUniqueValidIdentifier("sphere", false), "sphere0");
   EXPECT_EQ(list.MakeUniqueValidIdentifier("SPHERE", false), "SPHERE");
+}
+
+TEST(RVLIdentifiersListTests, ANameHandedOutIsFreeUntilItIsInserted) {
+  PIdentifiersList list;
+  list.InsertIdentifier("Box");
+  const struct {
+    std::string Name;
+    bool FreeValid;
+  } cases[] = {{"Sphere", true},  {"Box", false},
+               {"sphere", false}, {"", false},
+               {"9lives", false}, {std::string("Ab\0c", 4), false},
+               {"_x9", true},     {std::string(256, 'a'), false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(list.IsFreeValidIdentifier(c.Name), c.FreeValid);
+  }
+
+  // Handed out, the name is free; once inserted, by whatever copy of its text, it is not.
+  for (const char *base : {"Texture", "Texture", "Box"}) {
+    SCOPED_TRACE(base);
+    const std::string name = list.MakeUniqueValidIdentifier(base, false);
+    EXPECT_TRUE(list.IsFreeValidIdentifier(name));
+    EXPECT_FALSE(list.IsIdentifierInUse(name));
+    list.InsertIdentifier(std::string(name.data(), name.size()));
+    EXPECT_TRUE(list.IsIdentifierInUse(name));
+    EXPECT_FALSE(list.IsFreeValidIdentifier(name));
+    EXPECT_EQ(MessageOf([&] { list.InsertIdentifier(name); }), "Identifier conflict: " + name);
+  }
+  // Another name inserted after the hand-out does not make it taken; the name itself does.
+  const std::string handed = list.MakeUniqueValidIdentifier("Texture", false);
+  EXPECT_EQ(handed, "Texture1");
+  list.InsertIdentifier("Other");
+  EXPECT_FALSE(list.IsIdentifierInUse(handed));
+  list.InsertIdentifier(handed);
+  EXPECT_EQ(MessageOf([&] { list.InsertIdentifier("Texture1"); }), "Identifier conflict: Texture1");
+  EXPECT_EQ(list.Identifiers(),
+            (std::set<std::string>{"Box", "Box0", "Other", "Texture", "Texture0", "Texture1"}));
+}
+
+TEST(RVLIdentifiersListTests, CopiesNumberOnFromTheirOwnCaches) {
+  auto original = std::make_unique<PIdentifiersList>();
+  for (int i = 0; i < 3; ++i) {
+    original->InsertIdentifier(original->MakeUniqueValidIdentifier("Box", true));
+    original->InsertIdentifier(original->MakeUniqueValidIdentifier("Light", true));
+  }
+  PIdentifiersList copy(*original);
+  PIdentifiersList assigned;
+  assigned.InsertIdentifier(assigned.MakeUniqueValidIdentifier("Box", true));
+  assigned = *original;
+  // The list they came from numbers on and is gone before they number.
+  EXPECT_EQ(original->MakeUniqueValidIdentifier("Box", true), "Box3");
+  original.reset();
+  for (PIdentifiersList *list : {&copy, &assigned}) {
+    EXPECT_EQ(list->MakeUniqueValidIdentifier("Box", true), "Box3");
+    EXPECT_EQ(list->MakeUniqueValidIdentifier("Light", true), "Light3");
+    list->RemoveIdentifier("Box1");
+    EXPECT_EQ(list->MakeUniqueValidIdentifier("Box", true), "Box1");
+  }
 }
 
 TEST(RVLIdentifiersListTests, SuffixedNamesStayWithinTheIdentifierLength) {
