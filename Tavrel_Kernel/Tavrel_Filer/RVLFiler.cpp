@@ -22,7 +22,6 @@ namespace RVL {
 
 namespace {
 
-constexpr std::size_t BufferSize = 64 * 1024;
 // Bytes kept before the cursor when the input buffer is refilled, so that rewinding over a word
 // just read never needs the stream to seek.
 constexpr std::size_t KeepBehind = 16;
@@ -516,8 +515,18 @@ template <typename Word, typename T> PFiler &WriteConverted(PFiler &filer, T rhs
     target = LoadLittle<U>(bytes_);                                                                \
   } while (0)
 
-PFiler &PFiler::operator<<(bool rhs) {
-  RVL_FILER_WRITE(std::uint16_t, rhs ? 1u : 0u);
+PFiler &PFiler::PutWordSlow(std::uint16_t word) {
+  RVL_FILER_WRITE(std::uint16_t, word);
+  return *this;
+}
+
+PFiler &PFiler::PutWordSlow(std::uint32_t word) {
+  RVL_FILER_WRITE(std::uint32_t, word);
+  return *this;
+}
+
+PFiler &PFiler::PutWordSlow(std::uint64_t word) {
+  RVL_FILER_WRITE(std::uint64_t, word);
   return *this;
 }
 
@@ -530,18 +539,6 @@ PFiler &PFiler::operator<<(unsigned char rhs) {
 
 PFiler &PFiler::operator<<(short rhs) { return WriteConverted<unsigned short>(*this, rhs); }
 
-PFiler &PFiler::operator<<(unsigned short rhs) {
-  RVL_FILER_WRITE(std::uint16_t, rhs);
-  return *this;
-}
-
-PFiler &PFiler::operator<<(int rhs) { return WriteConverted<unsigned int>(*this, rhs); }
-
-PFiler &PFiler::operator<<(unsigned int rhs) {
-  RVL_FILER_WRITE(std::uint32_t, rhs);
-  return *this;
-}
-
 PFiler &PFiler::operator<<(long rhs) {
   RVL_CHECK_TEXT(rhs >= std::numeric_limits<std::int32_t>::min() &&
                      rhs <= std::numeric_limits<std::int32_t>::max(),
@@ -552,22 +549,6 @@ PFiler &PFiler::operator<<(long rhs) {
 PFiler &PFiler::operator<<(unsigned long rhs) {
   RVL_CHECK_TEXT(rhs <= std::numeric_limits<std::uint32_t>::max(), "rhs <= UINT32_MAX");
   return WriteConverted<unsigned int>(*this, rhs);
-}
-
-PFiler &PFiler::operator<<(float rhs) {
-  std::uint32_t bits = 0;
-  static_assert(sizeof(float) == 4, "float must be IEEE single precision");
-  std::memcpy(&bits, &rhs, 4);
-  RVL_FILER_WRITE(std::uint32_t, bits);
-  return *this;
-}
-
-PFiler &PFiler::operator<<(double rhs) {
-  std::uint64_t bits = 0;
-  static_assert(sizeof(double) == 8, "double must be IEEE double precision");
-  std::memcpy(&bits, &rhs, 8);
-  RVL_FILER_WRITE(std::uint64_t, bits);
-  return *this;
 }
 
 PFiler &PFiler::operator<<(long double rhs) {

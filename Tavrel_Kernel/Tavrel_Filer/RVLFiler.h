@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLLittleEndian.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLStringHashMap.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -165,18 +167,30 @@ public:
   // Reads 8 bytes; false when they are not the signature or the file is shorter.
   bool GetFileSignature();
 
-  PFiler &operator<<(bool rhs);
+  // The words a scene's items write most, a few per field, are put in the buffer here, inline:
+  // out of line, the call and its checks took more than the copy itself.
+  PFiler &operator<<(bool rhs) { return PutWord(static_cast<std::uint16_t>(rhs ? 1u : 0u)); }
   PFiler &operator<<(char rhs);
   PFiler &operator<<(unsigned char rhs);
   PFiler &operator<<(short rhs);
-  PFiler &operator<<(unsigned short rhs);
-  PFiler &operator<<(int rhs);
-  PFiler &operator<<(unsigned int rhs);
+  PFiler &operator<<(unsigned short rhs) { return PutWord(static_cast<std::uint16_t>(rhs)); }
+  PFiler &operator<<(int rhs) { return PutWord(static_cast<std::uint32_t>(rhs)); }
+  PFiler &operator<<(unsigned int rhs) { return PutWord(static_cast<std::uint32_t>(rhs)); }
   // Stored in 4 bytes; a value outside the 32-bit range fails a check rather than being cut.
   PFiler &operator<<(long rhs);
   PFiler &operator<<(unsigned long rhs);
-  PFiler &operator<<(float rhs);
-  PFiler &operator<<(double rhs);
+  PFiler &operator<<(float rhs) {
+    static_assert(sizeof(float) == 4, "float must be IEEE single precision");
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &rhs, 4);
+    return PutWord(bits);
+  }
+  PFiler &operator<<(double rhs) {
+    static_assert(sizeof(double) == 8, "double must be IEEE double precision");
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &rhs, 8);
+    return PutWord(bits);
+  }
   PFiler &operator<<(long double rhs);
   PFiler &operator<<(const Vector3D &rhs);
   // Throws PFilerException "too long string" above MaxStringLength characters.
@@ -241,6 +255,24 @@ public:
   bool IsMissingShapePluginItem(const std::string &Name) const;
 
 private:
+  // The size of the output buffer and of the input buffer.
+  static constexpr std::size_t BufferSize = 64 * 1024;
+
+  // A word of the file (little-endian, as StoreLittle lays it out): into the buffer of the
+  // attached stream where it fits there, else out of line (PutWordSlow), which flushes the
+  // buffer first or fails the check of a missing stream.
+  template <typename U> PFiler &PutWord(U word) {
+    if (FOut != nullptr && FOutLength + sizeof(U) <= BufferSize) {
+      StoreLittle<U>(reinterpret_cast<unsigned char *>(FOutBuffer.get() + FOutLength), word);
+      FOutLength += sizeof(U);
+      FByteCount += sizeof(U);
+      return *this;
+    }
+    return PutWordSlow(word);
+  }
+  PFiler &PutWordSlow(std::uint16_t word);
+  PFiler &PutWordSlow(std::uint32_t word);
+  PFiler &PutWordSlow(std::uint64_t word);
   void AttachOutput(std::ostream *stream, std::ofstream *fileStream);
   void AttachInput(std::istream *stream, std::ifstream *fileStream);
   void CheckOutput() const;

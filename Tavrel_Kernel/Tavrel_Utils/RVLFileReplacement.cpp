@@ -155,6 +155,14 @@ public:
     FWritebackFrom = 0;
     FSinceWriteback = 0;
   }
+  // Starts the writeback of what was written since the last one began, once every byte is in the
+  // file: the disk writes the last megabytes while a flush under way beside finishes, rather
+  // than when the sync before the rename asks for them. No flush is asked for it: that sync
+  // follows.
+  void StartLastWriteback() {
+    if (Error() == 0 && FWriteback)
+      StartWriteback(false);
+  }
   int Error() {
     if (FWriter == nullptr)
       return FError;
@@ -321,13 +329,14 @@ private:
   void NoteWritten(std::size_t Size) {
     FSinceWriteback += Size;
     if (FError == 0 && FWriteback && FSinceWriteback >= WritebackStep)
-      StartWriteback();
+      StartWriteback(true);
   }
   // Starts the writeback of what was written since the last start, up to the file's position,
   // without waiting for it: the disk writes while the scene is still serialised, and the sync
   // before the rename finds little left. Sizes patched behind that position stay dirty until
-  // that sync. Advisory: a range that fails to start is written by the sync all the same.
-  void StartWriteback() {
+  // that sync. Advisory: a range that fails to start is written by the sync all the same. With
+  // AskFlush, the thread beside puts the range on the disk itself next.
+  void StartWriteback(bool AskFlush) {
     FSinceWriteback = 0;
     const off_t At = ::lseek(FDescriptor, 0, SEEK_CUR);
     if (At <= FWritebackFrom)
@@ -339,7 +348,7 @@ private:
       (void)::sync_file_range(FDescriptor, FWritebackFrom, At - FWritebackFrom,
                               SYNC_FILE_RANGE_WRITE);
     FWritebackFrom = At;
-    if (FWriter != nullptr) {
+    if (AskFlush && FWriter != nullptr) {
       std::lock_guard<std::mutex> Lock(FWriter->Mutex);
       FWriter->FlushAsked = At;
       FWriter->FlushChanged.notify_all();
@@ -952,6 +961,8 @@ bool PFileReplacement::Commit(bool Backup) {
   TState &S = *FState;
   RVL_CHECK_TEXT(S.Descriptor >= 0, "Descriptor >= 0");
   S.Out.flush();
+  if (!S.InPlace)
+    S.Buffer.StartLastWriteback();
   // The buffer's threads end first: a flush that failed on the way counts too.
   S.Buffer.Attach(-1);
   if (S.Buffer.Error() != 0 || !S.Out)

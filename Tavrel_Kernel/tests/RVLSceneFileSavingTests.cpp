@@ -302,8 +302,8 @@ TEST_F(SceneFileSaving, TheBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
 }
 
 // The disk writes while the stream still fills the temporary: writeback of each few MiB written
-// starts as it is written, in order and without a gap, all before the sync that the rename waits
-// for, which stays. The bytes are the ones streamed.
+// starts as it is written, and of the rest once the last byte is, in order and without a gap,
+// all before the sync that the rename waits for, which stays. The bytes are the ones streamed.
 TEST_F(SceneFileSaving, WritebackOfTheTemporaryStartsAsTheStreamFillsIt) {
   TemporaryFolder Folder;
   const std::string File = Folder / "big.rvl";
@@ -334,12 +334,13 @@ TEST_F(SceneFileSaving, WritebackOfTheTemporaryStartsAsTheStreamFillsIt) {
         static_cast<std::streamsize>(std::min<std::size_t>(1000, Bytes.size() - At)));
   ASSERT_TRUE(Replacement.Commit(false));
   EXPECT_EQ(FileContents(File), Bytes);
-  // 13 MiB in steps of 2: six ranges, the sync after them (the folder's sync follows).
-  ASSERT_GE(Steps.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(Steps.begin(), Steps.begin() + 7),
+  // 13 MiB in steps of 2: six ranges as the stream fills the file, the last MiB once it is all
+  // written, the sync after them (the folder's sync follows).
+  ASSERT_GE(Steps.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(Steps.begin(), Steps.begin() + 8),
             (std::vector<std::string>{"writeback", "writeback", "writeback", "writeback",
-                                      "writeback", "writeback", "sync"}));
-  EXPECT_GE(Covered, off_t(12) << 20);
+                                      "writeback", "writeback", "writeback", "sync"}));
+  EXPECT_EQ(Covered, static_cast<off_t>(Bytes.size()));
 }
 
 // While the stream fills a large temporary, what the writeback wrote is put on the disk itself
