@@ -311,9 +311,17 @@ void TForm_Main::ReplaceSession(PSession *Loaded) {
 void TForm_Main::RefreshAfterFileOperation() {
   // A large scene's tree and material editor take their time (a scene of 500,000 objects, some
   // tenths of a second each): each is made in a turn of the window's events of its own, so that
-  // the window answers between them, its input dropped meanwhile as during the read.
+  // the window answers between them, its input dropped meanwhile as during the read. The window
+  // paints once they are made, with the views' first picture: each paint between them composed
+  // the whole window anew (some 20-50 ms with Mesa's software renderer).
   if (Scene()->ChildCount() + Scene()->Attributes.Count() >= LargeEditModels) {
     TRVLFileOperation InputHeld;
+    struct TPaintsHeld {
+      QWidget &Window;
+      const bool Painting = Window.updatesEnabled();
+      ~TPaintsHeld() { Window.setUpdatesEnabled(Painting); }
+    } PaintsHeld{*this};
+    setUpdatesEnabled(false);
     RefreshAfterSessionChange([] {
       QCoreApplication::processEvents();
       return true;

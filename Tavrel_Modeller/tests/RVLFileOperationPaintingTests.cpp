@@ -16,6 +16,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
@@ -284,6 +285,55 @@ TEST_F(XvfbFileOperation, TheWindowAnswersAndPaintsWhileAFileIsReadOrWritten) {
     EXPECT_TRUE(TimerRan) << "no timer ran while the file was held";
     EXPECT_TRUE(PaintedAtTarget) << "the window did not paint at its new size meanwhile";
   }
+}
+
+// File > Open of a scene large enough that its tree and material editor are made in turns of the
+// window's events of their own: the window answers between them, but paints nothing of itself
+// from the read's end (the title naming the file) until the scene is installed, and then paints
+// once; each paint between the turns composed the whole window with its views anew.
+TEST_F(XvfbFileOperation, ALargeSceneOpenedPaintsTheWindowOnlyOnceItIsInstalled) {
+  PSession Spheres;
+  PScene &Scene = *Spheres.Scene();
+  for (int I = 0; I < LargeEditModels; ++I) {
+    PModel *Sphere = PFactories::Factories().ModelFactories().Create(idSphere);
+    Sphere->SetName("Large" + std::to_string(I));
+    Sphere->Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+  }
+  const std::string Large = Folder.filePath(QStringLiteral("large.rvl")).toStdString();
+  SaveSceneFile(Large, Spheres, PSceneFileWriteOptions());
+  // Paints of the window's widgets, counted from the title's change on; a view resized by the
+  // restored layout paints its own picture then, which the window shows at its next paint.
+  class TPaints : public QObject {
+  public:
+    explicit TPaints(TForm_Main &Main) : FMain(Main) {
+      QApplication::instance()->installEventFilter(this);
+    }
+    ~TPaints() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *Watched, QEvent *Event) override {
+      auto *Widget = qobject_cast<QWidget *>(Watched);
+      if (Counting && Event->type() == QEvent::Paint && Widget != nullptr &&
+          Widget->window() == &FMain && !Widget->inherits("QOpenGLWidget"))
+        ++Count;
+      return false;
+    }
+    bool Counting = false;
+    int Count = 0;
+
+  private:
+    TForm_Main &FMain;
+  } Paints(*Main);
+  const QMetaObject::Connection Named =
+      QObject::connect(Main, &QWidget::windowTitleChanged, [&Paints](const QString &Title) {
+        if (Title.contains(QStringLiteral("large.rvl")))
+          Paints.Counting = true;
+      });
+  Main->OpenSceneFile(Large);
+  QObject::disconnect(Named);
+  ASSERT_TRUE(Paints.Counting) << "the title never named the opened file";
+  ASSERT_EQ(Main->Scene()->ChildCount(), LargeEditModels);
+  EXPECT_EQ(Paints.Count, 0) << "the window painted while the read scene was installed";
+  EXPECT_TRUE(FileOperationSettle([&Paints] { return Paints.Count > 0; }))
+      << "the window did not paint once the scene was installed";
 }
 
 // What the X server shows of a view: its part of the window's pixels.
