@@ -122,8 +122,10 @@ void PSolidTransform::PParameters::GLTransform(int frame) const {
 }
 
 void PSolidTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
-  const Vector3D a = FRotateAxis.Values(frame);
-  const Vector3D s = FScaling.Values(frame);
+  LoadMatrixOf(m, FRotateAxis.Values(frame), FScaling.Values(frame));
+}
+
+void PSolidTransform::PParameters::LoadMatrixOf(Matrix4D &m, const Vector3D &a, const Vector3D &s) {
   PostMultiplyRotation(m, a);
   m.PostMultiplyScale(s[0], s[1], s[2]);
   PostMultiplyInverseRotation(m, a);
@@ -307,6 +309,12 @@ void PSolidTransform::LoadTransform(bool &mirrored, int frame) const {
 }
 
 void PSolidTransform::LoadMatrix(Matrix4D &m, int frame) const {
+  Vector3D Kept[4];
+  if (KeptAsRead(frame, Kept)) {
+    PPointTransform::PParameters::LoadMatrixOf(m, Kept[0]);
+    PLineTransform::PParameters::LoadMatrixOf(m, Kept[1]);
+    return PParameters::LoadMatrixOf(m, Kept[2], Kept[3]);
+  }
   if (!ParametersMade())
     return Lent<PSolidTransform>().LoadMatrix(m, frame);
   PLineTransform::LoadMatrix(m, frame);

@@ -75,7 +75,8 @@ public:
     // M <- M * A * S * A^-1, and M <- M * A * S^-1 * A^-1.
     void LoadMatrix(Matrix4D &m, int frame) const;
     void LoadInverseMatrix(Matrix4D &m, int frame) const;
-    // LoadInverseMatrix for the axis angles a and the scale s.
+    // LoadMatrix and LoadInverseMatrix for the axis angles a and the scale s.
+    static void LoadMatrixOf(Matrix4D &m, const Vector3D &a, const Vector3D &s);
     static void LoadInverseMatrixOf(Matrix4D &m, const Vector3D &a, const Vector3D &s);
     // Nothing while the scale is 1 on every axis, whatever the axis angles; otherwise the
     // statements that turn the axes onto the coordinate axes, the scale, and the turn back.

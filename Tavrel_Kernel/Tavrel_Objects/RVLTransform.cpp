@@ -199,7 +199,10 @@ void PPointTransform::PParameters::GLTransform(int frame) const {
 }
 
 void PPointTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
-  const Vector3D t = Values(frame);
+  LoadMatrixOf(m, Values(frame));
+}
+
+void PPointTransform::PParameters::LoadMatrixOf(Matrix4D &m, const Vector3D &t) {
   m.PostMultiplyTranslate(t[0], t[1], t[2]);
 }
 
@@ -226,7 +229,11 @@ void PPointTransform::PParameters::ExportPovInverse(PPovStream &stream, double t
 void PLineTransform::PParameters::GLTransform(int frame) const { GLRotation(Values(frame)); }
 
 void PLineTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
-  PostMultiplyRotation(m, Values(frame));
+  LoadMatrixOf(m, Values(frame));
+}
+
+void PLineTransform::PParameters::LoadMatrixOf(Matrix4D &m, const Vector3D &a) {
+  PostMultiplyRotation(m, a);
 }
 
 void PLineTransform::PParameters::LoadInverseMatrix(Matrix4D &m, int frame) const {
@@ -515,6 +522,9 @@ void PPointTransform::LoadTransform(bool &mirrored, int frame) const {
 }
 
 void PPointTransform::LoadMatrix(Matrix4D &m, int frame) const {
+  Vector3D Kept[4];
+  if (KeptAsRead(frame, Kept))
+    return PParameters::LoadMatrixOf(m, Kept[0]);
   if (!ParametersMade())
     return Lent<PPointTransform>().LoadMatrix(m, frame);
   Translation().LoadMatrix(m, frame);
@@ -530,11 +540,12 @@ void PPointTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
 }
 
 // The kept values are untracked and those their parameters keep when set again (see
-// HoldsKeepable): read with no frame by parameters of their own kind they are themselves. The
-// lent transform's parameters are of the geometric kind, whose bounds a value kept for another
-// kind may meet differently.
-bool PPointTransform::KeptAsRead(int frame, Vector3D (&values)[4]) const {
-  if (FMade != nullptr || FKind != PParameter::PInterface::pkGeometric || frame >= 0)
+// HoldsKeepable): read by parameters of their own kind they are themselves, at every frame (a
+// parameter without a track reads its value at any frame as with none, and the bounds of the
+// transforms' parameters are the same at every frame). The lent transform's parameters are of the
+// geometric kind, whose bounds a value kept for another kind may meet differently.
+bool PPointTransform::KeptAsRead(int, Vector3D (&values)[4]) const {
+  if (FMade != nullptr || FKind != PParameter::PInterface::pkGeometric)
     return false;
   values[0] = Vector3D(FKept[0], FKept[1], FKept[2]);
   const double *const Rest = FKeptRest.get();
@@ -634,6 +645,11 @@ void PLineTransform::LoadTransform(bool &mirrored, int frame) const {
 }
 
 void PLineTransform::LoadMatrix(Matrix4D &m, int frame) const {
+  Vector3D Kept[4];
+  if (KeptAsRead(frame, Kept)) {
+    PPointTransform::PParameters::LoadMatrixOf(m, Kept[0]);
+    return PParameters::LoadMatrixOf(m, Kept[1]);
+  }
   if (!ParametersMade())
     return Lent<PLineTransform>().LoadMatrix(m, frame);
   Translation().LoadMatrix(m, frame);

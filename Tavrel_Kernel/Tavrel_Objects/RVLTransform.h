@@ -116,7 +116,8 @@ public:
     void GLTransform(int frame) const;
     void LoadMatrix(Matrix4D &m, int frame) const;
     void LoadInverseMatrix(Matrix4D &m, int frame) const;
-    // LoadInverseMatrix for the translation t.
+    // LoadMatrix and LoadInverseMatrix for the translation t.
+    static void LoadMatrixOf(Matrix4D &m, const Vector3D &t);
     static void LoadInverseMatrixOf(Matrix4D &m, const Vector3D &t);
     // "translate <x,y,z>" when some |component| reaches the tolerance; nothing otherwise.
     void ExportPov(PPovStream &stream, double tolerance) const;
@@ -182,7 +183,8 @@ protected:
   // While the parameters are not made: the kept values as the lent transform would read them at
   // the frame (translation, rotation, rotate-scale axis, scale; those the kind lacks as just
   // made), without lending it; false when only the lent one can tell, as for KeptIsIdentity.
-  // Every textured shape an import moves asks for its inverse matrix.
+  // Every textured shape an import moves asks for its inverse matrix, and every view asks each
+  // shape it draws for its matrix, twice.
   bool KeptAsRead(int frame, Vector3D (&values)[4]) const;
   // Runs Change with the parameters made; when they were not made before and afterwards hold
   // nothing but an untracked translation beside values as just made, they are given up again
@@ -225,7 +227,8 @@ public:
     // M <- M * Rz * Ry * Rx, and M <- M * Rx^-1 * Ry^-1 * Rz^-1.
     void LoadMatrix(Matrix4D &m, int frame) const;
     void LoadInverseMatrix(Matrix4D &m, int frame) const;
-    // LoadInverseMatrix for the angles a.
+    // LoadMatrix and LoadInverseMatrix for the angles a.
+    static void LoadMatrixOf(Matrix4D &m, const Vector3D &a);
     static void LoadInverseMatrixOf(Matrix4D &m, const Vector3D &a);
     // One "rotate <x,y,z>" statement; the inverse is split into up to three single-axis
     // statements (z, then y, then x), which undoes the x-then-y-then-z order exactly.
