@@ -228,6 +228,8 @@ void PCustomOpticalAttribute::SetCommonName(const std::string &NewName) {
   FName = Common;
 }
 
+POptical *PCustomOpticalAttribute::RegisteredUnder() const { return FParent; }
+
 bool PCustomOpticalAttribute::IsParentCollection() const {
   return FParent != nullptr && FParent->IsSceneCollection();
 }

@@ -113,6 +113,8 @@ protected:
 private:
   friend class POptical;
 
+  POptical *RegisteredUnder() const override;
+
   // A name and the attributes that carry it. An import copies each object's texture, its body,
   // pigment and finish from the defaults, names and all: the copies share the name the
   // default carries until one of them is renamed, instead of a text each.

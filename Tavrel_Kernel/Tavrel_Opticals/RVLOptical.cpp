@@ -463,6 +463,7 @@ void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
     FFewCustomAttributeCount = 0;
   }
   rhs->FParent = this;
+  AddToDescendantCounts(1 + rhs->FDescendantCount);
 }
 
 void POptical::UnregisterCustomAttribute(PCustomOpticalAttribute *rhs) {
@@ -478,6 +479,7 @@ void POptical::UnregisterCustomAttribute(PCustomOpticalAttribute *rhs) {
   rhs->FParent = nullptr;
   RVL_CHECK_TEXT(!HasNoCustomAttributes(), "FCustomAttributes!= NULL");
   RVL_CHECK_TEXT(HasCustomAttribute(rhs), "FCustomAttributes->count( rhs ) != 0");
+  AddToDescendantCounts(-1 - rhs->FDescendantCount);
   if (!FManyCustomAttributes) {
     // The last child takes the place of the one that leaves.
     PCustomOpticalAttribute **Few =
@@ -520,13 +522,13 @@ bool POptical::OkToChildHaveUvMapping(POptical *AChild) {
   return true;
 }
 
-int POptical::DescendantCount() const {
-  int Count = 0;
-  AnyCustomAttribute([&Count](const PCustomOpticalAttribute *Child) {
-    Count += 1 + Child->DescendantCount();
-    return false;
-  });
-  return Count;
+int POptical::DescendantCount() const { return FDescendantCount; }
+
+POptical *POptical::RegisteredUnder() const { return nullptr; }
+
+void POptical::AddToDescendantCounts(int Change) {
+  for (POptical *Optical = this; Optical != nullptr; Optical = Optical->RegisteredUnder())
+    Optical->FDescendantCount += Change;
 }
 
 int POptical::NestingDepth() const {

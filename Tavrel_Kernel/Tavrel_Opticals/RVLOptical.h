@@ -235,7 +235,10 @@ public:
   virtual bool OkToHaveAsChild(POptical *AChild);
   virtual bool OkToChildHaveUvMapping(POptical *AChild);
   virtual PScene *Scene() const = 0;
-  // The children registered below this optical, through all levels.
+  // The children registered below this optical, through all levels. Kept as children come and
+  // go, so that asking costs nothing: a save asks it of every named attribute to know how much
+  // it will write, and a walk of a scene's tens of thousands of opticals to count them took as
+  // long as a fifth of the save beside it.
   virtual int DescendantCount() const;
   // The levels of opticals in this optical's tree, itself included (1 without children).
   int NestingDepth() const;
@@ -302,6 +305,11 @@ protected:
   }
 
 private:
+  // The optical this one is registered under, whose count of descendants counts this one's
+  // tree; null here, for an optical that is no child (a collection).
+  virtual POptical *RegisteredUnder() const;
+  // Adds Change to the count of descendants of this optical and of every one it is under.
+  void AddToDescendantCounts(int Change);
   // Calls Visit for each child until it answers true; answers whether one did.
   template <class F> bool AnyCustomAttribute(F Visit) const;
   bool HasNoCustomAttributes() const;
@@ -321,8 +329,10 @@ private:
     PCustomOpticalAttribute **FFour;
     std::set<PCustomOpticalAttribute *> *FMany;
   } FCustomAttributes;
+  // How many opticals are registered below this one, through all levels (DescendantCount).
+  std::int32_t FDescendantCount = 0;
   // How many the few hold; unused while the set holds them.
-  std::int32_t FFewCustomAttributeCount = 0;
+  std::uint8_t FFewCustomAttributeCount = 0;
   bool FManyCustomAttributes = false;
 };
 

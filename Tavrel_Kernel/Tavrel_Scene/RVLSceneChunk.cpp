@@ -97,9 +97,29 @@ void PScene::Save(PFiler &filer) const {
   if (FRenderSettings != nullptr)
     filer << *FRenderSettings;
 
+  // The list of the top-level models' names below is written after every item, when each model
+  // is long out of the cache: the walk notes each model's name and marks as it writes the model,
+  // while its memory is at hand. The notes follow the models' order; a model the walk places
+  // before its turn (another one's dependency) ends them, and the names from there on are read
+  // from the models themselves.
+  const int Models = ChildCount();
+  struct PNotedModel {
+    std::string Name;
+    const PNonPatternedTexture *MadeUnder;
+    bool BeforeDefault;
+  };
+  std::vector<PNotedModel> Noted;
+  Noted.reserve(static_cast<std::size_t>(Models));
   // Whatever an item refers to is stored before it, so that a reader can resolve every
   // reference by name as it goes.
-  const_cast<PScene *>(this)->ForEachInDependencyOrder([&filer](PItem *Item) { filer << *Item; });
+  const_cast<PScene *>(this)->ForEachInDependencyOrder([&](PItem *Item) {
+    filer << *Item;
+    if (Noted.size() < static_cast<std::size_t>(Models) &&
+        Item == FModels[static_cast<int>(Noted.size())]) {
+      const PModel &Model = *FModels[static_cast<int>(Noted.size())];
+      Noted.push_back({Model.Name(), Model.MadeUnderDefault(), Model.BeforeDefaultTexture()});
+    }
+  });
 
   filer << Attributes;
   filer << MediaCount();
@@ -116,15 +136,22 @@ void PScene::Save(PFiler &filer) const {
   // models are gathered as the names are written: a scene of many thousands is walked once.
   std::vector<std::string> BeforeDefault;
   std::vector<std::pair<std::string, std::string>> MadeUnder;
-  filer << ChildCount();
-  // The models were written long before, and each is elsewhere in memory: the one a few places
-  // on is asked for while this one is read, so that the waits overlap. What is read here of a
-  // model (its name and the two marks) lies in its first two lines of memory: only those are
-  // asked for, so that the processor's few outstanding fetches reach further ahead.
+  filer << Models;
+  const int NotedCount = static_cast<int>(Noted.size());
+  for (const PNotedModel &Model : Noted) {
+    filer << Model.Name;
+    if (Model.BeforeDefault)
+      BeforeDefault.push_back(Model.Name);
+    if (Model.MadeUnder != nullptr)
+      MadeUnder.emplace_back(Model.Name, Model.MadeUnder->Name());
+  }
+  // The models not noted were written long before, and each is elsewhere in memory: the one a
+  // few places on is asked for while this one is read, so that the waits overlap. What is read
+  // here of a model (its name and the two marks) lies in its first two lines of memory: only
+  // those are asked for, so that the processor's few outstanding fetches reach further ahead.
   constexpr int Ahead = 16;
   constexpr int Lines = 2;
-  const int Models = ChildCount();
-  for (int i = 0; i < Models; ++i) {
+  for (int i = NotedCount; i < Models; ++i) {
     if (i + Ahead < Models) {
       const char *Next = reinterpret_cast<const char *>(Children(i + Ahead));
       for (int At = 0; At < Lines * 64; At += 64)

@@ -250,6 +250,74 @@ TEST(OpticalTest, DescendantsAndDependencyOrder) {
   BBody->SetReference(nullptr);
 }
 
+// The opticals below Optical, counted through its interface's children.
+int CountedDescendants(POptical &Optical) {
+  int Count = 0;
+  POptical::PInterface &Tree = Optical.Interface();
+  for (int i = 0; i < Tree.ChildCount(); ++i)
+    Count += 1 + CountedDescendants(*Tree.Children(i));
+  return Count;
+}
+
+// The count of descendants is kept as children come and go: a subtree taken or given up at any
+// depth, made before or after it is taken, changes the count of every optical above it, up to
+// the scene's collections.
+TEST(OpticalTest, TheCountOfDescendantsFollowsChangesAtAnyDepth) {
+  TestScene Scene;
+  NamedDouble *Top = NamedPigment(Scene, "Top");
+  // A chain of five below the named attribute.
+  std::vector<TestModifier *> Chain;
+  for (int i = 0; i < 5; ++i) {
+    Chain.push_back(new TestModifier);
+    if (i == 0)
+      Top->SetChild(Chain[0]);
+    else
+      Chain[i - 1]->SetChild(Chain[i]);
+  }
+  auto ExpectCounts = [&](int Below) {
+    EXPECT_EQ(Top->DescendantCount(), Below);
+    EXPECT_EQ(Scene.Attributes.Interiors.DescendantCount(), 1 + Below);
+    EXPECT_EQ(Scene.Attributes.DescendantCount(), 1 + Below);
+    for (TestModifier *Link : Chain)
+      EXPECT_EQ(Link->DescendantCount(), CountedDescendants(*Link));
+  };
+  ExpectCounts(5);
+  for (int Depth = 0; Depth < 5; ++Depth) {
+    SCOPED_TRACE(Depth);
+    // A subtree of two, made apart, taken by the last link and given up again, then by the link
+    // at Depth in place of its own child, which takes the rest of the chain with it.
+    auto *Made = new TestModifier;
+    Made->SetChild(new TestModifier);
+    Chain.back()->SetChild(Made);
+    ExpectCounts(7);
+    Chain.back()->SetChild(nullptr);
+    ExpectCounts(5);
+    if (Depth < 4) {
+      auto *Inner = static_cast<TestModifier *>(Made->Child());
+      PCustomOpticalAttribute *Rest = Chain[Depth]->Child();
+      Chain[Depth]->SetChild(Made);
+      ExpectCounts(Depth + 3);
+      // The rest of the chain, taken below the subtree, and given up with it.
+      Inner->SetChild(Rest);
+      ExpectCounts(7);
+      Made->SetChild(nullptr);
+      ExpectCounts(Depth + 2);
+      Inner->SetChild(nullptr);
+      Chain[Depth]->SetChild(Rest);
+      ExpectCounts(5);
+      delete Inner;
+    }
+    delete Made;
+  }
+  // A named attribute that leaves its collection takes its tree's count with it.
+  NamedDouble *Other = NamedPigment(Scene, "Other");
+  Other->SetChild(new TestModifier);
+  EXPECT_EQ(Scene.Attributes.DescendantCount(), 1 + 5 + 2);
+  Other->Interface().DetachFromParent();
+  EXPECT_EQ(Scene.Attributes.DescendantCount(), 1 + 5);
+  delete Other;
+}
+
 // The children in the order the registry walks them.
 class WalkedParent : public TestOpticalAttribute {
 public:
