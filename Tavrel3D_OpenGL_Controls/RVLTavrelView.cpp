@@ -1381,110 +1381,91 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return std::make_unique<PAside>();
   const int Side = AsideSide;
-  // Two halves side by side: on more than one free processor the programs are compiled before
-  // the window first paints.
-  std::vector<std::function<void()>> Halves;
-  Halves.push_back(InViewState(Setup, [] {
-    // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
-    glDisable(GL_DEPTH_TEST);
-    InPixelLayer(Side, Side, [] {
-      const auto Quad = [] {
-        glBegin(GL_QUADS);
-        glColor3f(1, 1, 1);
-        glVertex3i(4, 4, 0);
-        glVertex3i(4, 20, 0);
-        glVertex3i(40, 20, 0);
-        glVertex3i(40, 4, 0);
-        glEnd();
-      };
-      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-      Quad();
-      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-      Quad();
-      // The caption's text: glyphs of a font as the view's (a display list of one glBitmap per
-      // character, TGLControl::BuildFont) called at the raster position, which Mesa draws
-      // through programs of their own.
-      // The raster position read and set back, as TGLControl::TextExtent does for each caption.
-      GLfloat Start[4] = {0, 0, 0, 1};
-      glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
-      glRasterPos4fv(Start);
-      glColor3f(0, 0, 0);
-      glRasterPos2i(8, 10);
-      // As many lists as the view's font holds.
-      constexpr GLuint Characters = 96;
-      const GLuint Font = glGenLists(Characters);
-      // Glyphs as wide and as high as a power of two or not, each way: Mesa draws each of the
-      // four kinds through a program of its own.
-      const GLubyte Glyph[9] = {0xfc, 0x84, 0x84, 0x84, 0xfc, 0x84, 0x84, 0x84, 0xfc};
-      for (GLuint Character = 0; Character < Characters; ++Character) {
-        const GLsizei Width = Character % 2 == 0 ? 8 : 6, Height = Character % 4 < 2 ? 8 : 9;
-        glNewList(Font + Character, GL_COMPILE);
-        glBitmap(Width, Height, 0, 0, 9, 0, Glyph);
-        glEndList();
-      }
-      // The font's lists start at its first character, a space, as the view's do.
-      const GLubyte Text[] = {' ', '!', '"', '#'};
-      glPushAttrib(GL_LIST_BIT);
-      glListBase(Font - ' ');
-      glCallLists(sizeof Text, GL_UNSIGNED_BYTE, Text);
-      glPopAttrib();
-      glDeleteLists(Font, Characters);
-      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    });
-    glFlush();
-    // The frame and the axis label (RenderDecorations).
-    InPixelLayer(Side, Side, [] {
-      glBegin(GL_LINES);
-      glColor3f(0.75f, 0.75f, 0.75f);
-      glVertex3i(0, 0, 40);
-      glVertex3i(Side, 0, 40);
-      glEnd();
-    });
-    glFlush();
-  }));
-  Halves.push_back(InViewState(Setup, [] {
-    // The world axis's lines (TRVLWorldAxis::Render, RenderAxis); its lit tips are drawn by the
-    // axis itself (DrawWorldAxisAside).
-    glDisable(GL_LIGHTING);
-    glBegin(GL_LINES);
-    glColor3f(0, 0, 1);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0, 0, 1);
-    glEnd();
-    glEnable(GL_LIGHTING);
-    glFlush();
-    // The grid's minor and major lines (TRVLGrid::Render).
-    glDisable(GL_LIGHTING);
-    glDepthMask(GL_FALSE);
-    glLineWidth(1);
-    glBegin(GL_LINES);
-    glColor3f(0.5f, 0.5f, 0.5f);
-    glVertex3f(-1, 0, 0);
-    glVertex3f(1, 0, 0);
-    glEnd();
-    glLineWidth(2);
-    glBegin(GL_LINES);
-    glColor3f(0.6f, 0.6f, 0.6f);
-    glVertex3f(0, -1, 0);
-    glVertex3f(0, 1, 0);
-    glEnd();
-    glLineWidth(1);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_LIGHTING);
-  }));
-  return DrawAside(Side, Side, std::move(Halves));
+  return DrawAside(
+      Side, Side, InViewState(std::move(Setup), [] {
+        // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
+        glDisable(GL_DEPTH_TEST);
+        InPixelLayer(Side, Side, [] {
+          const auto Quad = [] {
+            glBegin(GL_QUADS);
+            glColor3f(1, 1, 1);
+            glVertex3i(4, 4, 0);
+            glVertex3i(4, 20, 0);
+            glVertex3i(40, 20, 0);
+            glVertex3i(40, 4, 0);
+            glEnd();
+          };
+          glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+          Quad();
+          glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+          Quad();
+          // The caption's text: glyphs of a font as the view's (a display list of one glBitmap per
+          // character, TGLControl::BuildFont) called at the raster position, which Mesa draws
+          // through programs of their own.
+          // The raster position read and set back, as TGLControl::TextExtent does for each caption.
+          GLfloat Start[4] = {0, 0, 0, 1};
+          glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
+          glRasterPos4fv(Start);
+          glColor3f(0, 0, 0);
+          glRasterPos2i(8, 10);
+          // As many lists as the view's font holds.
+          constexpr GLuint Characters = 96;
+          const GLuint Font = glGenLists(Characters);
+          // Glyphs as wide and as high as a power of two or not, each way: Mesa draws each of the
+          // four kinds through a program of its own.
+          const GLubyte Glyph[9] = {0xfc, 0x84, 0x84, 0x84, 0xfc, 0x84, 0x84, 0x84, 0xfc};
+          for (GLuint Character = 0; Character < Characters; ++Character) {
+            const GLsizei Width = Character % 2 == 0 ? 8 : 6, Height = Character % 4 < 2 ? 8 : 9;
+            glNewList(Font + Character, GL_COMPILE);
+            glBitmap(Width, Height, 0, 0, 9, 0, Glyph);
+            glEndList();
+          }
+          // The font's lists start at its first character, a space, as the view's do.
+          const GLubyte Text[] = {' ', '!', '"', '#'};
+          glPushAttrib(GL_LIST_BIT);
+          glListBase(Font - ' ');
+          glCallLists(sizeof Text, GL_UNSIGNED_BYTE, Text);
+          glPopAttrib();
+          glDeleteLists(Font, Characters);
+          glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        });
+        glFlush();
+        // The frame and the axis label (RenderDecorations).
+        InPixelLayer(Side, Side, [] {
+          glBegin(GL_LINES);
+          glColor3f(0.75f, 0.75f, 0.75f);
+          glVertex3i(0, 0, 40);
+          glVertex3i(Side, 0, 40);
+          glEnd();
+        });
+        glFlush();
+      }));
 }
 
-void TRVLTavrelView::DrawWorldAxisAside(PAside &Aside, std::function<void()> Setup,
-                                        const TRVLWorldAxis &Axis) {
+void TRVLTavrelView::DrawGridAndWorldAxisAside(PAside &Aside, std::function<void()> Setup,
+                                               const TRVLGrid &Grid, const TRVLWorldAxis &Axis,
+                                               const TRVLColors &Colors) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return;
-  // Its own copy: the viewer's axis may change on the window's thread meanwhile.
-  auto Drawn = std::make_shared<TRVLWorldAxis>(Axis.FViewer);
-  Drawn->Assign(Axis);
+  // Copies of their own: the viewer's may change on the window's thread meanwhile.
+  struct PDrawn {
+    explicit PDrawn(TRVLTavrelViewer *Viewer) : Grid(Viewer), Axis(Viewer) {}
+    TRVLGrid Grid;
+    TRVLWorldAxis Axis;
+    TRVLColors Colors;
+  };
+  auto Drawn = std::make_shared<PDrawn>(Axis.FViewer);
+  Drawn->Grid.Assign(Grid);
+  Drawn->Axis.Assign(Axis);
+  Drawn->Colors.Assign(Colors);
   Aside.DrawBeside(AsideSide, AsideSide,
                    InViewState(
-                       std::move(Setup), [Drawn] { Drawn->Render(); }, true));
+                       std::move(Setup),
+                       [Drawn] {
+                         Drawn->Grid.Render(gpXY, Drawn->Colors);
+                         Drawn->Axis.Render();
+                       },
+                       true));
 }
 
 void TRVLTavrelView::OnDoRenderControlLayer() {

@@ -602,9 +602,11 @@ void TForm_Main::CreateComponents() {
     auto *NoViews = new QLabel(QStringLiteral("No OpenGL on this display"), Right);
     NoViews->setAlignment(Qt::AlignCenter);
   }
-  // The world axis's programs compiled aside too, now that there is an axis to draw.
-  TRVLTavrelView::DrawWorldAxisAside(*FFirstPictureAside, &TForm_Main::LoadViewState,
-                                     TavrelViewer->WorldAxis);
+  // The grid's and the world axis's programs compiled aside too, now that there are a grid and
+  // an axis to draw.
+  TRVLTavrelView::DrawGridAndWorldAxisAside(*FFirstPictureAside, &TForm_Main::LoadViewState,
+                                            TavrelViewer->Grid, TavrelViewer->WorldAxis,
+                                            TavrelViewer->Colors);
   // And Qt's program that composes the window with its views, which its first paint takes.
   FWindowCompositionAside = TGLControl::DrawWindowCompositionAside();
   TavrelViewer->setObjectName(QStringLiteral("TavrelViewer"));
