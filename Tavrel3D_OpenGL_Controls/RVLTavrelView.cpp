@@ -1458,14 +1458,44 @@ void TRVLTavrelView::DrawGridAndWorldAxisAside(PAside &Aside, std::function<void
   Drawn->Grid.Assign(Grid);
   Drawn->Axis.Assign(Axis);
   Drawn->Colors.Assign(Colors);
-  Aside.DrawBeside(AsideSide, AsideSide,
-                   InViewState(
-                       std::move(Setup),
-                       [Drawn] {
-                         Drawn->Grid.Render(gpXY, Drawn->Colors);
-                         Drawn->Axis.Render();
-                       },
-                       true));
+  const std::function<void()> Both = InViewState(
+      Setup,
+      [Drawn] {
+        Drawn->Grid.Render(gpXY, Drawn->Colors);
+        Drawn->Axis.Render();
+      },
+      true);
+  Aside.DrawBeside(AsideSide, AsideSide, [Drawn, Both, Setup] {
+    // The grid first in this context: the lines' vertex stage compiled (or found) here.
+    InViewState(
+        Setup, [Drawn] { Drawn->Grid.Render(gpXY, Drawn->Colors); }, true)();
+    glFinish();
+    // Then the grid and the axis in a context of their own, as a view's context that finds the
+    // lines' stage in the cache draws them: Mesa keys the stage of the axis's lines by what the
+    // context did with the grid's, and a context that compiled the grid's stage itself takes
+    // another stage for the axis than a view's context does.
+    QOpenGLContext *const First = QOpenGLContext::currentContext();
+    QSurface *const Surface = First->surface();
+    {
+      QOpenGLContext Second;
+      Second.setFormat(First->format());
+      if (Second.create() && Second.makeCurrent(Surface)) {
+        {
+          QOpenGLFramebufferObjectFormat Format;
+          Format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+          QOpenGLFramebufferObject Target(QSize(AsideSide, AsideSide), Format);
+          if (Target.bind()) {
+            glViewport(0, 0, AsideSide, AsideSide);
+            Both();
+            glFinish();
+            Target.release();
+          }
+        }
+        Second.doneCurrent();
+      }
+    }
+    First->makeCurrent(Surface);
+  });
 }
 
 void TRVLTavrelView::OnDoRenderControlLayer() {

@@ -308,9 +308,9 @@ public:
   static std::unique_ptr<PAside> DrawFirstPictureAside(std::function<void()> Setup);
   // Draws Grid and Axis (copies made now, the grid in the lines' colours of Colors) beside
   // Aside's drawings through their own drawings, in a view's state after Setup and in a view's
-  // order, the grid first: the programs Mesa takes for a primitive depend on what was drawn
-  // before it, and the axis's lines after the grid's many vertices take another vertex stage
-  // than alone.
+  // order, the grid first. Mesa keys the vertex stage of the axis's lines by what the context
+  // did with the grid's: a view's context finds the grid's stage in the cache, so the axis is
+  // drawn in a second context, after the grid alone in the first has put that stage there.
   static void DrawGridAndWorldAxisAside(PAside &Aside, std::function<void()> Setup,
                                         const TRVLGrid &Grid, const TRVLWorldAxis &Axis,
                                         const TRVLColors &Colors);

@@ -395,8 +395,9 @@ TEST_F(GLControlTest, TheFirstPictureDrawnAsideCompilesTheCaptionsText) {
 
 // The grid and the world axis drawn aside through their own drawings (DrawGridAndWorldAxisAside)
 // leave in Mesa's shader cache every program the grid and the axis, lit tips and lines, take
-// when a view's context then draws them in a view's state and order, the axis after the grid.
-// Run in a fresh cache after the test before (opengl-views.first-picture).
+// when a view's context then draws them in a view's state and order, the axis after the grid,
+// finding the grid's programs in the cache. Run alone in a fresh cache
+// (opengl-views.grid-and-axis).
 TEST_F(GLControlTest, TheGridAndWorldAxisDrawnAsideCompileWhatTheyTake) {
   ASSERT_NE(Control.FRC, nullptr);
   if (!QOpenGLContext::supportsThreadedOpenGL())
@@ -414,7 +415,9 @@ TEST_F(GLControlTest, TheGridAndWorldAxisDrawnAsideCompileWhatTheyTake) {
   TRVLTavrelViewer Viewer;
   const std::set<QString> Before = SettledShaderCacheFiles();
   {
-    const std::unique_ptr<TGLControl::PAside> Aside = TRVLTavrelView::DrawFirstPictureAside(Lit);
+    // Beside a drawing that compiles nothing: the grid's and the axis's drawing compiles every
+    // stage they take itself, the lines' among them.
+    const std::unique_ptr<TGLControl::PAside> Aside = TGLControl::DrawAside(8, 8, [] {});
     TRVLTavrelView::DrawGridAndWorldAxisAside(*Aside, Lit, Viewer.Grid, Viewer.WorldAxis,
                                               Viewer.Colors);
     ASSERT_TRUE(Aside->Wait());
