@@ -1372,74 +1372,82 @@ std::function<void()> InViewState(std::function<void()> Setup, std::function<voi
 
 } // namespace
 
-// The parts go in the reverse of a view's order, each after a flush, as each follows a change of
-// state in a view: the view's thread, which compiles what it does not find yet, then meets the
-// parts compiled here last.
+// The parts go in a view's order, each after a flush, as each follows a change of state in a
+// view: the frame (RenderDecorations), then the caption in the control layer.
 std::unique_ptr<TGLControl::PAside>
 TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
   // Views draw through Mesa on a window system only.
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return std::make_unique<PAside>();
-  const int Side = AsideSide;
-  return DrawAside(
-      Side, Side, InViewState(std::move(Setup), [] {
-        // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
-        glDisable(GL_DEPTH_TEST);
-        InPixelLayer(Side, Side, [] {
-          const auto Quad = [] {
-            glBegin(GL_QUADS);
-            glColor3f(1, 1, 1);
-            glVertex3i(4, 4, 0);
-            glVertex3i(4, 20, 0);
-            glVertex3i(40, 20, 0);
-            glVertex3i(40, 4, 0);
-            glEnd();
-          };
-          glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-          Quad();
-          glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-          Quad();
-          // The caption's text: glyphs of a font as the view's (a display list of one glBitmap per
-          // character, TGLControl::BuildFont) called at the raster position, which Mesa draws
-          // through programs of their own.
-          // The raster position read and set back, as TGLControl::TextExtent does for each caption.
-          GLfloat Start[4] = {0, 0, 0, 1};
-          glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
-          glRasterPos4fv(Start);
-          glColor3f(0, 0, 0);
-          glRasterPos2i(8, 10);
-          // As many lists as the view's font holds.
-          constexpr GLuint Characters = 96;
-          const GLuint Font = glGenLists(Characters);
-          // Glyphs as wide and as high as a power of two or not, each way: Mesa draws each of the
-          // four kinds through a program of its own.
-          const GLubyte Glyph[9] = {0xfc, 0x84, 0x84, 0x84, 0xfc, 0x84, 0x84, 0x84, 0xfc};
-          for (GLuint Character = 0; Character < Characters; ++Character) {
-            const GLsizei Width = Character % 2 == 0 ? 8 : 6, Height = Character % 4 < 2 ? 8 : 9;
-            glNewList(Font + Character, GL_COMPILE);
-            glBitmap(Width, Height, 0, 0, 9, 0, Glyph);
-            glEndList();
-          }
-          // The font's lists start at its first character, a space, as the view's do.
-          const GLubyte Text[] = {' ', '!', '"', '#'};
-          glPushAttrib(GL_LIST_BIT);
-          glListBase(Font - ' ');
-          glCallLists(sizeof Text, GL_UNSIGNED_BYTE, Text);
-          glPopAttrib();
-          glDeleteLists(Font, Characters);
-          glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        });
-        glFlush();
-        // The frame and the axis label (RenderDecorations).
-        InPixelLayer(Side, Side, [] {
-          glBegin(GL_LINES);
-          glColor3f(0.75f, 0.75f, 0.75f);
-          glVertex3i(0, 0, 40);
-          glVertex3i(Side, 0, 40);
-          glEnd();
-        });
-        glFlush();
-      }));
+  // The frame takes the lines' vertex stage, which the grid and the world axis drawn beside wait
+  // for (DrawGridAndWorldAxisAside). The mark is ready also when the drawing never runs or fails
+  // before it: its promise then goes unkept.
+  auto FrameDrawn = std::make_shared<std::promise<void>>();
+  std::shared_future<void> Frame = FrameDrawn->get_future().share();
+  const auto Picture = [FrameDrawn] {
+    const int Side = AsideSide;
+    // The frame and the axis label (RenderDecorations).
+    InPixelLayer(Side, Side, [] {
+      glBegin(GL_LINES);
+      glColor3f(0.75f, 0.75f, 0.75f);
+      glVertex3i(0, 0, 40);
+      glVertex3i(Side, 0, 40);
+      glEnd();
+    });
+    glFinish();
+    FrameDrawn->set_value();
+    // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
+    glDisable(GL_DEPTH_TEST);
+    InPixelLayer(Side, Side, [] {
+      const auto Quad = [] {
+        glBegin(GL_QUADS);
+        glColor3f(1, 1, 1);
+        glVertex3i(4, 4, 0);
+        glVertex3i(4, 20, 0);
+        glVertex3i(40, 20, 0);
+        glVertex3i(40, 4, 0);
+        glEnd();
+      };
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      Quad();
+      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      Quad();
+      // The caption's text: glyphs of a font as the view's (a display list of one glBitmap per
+      // character, TGLControl::BuildFont) called at the raster position, which Mesa draws
+      // through programs of their own.
+      // The raster position read and set back, as TGLControl::TextExtent does for each caption.
+      GLfloat Start[4] = {0, 0, 0, 1};
+      glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
+      glRasterPos4fv(Start);
+      glColor3f(0, 0, 0);
+      glRasterPos2i(8, 10);
+      // As many lists as the view's font holds.
+      constexpr GLuint Characters = 96;
+      const GLuint Font = glGenLists(Characters);
+      // Glyphs as wide and as high as a power of two or not, each way: Mesa draws each of the
+      // four kinds through a program of its own.
+      const GLubyte Glyph[9] = {0xfc, 0x84, 0x84, 0x84, 0xfc, 0x84, 0x84, 0x84, 0xfc};
+      for (GLuint Character = 0; Character < Characters; ++Character) {
+        const GLsizei Width = Character % 2 == 0 ? 8 : 6, Height = Character % 4 < 2 ? 8 : 9;
+        glNewList(Font + Character, GL_COMPILE);
+        glBitmap(Width, Height, 0, 0, 9, 0, Glyph);
+        glEndList();
+      }
+      // The font's lists start at its first character, a space, as the view's do.
+      const GLubyte Text[] = {' ', '!', '"', '#'};
+      glPushAttrib(GL_LIST_BIT);
+      glListBase(Font - ' ');
+      glCallLists(sizeof Text, GL_UNSIGNED_BYTE, Text);
+      glPopAttrib();
+      glDeleteLists(Font, Characters);
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    });
+    glFlush();
+  };
+  std::unique_ptr<PAside> Aside =
+      DrawAside(AsideSide, AsideSide, InViewState(std::move(Setup), Picture));
+  Aside->SetPart(std::move(Frame));
+  return Aside;
 }
 
 void TRVLTavrelView::DrawGridAndWorldAxisAside(PAside &Aside, std::function<void()> Setup,
@@ -1465,15 +1473,25 @@ void TRVLTavrelView::DrawGridAndWorldAxisAside(PAside &Aside, std::function<void
         Drawn->Axis.Render();
       },
       true);
+  // Mesa keys the stage of the axis's lines by what the context did with the grid's lines' stage:
+  // a view's context finds that stage in the cache, and a context that compiled it itself takes
+  // another stage for the axis than a view's context does. Beside the first picture, whose frame
+  // compiles the lines' stage, the grid and the axis are drawn once the frame is.
+  if (const std::shared_future<void> Frame = Aside.Part(); Frame.valid()) {
+    Aside.DrawBeside(AsideSide, AsideSide, [Frame, Both] {
+      Frame.wait();
+      Both();
+    });
+    return;
+  }
+  // Beside anything else, the grid alone first, in a context of its own.
   Aside.DrawBeside(AsideSide, AsideSide, [Drawn, Both, Setup] {
     // The grid first in this context: the lines' vertex stage compiled (or found) here.
     InViewState(
         Setup, [Drawn] { Drawn->Grid.Render(gpXY, Drawn->Colors); }, true)();
     glFinish();
     // Then the grid and the axis in a context of their own, as a view's context that finds the
-    // lines' stage in the cache draws them: Mesa keys the stage of the axis's lines by what the
-    // context did with the grid's, and a context that compiled the grid's stage itself takes
-    // another stage for the axis than a view's context does.
+    // lines' stage in the cache draws them.
     QOpenGLContext *const First = QOpenGLContext::currentContext();
     QSurface *const Surface = First->surface();
     {
