@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,9 +51,14 @@ public:
     // Runs Draw beside the drawings so far (DrawAside), waited for with them; nothing where no
     // drawing runs aside (none was made, or contexts cannot be used on another thread).
     void DrawBeside(int Width, int Height, std::function<void()> Draw);
+    // What a drawing beside this one may wait for before it draws: ready once the drawing has
+    // drawn a part of it that it marks (SetPart), or has ended without; none where it marks none.
+    const std::shared_future<void> &Part() const { return FPart; }
+    void SetPart(std::shared_future<void> Part) { FPart = std::move(Part); }
 
   private:
     friend class TGLControl;
+    std::shared_future<void> FPart;
     std::unique_ptr<QOffscreenSurface> FSurface;
     std::thread FThread;
     bool FDrawn = false;

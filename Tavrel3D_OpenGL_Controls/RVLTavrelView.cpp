@@ -1372,19 +1372,30 @@ std::function<void()> InViewState(std::function<void()> Setup, std::function<voi
 
 } // namespace
 
-// The parts go in the reverse of a view's order, each after a flush, as each follows a change of
-// state in a view: the view's thread, which compiles what it does not find yet, then meets the
-// parts compiled here last.
+// The parts go in a view's order, each after a flush, as each follows a change of state in a
+// view: the frame (RenderDecorations), then the caption in the control layer.
 std::unique_ptr<TGLControl::PAside>
 TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
   // Views draw through Mesa on a window system only.
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return std::make_unique<PAside>();
-  const int Side = AsideSide;
-  // Two halves side by side: on more than one free processor the programs are compiled before
-  // the window first paints.
-  std::vector<std::function<void()>> Halves;
-  Halves.push_back(InViewState(Setup, [] {
+  // The frame takes the lines' vertex stage, which the grid and the world axis drawn beside wait
+  // for (DrawGridAndWorldAxisAside). The mark is ready also when the drawing never runs or fails
+  // before it: its promise then goes unkept.
+  auto FrameDrawn = std::make_shared<std::promise<void>>();
+  std::shared_future<void> Frame = FrameDrawn->get_future().share();
+  const auto Picture = [FrameDrawn] {
+    const int Side = AsideSide;
+    // The frame and the axis label (RenderDecorations).
+    InPixelLayer(Side, Side, [] {
+      glBegin(GL_LINES);
+      glColor3f(0.75f, 0.75f, 0.75f);
+      glVertex3i(0, 0, 40);
+      glVertex3i(Side, 0, 40);
+      glEnd();
+    });
+    glFinish();
+    FrameDrawn->set_value();
     // The caption's box, filled and outlined (TRVLOpenGLLabel::Print), in the control layer.
     glDisable(GL_DEPTH_TEST);
     InPixelLayer(Side, Side, [] {
@@ -1432,59 +1443,77 @@ TRVLTavrelView::DrawFirstPictureAside(std::function<void()> Setup) {
       glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     });
     glFlush();
-    // The frame and the axis label (RenderDecorations).
-    InPixelLayer(Side, Side, [] {
-      glBegin(GL_LINES);
-      glColor3f(0.75f, 0.75f, 0.75f);
-      glVertex3i(0, 0, 40);
-      glVertex3i(Side, 0, 40);
-      glEnd();
-    });
-    glFlush();
-  }));
-  Halves.push_back(InViewState(Setup, [] {
-    // The world axis's lines (TRVLWorldAxis::Render, RenderAxis); its lit tips are drawn by the
-    // axis itself (DrawWorldAxisAside).
-    glDisable(GL_LIGHTING);
-    glBegin(GL_LINES);
-    glColor3f(0, 0, 1);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0, 0, 1);
-    glEnd();
-    glEnable(GL_LIGHTING);
-    glFlush();
-    // The grid's minor and major lines (TRVLGrid::Render).
-    glDisable(GL_LIGHTING);
-    glDepthMask(GL_FALSE);
-    glLineWidth(1);
-    glBegin(GL_LINES);
-    glColor3f(0.5f, 0.5f, 0.5f);
-    glVertex3f(-1, 0, 0);
-    glVertex3f(1, 0, 0);
-    glEnd();
-    glLineWidth(2);
-    glBegin(GL_LINES);
-    glColor3f(0.6f, 0.6f, 0.6f);
-    glVertex3f(0, -1, 0);
-    glVertex3f(0, 1, 0);
-    glEnd();
-    glLineWidth(1);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_LIGHTING);
-  }));
-  return DrawAside(Side, Side, std::move(Halves));
+  };
+  std::unique_ptr<PAside> Aside =
+      DrawAside(AsideSide, AsideSide, InViewState(std::move(Setup), Picture));
+  Aside->SetPart(std::move(Frame));
+  return Aside;
 }
 
-void TRVLTavrelView::DrawWorldAxisAside(PAside &Aside, std::function<void()> Setup,
-                                        const TRVLWorldAxis &Axis) {
+void TRVLTavrelView::DrawGridAndWorldAxisAside(PAside &Aside, std::function<void()> Setup,
+                                               const TRVLGrid &Grid, const TRVLWorldAxis &Axis,
+                                               const TRVLColors &Colors) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return;
-  // Its own copy: the viewer's axis may change on the window's thread meanwhile.
-  auto Drawn = std::make_shared<TRVLWorldAxis>(Axis.FViewer);
-  Drawn->Assign(Axis);
-  Aside.DrawBeside(AsideSide, AsideSide,
-                   InViewState(
-                       std::move(Setup), [Drawn] { Drawn->Render(); }, true));
+  // Copies of their own: the viewer's may change on the window's thread meanwhile.
+  struct PDrawn {
+    explicit PDrawn(TRVLTavrelViewer *Viewer) : Grid(Viewer), Axis(Viewer) {}
+    TRVLGrid Grid;
+    TRVLWorldAxis Axis;
+    TRVLColors Colors;
+  };
+  auto Drawn = std::make_shared<PDrawn>(Axis.FViewer);
+  Drawn->Grid.Assign(Grid);
+  Drawn->Axis.Assign(Axis);
+  Drawn->Colors.Assign(Colors);
+  const std::function<void()> Both = InViewState(
+      Setup,
+      [Drawn] {
+        Drawn->Grid.Render(gpXY, Drawn->Colors);
+        Drawn->Axis.Render();
+      },
+      true);
+  // Mesa keys the stage of the axis's lines by what the context did with the grid's lines' stage:
+  // a view's context finds that stage in the cache, and a context that compiled it itself takes
+  // another stage for the axis than a view's context does. Beside the first picture, whose frame
+  // compiles the lines' stage, the grid and the axis are drawn once the frame is.
+  if (const std::shared_future<void> Frame = Aside.Part(); Frame.valid()) {
+    Aside.DrawBeside(AsideSide, AsideSide, [Frame, Both] {
+      Frame.wait();
+      Both();
+    });
+    return;
+  }
+  // Beside anything else, the grid alone first, in a context of its own.
+  Aside.DrawBeside(AsideSide, AsideSide, [Drawn, Both, Setup] {
+    // The grid first in this context: the lines' vertex stage compiled (or found) here.
+    InViewState(
+        Setup, [Drawn] { Drawn->Grid.Render(gpXY, Drawn->Colors); }, true)();
+    glFinish();
+    // Then the grid and the axis in a context of their own, as a view's context that finds the
+    // lines' stage in the cache draws them.
+    QOpenGLContext *const First = QOpenGLContext::currentContext();
+    QSurface *const Surface = First->surface();
+    {
+      QOpenGLContext Second;
+      Second.setFormat(First->format());
+      if (Second.create() && Second.makeCurrent(Surface)) {
+        {
+          QOpenGLFramebufferObjectFormat Format;
+          Format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+          QOpenGLFramebufferObject Target(QSize(AsideSide, AsideSide), Format);
+          if (Target.bind()) {
+            glViewport(0, 0, AsideSide, AsideSide);
+            Both();
+            glFinish();
+            Target.release();
+          }
+        }
+        Second.doneCurrent();
+      }
+    }
+    First->makeCurrent(Surface);
+  });
 }
 
 void TRVLTavrelView::OnDoRenderControlLayer() {

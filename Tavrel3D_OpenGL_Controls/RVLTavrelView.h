@@ -30,6 +30,8 @@ namespace RVL {
 
 class TRVLTavrelView;
 class TRVLTavrelViewer;
+class TRVLColors;
+class TRVLGrid;
 class TRVLWorldAxis;
 
 // A colour: red in the lowest byte, green and blue above. Values with the top bit set name a
@@ -297,18 +299,21 @@ public:
   TRVLProjection &Projection() { return FProjection; }
   TRVLCamera &Camera() { return FCamera; }
 
-  // Draws aside (DrawAside), while the window is made, one primitive of each kind a view's first
-  // picture draws, in the state the view draws it in, after Setup has set what the viewer's
-  // set-up sets (OnSetup): the grid, the world axis's lines, the frame and the caption's box and
-  // text, in two halves side by side. Mesa's software renderer compiles a program for each kind
-  // in each context unless its shader cache holds it; so compiled on other processors, they are
-  // found there by the views' contexts when the window is first painted.
+  // Draws aside (DrawAside), while the window is made, one primitive of each kind of a view's
+  // first picture that its decorations draw, in the state the view draws it in, after Setup has
+  // set what the viewer's set-up sets (OnSetup): the frame and the caption's box and text.
+  // Mesa's software renderer compiles a program for each kind in each context unless its shader
+  // cache holds it; so compiled on another processor, they are found there by the views'
+  // contexts when the window is first painted.
   static std::unique_ptr<PAside> DrawFirstPictureAside(std::function<void()> Setup);
-  // Draws Axis (a copy made now) beside Aside's drawings through the axis's own drawing, in a
-  // view's state after Setup: a primitive drawn like its lit tips does not meet the program they
-  // take, which the axis's own drawing does.
-  static void DrawWorldAxisAside(PAside &Aside, std::function<void()> Setup,
-                                 const TRVLWorldAxis &Axis);
+  // Draws Grid and Axis (copies made now, the grid in the lines' colours of Colors) beside
+  // Aside's drawings through their own drawings, in a view's state after Setup and in a view's
+  // order, the grid first. Mesa keys the vertex stage of the axis's lines by what the context
+  // did with the grid's: a view's context finds the grid's stage in the cache, so the axis is
+  // drawn in a second context, after the grid alone in the first has put that stage there.
+  static void DrawGridAndWorldAxisAside(PAside &Aside, std::function<void()> Setup,
+                                        const TRVLGrid &Grid, const TRVLWorldAxis &Axis,
+                                        const TRVLColors &Colors);
 
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseMove(TShiftState Shift, int X, int Y);

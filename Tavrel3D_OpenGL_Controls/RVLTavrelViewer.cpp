@@ -325,7 +325,9 @@ void TRVLObjectAxis::Render(TRVLTavrelView * /*View*/, AxisTip Tip, Vector3D *Ax
   }
 }
 
-void TRVLGrid::Render(TRVLGridPlane Plane) {
+void TRVLGrid::Render(TRVLGridPlane Plane) { Render(Plane, FViewer->Colors); }
+
+void TRVLGrid::Render(TRVLGridPlane Plane, const TRVLColors &Colors) {
   if (!Visible || Plane == gpNone)
     return;
   const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
@@ -346,7 +348,7 @@ void TRVLGrid::Render(TRVLGridPlane Plane) {
   }
   glLineWidth(1);
   glBegin(GL_LINES);
-  FViewer->Colors.glMinorLinesColor();
+  Colors.glMinorLinesColor();
   for (int Pass = 0; Pass < 2; ++Pass)
     for (int I = 0; I < N - 1; ++I)
       for (int J = 1; J <= M; ++J) {
@@ -362,7 +364,7 @@ void TRVLGrid::Render(TRVLGridPlane Plane) {
   glEnd();
   glLineWidth(2);
   glBegin(GL_LINES);
-  FViewer->Colors.glMajorLinesColor();
+  Colors.glMajorLinesColor();
   for (int K = 0; K < N; ++K) {
     const float P = Start + static_cast<float>(K) * S;
     glVertex3f(Start, P, 0);

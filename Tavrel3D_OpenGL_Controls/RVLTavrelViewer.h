@@ -25,6 +25,7 @@
 namespace RVL {
 
 class TRVLTavrelView;
+class TRVLColors;
 class TRVLTavrelViewer;
 
 enum AxisTip : std::uint8_t { atNone = 0, atCone = 1, atCube = 2, atSphere = 3 };
@@ -117,6 +118,8 @@ public:
   const char *ClassName() const override { return "TRVLGrid"; }
   // Nothing when not Visible or for gpNone.
   void Render(TRVLGridPlane Plane);
+  // The same in the lines' colours of Colors instead of the viewer's.
+  void Render(TRVLGridPlane Plane, const TRVLColors &Colors);
 
   TRVLTavrelViewer *FViewer;
   int MajorLinesCount = 11;

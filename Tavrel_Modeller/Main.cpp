@@ -550,10 +550,6 @@ void TForm_Main::CreateComponents() {
   FillImageList(*PngImageList_Manager16, TRVLGlyphList::Objects);
   PngImageList_Plugins = new TRVLImageList(QSize(16, 16), this);
   PngImageList_Plugins->setObjectName(QStringLiteral("PngImageList_Plugins"));
-  ColorDialog = new QColorDialog(this);
-  ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
-  FontDialog = new QFontDialog(this);
-  FontDialog->setObjectName(QStringLiteral("FontDialog"));
   // Making a file dialog reads its folder, tens of milliseconds of a start that may open no file:
   // each is made when first asked for, where it would have started now.
   FFileDialogsFolder = FileDialogsStartFolder();
@@ -602,9 +598,11 @@ void TForm_Main::CreateComponents() {
     auto *NoViews = new QLabel(QStringLiteral("No OpenGL on this display"), Right);
     NoViews->setAlignment(Qt::AlignCenter);
   }
-  // The world axis's programs compiled aside too, now that there is an axis to draw.
-  TRVLTavrelView::DrawWorldAxisAside(*FFirstPictureAside, &TForm_Main::LoadViewState,
-                                     TavrelViewer->WorldAxis);
+  // The grid's and the world axis's programs compiled aside too, now that there are a grid and
+  // an axis to draw.
+  TRVLTavrelView::DrawGridAndWorldAxisAside(*FFirstPictureAside, &TForm_Main::LoadViewState,
+                                            TavrelViewer->Grid, TavrelViewer->WorldAxis,
+                                            TavrelViewer->Colors);
   // And Qt's program that composes the window with its views, which its first paint takes.
   FWindowCompositionAside = TGLControl::DrawWindowCompositionAside();
   TavrelViewer->setObjectName(QStringLiteral("TavrelViewer"));
@@ -628,6 +626,13 @@ void TForm_Main::CreateComponents() {
   FStatusPanels[2]->setAlignment(Qt::AlignCenter);
   setStatusBar(RVLStatusBar_Main);
 
+  // The colour and font dialogs, which the property dialogs are lent, are made once the views'
+  // programs are being drawn aside: the drawing of the grid and the world axis, which the
+  // window's first paint waits for, starts some 40 ms sooner.
+  ColorDialog = new QColorDialog(this);
+  ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+  FontDialog = new QFontDialog(this);
+  FontDialog->setObjectName(QStringLiteral("FontDialog"));
   CreateDialogs();
   CreateActions();
   CreateMenus();

@@ -393,11 +393,12 @@ TEST_F(GLControlTest, TheFirstPictureDrawnAsideCompilesTheCaptionsText) {
                                 << " programs compiled for the text, not found in the cache";
 }
 
-// The world axis drawn aside through its own drawing (DrawWorldAxisAside) leaves in Mesa's
-// shader cache every program the axis, lit tips and lines, takes when a view's context then
-// draws it in a view's state. Run in a fresh cache after the test before
-// (opengl-views.first-picture).
-TEST_F(GLControlTest, TheWorldAxisDrawnAsideCompilesWhatTheAxisTakes) {
+// The grid and the world axis drawn aside through their own drawings (DrawGridAndWorldAxisAside)
+// leave in Mesa's shader cache every program the grid and the axis, lit tips and lines, take
+// when a view's context then draws them in a view's state and order, the axis after the grid,
+// finding the grid's programs in the cache. Run alone in a fresh cache
+// (opengl-views.grid-and-axis).
+TEST_F(GLControlTest, TheGridAndWorldAxisDrawnAsideCompileWhatTheyTake) {
   ASSERT_NE(Control.FRC, nullptr);
   if (!QOpenGLContext::supportsThreadedOpenGL())
     GTEST_SKIP() << "contexts cannot be used on another thread here";
@@ -414,16 +415,19 @@ TEST_F(GLControlTest, TheWorldAxisDrawnAsideCompilesWhatTheAxisTakes) {
   TRVLTavrelViewer Viewer;
   const std::set<QString> Before = SettledShaderCacheFiles();
   {
-    const std::unique_ptr<TGLControl::PAside> Aside = TRVLTavrelView::DrawFirstPictureAside(Lit);
-    TRVLTavrelView::DrawWorldAxisAside(*Aside, Lit, Viewer.WorldAxis);
+    // Beside a drawing that compiles nothing: the grid's and the axis's drawing compiles every
+    // stage they take itself, the lines' among them.
+    const std::unique_ptr<TGLControl::PAside> Aside = TGLControl::DrawAside(8, 8, [] {});
+    TRVLTavrelView::DrawGridAndWorldAxisAside(*Aside, Lit, Viewer.Grid, Viewer.WorldAxis,
+                                              Viewer.Colors);
     ASSERT_TRUE(Aside->Wait());
   }
   const std::set<QString> Aside = SettledShaderCacheFiles();
   if (Aside == Before)
     GTEST_SKIP() << "Mesa's shader cache kept nothing new for the axis: it held its programs "
                     "already, or keeps none";
-  // The axis as a view draws it, in a context of the view's own that has drawn nothing yet, in
-  // a frame buffer of the view's size, under a view's projection and camera.
+  // The grid and the axis as a view draws them, in a context of the view's own that has drawn
+  // nothing yet, in a frame buffer of the view's size, under a view's projection and camera.
   const auto View = TGLControl::DrawAside(120, 80, [&Viewer, &Lit] {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -437,6 +441,9 @@ TEST_F(GLControlTest, TheWorldAxisDrawnAsideCompilesWhatTheAxisTakes) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(-6, 9, 12, 0, 0, 0, 0, 1, 0);
+    // The scene pass leaves the lighting off (LoadViewShading).
+    glDisable(GL_LIGHTING);
+    Viewer.Grid.Render(gpXY);
     Viewer.WorldAxis.Render();
   });
   ASSERT_TRUE(View->Wait());
@@ -445,7 +452,8 @@ TEST_F(GLControlTest, TheWorldAxisDrawnAsideCompilesWhatTheAxisTakes) {
   std::set_difference(Drawn.begin(), Drawn.end(), Aside.begin(), Aside.end(),
                       std::back_inserter(Compiled));
   EXPECT_TRUE(Compiled.empty()) << Compiled.size()
-                                << " programs compiled for the axis, not found in the cache";
+                                << " programs compiled for the grid and the axis, not found in "
+                                   "the cache";
 }
 
 // Qt composes a window holding OpenGL views through a program of its own at the window's
