@@ -23,6 +23,8 @@
 namespace RVL {
 namespace {
 
+using TestSupport::Shell;
+
 constexpr double MiB = 1024.0 * 1024.0;
 
 // The views draw through Mesa only on an X server.

@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/MainLargeEdits.h"
 #include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel3D_Shared/RVLThreadCalls.h"
 
