@@ -93,8 +93,11 @@ void TRVLFileOperation::Run(const std::function<void()> &Work, const std::functi
     QueueCall(&Loop, [&Loop] { Loop.quit(); });
   });
   QTimer Ticker;
+  // Once the work has ended, what a tick would show (a progress bar advanced, drawn with the
+  // whole window's composition) is replaced as soon as the loop sees the end: such a tick only
+  // keeps the window from seeing it.
   QObject::connect(&Ticker, &QTimer::timeout, &Ticker, [&] {
-    if (Tick)
+    if (Tick && !Finished)
       Tick();
   });
   Ticker.start(100);
@@ -107,8 +110,6 @@ void TRVLFileOperation::Run(const std::function<void()> &Work, const std::functi
   Worker.join();
   // The loop's quit, when the application's quit came first, must not outlive it.
   QCoreApplication::removePostedEvents(&Loop);
-  if (Tick)
-    Tick();
 }
 
 void TRVLFileOperation::OnWindowThread(QObject *Window, const std::function<void()> &Call) {

@@ -27,8 +27,8 @@ public:
   TRVLFileOperation &operator=(const TRVLFileOperation &) = delete;
 
   // Runs Work on another thread and returns once it has ended, handling the window's events
-  // meanwhile; Tick runs on the caller's thread about ten times a second until then. Work must
-  // not throw.
+  // meanwhile; Tick runs on the caller's thread about ten times a second while Work runs, and
+  // never once it has ended (what it shows goes with the operation). Work must not throw.
   void Run(const std::function<void()> &Work, const std::function<void()> &Tick);
 
   // Runs Call on the window's thread, from the operation's thread, and waits for it (a question

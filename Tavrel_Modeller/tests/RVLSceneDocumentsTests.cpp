@@ -14,6 +14,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/MainLargeEdits.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
@@ -46,6 +47,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -201,6 +203,28 @@ TEST_F(Documents, OpenNamesTheWindowOnceTheFileIsReadBeforeItsSceneIsInstalled) 
   EXPECT_EQ(SceneWhenNamed, std::vector<std::string>{"Kernel_A"});
   EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Second);
   EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Kernel_B"});
+}
+
+// What a file operation's tick shows (the progress bar, drawn with a composition of the whole
+// window) goes with the operation: no tick comes once its work has ended, whether the work was
+// over before the first tick or ticks came while it ran.
+TEST(FileOperation, TicksOnlyWhileItsWorkRuns) {
+  for (const int Milliseconds : {0, 350}) {
+    SCOPED_TRACE(Milliseconds);
+    std::atomic<bool> Ended{false};
+    int During = 0, After = 0;
+    TRVLFileOperation Operation;
+    Operation.Run(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+          Ended = true;
+        },
+        [&] { ++(Ended ? After : During); });
+    EXPECT_EQ(After, 0) << "a tick came once the work had ended";
+    if (Milliseconds > 0) {
+      EXPECT_GT(During, 0) << "no tick came while the work ran";
+    }
+  }
 }
 
 TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
