@@ -181,15 +181,15 @@ PPluginList UsedPlugins(const PSession &Session) {
 // What a save to a file needs of the whole tree of models before its first byte: the plug-ins
 // used (as UsedPlugins) and how many levels the models nest (PScene::NestingLevels). Both walk
 // every model, which waits mostly for memory: a walk of a model takes both while it is in the
-// cache, and the top-level models of a large scene are shared with other threads.
+// cache, and the top-level models of a large scene are shared with a second thread.
 struct PModelTreeFacts {
   PPluginSet Plugins;
   int Levels = 0;
 };
 
 // The facts of the top-level models From to To (not included), each with its subtree. Kept
-// here until the end: threads that each wrote their facts as they go would share the memory
-// of all.
+// here until the end: two threads that each wrote their facts as they go would share the memory
+// of both.
 PModelTreeFacts GatheredModelFacts(const PScene &Scene, int From, int To) {
   PModelTreeFacts Facts;
   // Each model is elsewhere in memory: the one a few places on is asked for while this one is
@@ -214,33 +214,25 @@ PModelTreeFacts GatheredModelFacts(const PScene &Scene, int From, int To) {
 // The facts of the whole scene: its models', and the plug-ins of the scene itself and of its
 // properties.
 PModelTreeFacts ModelTreeFacts(const PScene &Scene) {
-  // Below this many top-level models a second thread costs more than it saves; a large scene's
-  // are shared by this thread and as many beside as the save then encodes its items on.
+  // Below this many top-level models a second thread costs more than it saves.
   constexpr int SharedFrom = 1024;
-  constexpr int Parts = 3;
   const int Models = Scene.ChildCount();
   int Mine = Models;
-  std::future<PModelTreeFacts> Beside[Parts - 1];
+  std::future<PModelTreeFacts> Beside;
   if (Models >= SharedFrom) {
-    for (int Part = Parts - 1; Part >= 1; --Part) {
-      const int From = static_cast<int>(static_cast<long long>(Models) * Part / Parts);
-      try {
-        Beside[Part - 1] = std::async(std::launch::async, [&Scene, From, To = Mine] {
-          return GatheredModelFacts(Scene, From, To);
-        });
-        Mine = From;
-      } catch (const std::system_error &) {
-        // No thread to be had: the rest here.
-        break;
-      }
+    try {
+      Beside = std::async(std::launch::async, [&Scene, From = Models / 2, Models] {
+        return GatheredModelFacts(Scene, From, Models);
+      });
+      Mine = Models / 2;
+    } catch (const std::system_error &) {
+      // No thread to be had: all of them here.
     }
   }
   PModelTreeFacts Facts = GatheredModelFacts(Scene, 0, Mine);
   const_cast<PScene &>(Scene).Interface().GetOwnPluginInfo(Facts.Plugins);
-  for (std::future<PModelTreeFacts> &Part : Beside) {
-    if (!Part.valid())
-      continue;
-    const PModelTreeFacts Other = Part.get();
+  if (Beside.valid()) {
+    const PModelTreeFacts Other = Beside.get();
     Facts.Plugins.insert(Other.Plugins.begin(), Other.Plugins.end());
     Facts.Levels = std::max(Facts.Levels, Other.Levels);
   }
