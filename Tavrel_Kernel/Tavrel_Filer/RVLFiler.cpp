@@ -887,9 +887,10 @@ constexpr std::size_t RunBatch = 32;
 // The batches the walk may close ahead of the one being written: enough that it goes on while a
 // thread beside encodes the oldest, few enough that what the walk touched is still in a cache.
 constexpr std::size_t RunAhead = 4;
-// The threads beside: the items wait mostly for memory, so more of them wait side by side, but
-// each also takes a processor from the stream's own writing.
-constexpr int RunThreads = 2;
+// The threads beside: the items wait mostly for memory, so more of them would wait side by
+// side, but each also takes a processor from the stream's own writing and the disk's. On a
+// loaded machine a second one beside lost more than it gained, on scenes of spheres most.
+constexpr int RunThreads = 1;
 
 } // namespace
 
