@@ -111,8 +111,8 @@ void PScene::Save(PFiler &filer) const {
   std::vector<PNotedModel> Noted;
   Noted.reserve(static_cast<std::size_t>(Models));
   // Whatever an item refers to is stored before it, so that a reader can resolve every
-  // reference by name as it goes. A scene of many models has them encoded on several threads where
-  // the filer allows it.
+  // reference by name as it goes. A scene of many models has them encoded on a thread beside
+  // this one where the filer allows it.
   constexpr int EncodedBesideFrom = 1024;
   PFiler::PItemRun Run(filer, filer.Options().EncodeItemsBeside() && Models >= EncodedBesideFrom);
   const_cast<PScene *>(this)->ForEachInDependencyOrder([&](PItem *Item) {

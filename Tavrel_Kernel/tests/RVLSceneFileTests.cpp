@@ -209,10 +209,10 @@ TEST_F(SceneFileTests, TheCountBeforeTheModelsIsTheSameHoweverTheSaveGoesOn) {
   }
 }
 
-// A scene of many models has them encoded on several threads, to a stream as to a named file:
+// A scene of many models has them encoded beside the writing, to a stream as to a named file:
 // the bytes are those the models written one by one give, the frame count raised for a key past
 // it wherever that key's model was encoded, and one following the progress is told the same.
-TEST_F(SceneFileTests, ManyModelsEncodedOnSeveralThreadsGiveTheFileWrittenOneByOne) {
+TEST_F(SceneFileTests, ManyModelsEncodedBesideTheWritingGiveTheFileWrittenOneByOne) {
   PSession Session;
   Session.SetSaveViewPorts(false);
   PScene &Scene = *Session.Scene();
