@@ -11,13 +11,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <fstream>
 #include <istream>
 #include <limits>
+#include <mutex>
 #include <ostream>
+#include <streambuf>
 #include <string>
+#include <system_error>
+#include <thread>
 
+#include <chrono>
+#include <cstdio>
 namespace RVL {
 
 namespace {
@@ -114,7 +123,8 @@ private:
 } // namespace
 
 PFiler::POptions::POptions()
-    : FSaveThumbnails(false), FSaveEvaluatedCSGMesh(false), FLoadThumbnails(true) {}
+    : FSaveThumbnails(false), FSaveEvaluatedCSGMesh(false), FLoadThumbnails(true),
+      FEncodeItemsBeside(false) {}
 
 PFiler::PFiler()
     : FOutStream(nullptr), FInStream(nullptr), FCurrentChunkId(0), FByteCount(0), FFileVersion(0),
@@ -799,6 +809,279 @@ void PFiler::WriteValueChunks(std::uint32_t Id, const double *Values, std::size_
   FCurrentChunkId = ChunkEndMarker;
   if (FOut->fail())
     ThrowWriteFailure();
+}
+
+void PFiler::PutWritten(const char *bytes, std::size_t size, std::size_t deepest, int highestKey,
+                        int steps) {
+  CheckOutput();
+  Put(bytes, size);
+  FByteCount += size;
+  if (deepest > 0)
+    FDeepestChunkWritten = std::max(FDeepestChunkWritten, FChunkWritten + deepest);
+  NoteKeyedFrame(highestKey);
+  FCurrentChunkId = ChunkEndMarker;
+  for (int i = 0; i < steps; ++i)
+    FReporter.IncrementDoneAndNotifyProgress();
+  if (FOut->fail())
+    ThrowWriteFailure();
+}
+
+// ---- runs of items ------------------------------------------------------------------------
+
+namespace {
+
+// The memory a batch of items is encoded into: a stream buffer that grows as it is written and
+// seeks as the patches of chunk sizes need.
+class PGrowingOutput : public std::streambuf {
+public:
+  void Clear() {
+    FBytes.clear();
+    FAt = 0;
+  }
+  const char *Data() const { return FBytes.data(); }
+  std::size_t Size() const { return FBytes.size(); }
+
+protected:
+  std::streamsize xsputn(const char *bytes, std::streamsize count) override {
+    const std::size_t size = static_cast<std::size_t>(count);
+    if (FAt == FBytes.size()) {
+      FBytes.insert(FBytes.end(), bytes, bytes + size);
+    } else {
+      if (FAt + size > FBytes.size())
+        FBytes.resize(FAt + size);
+      std::memcpy(FBytes.data() + FAt, bytes, size);
+    }
+    FAt += size;
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      const char byte = traits_type::to_char_type(c);
+      xsputn(&byte, 1);
+    }
+    return traits_type::not_eof(c);
+  }
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                   std::ios_base::openmode which) override {
+    const off_type base = direction == std::ios_base::beg   ? 0
+                          : direction == std::ios_base::cur ? static_cast<off_type>(FAt)
+                                                            : static_cast<off_type>(FBytes.size());
+    return seekpos(pos_type(base + offset), which);
+  }
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    const off_type at = static_cast<off_type>(position);
+    if ((which & std::ios_base::out) == 0 || at < 0 || at > static_cast<off_type>(FBytes.size()))
+      return pos_type(off_type(-1));
+    FAt = static_cast<std::size_t>(at);
+    return position;
+  }
+
+private:
+  std::vector<char> FBytes;
+  std::size_t FAt = 0;
+};
+
+// Items per batch: enough that handing a batch over costs little beside encoding it, few enough
+// that the threads take turns often and the stream is fed steadily.
+constexpr std::size_t RunBatch = 32;
+// The batches the walk may close ahead of the one being written: enough that it goes on while a
+// thread beside encodes the oldest, few enough that what the walk touched is still in a cache.
+constexpr std::size_t RunAhead = 4;
+// The threads beside: the items wait mostly for memory, so more of them would wait side by
+// side, but each also takes a processor from the stream's own writing and the disk's. On a
+// loaded machine a second one beside lost more than it gained, on scenes of spheres most.
+constexpr int RunThreads = 1;
+
+} // namespace
+
+struct PFiler::PItemRun::PState {
+  enum class TStage { Filling, Waiting, Here, Beside, Done };
+  // A batch of items, and for one encoded beside, what came of it.
+  struct PBatch {
+    std::vector<const PPersistent *> Items;
+    TStage Stage = TStage::Filling;
+    std::unique_ptr<PGrowingOutput> Bytes;
+    std::size_t Deepest = 0;
+    int HighestKey = -1;
+    int Steps = 0;
+    std::exception_ptr Error;
+  };
+
+  explicit PState(PFiler &filer) : Filer(filer) {}
+
+  PFiler &Filer;
+  // Batches not yet written, oldest first; the last one may be being filled. Written ones leave
+  // the front, and no other moves while a thread beside encodes it.
+  std::deque<PBatch> Batches;
+  // Whether the last batch is being filled; known to this thread alone.
+  bool Filling = false;
+  std::vector<std::unique_ptr<PGrowingOutput>> Spare;
+
+  std::mutex Mutex;
+  std::condition_variable Waiting; // a batch waits, or the threads are to stop
+  std::condition_variable Encoded; // a batch is encoded beside
+  bool Stop = false;
+  std::vector<std::thread> Threads;
+
+  // The threads beside take the newest batch that waits, this one the oldest in its turn: each
+  // takes what the other leaves, so that both stay busy however long their batches take, and
+  // this one writes its own batches straight to the stream.
+  void Encode() {
+    PFiler Own;
+    Own.Options() = Filer.Options();
+    Own.Options().SetEncodeItemsBeside(false);
+    Own.SetFileVersion(Filer.FileVersion());
+    std::unique_lock<std::mutex> Lock(Mutex);
+    for (;;) {
+      PBatch *Batch = nullptr;
+      Waiting.wait(Lock, [this, &Batch] {
+        if (Stop)
+          return true;
+        for (auto It = Batches.rbegin(); It != Batches.rend(); ++It)
+          if (It->Stage == TStage::Waiting) {
+            Batch = &*It;
+            return true;
+          }
+        return false;
+      });
+      if (Stop)
+        return;
+      Batch->Stage = TStage::Beside;
+      Lock.unlock();
+      std::ostream Out(nullptr);
+      try {
+        Batch->Bytes->Clear();
+        Out.rdbuf(Batch->Bytes.get());
+        Own.SetOutputStream(&Out);
+        Own.Reporter().SetDone(0);
+        for (const PPersistent *Item : Batch->Items)
+          Own << *Item;
+        Batch->Deepest = Own.DeepestChunkWritten();
+        Batch->HighestKey = Own.HighestKeyWritten();
+        Batch->Steps = Own.Reporter().Done();
+        Own.SetOutputStream(nullptr);
+      } catch (...) {
+        Batch->Error = std::current_exception();
+        // What is buffered of the failed batch is dropped with it.
+        Own.FOutFailed = true;
+        try {
+          Own.SetOutputStream(nullptr);
+        } catch (...) {
+        }
+      }
+      Lock.lock();
+      Batch->Stage = TStage::Done;
+      Encoded.notify_all();
+    }
+  }
+
+  void StopThreads() {
+    {
+      std::lock_guard<std::mutex> Lock(Mutex);
+      Stop = true;
+      Waiting.notify_all();
+    }
+    for (std::thread &Thread : Threads)
+      Thread.join();
+    Threads.clear();
+  }
+
+  // Hands the batch being filled to whichever thread takes it first.
+  void Close() {
+    PBatch &Last = Batches.back();
+    if (Spare.empty()) {
+      Last.Bytes = std::make_unique<PGrowingOutput>();
+    } else {
+      Last.Bytes = std::move(Spare.back());
+      Spare.pop_back();
+    }
+    Filling = false;
+    std::lock_guard<std::mutex> Lock(Mutex);
+    Last.Stage = TStage::Waiting;
+    Waiting.notify_one();
+  }
+
+  // Writes the batches at the front in their order: one still waiting is encoded here, one
+  // encoded beside is handed on. Where the front is being encoded beside, returns while fewer
+  // than Ahead batches are closed, so that the walk goes on meanwhile; else waits for it.
+  void WriteFront(std::size_t Ahead) {
+    for (;;) {
+      std::unique_lock<std::mutex> Lock(Mutex);
+      if (Batches.empty() || Batches.front().Stage == TStage::Filling)
+        return;
+      PBatch &First = Batches.front();
+      const std::size_t Closed = Batches.size() - (Batches.back().Stage == TStage::Filling ? 1 : 0);
+      // The batch closed last is left to the threads beside while the walk goes on: this one
+      // takes it only once it has closed another.
+      if (First.Stage == TStage::Waiting && Closed == 1 && Ahead > 0)
+        return;
+      if (First.Stage == TStage::Beside) {
+        if (Closed < Ahead)
+          return;
+        Encoded.wait(Lock, [&First] { return First.Stage == TStage::Done; });
+      }
+      const bool Here = First.Stage == TStage::Waiting;
+      if (Here)
+        First.Stage = TStage::Here;
+      Lock.unlock();
+      if (Here) {
+        for (const PPersistent *Item : First.Items)
+          Filer << *Item;
+      } else {
+        if (First.Error)
+          std::rethrow_exception(First.Error);
+        Filer.PutWritten(First.Bytes->Data(), First.Bytes->Size(), First.Deepest, First.HighestKey,
+                         First.Steps);
+      }
+      if (First.Bytes != nullptr)
+        Spare.push_back(std::move(First.Bytes));
+      Lock.lock();
+      Batches.pop_front();
+    }
+  }
+};
+
+PFiler::PItemRun::PItemRun(PFiler &Filer, bool Beside) : FState(std::make_unique<PState>(Filer)) {
+  if (!Beside)
+    return;
+  try {
+    for (int i = 0; i < RunThreads; ++i)
+      FState->Threads.emplace_back([State = FState.get()] { State->Encode(); });
+  } catch (const std::system_error &) {
+    // Fewer threads to be had, or none: whatever no thread takes is written here.
+  }
+}
+
+PFiler::PItemRun::~PItemRun() { FState->StopThreads(); }
+
+void PFiler::PItemRun::Write(const PPersistent &Item) {
+  PState &S = *FState;
+  if (S.Threads.empty()) {
+    S.Filer << Item;
+    return;
+  }
+  if (!S.Filling) {
+    std::lock_guard<std::mutex> Lock(S.Mutex);
+    S.Batches.emplace_back();
+    S.Batches.back().Items.reserve(RunBatch);
+    S.Filling = true;
+  }
+  PState::PBatch &Last = S.Batches.back();
+  Last.Items.push_back(&Item);
+  if (Last.Items.size() == RunBatch) {
+    S.Close();
+    S.WriteFront(RunAhead);
+  }
+}
+
+void PFiler::PItemRun::Finish() {
+  PState &S = *FState;
+  if (S.Threads.empty())
+    return;
+  if (S.Filling)
+    S.Close();
+  S.WriteFront(0);
+  S.StopThreads();
 }
 
 PFiler &PFiler::operator>>(PPersistent &rhs) {

@@ -53,11 +53,40 @@ public:
     void SetSaveEvaluatedCSGMesh(bool rhs) { FSaveEvaluatedCSGMesh = rhs; }
     bool LoadThumbnails() const { return FLoadThumbnails; }
     void SetLoadThumbnails(bool rhs) { FLoadThumbnails = rhs; }
+    // Whether a long run of items (PItemRun) may be encoded partly on other threads: only
+    // where every item's Save reads the item alone, as the kernel's own items do (no plug-in's).
+    bool EncodeItemsBeside() const { return FEncodeItemsBeside; }
+    void SetEncodeItemsBeside(bool rhs) { FEncodeItemsBeside = rhs; }
 
   private:
     bool FSaveThumbnails;
     bool FSaveEvaluatedCSGMesh;
     bool FLoadThumbnails;
+    bool FEncodeItemsBeside;
+  };
+
+  // Writes a long run of items one after another: the same bytes, progress steps and counts as
+  // operator<< of each in turn. With Beside, the items are taken in batches, which threads of the
+  // run's own encode into memory while this one encodes others straight to the stream, and each
+  // is handed on in its turn: a large scene's items wait mostly for memory, each elsewhere, and
+  // several threads wait side by side. What an item's Save throws on another thread is thrown
+  // here when its turn comes. The filer's Options decide whether Beside may be asked for
+  // (EncodeItemsBeside).
+  class TAVREL3D_KERNEL_API PItemRun {
+  public:
+    PItemRun(PFiler &Filer, bool Beside);
+    // Stops the second thread; items not yet written are not.
+    ~PItemRun();
+    PItemRun(const PItemRun &) = delete;
+    PItemRun &operator=(const PItemRun &) = delete;
+
+    void Write(const PPersistent &Item);
+    // Writes what is still held: call it once, after the last item.
+    void Finish();
+
+  private:
+    struct PState;
+    std::unique_ptr<PState> FState;
   };
 
   // The word that closes every chunk; a look-ahead at the end of a body returns it.
@@ -287,6 +316,10 @@ private:
   std::size_t KeptOnFlush() const;
   void PatchWord(std::uint64_t position, std::uint32_t value);
   [[noreturn]] void ThrowWriteFailure();
+  // Bytes another filer wrote: whole chunks, the deepest Deepest levels below the one being
+  // written, the highest keyed frame HighestKey, with Steps steps of progress.
+  void PutWritten(const char *bytes, std::size_t size, std::size_t deepest, int highestKey,
+                  int steps);
 
   // Input buffer: bytes from offset FInBufferStart up to FInBufferStart + FInLength, the next one
   // at FInCursor. Counted reads may not pass FInLimit, the end of the innermost chunk.

@@ -111,15 +111,19 @@ void PScene::Save(PFiler &filer) const {
   std::vector<PNotedModel> Noted;
   Noted.reserve(static_cast<std::size_t>(Models));
   // Whatever an item refers to is stored before it, so that a reader can resolve every
-  // reference by name as it goes.
+  // reference by name as it goes. A scene of many models has them encoded on a thread beside
+  // this one where the filer allows it.
+  constexpr int EncodedBesideFrom = 1024;
+  PFiler::PItemRun Run(filer, filer.Options().EncodeItemsBeside() && Models >= EncodedBesideFrom);
   const_cast<PScene *>(this)->ForEachInDependencyOrder([&](PItem *Item) {
-    filer << *Item;
+    Run.Write(*Item);
     if (Noted.size() < static_cast<std::size_t>(Models) &&
         Item == FModels[static_cast<int>(Noted.size())]) {
       const PModel &Model = *FModels[static_cast<int>(Noted.size())];
       Noted.push_back({Model.Name(), Model.MadeUnderDefault(), Model.BeforeDefaultTexture()});
     }
   });
+  Run.Finish();
 
   filer << Attributes;
   filer << MediaCount();

@@ -254,8 +254,10 @@ std::size_t WriteSceneFile(std::ostream &Stream, const PSession &Session,
   filer.SignFile(PFiler::fsTavrelSceneDescriptionFile);
   filer << PVersionInfo();
 
-  // One record per plug-in.
+  // One record per plug-in. The kernel's own items only read themselves as they are written:
+  // a scene without plug-ins may have its items encoded on other threads.
   const PPluginList Plugins = Gathered != nullptr ? *Gathered : UsedPlugins(Session);
+  filer.Options().SetEncodeItemsBeside(Plugins.empty());
   for (const PPluginInfo *Plugin : Plugins)
     filer << *Plugin;
 

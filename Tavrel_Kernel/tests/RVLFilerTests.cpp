@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +18,11 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -466,6 +469,112 @@ TEST(RVLFilerTests, SmallChunksThatAFlushSplitsArePatchedInTheBuffer) {
       EXPECT_EQ(Buffer.Moves, Case.Moves);
     }
   }
+}
+
+// A run of items encoded partly on other threads gives the file, the counts and the progress
+// that the items written one by one give: items of every size (some larger than the write buffer,
+// some nesting chunks three deep), keyed frames anywhere in the run, and a step of progress each.
+TEST(RVLFilerTests, ARunOfItemsEncodedBesideWritesWhatOneByOneWrites) {
+  const std::string block(70000, 'b');
+  const PTestItem leaf(0x30000000, [](PFiler &filer) { filer << 3; });
+  const PTestItem twig(0x31000000, [&](PFiler &filer) { filer << leaf; });
+  std::vector<std::unique_ptr<PTestItem>> Items;
+  for (int I = 0; I < 1000; ++I)
+    Items.push_back(std::make_unique<PTestItem>(0x20000000, [&, I](PFiler &filer) {
+      filer << I << std::string(static_cast<std::size_t>(I % 50), 'n');
+      if (I % 97 == 0)
+        filer.Write(block.data(), block.size());
+      if (I % 41 == 0)
+        filer << twig;
+      if (I % 113 == 0)
+        filer.NoteKeyedFrame(I);
+      filer.Reporter().IncrementDoneAndNotifyProgress();
+    }));
+  const struct {
+    const char *Name;
+    int Written; // items in the run; the highest keyed frame is the last multiple of 113 below
+    bool Beside;
+  } Cases[] = {
+      {"one by one", 1000, false},
+      {"many batches beside", 1000, true},
+      {"fewer items than a batch beside", 5, true},
+  };
+  struct PWritten {
+    std::string Text;
+    std::vector<int> Progress;
+    std::size_t Deepest;
+    int HighestKey;
+  };
+  auto Write = [&](int Count, bool Beside, bool InRun) {
+    std::ostringstream Out(std::ios::binary);
+    PWritten Written;
+    PFiler filer;
+    filer.Reporter().OnProgress = [&Written](PProgressReporter &Reporter) {
+      Written.Progress.push_back(Reporter.Done());
+    };
+    const PTestItem outer(0x10000000, [&](PFiler &inner) {
+      inner << 1;
+      if (!InRun) {
+        for (int I = 0; I < Count; ++I)
+          inner << *Items[static_cast<std::size_t>(I)];
+      } else {
+        PFiler::PItemRun Run(inner, Beside);
+        for (int I = 0; I < Count; ++I)
+          Run.Write(*Items[static_cast<std::size_t>(I)]);
+        Run.Finish();
+      }
+      inner << 2;
+    });
+    filer.SetOutputStream(&Out);
+    filer << outer;
+    Written.Deepest = filer.DeepestChunkWritten();
+    Written.HighestKey = filer.HighestKeyWritten();
+    filer.SetOutputStream(nullptr);
+    Written.Text = Out.str();
+    return Written;
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const PWritten Expected = Write(Case.Written, false, false);
+    const PWritten Run = Write(Case.Written, Case.Beside, true);
+    EXPECT_TRUE(Run.Text == Expected.Text);
+    EXPECT_EQ(Run.Progress, Expected.Progress);
+    EXPECT_EQ(Run.Deepest, Expected.Deepest);
+    EXPECT_EQ(Run.HighestKey, Expected.HighestKey);
+    EXPECT_EQ(Expected.HighestKey, Case.Written > 113 ? 904 : 0);
+    EXPECT_EQ(Expected.Deepest, 4u);
+  }
+}
+
+// What an item's Save throws reaches the caller of the run wherever the item was encoded, also
+// on a thread beside, and the run stops its threads however it is left.
+TEST(RVLFilerTests, ARunOfItemsThrowsWhatAnItemThrewWhereverItWasEncoded) {
+  const std::thread::id Caller = std::this_thread::get_id();
+  std::atomic<int> ThrownBeside{0};
+  const PTestItem fine(0x20000000, [](PFiler &filer) { filer << 1; });
+  const PTestItem failing(0x21000000, [&](PFiler &filer) {
+    if (std::this_thread::get_id() != Caller)
+      ++ThrownBeside;
+    filer << std::string(PFiler::MaxStringLength + 1, 'x');
+  });
+  for (const int FailingAt : {0, 40, 100, 500, 700, 999}) {
+    SCOPED_TRACE(FailingAt);
+    std::ostringstream Out(std::ios::binary);
+    PFiler filer;
+    filer.SetOutputStream(&Out);
+    std::string Thrown;
+    try {
+      PFiler::PItemRun Run(filer, true);
+      for (int I = 0; I < 1000; ++I)
+        Run.Write(I == FailingAt ? failing : fine);
+      Run.Finish();
+    } catch (const PFilerException &Error) {
+      Thrown = Error.Message;
+    }
+    EXPECT_EQ(Thrown, "too long string");
+  }
+  if (ThrownBeside == 0)
+    GTEST_SKIP() << "no failing item was encoded on a thread beside";
 }
 
 TEST(RVLFilerTests, FileStreamsWriteAndReadThroughTheFileSystem) {

@@ -209,6 +209,52 @@ TEST_F(SceneFileTests, TheCountBeforeTheModelsIsTheSameHoweverTheSaveGoesOn) {
   }
 }
 
+// A scene of many models has them encoded beside the writing, to a stream as to a named file:
+// the bytes are those the models written one by one give, the frame count raised for a key past
+// it wherever that key's model was encoded, and one following the progress is told the same.
+TEST_F(SceneFileTests, ManyModelsEncodedBesideTheWritingGiveTheFileWrittenOneByOne) {
+  PSession Session;
+  Session.SetSaveViewPorts(false);
+  PScene &Scene = *Session.Scene();
+  Support::AddAnimatedLightsAndCameras(Scene, 700);
+  const int Models = Scene.ChildCount();
+  auto &Late = dynamic_cast<PLight &>(*Scene.Children(Models - 600));
+  Support::Animate(Late.Position().Z(), 1.0, {0, Scene.FrameCount() + 40});
+  ASSERT_GT(Scene.FrameCountHoldingKeys(), Scene.FrameCount());
+
+  using PFractions = std::vector<std::pair<int, int>>;
+  auto Written = [&Session](bool Beside, PFractions &Told) {
+    std::ostringstream Out(std::ios::binary);
+    PFiler filer;
+    filer.Options().SetSaveThumbnails(PSceneFileWriteOptions().SaveThumbnails);
+    filer.Options().SetEncodeItemsBeside(Beside);
+    filer.Reporter().OnProgress = [&Told](PProgressReporter &Reporter) {
+      Told.emplace_back(Reporter.Done(), Reporter.Count());
+    };
+    filer.SetOutputStream(&Out);
+    filer.SignFile(PFiler::fsTavrelSceneDescriptionFile);
+    filer << PVersionInfo();
+    filer << Session;
+    filer.SetOutputStream(nullptr);
+    return Out.str();
+  };
+  PFractions OneByOne, Beside;
+  const std::string Expected = Written(false, OneByOne);
+  EXPECT_TRUE(Written(true, Beside) == Expected);
+  EXPECT_EQ(Beside, OneByOne);
+  EXPECT_TRUE(FileBytes(Session) == Expected);
+  TemporaryFolder Folder;
+  const std::string File = Folder / "many.rvl";
+  SaveSceneFile(File, Session, PSceneFileWriteOptions());
+  EXPECT_TRUE(FileContents(File) == Expected);
+
+  PSceneFileRefusal Refusal;
+  const std::unique_ptr<PSession> Again = Read(Expected, Refusal);
+  ASSERT_NE(Again, nullptr) << Refusal.Text;
+  EXPECT_EQ(Again->Scene()->ChildCount(), Models);
+  EXPECT_EQ(Again->Scene()->FrameCount(), Scene.FrameCountHoldingKeys());
+}
+
 TEST_F(SceneFileTests, TheNamedFileIsWrittenAndRead) {
   TemporaryFolder Folder;
   PSession Session;
