@@ -603,8 +603,10 @@ void TForm_Main::CreateComponents() {
   TRVLTavrelView::DrawGridAndWorldAxisAside(*FFirstPictureAside, &TForm_Main::LoadViewState,
                                             TavrelViewer->Grid, TavrelViewer->WorldAxis,
                                             TavrelViewer->Colors);
-  // And Qt's program that composes the window with its views, which its first paint takes.
-  FWindowCompositionAside = TGLControl::DrawWindowCompositionAside();
+  // And Qt's program that composes the window with its views, which the window's first
+  // composition takes once the views have painted: drawn after the drawings that their first
+  // paint waits for, so as not to hold those back.
+  FWindowCompositionAside = TGLControl::DrawWindowCompositionAside(FFirstPictureAside->Ends());
   TavrelViewer->setObjectName(QStringLiteral("TavrelViewer"));
   TavrelViewer->LoadFormValues();
   TavrelViewer->Loaded();
