@@ -46,8 +46,8 @@ public:
 
   // Set by the owner, not owned.
   TRVLImageList *ImageList = nullptr;
-  QColorDialog *ColorDialog = nullptr;
-  QFontDialog *FontDialog = nullptr;
+  TRVLColorDialogLink ColorDialog;
+  TRVLFontDialogLink FontDialog;
   TRVLFileDialogLink OpenDialog;
   TRVLFileDialogLink SaveDialog;
   TRVLFileDialogLink OpenPictureDialog;

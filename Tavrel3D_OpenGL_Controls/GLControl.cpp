@@ -430,6 +430,17 @@ bool TGLControl::PAside::Waited() const {
   return true;
 }
 
+std::vector<std::shared_future<void>> TGLControl::PAside::Ends() const {
+  std::vector<std::shared_future<void>> Ends;
+  if (FEnd.valid())
+    Ends.push_back(FEnd);
+  for (const std::unique_ptr<PAside> &Beside : FBeside) {
+    const std::vector<std::shared_future<void>> Its = Beside->Ends();
+    Ends.insert(Ends.end(), Its.begin(), Its.end());
+  }
+  return Ends;
+}
+
 void TGLControl::PAside::DrawBeside(int Width, int Height, std::function<void()> Draw) {
   if (FSurface != nullptr)
     FBeside.push_back(DrawAside(Width, Height, std::move(Draw)));
@@ -464,8 +475,15 @@ std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
     Aside->FSurface.reset();
     return Aside;
   }
+  auto Ended = std::make_shared<std::promise<void>>();
+  Aside->FEnd = Ended->get_future().share();
   Aside->FThread = std::thread([Surface = Aside->FSurface.get(), &Drawn = Aside->FDrawn, Width,
-                                Height, Draw = std::move(Draw), Format] {
+                                Height, Draw = std::move(Draw), Format, Ended] {
+    // Kept however the thread ends.
+    struct PEnd {
+      std::promise<void> &Promise;
+      ~PEnd() { Promise.set_value(); }
+    } End{*Ended};
     QOpenGLContext Context;
     Context.setFormat(Format);
     if (!Context.create() || !Context.makeCurrent(Surface))
@@ -491,12 +509,20 @@ std::unique_ptr<TGLControl::PAside> TGLControl::DrawAside(int Width, int Height,
   return Aside;
 }
 
-std::unique_ptr<TGLControl::PAside> TGLControl::DrawWindowCompositionAside() {
+std::unique_ptr<TGLControl::PAside>
+TGLControl::DrawWindowCompositionAside(std::vector<std::shared_future<void>> After) {
   // A window of the offscreen platform is composed by no program.
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     return std::make_unique<PAside>();
   // The format Qt gives a window of widgets.
-  return DrawAside(1, 1, &DrawWindowComposition, QSurfaceFormat::defaultFormat());
+  return DrawAside(
+      1, 1,
+      [After = std::move(After)] {
+        for (const std::shared_future<void> &Before : After)
+          Before.wait();
+        DrawWindowComposition();
+      },
+      QSurfaceFormat::defaultFormat());
 }
 
 void TGLControl::BuildFont() {

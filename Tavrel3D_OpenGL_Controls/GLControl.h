@@ -55,10 +55,15 @@ public:
     // drawn a part of it that it marks (SetPart), or has ended without; none where it marks none.
     const std::shared_future<void> &Part() const { return FPart; }
     void SetPart(std::shared_future<void> Part) { FPart = std::move(Part); }
+    // What another thread may wait for until the drawing and those beside it have ended, run or
+    // not; the window's thread waits with Wait.
+    std::vector<std::shared_future<void>> Ends() const;
 
   private:
     friend class TGLControl;
     std::shared_future<void> FPart;
+    // Ready once the drawing's thread has ended; none where no thread was started.
+    std::shared_future<void> FEnd;
     std::unique_ptr<QOffscreenSurface> FSurface;
     std::thread FThread;
     bool FDrawn = false;
@@ -80,8 +85,11 @@ public:
   // widgets and views are composed by a program of Qt's own, which Mesa's software renderer
   // compiles on the window's thread at the window's first paint; drawn aside in the window's
   // pixel format, that program is found in Mesa's cache then. Nothing where Qt's program cannot
-  // be read.
-  static std::unique_ptr<PAside> DrawWindowCompositionAside();
+  // be read. It is drawn once each of After is ready: it is only needed at the window's first
+  // composition, after the views have painted, and until then it would take processor time (and
+  // the heap's lock) from the drawings that the views' first paint waits for.
+  static std::unique_ptr<PAside>
+  DrawWindowCompositionAside(std::vector<std::shared_future<void>> After = {});
 
   // One frame: activation, OnDoRender, the control layer with the depth test off, the rubber
   // band while FDrawRubberBand is set, glFinish, then always OnDoAfterRender and the release.

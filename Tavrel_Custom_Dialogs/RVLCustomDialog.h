@@ -78,12 +78,12 @@ public:
   QString Caption;
   // Lent by the host, not owned.
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
-  QPointer<QColorDialog> ColorDialog;
+  TRVLColorDialogLink ColorDialog;
   TRVLFileDialogLink OpenDialog;
   TRVLFileDialogLink SaveDialog;
   TRVLFileDialogLink OpenPictureDialog;
   TRVLFileDialogLink SavePictureDialog;
-  QPointer<QFontDialog> FontDialog;
+  TRVLFontDialogLink FontDialog;
   QPointer<TRVLImageList> ImageList;
 
   std::function<void(TRVLCustomDialog *Sender, int &Frame)> OnGetFrameOnEdition;

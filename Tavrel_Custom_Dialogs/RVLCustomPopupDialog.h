@@ -90,8 +90,8 @@ public:
 
   int HelpContext = 0;
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
-  QPointer<QColorDialog> ColorDialog;
-  QPointer<QFontDialog> FontDialog;
+  TRVLColorDialogLink ColorDialog;
+  TRVLFontDialogLink FontDialog;
   TRVLFileDialogLink OpenDialog;
   TRVLFileDialogLink SaveDialog;
   TRVLFileDialogLink OpenPictureDialog;

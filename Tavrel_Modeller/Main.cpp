@@ -542,6 +542,22 @@ QFileDialog *TForm_Main::SharedFileDialog(int Index) {
   return Dialog;
 }
 
+QColorDialog *TForm_Main::SharedColorDialog() {
+  if (FColorDialog == nullptr) {
+    FColorDialog = new QColorDialog(this);
+    FColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+  }
+  return FColorDialog;
+}
+
+QFontDialog *TForm_Main::SharedFontDialog() {
+  if (FFontDialog == nullptr) {
+    FFontDialog = new QFontDialog(this);
+    FFontDialog->setObjectName(QStringLiteral("FontDialog"));
+  }
+  return FFontDialog;
+}
+
 void TForm_Main::CreateComponents() {
   setObjectName(QStringLiteral("Form_Main"));
   RVLTavrelPovCommunicator = new TRVLTavrelPovCommunicator(this);
@@ -562,6 +578,17 @@ void TForm_Main::CreateComponents() {
   SaveDialog = Lent(1);
   OpenPictureDialog = Lent(2);
   SavePictureDialog = Lent(3);
+  // Nor are the colour and font dialogs made before a colour or a font is chosen: some 30 ms of
+  // the window's thread as it starts, while the drawings aside that its first paint waits for
+  // share the processors and the heap with it.
+  ColorDialog = TRVLColorDialogLink(
+      std::function<QColorDialog *()>([Form = QPointer<TForm_Main>(this)]() -> QColorDialog * {
+        return Form ? Form->SharedColorDialog() : nullptr;
+      }));
+  FontDialog = TRVLFontDialogLink(
+      std::function<QFontDialog *()>([Form = QPointer<TForm_Main>(this)]() -> QFontDialog * {
+        return Form ? Form->SharedFontDialog() : nullptr;
+      }));
 
   // The scene tree and the dialogs panel on the left, the viewer and the time line on the right.
   auto *Splitter = new QSplitter(Qt::Horizontal, this);
@@ -603,8 +630,10 @@ void TForm_Main::CreateComponents() {
   TRVLTavrelView::DrawGridAndWorldAxisAside(*FFirstPictureAside, &TForm_Main::LoadViewState,
                                             TavrelViewer->Grid, TavrelViewer->WorldAxis,
                                             TavrelViewer->Colors);
-  // And Qt's program that composes the window with its views, which its first paint takes.
-  FWindowCompositionAside = TGLControl::DrawWindowCompositionAside();
+  // And Qt's program that composes the window with its views, which the window's first
+  // composition takes once the views have painted: drawn after the drawings that their first
+  // paint waits for, so as not to hold those back.
+  FWindowCompositionAside = TGLControl::DrawWindowCompositionAside(FFirstPictureAside->Ends());
   TavrelViewer->setObjectName(QStringLiteral("TavrelViewer"));
   TavrelViewer->LoadFormValues();
   TavrelViewer->Loaded();
@@ -626,13 +655,6 @@ void TForm_Main::CreateComponents() {
   FStatusPanels[2]->setAlignment(Qt::AlignCenter);
   setStatusBar(RVLStatusBar_Main);
 
-  // The colour and font dialogs, which the property dialogs are lent, are made once the views'
-  // programs are being drawn aside: the drawing of the grid and the world axis, which the
-  // window's first paint waits for, starts some 40 ms sooner.
-  ColorDialog = new QColorDialog(this);
-  ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
-  FontDialog = new QFontDialog(this);
-  FontDialog->setObjectName(QStringLiteral("FontDialog"));
   CreateDialogs();
   CreateActions();
   CreateMenus();

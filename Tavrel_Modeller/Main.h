@@ -434,9 +434,10 @@ public:
   TRVLDialogsManager *RVLDialogsManager_Modeller;
   TRVLImageList *PngImageList_Manager16;
   TRVLImageList *PngImageList_Plugins;
-  QColorDialog *ColorDialog;
-  QFontDialog *FontDialog;
-  // Made the first time each is asked for (see SharedFileDialog).
+  // Made the first time each is asked for (see SharedColorDialog, SharedFontDialog and
+  // SharedFileDialog).
+  TRVLColorDialogLink ColorDialog;
+  TRVLFontDialogLink FontDialog;
   TRVLFileDialogLink OpenDialog;
   TRVLFileDialogLink SaveDialog;
   TRVLFileDialogLink OpenPictureDialog;
@@ -733,6 +734,11 @@ private:
   QFileDialog *SharedFileDialog(int Index);
   QPointer<QFileDialog> FFileDialogs[4];
   QString FFileDialogsFolder;
+  // The shared colour and font dialogs, made now when they are not yet.
+  QColorDialog *SharedColorDialog();
+  QFontDialog *SharedFontDialog();
+  QPointer<QColorDialog> FColorDialog;
+  QPointer<QFontDialog> FFontDialog;
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();

@@ -18,9 +18,11 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -500,6 +502,31 @@ TEST(WindowComposition, DrawnAsideItLeavesWhatTheWindowsFirstPaintTakes) {
   EXPECT_TRUE(Compiled.empty()) << Compiled.size()
                                 << " programs compiled for the window's first paint, not found "
                                    "in the cache";
+}
+
+// The window's composition drawn aside after other drawings aside (DrawWindowCompositionAside
+// with their Ends) waits for them: it takes no processor time from what the views' first paint
+// waits for, and is drawn all the same once they have ended.
+TEST(WindowComposition, DrawnAsideAfterOthersItWaitsForThem) {
+  if (!QOpenGLContext::supportsThreadedOpenGL())
+    GTEST_SKIP() << "contexts cannot be used on another thread here";
+  std::promise<void> Release;
+  std::shared_future<void> Released = Release.get_future().share();
+  const std::unique_ptr<TGLControl::PAside> First =
+      TGLControl::DrawAside(8, 8, [Released] { Released.wait(); });
+  const std::vector<std::shared_future<void>> Before = First->Ends();
+  ASSERT_EQ(Before.size(), 1u);
+  const std::unique_ptr<TGLControl::PAside> Composition =
+      TGLControl::DrawWindowCompositionAside(Before);
+  const std::vector<std::shared_future<void>> Composed = Composition->Ends();
+  ASSERT_EQ(Composed.size(), 1u);
+  // Time enough to compose on its own, some 0.1 s of the processor with Mesa's software renderer.
+  EXPECT_EQ(Composed.front().wait_for(std::chrono::seconds(2)), std::future_status::timeout)
+      << "the composition ended while the drawing before it still ran";
+  Release.set_value();
+  EXPECT_TRUE(First->Wait());
+  EXPECT_TRUE(Composition->Wait());
+  EXPECT_EQ(Composed.front().wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
 } // namespace

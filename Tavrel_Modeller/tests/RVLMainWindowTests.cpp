@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -93,6 +95,36 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
 // one of its actions runs nothing; the next activation makes the list live again.
 // Making a file dialog reads its folder: the start-up makes none, in any window.
 TEST(MainWindow, StartMakesNoFileDialog) { EXPECT_EQ(0, Shell().FileDialogsAtStart); }
+
+// Nor does it make the colour and font dialogs, some 30 ms of the window's thread as it starts:
+// each is made the first time it is asked for, through the window or through what it lent to
+// the render manager and to the dialogs, one dialog of the window's, named as before.
+TEST(MainWindow, EachColorAndFontDialogIsOneMadeWhenFirstAskedFor) {
+  EXPECT_EQ(0, Shell().ColorAndFontDialogsAtStart);
+  TRVLCustomDialog *Lent = Form_Main->findChild<TRVLCustomDialog *>();
+  TRVLCustomPopupDialog *LentPopup = Form_Main->findChild<TRVLCustomPopupDialog *>();
+  ASSERT_NE(nullptr, Lent);
+  ASSERT_NE(nullptr, LentPopup);
+  TRVLManager *Manager = Form_Main->RenderManager();
+  EXPECT_FALSE(Lent->ColorDialog.isNull());
+  EXPECT_FALSE(LentPopup->FontDialog.isNull());
+  QColorDialog *Color = Manager->ColorDialog;
+  ASSERT_NE(nullptr, Color);
+  EXPECT_EQ(QStringLiteral("ColorDialog"), Color->objectName());
+  EXPECT_EQ(Form_Main, Color->parent());
+  for (QColorDialog *Reached :
+       {Form_Main->ColorDialog.data(), Lent->ColorDialog.data(), LentPopup->ColorDialog.data()})
+    EXPECT_EQ(Color, Reached);
+  EXPECT_EQ(1, Form_Main->findChildren<QColorDialog *>().size());
+  QFontDialog *Font = LentPopup->FontDialog;
+  ASSERT_NE(nullptr, Font);
+  EXPECT_EQ(QStringLiteral("FontDialog"), Font->objectName());
+  EXPECT_EQ(Form_Main, Font->parent());
+  for (QFontDialog *Reached :
+       {Form_Main->FontDialog.data(), Manager->FontDialog.data(), Lent->FontDialog.data()})
+    EXPECT_EQ(Font, Reached);
+  EXPECT_EQ(1, Form_Main->findChildren<QFontDialog *>().size());
+}
 
 // Each shared file dialog is made the first time it is asked for, through the window or through
 // what it lent to the render manager and to the dialogs: one dialog, the window's, named as

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTreeView>
@@ -86,8 +88,14 @@ TShell &Shell() {
       Form_Main->FormActivate();
       StartFrameCount = Form_Main->Scene()->FrameCount();
       Made->FileDialogsAtStart = 0;
-      for (QWidget *Widget : QApplication::allWidgets())
+      Made->ColorAndFontDialogsAtStart = 0;
+      for (QWidget *Widget : QApplication::allWidgets()) {
         Made->FileDialogsAtStart += qobject_cast<QFileDialog *>(Widget) != nullptr ? 1 : 0;
+        Made->ColorAndFontDialogsAtStart += qobject_cast<QColorDialog *>(Widget) != nullptr ||
+                                                    qobject_cast<QFontDialog *>(Widget) != nullptr
+                                                ? 1
+                                                : 0;
+      }
       Made->StartFolder = QDir::currentPath();
       return Made;
     }();

@@ -24,6 +24,8 @@ struct TShell {
   std::vector<QString> SplashTexts;
   // The file dialogs that existed once the start-up was done, in any window.
   int FileDialogsAtStart = -1;
+  // The colour and font dialogs that existed then, in any window.
+  int ColorAndFontDialogsAtStart = -1;
   // The working folder of the start-up.
   QString StartFolder;
 };
