@@ -25,8 +25,6 @@
 #include <system_error>
 #include <thread>
 
-#include <chrono>
-#include <cstdio>
 namespace RVL {
 
 namespace {
